@@ -8,9 +8,15 @@ const char* DesignerError::what() const noexcept {
     return utf8_.constData();
 }
 
-void raiseDivisionByZero() { throw EMathError(QString::fromLatin1(messages::divisionByZero)); }
-void raiseInvalidOperation() { throw EMathError(QString::fromLatin1(messages::invalidOperation)); }
-void raiseOverflow() { throw EMathError(QString::fromLatin1(messages::overflow)); }
+void raiseDivisionByZero() {
+    throw EMathError(QString::fromLatin1(messages::divisionByZero));
+}
+void raiseInvalidOperation() {
+    throw EMathError(QString::fromLatin1(messages::invalidOperation));
+}
+void raiseOverflow() {
+    throw EMathError(QString::fromLatin1(messages::overflow));
+}
 
 QString boxMessage(const QString& message) {
     if (!message.isEmpty() && message.back().unicode() > u'.')

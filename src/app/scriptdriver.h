@@ -1,0 +1,43 @@
+// The scripted driver: runs the designer without a window from a script of user actions
+// and prints the window's state as JSON lines.
+#pragma once
+
+#include "app/formdesigner.h"
+
+#include <QString>
+#include <QStringList>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+
+namespace designer {
+
+class ScriptDriver {
+public:
+    struct Options {
+        std::optional<QString> settingsPath; // world.ini in the current directory if unset
+        std::optional<QChar> separator;      // the locale's if unset
+    };
+
+    explicit ScriptDriver(const Options& options);
+    ~ScriptDriver();
+
+    // Runs the script line by line. Returns the exit code: 0, or 2 at the first line that
+    // can't be understood (reported on err as "line N: REASON", the line not run).
+    int run(std::istream& script, std::ostream& out, std::ostream& err);
+
+    // Runs one line; returns an empty string or the reason it can't be understood.
+    QString runLine(const QString& line, std::ostream& out);
+
+    // The state as one line of JSON; clears the recorded errors.
+    QString dump();
+
+    TFormDesigner& form() { return *form_; }
+
+private:
+    class Recorder;
+    std::unique_ptr<Recorder> recorder_;
+    std::unique_ptr<TFormDesigner> form_;
+};
+
+} // namespace designer
