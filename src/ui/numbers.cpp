@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QVarLengthArray>
+#include <array>
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
@@ -125,10 +126,37 @@ Real readReal(QStringView text, QChar separator) {
     if (p != end)
         invalidReal(text);
 
-    // The validated number as a C-locale text for strtold, which gives the correctly
-    // rounded extended value: sign, digits, ".", digits, "e", exponent.
     const qsizetype intDigits = intEnd - intBegin;
     const qsizetype fracDigits = fracEnd - fracBegin;
+
+    // Short numbers, the usual case: with at most 19 digits the mantissa is an exact 64-bit
+    // integer, and with a decimal exponent of at most 27 in size the power of ten is exact
+    // too, so one multiplication or division gives the correctly rounded value.
+    if (intDigits + fracDigits <= 19) {
+        std::uint64_t mantissa = 0;
+        for (const char16_t* q = intBegin; q != intEnd; ++q)
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(*q - u'0');
+        for (const char16_t* q = fracBegin; q != fracEnd; ++q)
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(*q - u'0');
+        const int scale = (negativeExponent ? -exponent : exponent) - static_cast<int>(fracDigits);
+        if (scale >= -27 && scale <= 27) {
+            static constexpr auto powers = [] {
+                std::array<Real, 28> p{};
+                Real v = 1;
+                for (Real& e : p) {
+                    e = v;
+                    v *= 10;
+                }
+                return p;
+            }();
+            Real value = static_cast<Real>(mantissa);
+            value = scale >= 0 ? value * powers[scale] : value / powers[-scale];
+            return negative ? -value : value;
+        }
+    }
+
+    // The validated number as a C-locale text for strtold, which gives the correctly
+    // rounded extended value: sign, digits, ".", digits, "e", exponent.
     QVarLengthArray<char, 64> buffer(intDigits + fracDigits + 16);
     char* out = buffer.data();
     if (negative)
@@ -224,6 +252,10 @@ QString realText(Real x, QChar separator) {
     const Real magnitude = std::fabs(x);
     if (magnitude < LDBL_MIN)
         return QStringLiteral("0");
+    // A whole number below 10^15 has at most 15 digits, so its text is exactly its digits:
+    // the common case (masses, counts, round coefficients) skips the decimal conversion.
+    if (magnitude < 1e15L && magnitude == std::truncl(magnitude))
+        return intText(static_cast<std::int64_t>(x));
 
     // 18 significant digits, correctly rounded: "d.ddddddddddddddddde[+-]x". Only the
     // digits and the exponent are taken, whatever decimal point the locale prints.

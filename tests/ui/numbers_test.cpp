@@ -2,7 +2,9 @@
 
 #include "ui/errors.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <random>
 
 #include <cfenv>
 #include <cfloat>
@@ -217,6 +219,30 @@ TEST_P(WithSeparator, ReadRealIsCorrectlyRounded) {
         const Real r = readReal(t(withComma.c_str()), sep());
         const long double expected = cRead(text);
         EXPECT_TRUE(sameBits(r, expected)) << static_cast<double>(r);
+    }
+}
+
+// Short numbers take a quicker road than long ones; both must give the same bits as the
+// C library for any mix of digits, separator and exponent.
+TEST(ReadReal, ShortNumbersMatchTheCLibraryBitForBit) {
+    std::mt19937_64 random(20261214);
+    for (int i = 0; i < 200000; ++i) {
+        const int intDigits = static_cast<int>(random() % 12);
+        const int fracDigits = static_cast<int>(random() % 12);
+        std::string digits;
+        for (int d = 0; d < intDigits + fracDigits; ++d)
+            digits += static_cast<char>('0' + random() % 10);
+        if (digits.empty())
+            digits = "7";
+        const int split = std::min<int>(intDigits, static_cast<int>(digits.size()));
+        const int exponent = static_cast<int>(random() % 81) - 40;
+        const std::string c =
+            digits.substr(0, split) + "." + digits.substr(split) + "e" + std::to_string(exponent);
+        const std::string comma =
+            digits.substr(0, split) + "," + digits.substr(split) + "e" + std::to_string(exponent);
+        const Real expected = cRead(c);
+        const Real actual = readReal(QString::fromStdString(comma), u',');
+        ASSERT_TRUE(sameBits(expected, actual)) << comma;
     }
 }
 
