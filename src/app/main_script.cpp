@@ -1,4 +1,4 @@
-// unit-designer-script [--settings PATH] [--separator C] [SCRIPT]
+// unit-designer-script [--settings PATH] [--separator C] [--format json|csv] [SCRIPT]
 #include "app/scriptdriver.h"
 
 #include <QCoreApplication>
@@ -10,7 +10,9 @@ using designer::ScriptDriver;
 
 namespace {
 int usage() {
-    std::cerr << "usage: unit-designer-script [--settings PATH] [--separator C] [SCRIPT]\n";
+    std::cerr
+        << "usage: unit-designer-script [--settings PATH] [--separator C] [--format json|csv] "
+           "[SCRIPT]\n";
     return 2;
 }
 } // namespace
@@ -29,6 +31,14 @@ int main(int argc, char** argv) {
             if (sep.size() != 1)
                 return usage();
             options.separator = sep.front();
+        } else if (arg == u"--format" && i + 1 < args.size()) {
+            const QString format = args[++i];
+            if (format == u"json")
+                options.format = ScriptDriver::Options::Format::Json;
+            else if (format == u"csv")
+                options.format = ScriptDriver::Options::Format::Csv;
+            else
+                return usage();
         } else if (arg == u"--help" || arg == u"-h") {
             usage();
             return 0;

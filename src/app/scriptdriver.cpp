@@ -19,7 +19,8 @@ public:
     bool answer = false;
 };
 
-ScriptDriver::ScriptDriver(const Options& options) : recorder_(std::make_unique<Recorder>()) {
+ScriptDriver::ScriptDriver(const Options& options)
+    : recorder_(std::make_unique<Recorder>()), format_(options.format) {
     form_ = std::make_unique<TFormDesigner>(*recorder_, *recorder_,
                                             options.separator.value_or(systemDecimalSeparator()));
     if (options.settingsPath)
@@ -90,7 +91,72 @@ std::optional<qlonglong> wholeNumber(const QString& text) {
 
 } // namespace
 
+namespace {
+// One CSV field, quoted when it holds the column separator, a quote or a line break.
+void appendCsvField(QString& out, const QString& text, QChar columnSeparator) {
+    if (!text.contains(columnSeparator) && !text.contains(u'"') && !text.contains(u'\n') &&
+        !text.contains(u'\r')) {
+        out += text;
+        return;
+    }
+    QString quoted = text;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    out += u'"' + quoted + u'"';
+}
+} // namespace
+
+// Columns: the body type's index and name, every text field in the window's order, every
+// slider's position, the km/h label, the colour of the energy balance, the unsaved flag.
+QString ScriptDriver::csvHeader() const {
+    const TFormDesigner& f = *form_;
+    const QChar sep = f.decimalSeparator() == u',' ? QChar(u';') : QChar(u',');
+    QStringList columns{QStringLiteral("body"), QStringLiteral("bodyName")};
+    for (const TextField* field : f.textFields())
+        columns << QString::fromLatin1(field->name());
+    for (const Slider* slider : f.sliders())
+        columns << QString::fromLatin1(slider->name());
+    columns << QStringLiteral("LabelMaxSpeepKM") << QStringLiteral("enerTotalColor")
+            << QStringLiteral("modified");
+    QString out;
+    for (const QString& column : columns) {
+        if (!out.isEmpty())
+            out += sep;
+        appendCsvField(out, column, sep);
+    }
+    return out;
+}
+
+QString ScriptDriver::csvRow() const {
+    const TFormDesigner& f = *form_;
+    const QChar sep = f.decimalSeparator() == u',' ? QChar(u';') : QChar(u',');
+    QStringList cells{QString::number(f.cbBody.itemIndex()),
+                      f.cbBody.items().value(f.cbBody.itemIndex())};
+    for (const TextField* field : f.textFields())
+        cells << field->text();
+    for (const Slider* slider : f.sliders())
+        cells << QString::number(slider->position());
+    cells << f.LabelMaxSpeepKM.caption() << QString::fromLatin1(colorName(f.enerTotal.color()))
+          << QString::fromLatin1(boolText(f.modified));
+    QString out;
+    bool first = true;
+    for (const QString& cell : cells) {
+        if (!first)
+            out += sep;
+        first = false;
+        appendCsvField(out, cell, sep);
+    }
+    return out;
+}
+
 QString ScriptDriver::dump() {
+    if (format_ == Options::Format::Csv) {
+        QString out;
+        if (!headerWritten_) {
+            out = csvHeader() + QStringLiteral("\r\n");
+            headerWritten_ = true;
+        }
+        return out + csvRow();
+    }
     TFormDesigner& f = *form_;
     QString out = QStringLiteral("{\"fields\": {");
     bool first = true;
@@ -143,7 +209,8 @@ QString ScriptDriver::runLine(const QString& line, std::ostream& out) {
     if (command == u"dump") {
         if (rest)
             return QStringLiteral("dump takes no arguments");
-        out << dump().toStdString() << '\n' << std::flush;
+        out << dump().toStdString() << (format_ == Options::Format::Csv ? "\r\n" : "\n")
+            << std::flush;
         return {};
     }
     if (f.state() == TFormDesigner::State::Closed)
@@ -217,11 +284,21 @@ QString ScriptDriver::runLine(const QString& line, std::ostream& out) {
 }
 
 int ScriptDriver::run(std::istream& script, std::ostream& out, std::ostream& err) {
+    // In CSV the errors are told on the error stream as they arise.
+    const auto tellErrors = [&] {
+        if (format_ != Options::Format::Csv)
+            return;
+        for (const QString& error : recorder_->errors)
+            err << "error: " << error.toStdString() << '\n';
+        recorder_->errors.clear();
+    };
+    tellErrors();
     std::string raw;
     for (long number = 1; std::getline(script, raw); ++number) {
         if (!raw.empty() && raw.back() == '\r')
             raw.pop_back();
         const QString reason = runLine(QString::fromUtf8(raw), out);
+        tellErrors();
         if (!reason.isEmpty()) {
             err << "line " << number << ": " << reason.toStdString() << '\n';
             return 2;

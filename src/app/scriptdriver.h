@@ -17,6 +17,7 @@ public:
     struct Options {
         std::optional<QString> settingsPath; // world.ini in the current directory if unset
         std::optional<QChar> separator;      // the locale's if unset
+        enum class Format { Json, Csv } format = Format::Json;
     };
 
     explicit ScriptDriver(const Options& options);
@@ -29,8 +30,12 @@ public:
     // Runs one line; returns an empty string or the reason it can't be understood.
     QString runLine(const QString& line, std::ostream& out);
 
-    // The state as one line of JSON; clears the recorded errors.
+    // The state as one line of JSON; clears the recorded errors. In CSV the state is one
+    // row, preceded by the header row at the first dump, and the errors go to the error
+    // stream as "error: TEXT" lines as they arise.
     QString dump();
+    QString csvHeader() const;
+    QString csvRow() const;
 
     TFormDesigner& form() { return *form_; }
 
@@ -38,6 +43,8 @@ private:
     class Recorder;
     std::unique_ptr<Recorder> recorder_;
     std::unique_ptr<TFormDesigner> form_;
+    Options::Format format_;
+    bool headerWritten_ = false;
 };
 
 } // namespace designer
