@@ -1,0 +1,80 @@
+// The designer window's layout as data: the window's frame, colours and font, and one row
+// for each of its 154 controls with its place and size at 120 pixels per inch, its caption
+// or start text, its weight and its hint. The window builds itself from this table, and
+// the tests check the window against it.
+#pragma once
+
+#include <QColor>
+#include <QRect>
+#include <array>
+#include <string_view>
+
+namespace designer::layout {
+
+enum class Kind {
+    Label,         // a caption; as wide as its caption, 16 high
+    Input,         // an enabled text field on the window colour
+    Output,        // a disabled text field on clMoneyGreen
+    EnabledOutput, // the total mass: an output that stays enabled
+    Slider,        // a horizontal slider, range 0 to 1000
+    Selector,      // the body-type drop-down list
+    Line,          // the separator line under the top line
+};
+
+enum class Weight { Regular, Bold };
+
+struct Control {
+    const char* name;
+    Kind kind;
+    int left;
+    int top;
+    int width;
+    int height;
+    // The label's caption, the field's start text, the slider's start position.
+    const char* text;
+    Weight weight = Weight::Regular;
+    // 1 to 3 for the controls that show a hint, 0 for the others.
+    int hint = 0;
+
+    QRect rect() const { return {left, top, width, height}; }
+    bool isTextField() const {
+        return kind == Kind::Input || kind == Kind::Output || kind == Kind::EnabledOutput;
+    }
+};
+
+// The positions are those of a screen at this density, where one line of the window's
+// font is this many pixels high.
+inline constexpr int designDpi = 120;
+inline constexpr int designLineHeight = 16;
+
+inline constexpr const char* caption = "Проектирование юнитов";
+inline constexpr int clientWidth = 865;
+inline constexpr int clientHeight = 652;
+// The outer top-left corner of the window on the screen.
+inline constexpr int windowLeft = 328;
+inline constexpr int windowTop = 124;
+
+// clMoneyGreen, the window's background and that of the output fields.
+inline constexpr QRgb moneyGreen = 0xFFC0DCC0;
+// clRed, the energy balance's colour when it is negative.
+inline constexpr QRgb red = 0xFFFF0000;
+
+// The window's font. The layout's widths were taken with an 8-point bitmap sans serif of
+// 13-pixel characters; of the Cyrillic fonts in Debian, Liberation Sans at 14 pixels gives
+// caption widths closest to them (every fixed caption within 5 pixels).
+inline constexpr const char* fontFamily = "Liberation Sans";
+inline constexpr int fontPixelSize = 14;
+
+// Hints: shown when the pointer rests on the control this long, and for this long.
+inline constexpr int hintDelayMs = 500;
+inline constexpr int hintDurationMs = 2500;
+
+extern const std::array<Control, 154> controls;
+extern const std::array<const char*, 3> hints; // hint n is hints[n - 1]
+// The controls that the Tab key visits, in order.
+extern const std::array<const char*, 43> tabOrder;
+
+// The row of the named control; nullptr for a name not in the table.
+const Control* find(std::string_view name);
+
+} // namespace designer::layout
