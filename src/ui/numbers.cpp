@@ -244,6 +244,84 @@ std::int32_t readInt(QStringView text) {
     return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
 }
 
+namespace detail {
+
+namespace {
+__extension__ typedef unsigned __int128 u128;
+
+constexpr std::uint64_t pow10u64(int n) {
+    std::uint64_t v = 1;
+    while (n-- > 0)
+        v *= 10;
+    return v;
+}
+
+// The exact road for magnitudes from 0,01 up to 10^18, which holds nearly every value the
+// designer shows: the value is m * 2^-s with a 64-bit m, so m * 10^p fits 128 bits for the
+// needed p <= 19, and the quotient and remainder by 2^s round exactly.
+bool quickDigits18(Real magnitude, char digits[18], int& exponent) {
+    if (!(magnitude >= 0.01L && magnitude < 1e18L))
+        return false;
+    int e2 = 0;
+    const Real fraction = std::frexp(magnitude, &e2); // magnitude = fraction * 2^e2
+    const auto m = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
+    const int s = 64 - e2; // magnitude = m / 2^s, 4 < s <= 71 here
+    constexpr std::uint64_t low = pow10u64(17), high = pow10u64(18);
+    int d = static_cast<int>(std::floor(std::log10(magnitude)));
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int p = 17 - d;
+        if (p < 0 || p > 19)
+            return false;
+        const u128 scaled = static_cast<u128>(m) * pow10u64(p);
+        const u128 whole = scaled >> s;
+        if (whole >= high) {
+            ++d;
+            continue;
+        }
+        if (whole < low) {
+            --d;
+            continue;
+        }
+        const u128 rest = scaled & ((u128{1} << s) - 1);
+        const u128 half = u128{1} << (s - 1);
+        auto n = static_cast<std::uint64_t>(whole);
+        if (rest > half || (rest == half && (n & 1) != 0))
+            ++n;
+        if (n == high) {
+            n = low;
+            ++d;
+        }
+        for (int i = 17; i >= 0; --i) {
+            digits[i] = static_cast<char>('0' + n % 10);
+            n /= 10;
+        }
+        exponent = d;
+        return true;
+    }
+    return false;
+}
+} // namespace
+
+void decimalDigits18(Real magnitude, char digits[18], int& exponent) {
+    if (quickDigits18(magnitude, digits, exponent))
+        return;
+    // "d.ddddddddddddddddde[+-]x" from the C library, correctly rounded. Only the digits
+    // and the exponent are taken, whatever decimal point the locale prints.
+    char printed[64];
+    std::snprintf(printed, sizeof printed, "%.17Le", magnitude);
+    int count = 0;
+    const char* q = printed;
+    for (; *q != '\0' && *q != 'e'; ++q) {
+        if (*q >= '0' && *q <= '9' && count < 18)
+            digits[count++] = *q;
+    }
+    while (count < 18)
+        digits[count++] = '0';
+    exponent = std::atoi(*q == 'e' ? q + 1 : q);
+}
+
+} // namespace detail
+
 QString realText(Real x, QChar separator) {
     if (std::isnan(x))
         return QStringLiteral("NAN");
@@ -257,18 +335,9 @@ QString realText(Real x, QChar separator) {
     if (magnitude < 1e15L && magnitude == std::truncl(magnitude))
         return intText(static_cast<std::int64_t>(x));
 
-    // 18 significant digits, correctly rounded: "d.ddddddddddddddddde[+-]x". Only the
-    // digits and the exponent are taken, whatever decimal point the locale prints.
-    char printed[64];
-    std::snprintf(printed, sizeof printed, "%.17Le", magnitude);
-    char digits[18] = {};
-    int count = 0;
-    const char* q = printed;
-    for (; *q != '\0' && *q != 'e'; ++q) {
-        if (*q >= '0' && *q <= '9' && count < 18)
-            digits[count++] = *q;
-    }
-    int exponent = std::atoi(*q == 'e' ? q + 1 : q);
+    char digits[18];
+    int exponent = 0;
+    detail::decimalDigits18(magnitude, digits, exponent);
 
     // Those digits rounded to 15, a sixteenth digit of 5 or more rounding up.
     int length = 15;

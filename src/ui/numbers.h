@@ -31,6 +31,12 @@ std::int32_t readInt(QStringView text);
 // The real number text: 15 significant digits, general format, with the separator.
 QString realText(Real x, QChar separator);
 
+namespace detail {
+// The 18 significant decimal digits of a positive finite magnitude, correctly rounded
+// (ties to even), and the decimal exponent of the first: magnitude ~ d.ddd * 10^exponent.
+void decimalDigits18(Real magnitude, char digits[18], int& exponent);
+} // namespace detail
+
 // The integer text: decimal digits, "-" for negatives.
 QString intText(std::int64_t v);
 

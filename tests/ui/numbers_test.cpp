@@ -419,6 +419,44 @@ TEST_P(WithSeparator, RealTextRoundsTo18DigitsBefore15) {
     EXPECT_EQ(realText(1000000000000004994.0L, sep()), t("1E18"));
 }
 
+// The digits behind every number text: the quick road for everyday magnitudes must give
+// exactly the C library's correctly rounded 18 digits, ties and carries included.
+TEST(RealText, EighteenDigitsMatchTheCLibrary) {
+    const auto check = [](Real magnitude) {
+        char printed[64];
+        std::snprintf(printed, sizeof printed, "%.17Le", magnitude);
+        std::string expected;
+        for (const char* q = printed; *q != 'e'; ++q)
+            if (*q >= '0' && *q <= '9')
+                expected += *q;
+        const int expectedExponent = std::atoi(std::strchr(printed, 'e') + 1);
+        char digits[18];
+        int exponent = 0;
+        detail::decimalDigits18(magnitude, digits, exponent);
+        ASSERT_EQ(std::string(digits, 18), expected) << printed;
+        ASSERT_EQ(exponent, expectedExponent) << printed;
+    };
+    std::mt19937_64 random(42);
+    std::uniform_real_distribution<double> decades(-3, 19);
+    for (int i = 0; i < 300000; ++i) {
+        // Random significands across the decades, and neighbours of round decimals, where
+        // ties and carries happen.
+        const Real x = std::pow(10.0L, static_cast<Real>(decades(random)));
+        check(x);
+        check(std::nextafter(x, 0.0L));
+        const Real round = std::round(x * 1e3L) / 1e3L;
+        if (round > 0) {
+            check(round);
+            check(std::nextafter(round, 1e30L));
+        }
+    }
+    // 19 significant digits ending in 5 are exact ties at 18: they go to the even neighbour.
+    for (const Real edge : {0.01L, 0.1L, 1.0L, 9.999999999999999999L, 1e17L, 1e18L,
+                            999999999999999999.5L, 0.0099999999999999999L, 12345678901234567.5L,
+                            12345678901234566.5L, 1234567890123456.75L, 1234567890123456.25L})
+        check(edge);
+}
+
 TEST(RealText, ValuesBelowTheNormalRangeShowZero) {
     EXPECT_EQ(realText(0.0L, u','), QStringLiteral("0"));
     EXPECT_EQ(realText(-0.0L, u','), QStringLiteral("0"));
