@@ -250,6 +250,9 @@ private:
     };
     void runModule(Slider& slider, TextField& massField,
                    std::initializer_list<ModuleOutput> outputs);
+    void splitEnergy(const Slider& shareSlider, const TextField& energyField,
+                     const TextField& stockKoeff, TextField& stock, const TextField& rateKoeff,
+                     TextField& rate, TextField& time);
     // A coefficient handler's steps: an emptied field becomes "0", the module that the
     // coefficient enters is recomputed, and the change counts as unsaved.
     void recomputeCoefficient(TextField& field, void (TFormDesigner::*module)(Sender),

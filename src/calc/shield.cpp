@@ -12,16 +12,24 @@ void TFormDesigner::tbZPChange(Sender sender) {
     calcEnergy();
 }
 
+// Divides a module's energy flow by a share slider between a stock (the shield's capacity,
+// a rocket's shot power) and the rate that refills it, and shows the time a refill takes.
+// The flow is negative for a consuming module: -1 makes stock and rate positive.
+void TFormDesigner::splitEnergy(const Slider& shareSlider, const TextField& energyField,
+                                const TextField& stockKoeff, TextField& stock,
+                                const TextField& rateKoeff, TextField& rate, TextField& time) {
+    const double share = toDouble(div(shareSlider.position(), shareSlider.max()));
+    const double energy = toDouble(real(energyField));
+    writeReal(stock, mul(mul(mul(real(stockKoeff), -1), share), energy));
+    writeReal(rate, mul(mul(mul(real(rateKoeff), -1), sub(1, share)), energy));
+    // The time is computed from the texts as shown, and only for a rate above zero.
+    if (real(rate) > 0)
+        writeReal(time, div(real(stock), real(rate)));
+}
+
 void TFormDesigner::tbZPBalanceChange(Sender) {
-    const double share = toDouble(div(tbZPBalance.position(), tbZPBalance.max()));
-    const double energy = toDouble(real(enerZP));
-    // The generator's flow is negative for a consuming generator: -1 makes it positive.
-    writeReal(zpCapacity, mul(mul(mul(real(koeffZPCapacity), -1), share), energy));
-    writeReal(zpRestoringRate,
-              mul(mul(mul(real(koeffZPRestoringRate), -1), sub(1, share)), energy));
-    // The time is computed from the texts as shown.
-    if (real(zpRestoringRate) > 0)
-        writeReal(zpRestoringTime, div(real(zpCapacity), real(zpRestoringRate)));
+    splitEnergy(tbZPBalance, enerZP, koeffZPCapacity, zpCapacity, koeffZPRestoringRate,
+                zpRestoringRate, zpRestoringTime);
 }
 
 void TFormDesigner::koeffZPEnergyChange(Sender sender) {

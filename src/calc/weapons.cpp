@@ -41,14 +41,10 @@ void TFormDesigner::tbRocketChange(Sender sender) {
     calcEnergy();
 }
 
+// The rocket launcher divides its barrel energy as the shield generator does.
 void TFormDesigner::tbRocketBalance1Change(Sender) {
-    const double share = toDouble(div(tbRocketBalance1.position(), tbRocketBalance1.max()));
-    const double energy = toDouble(real(enerRocket));
-    writeReal(rocketPower, mul(mul(mul(real(koeffRocketPower), -1), share), energy));
-    writeReal(rocketRestoringRate,
-              mul(mul(mul(real(koeffRocketRestoringRate), -1), sub(1, share)), energy));
-    if (real(rocketRestoringRate) > 0)
-        writeReal(rocketReloadTime, div(real(rocketPower), real(rocketRestoringRate)));
+    splitEnergy(tbRocketBalance1, enerRocket, koeffRocketPower, rocketPower,
+                koeffRocketRestoringRate, rocketRestoringRate, rocketReloadTime);
 }
 
 // The barrel counts belong to the design, not to the settings: no empty-text rule and no

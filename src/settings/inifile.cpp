@@ -257,8 +257,11 @@ void IniFile::updateFile() {
     // QSaveFile writes a temporary file next to the target, gives it the target's
     // permissions and renames it over the target on commit; on failure it removes the
     // temporary file and the target stays as it was.
+    // Unbuffered, so that a write the disk refuses (full, over a size limit) fails here: a
+    // buffered write would fail only inside commit, which does not report it and would put
+    // the short file in place.
     QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         fail();
     if (file.write(content) != content.size()) {
         file.cancelWriting();
