@@ -33,7 +33,7 @@ output=$(command -v unit-designer-script >/dev/null && unit-designer-script --se
 grep -q '"errors": \[\]' <<<"$output"
 grep -q '"massBody": "400"' <<<"$output"
 desktop-file-validate /usr/share/applications/unit-designer.desktop
-man -w unit-designer-script >/dev/null
+[[ -f /usr/share/man/man1/unit-designer-script.1.gz || -f /usr/share/man/man1/unit-designer-script.1 ]]
 for size in 16 32 48 64 128 256; do
     icon=/usr/share/icons/hicolor/${size}x${size}/apps/unit-designer.png
     [[ -f $icon ]] || { echo "missing icon $icon"; exit 1; }
