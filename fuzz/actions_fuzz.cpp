@@ -160,7 +160,7 @@ public:
     bool answer = false;
 
 private:
-    QString makeText(FuzzedDataProvider& in, const TextField& field);
+    QString makeText(FuzzedDataProvider& in, const TextField& field, bool extend = true);
     void edit(TextField& field, const QString& text);
     void checkInvariants();
     void checkRelations();
@@ -192,9 +192,9 @@ void Harness::edit(TextField& field, const QString& text) {
     userWritesTotal_ = false;
 }
 
-QString Harness::makeText(FuzzedDataProvider& in, const TextField& field) {
+QString Harness::makeText(FuzzedDataProvider& in, const TextField& field, bool extend) {
     const QChar separator = form_->decimalSeparator();
-    switch (in.ConsumeIntegralInRange(0, 7)) {
+    switch (in.ConsumeIntegralInRange(0, extend ? 7 : 6)) {
     case 0: { // any bytes: non-ASCII, control characters, invalid UTF-8
         const std::string bytes = in.ConsumeRandomLengthString(64);
         return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
@@ -228,8 +228,9 @@ QString Harness::makeText(FuzzedDataProvider& in, const TextField& field) {
         const char c = static_cast<char>(in.ConsumeIntegralInRange(0x20, 0x7e));
         return QString(in.ConsumeIntegralInRange(100, 5000), QChar(c));
     }
-    default: // the field's text with more after it
-        return field.text() + makeText(in, field);
+    default: // the field's text with more after it (once: repeating it grew the texts
+             // quadratically and timed the fuzzer out on its own string building)
+        return field.text() + makeText(in, field, false);
     }
 }
 
