@@ -135,8 +135,10 @@ void formatValue(Real x) {
         } catch (const EConvertError&) {
             fault("number text does not read back", text);
         }
-        // Within half a unit of the 15th significant digit, plus what a subnormal loses.
-        const Real allowed = std::fabs(x) * 5e-15L * (1 + 1e-12L) + LDBL_TRUE_MIN;
+        // Within half a unit of the 15th significant digit, plus half a unit of the 18th
+        // (the text rounds to 18 digits first, then to 15, so a value just below a 15-digit
+        // halfway point can round up), plus what a subnormal loses.
+        const Real allowed = std::fabs(x) * 5.0051e-15L + LDBL_TRUE_MIN;
         if (!(std::fabs(back - x) <= allowed) || std::signbit(back) != std::signbit(x))
             fault("number text does not read back within 15 digits", text);
         // The text of the read value is the same text, but where the read value fell below
