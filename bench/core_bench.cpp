@@ -1,5 +1,5 @@
 // Speed of the core: start-up and single user actions, with no window attached.
-#include "app/formdesigner.h"
+#include "designer/formdesigner.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

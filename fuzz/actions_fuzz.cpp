@@ -12,7 +12,7 @@
 //   field's previous text, the previous body type, the sliders' previous positions); the
 //   invariants hold throughout, and when the next action runs without an error, all the
 //   relations above hold again.
-#include "app/formdesigner.h"
+#include "designer/formdesigner.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,8 +4,8 @@
 //
 // Input: the first byte picks the test; the rest is the text (UTF-8) or the ten bytes of an
 // 80-bit value.
-#include "ui/errors.h"
-#include "ui/numbers.h"
+#include "numbers/errors.h"
+#include "numbers/numbers.h"
 
 #include <QString>
 #include <cfloat>

@@ -5,7 +5,7 @@
 // same 54 values.
 //
 // Input: the first byte picks the decimal separator; the rest is the file.
-#include "app/formdesigner.h"
+#include "designer/formdesigner.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "settings/inifile.h"
 
-#include "ui/errors.h"
+#include "numbers/errors.h"
 
 #include <QByteArrayView>
 #include <QFile>

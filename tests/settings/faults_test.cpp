@@ -2,7 +2,7 @@
 // hand or another program can leave them. A failed save shows "Unable to write to PATH",
 // keeps the window open and leaves the file byte for byte as it was; start-up never
 // crashes, and a save keeps every line that is not one of the program's keys.
-#include "../app/designer_fixture.h"
+#include "support/designer_fixture.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,5 +1,5 @@
+#include "numbers/errors.h"
 #include "settings/inifile.h"
-#include "ui/errors.h"
 
 #include <QDir>
 #include <QFile>

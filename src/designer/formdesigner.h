@@ -1,0 +1,289 @@
+// The designer window's core: it owns every control, the body-type table and the private
+// values, and every change handler. The window on the screen is a thin view over it.
+#pragma once
+
+#include "fields/fields.h"
+#include "numbers/numbers.h"
+#include "settings/bodytypes.h"
+
+#include <QAnyStringView>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace designer {
+
+// Asks "Сохранить изменения?" when the window closes with unsaved changes.
+class CloseConfirmation {
+public:
+    virtual ~CloseConfirmation() = default;
+    // true for Yes; No, Escape and closing the question by its title bar give false.
+    virtual bool askSave() = 0;
+};
+
+// The close action of the window; the close handler never changes it.
+enum class TCloseAction { caNone, caHide, caFree, caMinimize };
+
+class TFormDesigner : public TObject {
+public:
+    enum class State { Creating, Open, Closed };
+
+    // Sets up every control with its start text, range, position and colour, then wires
+    // the change handlers, so that setting up runs no handler.
+    TFormDesigner(ErrorReporter& reporter, CloseConfirmation& confirmation, QChar decimalSeparator);
+    TFormDesigner(const TFormDesigner&) = delete;
+    TFormDesigner& operator=(const TFormDesigner&) = delete;
+
+    // ---- Life of the window -------------------------------------------------------
+    // Runs FormCreate; an error ends it and is shown, and the window opens all the same.
+    // Afterwards the window counts as shown: every text write is an error boundary.
+    void create();
+    // The user asks the window to close. Returns true when it closed; a failed save
+    // leaves it open.
+    bool userClose();
+    State state() const { return state_; }
+    // Whether the last close asked the question.
+    bool lastCloseAsked() const { return lastCloseAsked_; }
+
+    // ---- User actions (each an error boundary) ---------------------------------------
+    // The user changes the whole content of an input field (or of the total mass).
+    void userEdit(TextField& field, const QString& text);
+    void userSlide(Slider& slider, int position);
+    void userSelectBody(int index);
+
+    // ---- Settings and environment -------------------------------------------------
+    // The settings path: the current directory followed by "/world.ini", unless set.
+    QString settingsPath() const;
+    void setSettingsPath(const QString& path) { settingsPath_ = path; }
+    QChar decimalSeparator() const { return separator_; }
+    // A change of the regional settings: the new separator is used from now on.
+    void setDecimalSeparator(QChar separator) { separator_ = separator; }
+    void setObserver(ControlObserver* observer) { context_.observer = observer; }
+    int deepestNesting() const { return context_.deepest; }
+
+    // ---- Controls, in the order of the window's rows ---------------------------------
+    const std::vector<TextField*>& textFields() const { return textFields_; }
+    const std::vector<Slider*>& sliders() const { return sliders_; }
+    TextField* findTextField(QAnyStringView name) const;
+    Slider* findSlider(QAnyStringView name) const;
+
+    // ---- Handlers of the window -------------------------------------------------------
+    void FormCreate(Sender sender);
+    void FormClose(Sender sender, TCloseAction& action);
+    void cbBodyChange(Sender sender);
+    int BodyType() const { return cbBody.itemIndex(); }
+
+    // Hull
+    void calcMassRanges();
+    void tbBodyMassChange(Sender sender);
+    void massBodyChange(Sender sender);
+    void maxSpeedChange(Sender sender);
+    void koeffBodyEnergyChange(Sender sender);
+    void koeffBodySpeedChange(Sender sender);
+    void koeffMaxSpeedRegressChange(Sender sender);
+    // Speed and cargo split
+    void tbSpeedCargoChange(Sender sender);
+    void koeffBodyCargoChange(Sender sender);
+    // Payload budget
+    bool checkWeight(Slider& slider, TextField& massField, std::int32_t divisor);
+    void koeffBuildRateChange(Sender sender);
+    // Energy balance
+    void calcEnergy();
+    // Support modules
+    void tbReactorChange(Sender sender);
+    void tbAkkChange(Sender sender);
+    void tbRadarChange(Sender sender);
+    void tbKuzovChange(Sender sender);
+    void tbDobChange(Sender sender);
+    void koeffReactorEnergyChange(Sender sender);
+    void koeffAkkCapacityChange(Sender sender);
+    void koeffRadarEnergyChange(Sender sender);
+    void koeffRadarRangeChange(Sender sender);
+    void koeffKuzovEnergyChange(Sender sender);
+    void koeffKuzovMaxCargoChange(Sender sender);
+    void koeffDobEnergyChange(Sender sender);
+    void koeffMiningRateChange(Sender sender);
+    // Shield generator
+    void tbZPChange(Sender sender);
+    void tbZPBalanceChange(Sender sender);
+    void koeffZPEnergyChange(Sender sender);
+    void koeffZPCapacityChange(Sender sender);
+    void koeffZPRestoringRateChange(Sender sender);
+    // Weapons
+    void tbGunChange(Sender sender);
+    void tbGunRangeVsETCChange(Sender sender);
+    void tbGunPowerVsRateChange(Sender sender);
+    void tbRocketChange(Sender sender);
+    void tbRocketBalance1Change(Sender sender);
+    void barrelGunCountChange(Sender sender);
+    void barrelRocketCountChange(Sender sender);
+    void koeffGunEnergyChange(Sender sender);
+    void koeffGunRangeChange(Sender sender);
+    void koeffGunPowerChange(Sender sender);
+    void koeffGunRestoringRateChange(Sender sender);
+    void koeffRocketEnergyChange(Sender sender);
+    void koeffRocketPowerChange(Sender sender);
+    void koeffRocketRestoringRateChange(Sender sender);
+
+private:
+    FieldContext context_;
+
+public:
+    // ---- Input fields -------------------------------------------------------------
+    TextField maxSpeed{context_, "maxSpeed", TextField::Kind::Input};
+    TextField koeffMaxSpeedRegress{context_, "koeffMaxSpeedRegress", TextField::Kind::Input};
+    TextField massBody{context_, "massBody", TextField::Kind::Input};
+    TextField koeffBodyEnergy{context_, "koeffBodyEnergy", TextField::Kind::Input};
+    TextField koeffBodySpeed{context_, "koeffBodySpeed", TextField::Kind::Input};
+    TextField koeffBodyCargo{context_, "koeffBodyCargo", TextField::Kind::Input};
+    TextField koeffReactorEnergy{context_, "koeffReactorEnergy", TextField::Kind::Input};
+    TextField koeffAkkCapacity{context_, "koeffAkkCapacity", TextField::Kind::Input};
+    TextField koeffRadarEnergy{context_, "koeffRadarEnergy", TextField::Kind::Input};
+    TextField koeffRadarRange{context_, "koeffRadarRange", TextField::Kind::Input};
+    TextField koeffKuzovEnergy{context_, "koeffKuzovEnergy", TextField::Kind::Input};
+    TextField koeffKuzovMaxCargo{context_, "koeffKuzovMaxCargo", TextField::Kind::Input};
+    TextField koeffDobEnergy{context_, "koeffDobEnergy", TextField::Kind::Input};
+    TextField koeffMiningRate{context_, "koeffMiningRate", TextField::Kind::Input};
+    TextField koeffZPEnergy{context_, "koeffZPEnergy", TextField::Kind::Input};
+    TextField koeffZPCapacity{context_, "koeffZPCapacity", TextField::Kind::Input};
+    TextField koeffZPRestoringRate{context_, "koeffZPRestoringRate", TextField::Kind::Input};
+    TextField koeffGunEnergy{context_, "koeffGunEnergy", TextField::Kind::Input};
+    TextField barrelGunCount{context_, "barrelGunCount", TextField::Kind::Input, "1"};
+    TextField koeffGunRange{context_, "koeffGunRange", TextField::Kind::Input};
+    TextField koeffGunPower{context_, "koeffGunPower", TextField::Kind::Input};
+    TextField koeffGunRestoringRate{context_, "koeffGunRestoringRate", TextField::Kind::Input};
+    TextField koeffRocketEnergy{context_, "koeffRocketEnergy", TextField::Kind::Input};
+    TextField barrelRocketCount{context_, "barrelRocketCount", TextField::Kind::Input, "1"};
+    TextField koeffRocketPower{context_, "koeffRocketPower", TextField::Kind::Input};
+    TextField koeffRocketRestoringRate{context_, "koeffRocketRestoringRate",
+                                       TextField::Kind::Input};
+    TextField koeffBuildRate{context_, "koeffBuildRate", TextField::Kind::Input};
+
+    // ---- Output fields ------------------------------------------------------------
+    TextField enerBody{context_, "enerBody", TextField::Kind::Output};
+    TextField bodyMaxVelocity{context_, "bodyMaxVelocity", TextField::Kind::Output};
+    TextField enerCargo{context_, "enerCargo", TextField::Kind::Output};
+    TextField bodyMaxCargo{context_, "bodyMaxCargo", TextField::Kind::Output};
+    TextField massReactor{context_, "massReactor", TextField::Kind::Output};
+    TextField enerReactor{context_, "enerReactor", TextField::Kind::Output};
+    TextField massAkk{context_, "massAkk", TextField::Kind::Output};
+    TextField akkCapacity{context_, "akkCapacity", TextField::Kind::Output};
+    TextField massRadar{context_, "massRadar", TextField::Kind::Output};
+    TextField enerRadar{context_, "enerRadar", TextField::Kind::Output};
+    TextField radarRange{context_, "radarRange", TextField::Kind::Output};
+    TextField massKuzov{context_, "massKuzov", TextField::Kind::Output};
+    TextField enerKuzov{context_, "enerKuzov", TextField::Kind::Output};
+    TextField kuzovMaxCargo{context_, "kuzovMaxCargo", TextField::Kind::Output};
+    TextField massDob{context_, "massDob", TextField::Kind::Output};
+    TextField enerDob{context_, "enerDob", TextField::Kind::Output};
+    TextField miningRate{context_, "miningRate", TextField::Kind::Output};
+    TextField massZP{context_, "massZP", TextField::Kind::Output};
+    TextField enerZP{context_, "enerZP", TextField::Kind::Output};
+    TextField zpCapacity{context_, "zpCapacity", TextField::Kind::Output};
+    TextField zpRestoringRate{context_, "zpRestoringRate", TextField::Kind::Output};
+    TextField zpRestoringTime{context_, "zpRestoringTime", TextField::Kind::Output};
+    TextField massGun{context_, "massGun", TextField::Kind::Output};
+    TextField enerGun{context_, "enerGun", TextField::Kind::Output};
+    TextField massGunAll{context_, "massGunAll", TextField::Kind::Output};
+    TextField enerGunAll{context_, "enerGunAll", TextField::Kind::Output};
+    TextField gunRange{context_, "gunRange", TextField::Kind::Output};
+    TextField gunPower{context_, "gunPower", TextField::Kind::Output};
+    TextField gunRestoringRate{context_, "gunRestoringRate", TextField::Kind::Output};
+    TextField gunReloadTime{context_, "gunReloadTime", TextField::Kind::Output};
+    TextField massRocket{context_, "massRocket", TextField::Kind::Output};
+    TextField enerRocket{context_, "enerRocket", TextField::Kind::Output};
+    TextField massRocketAll{context_, "massRocketAll", TextField::Kind::Output};
+    TextField enerRocketAll{context_, "enerRocketAll", TextField::Kind::Output};
+    TextField rocketPower{context_, "rocketPower", TextField::Kind::Output};
+    TextField rocketRestoringRate{context_, "rocketRestoringRate", TextField::Kind::Output};
+    TextField rocketReloadTime{context_, "rocketReloadTime", TextField::Kind::Output};
+    TextField massTotal{context_, "massTotal", TextField::Kind::EnabledOutput};
+    TextField enerTotal{context_, "enerTotal", TextField::Kind::Output};
+    TextField akkLiveTime{context_, "akkLiveTime", TextField::Kind::Output, "-"};
+    TextField buildTime{context_, "buildTime", TextField::Kind::Output, "-"};
+
+    // ---- Sliders ------------------------------------------------------------------
+    Slider tbBodyMass{context_, "tbBodyMass", 0};
+    Slider tbSpeedCargo{context_, "tbSpeedCargo", 500};
+    Slider tbReactor{context_, "tbReactor", 0};
+    Slider tbAkk{context_, "tbAkk", 0};
+    Slider tbRadar{context_, "tbRadar", 0};
+    Slider tbKuzov{context_, "tbKuzov", 0};
+    Slider tbDob{context_, "tbDob", 0};
+    Slider tbZP{context_, "tbZP", 0};
+    Slider tbZPBalance{context_, "tbZPBalance", 500};
+    Slider tbGun{context_, "tbGun", 0};
+    Slider tbGunRangeVsETC{context_, "tbGunRangeVsETC", 500};
+    Slider tbGunPowerVsRate{context_, "tbGunPowerVsRate", 500};
+    Slider tbRocket{context_, "tbRocket", 0};
+    Slider tbRocketBalance1{context_, "tbRocketBalance1", 500};
+
+    // ---- Selector and the runtime label ---------------------------------------------
+    ComboBox cbBody;
+    Label LabelMaxSpeepKM{context_, "LabelMaxSpeepKM", QStringLiteral("( ??? км  / ч )")};
+
+    // ---- Private values of the window (public for tests and the driver to read) -------
+    // The body-type table: group g of type t at g * 7 + t (see BodyKoeffGroup).
+    std::array<double, bodyKoeffGroups * bodyTypeCount> bodyKoeffs{};
+    std::array<std::int32_t, bodyTypeCount> bodyMaxSpeeds{};
+    std::int32_t maxCargo = 0; // payload capacity, tonnes
+    double gunRestEnergy = 0;  // gun energy left after the range share
+    bool modified = false;     // unsaved changes
+
+    double& bodyKoeff(int group, int type) { return bodyKoeffs[group * bodyTypeCount + type]; }
+
+private:
+    void wireHandlers();
+    // The number helpers read and write fields with the current separator.
+    Real real(const TextField& field) const { return readReal(field.text(), separator_); }
+    std::int32_t integer(const TextField& field) const { return readInt(field.text()); }
+    void writeReal(TextField& field, Real value) { field.setText(realText(value, separator_)); }
+    void writeInt(TextField& field, std::int64_t value) { field.setText(intText(value)); }
+    // "If the field's text is empty, write "0" into it."
+    static void zeroIfEmpty(TextField& field);
+    // The module handlers' common steps; see the support modules.
+    struct ModuleOutput {
+        TextField* coefficient;
+        TextField* output;
+    };
+    void runModule(Slider& slider, TextField& massField,
+                   std::initializer_list<ModuleOutput> outputs);
+    void splitEnergy(const Slider& shareSlider, const TextField& energyField,
+                     const TextField& stockKoeff, TextField& stock, const TextField& rateKoeff,
+                     TextField& rate, TextField& time);
+    // A coefficient handler's steps: an emptied field becomes "0", the module that the
+    // coefficient enters is recomputed, and the change counts as unsaved.
+    void recomputeCoefficient(TextField& field, void (TFormDesigner::*module)(Sender),
+                              Sender sender);
+    void runUserAction(const std::function<void()>& action);
+
+    // Settings
+    void loadSettings();
+    void saveSettings();
+    QString mainDefaultText(const MainKey& key) const;
+    TextField& mainField(std::size_t index);
+
+    ErrorReporter& reporter_;
+    CloseConfirmation& confirmation_;
+    QChar separator_;
+    std::optional<QString> settingsPath_;
+    State state_ = State::Creating;
+    bool lastCloseAsked_ = false;
+
+    std::vector<TextField*> textFields_;
+    std::vector<Slider*> sliders_;
+
+    // What start-up read, so that a save after a start-up that stopped early does not
+    // replace values in the file that were never read.
+    struct StartupRecord {
+        std::array<bool, mainKeys.size()> mainRead{};
+        std::array<std::array<bool, bodyTypeKeys.size()>, bodyTypeCount> typeRead{};
+        std::array<QString, mainKeys.size()> mainTexts;
+        std::array<double, bodyKoeffGroups * bodyTypeCount> bodyKoeffs{};
+        std::array<std::int32_t, bodyTypeCount> bodyMaxSpeeds{};
+    } startup_;
+};
+
+} // namespace designer

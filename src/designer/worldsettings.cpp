@@ -1,0 +1,85 @@
+// The body-type selector and the settings file: what start-up loads, what a confirmed
+// close saves.
+#include "designer/formdesigner.h"
+#include "settings/inifile.h"
+
+namespace designer {
+
+namespace {
+QString latin(const char* text) {
+    return QString::fromLatin1(text);
+}
+} // namespace
+
+TextField& TFormDesigner::mainField(std::size_t index) {
+    return *findTextField(QLatin1StringView(mainKeys[index].key));
+}
+
+// The built-in texts of section "main" are kept with a decimal comma; they are shown with
+// the current separator, so that the program works out of the box whatever the locale.
+QString TFormDesigner::mainDefaultText(const MainKey& key) const {
+    QString text = latin(key.defaultText);
+    text.replace(u',', separator_);
+    return text;
+}
+
+void TFormDesigner::loadSettings() {
+    IniFile ini(settingsPath());
+    const QString main = latin(mainSection);
+    for (std::size_t i = 0; i < mainKeys.size(); ++i) {
+        const QString text =
+            ini.readString(main, latin(mainKeys[i].key), mainDefaultText(mainKeys[i]));
+        startup_.mainRead[i] = true;
+        mainField(i).setText(text);
+    }
+    for (int t = 0; t < bodyTypeCount; ++t) {
+        const QString section = latin(bodyTypes[t].section);
+        for (int k = 0; k < kgRegress + 1; ++k) {
+            const QString defaultText = realText(defaultBodyTable.koeff(k, t), separator_);
+            const QString text = ini.readString(section, latin(bodyTypeKeys[k]), defaultText);
+            bodyKoeff(k, t) = toDouble(readReal(text, separator_));
+            startup_.typeRead[t][k] = true;
+        }
+        const QString text = ini.readString(section, latin(bodyTypeKeys[4]),
+                                            intText(defaultBodyTable.bodyMaxSpeeds[t]));
+        bodyMaxSpeeds[t] = readInt(text);
+        startup_.typeRead[t][4] = true;
+    }
+}
+
+// Writes the 54 keys. A key that start-up did not get to read (it stopped early on an
+// error) keeps the file's own value unless the user has changed the value since.
+void TFormDesigner::saveSettings() {
+    IniFile ini(settingsPath());
+    const QString main = latin(mainSection);
+    for (std::size_t i = 0; i < mainKeys.size(); ++i) {
+        const QString& text = mainField(i).text();
+        if (startup_.mainRead[i] || text != startup_.mainTexts[i])
+            ini.writeString(main, latin(mainKeys[i].key), text);
+    }
+    for (int t = 0; t < bodyTypeCount; ++t) {
+        const QString section = latin(bodyTypes[t].section);
+        for (int k = 0; k < kgRegress + 1; ++k) {
+            const int index = k * bodyTypeCount + t;
+            if (startup_.typeRead[t][k] || bodyKoeffs[index] != startup_.bodyKoeffs[index])
+                ini.writeString(section, latin(bodyTypeKeys[k]),
+                                realText(bodyKoeffs[index], separator_));
+        }
+        if (startup_.typeRead[t][4] || bodyMaxSpeeds[t] != startup_.bodyMaxSpeeds[t])
+            ini.writeString(section, latin(bodyTypeKeys[4]), intText(bodyMaxSpeeds[t]));
+    }
+    ini.updateFile();
+}
+
+// Shows the selected type's five values; each changed field runs its own handler before
+// the next is written, then the hull is recomputed.
+void TFormDesigner::cbBodyChange(Sender sender) {
+    writeReal(koeffBodyEnergy, bodyKoeff(kgEnergy, BodyType()));
+    writeReal(koeffBodySpeed, bodyKoeff(kgSpeed, BodyType()));
+    writeReal(koeffBodyCargo, bodyKoeff(kgCargo, BodyType()));
+    writeReal(koeffMaxSpeedRegress, bodyKoeff(kgRegress, BodyType()));
+    writeInt(maxSpeed, bodyMaxSpeeds[BodyType()]);
+    tbBodyMassChange(sender);
+}
+
+} // namespace designer

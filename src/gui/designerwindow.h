@@ -1,0 +1,95 @@
+// The designer window: a thin view over TFormDesigner. It builds its widgets from the
+// layout table, mirrors every change that the core makes to its controls, and passes the
+// user's edits, slider moves and selections to the core. It computes nothing itself.
+#pragma once
+
+#include "designer/formdesigner.h"
+
+#include <QWidget>
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QSlider;
+class QStyle;
+
+namespace designer {
+
+class DesignerDialogs;
+
+struct DesignerWindowOptions {
+    // Where errors and the save question go; nullptr for the real message boxes.
+    DesignerDialogs* dialogs = nullptr;
+    // The settings file; by default world.ini in the current directory.
+    std::optional<QString> settingsPath;
+    // The screen's logical density in dots per inch; by default the primary screen's.
+    std::optional<qreal> dpi;
+    // Reads the decimal separator of the regional settings; by default the system's.
+    std::function<QChar()> readSeparator;
+};
+
+class DesignerWindow : public QWidget,
+                       private ErrorReporter,
+                       private CloseConfirmation,
+                       private ControlObserver {
+public:
+    explicit DesignerWindow(DesignerWindowOptions options = {});
+    ~DesignerWindow() override;
+
+    TFormDesigner& core() { return core_; }
+    const TFormDesigner& core() const { return core_; }
+
+    // The widget of the named control of the layout table; nullptr for an unknown name.
+    QWidget* control(std::string_view name) const;
+    // The factor from the layout's coordinates to this screen's pixels.
+    qreal scale() const { return scale_; }
+    // A layout coordinate in this screen's pixels.
+    int scaled(int v) const;
+    // A layout rectangle in this screen's pixels: its edges are scaled, so that
+    // neighbouring controls stay neighbours.
+    QRect scaled(const QRect& r) const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    // ErrorReporter, CloseConfirmation
+    void showError(const QString& text) override;
+    bool askSave() override;
+    // ControlObserver
+    void textChanged(const TextField& field) override;
+    void colorChanged(const TextField& field) override;
+    void sliderChanged(const Slider& slider) override;
+    void selectionChanged(const ComboBox& box) override;
+    void captionChanged(const Label& label) override;
+
+    void buildControls();
+    QLineEdit* makeTextField(TextField& field, bool bold);
+    QSlider* makeSlider(Slider& slider);
+    QComboBox* makeSelector();
+    void setFieldColor(QLineEdit* edit, Color color);
+    void fitCaption(QLabel* label);
+    void cancelSliderDrag();
+
+    std::function<QChar()> readSeparator_;
+    DesignerDialogs* dialogs_;
+    std::unique_ptr<DesignerDialogs> ownDialogs_;
+    TFormDesigner core_;
+    qreal scale_ = 1;
+
+    // Widgets in the order of the layout table.
+    std::vector<QWidget*> widgets_;
+    std::unordered_map<const TextField*, QLineEdit*> fields_;
+    std::unordered_map<const Slider*, QSlider*> sliders_;
+    QComboBox* selector_ = nullptr;
+    QLabel* speedLabel_ = nullptr;
+    QStyle* hintStyle_ = nullptr;
+};
+
+} // namespace designer

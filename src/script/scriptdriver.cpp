@@ -1,0 +1,310 @@
+#include "script/scriptdriver.h"
+
+#include "platform/separator.h"
+
+#include <istream>
+#include <ostream>
+#include <string>
+
+namespace designer {
+
+// Records the messages that the error box would show and answers the close question as
+// the script says.
+class ScriptDriver::Recorder : public ErrorReporter, public CloseConfirmation {
+public:
+    void showError(const QString& text) override { errors << text; }
+    bool askSave() override { return answer; }
+
+    QStringList errors;
+    bool answer = false;
+};
+
+ScriptDriver::ScriptDriver(const Options& options)
+    : recorder_(std::make_unique<Recorder>()), format_(options.format) {
+    form_ = std::make_unique<TFormDesigner>(*recorder_, *recorder_,
+                                            options.separator.value_or(systemDecimalSeparator()));
+    if (options.settingsPath)
+        form_->setSettingsPath(*options.settingsPath);
+    form_->create();
+}
+
+ScriptDriver::~ScriptDriver() = default;
+
+namespace {
+
+void appendJsonString(QString& out, const QString& text) {
+    out += u'"';
+    for (QChar c : text) {
+        switch (c.unicode()) {
+        case u'"':
+            out += QStringLiteral("\\\"");
+            break;
+        case u'\\':
+            out += QStringLiteral("\\\\");
+            break;
+        case u'\n':
+            out += QStringLiteral("\\n");
+            break;
+        case u'\r':
+            out += QStringLiteral("\\r");
+            break;
+        case u'\t':
+            out += QStringLiteral("\\t");
+            break;
+        default:
+            if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QChar(u'0'));
+            else
+                out += c;
+        }
+    }
+    out += u'"';
+}
+
+const char* boolText(bool b) {
+    return b ? "true" : "false";
+}
+
+// Splits "WORD REST" at the first space; REST is empty when there is no space.
+std::pair<QString, std::optional<QString>> splitWord(const QString& text) {
+    const qsizetype space = text.indexOf(u' ');
+    if (space < 0)
+        return {text, std::nullopt};
+    return {text.left(space), text.mid(space + 1)};
+}
+
+// A whole number in plain decimal; nullopt for anything else.
+std::optional<qlonglong> wholeNumber(const QString& text) {
+    if (text.isEmpty())
+        return std::nullopt;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (!(c.isDigit() && c.unicode() < 128) && !(i == 0 && text.size() > 1 && c == u'-'))
+            return std::nullopt;
+    }
+    bool ok = false;
+    const qlonglong value = text.toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+namespace {
+// One CSV field, quoted when it holds the column separator, a quote or a line break.
+void appendCsvField(QString& out, const QString& text, QChar columnSeparator) {
+    if (!text.contains(columnSeparator) && !text.contains(u'"') && !text.contains(u'\n') &&
+        !text.contains(u'\r')) {
+        out += text;
+        return;
+    }
+    QString quoted = text;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    out += u'"' + quoted + u'"';
+}
+} // namespace
+
+// Columns: the body type's index and name, every text field in the window's order, every
+// slider's position, the km/h label, the colour of the energy balance, the unsaved flag.
+QString ScriptDriver::csvHeader() const {
+    const TFormDesigner& f = *form_;
+    const QChar sep = f.decimalSeparator() == u',' ? QChar(u';') : QChar(u',');
+    QStringList columns{QStringLiteral("body"), QStringLiteral("bodyName")};
+    for (const TextField* field : f.textFields())
+        columns << QString::fromLatin1(field->name());
+    for (const Slider* slider : f.sliders())
+        columns << QString::fromLatin1(slider->name());
+    columns << QStringLiteral("LabelMaxSpeepKM") << QStringLiteral("enerTotalColor")
+            << QStringLiteral("modified");
+    QString out;
+    for (const QString& column : columns) {
+        if (!out.isEmpty())
+            out += sep;
+        appendCsvField(out, column, sep);
+    }
+    return out;
+}
+
+QString ScriptDriver::csvRow() const {
+    const TFormDesigner& f = *form_;
+    const QChar sep = f.decimalSeparator() == u',' ? QChar(u';') : QChar(u',');
+    QStringList cells{QString::number(f.cbBody.itemIndex()),
+                      f.cbBody.items().value(f.cbBody.itemIndex())};
+    for (const TextField* field : f.textFields())
+        cells << field->text();
+    for (const Slider* slider : f.sliders())
+        cells << QString::number(slider->position());
+    cells << f.LabelMaxSpeepKM.caption() << QString::fromLatin1(colorName(f.enerTotal.color()))
+          << QString::fromLatin1(boolText(f.modified));
+    QString out;
+    bool first = true;
+    for (const QString& cell : cells) {
+        if (!first)
+            out += sep;
+        first = false;
+        appendCsvField(out, cell, sep);
+    }
+    return out;
+}
+
+QString ScriptDriver::dump() {
+    if (format_ == Options::Format::Csv) {
+        QString out;
+        if (!headerWritten_) {
+            out = csvHeader() + QStringLiteral("\r\n");
+            headerWritten_ = true;
+        }
+        return out + csvRow();
+    }
+    TFormDesigner& f = *form_;
+    QString out = QStringLiteral("{\"fields\": {");
+    bool first = true;
+    for (const TextField* field : f.textFields()) {
+        if (!first)
+            out += QStringLiteral(", ");
+        first = false;
+        appendJsonString(out, QString::fromLatin1(field->name()));
+        out += QStringLiteral(": ");
+        appendJsonString(out, field->text());
+    }
+    out += QStringLiteral("}, \"sliders\": {");
+    first = true;
+    for (const Slider* slider : f.sliders()) {
+        if (!first)
+            out += QStringLiteral(", ");
+        first = false;
+        appendJsonString(out, QString::fromLatin1(slider->name()));
+        out += QStringLiteral(": {\"min\": %1, \"max\": %2, \"position\": %3}")
+                   .arg(slider->min())
+                   .arg(slider->max())
+                   .arg(slider->position());
+    }
+    out += QStringLiteral("}, \"body\": %1, \"labels\": {\"LabelMaxSpeepKM\": ")
+               .arg(f.cbBody.itemIndex());
+    appendJsonString(out, f.LabelMaxSpeepKM.caption());
+    out += QStringLiteral("}, \"colors\": {\"enerTotal\": \"%1\"}")
+               .arg(QLatin1StringView(colorName(f.enerTotal.color())));
+    out += QStringLiteral(", \"modified\": %1, \"asked\": %2, \"closed\": %3, \"errors\": [")
+               .arg(QLatin1StringView(boolText(f.modified)))
+               .arg(QLatin1StringView(boolText(f.lastCloseAsked())))
+               .arg(QLatin1StringView(boolText(f.state() == TFormDesigner::State::Closed)));
+    first = true;
+    for (const QString& error : recorder_->errors) {
+        if (!first)
+            out += QStringLiteral(", ");
+        first = false;
+        appendJsonString(out, error);
+    }
+    out += QStringLiteral("]}");
+    recorder_->errors.clear();
+    return out;
+}
+
+QString ScriptDriver::runLine(const QString& line, std::ostream& out) {
+    TFormDesigner& f = *form_;
+    if (line.isEmpty() || line.startsWith(u'#'))
+        return {};
+    const auto [command, rest] = splitWord(line);
+    if (command == u"dump") {
+        if (rest)
+            return QStringLiteral("dump takes no arguments");
+        out << dump().toStdString() << (format_ == Options::Format::Csv ? "\r\n" : "\n")
+            << std::flush;
+        return {};
+    }
+    if (f.state() == TFormDesigner::State::Closed)
+        return QStringLiteral("the window has closed");
+
+    if (command == u"edit" || command == u"type" || command == u"erase") {
+        if (!rest)
+            return QStringLiteral("%1 needs a field name").arg(command);
+        const auto [name, argument] = splitWord(*rest);
+        TextField* field = f.findTextField(name);
+        if (!field)
+            return QStringLiteral("unknown field '%1'").arg(name);
+        if (!field->enabled())
+            return QStringLiteral("'%1' is an output field").arg(name);
+        if (command == u"edit") {
+            f.userEdit(*field, argument.value_or(QString()));
+        } else if (command == u"type") {
+            const QString chars = argument.value_or(QString());
+            // One change for each character typed, surrogate pairs kept together.
+            for (qsizetype i = 0; i < chars.size();) {
+                const qsizetype n = chars[i].isHighSurrogate() && i + 1 < chars.size() ? 2 : 1;
+                f.userEdit(*field, field->text() + chars.mid(i, n));
+                i += n;
+            }
+        } else {
+            qlonglong times = 1;
+            if (argument) {
+                const auto n = wholeNumber(*argument);
+                if (!n || *n < 0)
+                    return QStringLiteral("bad count '%1'").arg(*argument);
+                times = *n;
+            }
+            for (qlonglong i = 0; i < times && !field->text().isEmpty(); ++i) {
+                QString text = field->text();
+                const qsizetype n = text.size() >= 2 && text.back().isLowSurrogate() ? 2 : 1;
+                text.chop(n);
+                f.userEdit(*field, text);
+            }
+        }
+        return {};
+    }
+    if (command == u"slide") {
+        if (!rest)
+            return QStringLiteral("slide needs a slider name and a position");
+        const auto [name, argument] = splitWord(*rest);
+        Slider* slider = f.findSlider(name);
+        if (!slider)
+            return QStringLiteral("unknown slider '%1'").arg(name);
+        const auto position = argument ? wholeNumber(*argument) : std::nullopt;
+        if (!position)
+            return QStringLiteral("bad position '%1'").arg(argument.value_or(QString()));
+        const qlonglong clamped = std::clamp<qlonglong>(*position, slider->min(), slider->max());
+        f.userSlide(*slider, static_cast<int>(clamped));
+        return {};
+    }
+    if (command == u"select") {
+        const auto index = rest ? wholeNumber(*rest) : std::nullopt;
+        if (!index || *index < 0 || *index >= bodyTypeCount)
+            return QStringLiteral("bad body type '%1'").arg(rest.value_or(QString()));
+        f.userSelectBody(static_cast<int>(*index));
+        return {};
+    }
+    if (command == u"close") {
+        if (rest != u"yes" && rest != u"no")
+            return QStringLiteral("close takes yes or no");
+        recorder_->answer = *rest == u"yes";
+        f.userClose();
+        return {};
+    }
+    return QStringLiteral("unknown command '%1'").arg(command);
+}
+
+int ScriptDriver::run(std::istream& script, std::ostream& out, std::ostream& err) {
+    // In CSV the errors are told on the error stream as they arise.
+    const auto tellErrors = [&] {
+        if (format_ != Options::Format::Csv)
+            return;
+        for (const QString& error : recorder_->errors)
+            err << "error: " << error.toStdString() << '\n';
+        recorder_->errors.clear();
+    };
+    tellErrors();
+    std::string raw;
+    for (long number = 1; std::getline(script, raw); ++number) {
+        if (!raw.empty() && raw.back() == '\r')
+            raw.pop_back();
+        const QString reason = runLine(QString::fromUtf8(raw), out);
+        tellErrors();
+        if (!reason.isEmpty()) {
+            err << "line " << number << ": " << reason.toStdString() << '\n';
+            return 2;
+        }
+    }
+    return 0;
+}
+
+} // namespace designer

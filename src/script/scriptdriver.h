@@ -1,0 +1,50 @@
+// The scripted driver: runs the designer without a window from a script of user actions
+// and prints the window's state as JSON lines.
+#pragma once
+
+#include "designer/formdesigner.h"
+
+#include <QString>
+#include <QStringList>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+
+namespace designer {
+
+class ScriptDriver {
+public:
+    struct Options {
+        std::optional<QString> settingsPath; // world.ini in the current directory if unset
+        std::optional<QChar> separator;      // the locale's if unset
+        enum class Format { Json, Csv } format = Format::Json;
+    };
+
+    explicit ScriptDriver(const Options& options);
+    ~ScriptDriver();
+
+    // Runs the script line by line. Returns the exit code: 0, or 2 at the first line that
+    // can't be understood (reported on err as "line N: REASON", the line not run).
+    int run(std::istream& script, std::ostream& out, std::ostream& err);
+
+    // Runs one line; returns an empty string or the reason it can't be understood.
+    QString runLine(const QString& line, std::ostream& out);
+
+    // The state as one line of JSON; clears the recorded errors. In CSV the state is one
+    // row, preceded by the header row at the first dump, and the errors go to the error
+    // stream as "error: TEXT" lines as they arise.
+    QString dump();
+    QString csvHeader() const;
+    QString csvRow() const;
+
+    TFormDesigner& form() { return *form_; }
+
+private:
+    class Recorder;
+    std::unique_ptr<Recorder> recorder_;
+    std::unique_ptr<TFormDesigner> form_;
+    Options::Format format_;
+    bool headerWritten_ = false;
+};
+
+} // namespace designer

@@ -1,0 +1,95 @@
+// What the window tests share: a window on a fresh settings folder at a chosen density,
+// whose boxes are recorded instead of shown.
+#pragma once
+
+#include "gui/designerwindow.h"
+#include "gui/messageboxes.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QSlider>
+#include <QStyleOptionSlider>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+namespace designer::test {
+
+// Records the error messages and answers the save question without any modal loop.
+class RecordingDialogs : public DesignerDialogs {
+public:
+    void showError(QWidget*, const QString& text) override {
+        errors << text;
+        if (whileShown)
+            whileShown();
+    }
+    bool askSave(QWidget*) override {
+        ++questions;
+        return answer;
+    }
+
+    QStringList errors;
+    std::function<void()> whileShown; // runs while the box would be open
+    int questions = 0;
+    bool answer = false;
+};
+
+struct WindowFixture {
+    explicit WindowFixture(qreal dpi = 120, std::optional<QString> settingsPath = std::nullopt,
+                           QChar separator = u',') {
+        DesignerWindowOptions options;
+        options.dialogs = &dialogs;
+        options.settingsPath = settingsPath.value_or(dir.filePath(QStringLiteral("world.ini")));
+        options.dpi = dpi;
+        options.readSeparator = [this] { return this->separator; };
+        this->separator = separator;
+        window = std::make_unique<DesignerWindow>(options);
+    }
+
+    template <class W = QWidget> W* widget(const char* name) const {
+        auto* w = qobject_cast<W*>(window->control(name));
+        if (!w)
+            qFatal("no widget %s of the expected kind", name);
+        return w;
+    }
+    QLineEdit* edit(const char* name) const { return widget<QLineEdit>(name); }
+    QSlider* slider(const char* name) const { return widget<QSlider>(name); }
+    QString text(const char* name) const { return edit(name)->text(); }
+
+    // Shows the window and gives it the keyboard.
+    bool show() {
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        return QTest::qWaitForWindowActive(window.get());
+    }
+
+    QTemporaryDir dir;
+    RecordingDialogs dialogs;
+    QChar separator = u',';
+    std::unique_ptr<DesignerWindow> window;
+};
+
+// The centre of a slider's thumb, in the slider's coordinates.
+inline QPoint thumbCentre(QSlider* slider) {
+    QStyleOptionSlider option;
+    option.initFrom(slider);
+    option.subControls = QStyle::SC_None;
+    option.activeSubControls = QStyle::SC_None;
+    option.orientation = slider->orientation();
+    option.maximum = slider->maximum();
+    option.minimum = slider->minimum();
+    option.tickPosition = slider->tickPosition();
+    option.tickInterval = slider->tickInterval();
+    option.upsideDown = slider->invertedAppearance();
+    option.direction = slider->layoutDirection();
+    option.sliderPosition = slider->sliderPosition();
+    option.sliderValue = slider->value();
+    option.singleStep = slider->singleStep();
+    option.pageStep = slider->pageStep();
+    return slider->style()
+        ->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider)
+        .center();
+}
+
+} // namespace designer::test

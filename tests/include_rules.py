@@ -1,0 +1,109 @@
+#!/usr/bin/env python3
+"""Checks that the folders of src/ depend on each other in one direction only.
+
+Each folder may include itself and the folders listed for it below; Qt Widgets only in
+gui, and nothing includes gui. A new folder must be added here with its place in the
+order, so that nobody adds a room without deciding where it stands.
+
+Usage: include_rules.py PROJECT_ROOT
+"""
+import pathlib
+import re
+import sys
+
+# Folder -> folders it may include (besides itself), bottom first.
+ALLOWED = {
+    "numbers": set(),
+    "fields": {"numbers"},
+    "settings": {"numbers"},
+    "platform": set(),
+    "designer": {"numbers", "fields", "settings"},
+    "script": {"numbers", "fields", "settings", "designer", "platform"},
+    "gui": {"numbers", "fields", "settings", "designer", "platform"},
+}
+WIDGETS = re.compile(r"#\s*include\s*<(QtWidgets/|Q(Application|Widget|MainWindow|Dialog|"
+                     r"MessageBox|LineEdit|Slider|ComboBox|Label|Menu|MenuBar|Action|"
+                     r"FileDialog|ToolTip|Style|Frame|Abstract\w+|Push\w+))\b")
+PROJECT = re.compile(r'#\s*include\s*"([^"]+)"')
+
+
+def edges(src):
+    found = []
+    for path in sorted(src.rglob("*")):
+        if path.suffix not in (".h", ".cpp", ".hpp", ".cc"):
+            continue
+        folder = path.relative_to(src).parts[0]
+        for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+            where = f"{path.relative_to(src.parent)}:{number}"
+            if WIDGETS.search(line):
+                found.append((folder, "<Qt Widgets>", where))
+            match = PROJECT.search(line)
+            if match:
+                target = match.group(1)
+                if target.endswith(".moc"):
+                    continue
+                if "/" not in target:
+                    found.append((folder, "<unqualified>", where))
+                else:
+                    found.append((folder, target.split("/")[0], where))
+    return found
+
+
+def cycle(graph):
+    """A cycle among the folders' edges as a list, or None."""
+    state = {}
+
+    def visit(node, trail):
+        state[node] = "open"
+        for nxt in sorted(graph.get(node, ())):
+            if state.get(nxt) == "open":
+                return trail + [node, nxt]
+            if nxt not in state:
+                found = visit(nxt, trail + [node])
+                if found:
+                    return found
+        state[node] = "done"
+        return None
+
+    for node in sorted(graph):
+        if node not in state:
+            found = visit(node, [])
+            if found:
+                return found
+    return None
+
+
+def main():
+    root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".")
+    src = root / "src"
+    faults = []
+    graph = {}
+    for folder, target, where in edges(src):
+        if folder not in ALLOWED:
+            faults.append(f"{where}: folder src/{folder} has no place in the order")
+            continue
+        if target == "<Qt Widgets>":
+            if folder != "gui":
+                faults.append(f"{where}: only src/gui includes Qt Widgets")
+            continue
+        if target == "<unqualified>":
+            faults.append(f"{where}: include project headers as \"folder/file.h\"")
+            continue
+        if target == folder:
+            continue
+        graph.setdefault(folder, set()).add(target)
+        if target not in ALLOWED[folder]:
+            faults.append(f"{where}: src/{folder} must not include src/{target}")
+    loop = cycle(graph)
+    if loop:
+        faults.append("folders include each other: " + " -> ".join(loop))
+    for fault in faults:
+        print(fault)
+    if faults:
+        return 1
+    print(f"{len(graph)} folders with includes, every edge in the allowed direction")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

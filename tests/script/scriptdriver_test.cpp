@@ -1,0 +1,157 @@
+// The scripted driver: its commands, its JSON dump and its refusal of lines it can't
+// understand.
+#include "script/scriptdriver.h"
+#include "support/designer_fixture.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace designer {
+namespace {
+
+struct Outcome {
+    int code;
+    std::vector<QJsonObject> dumps;
+    std::string err;
+};
+
+class Script : public ::testing::Test {
+protected:
+    Outcome run(const std::string& script, QChar separator = u',') {
+        ScriptDriver::Options options;
+        options.settingsPath = dir.path() + QStringLiteral("/world.ini");
+        options.separator = separator;
+        ScriptDriver driver(options);
+        std::istringstream in(script);
+        std::ostringstream out, err;
+        Outcome result{driver.run(in, out, err), {}, err.str()};
+        std::istringstream lines(out.str());
+        for (std::string line; std::getline(lines, line);) {
+            QJsonParseError parseError;
+            const QJsonDocument doc =
+                QJsonDocument::fromJson(QByteArray::fromStdString(line), &parseError);
+            EXPECT_EQ(parseError.error, QJsonParseError::NoError) << line;
+            result.dumps.push_back(doc.object());
+        }
+        return result;
+    }
+    static QString field(const QJsonObject& dump, const char* name) {
+        return dump[QStringLiteral("fields")].toObject()[QLatin1StringView(name)].toString();
+    }
+    static QStringList errors(const QJsonObject& dump) {
+        QStringList list;
+        for (const QJsonValue& v : dump[QStringLiteral("errors")].toArray())
+            list << v.toString();
+        return list;
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(Script, DumpShowsTheWholeWindowAfterStartUp) {
+    const Outcome r = run("# a comment\n\ndump\n");
+    ASSERT_EQ(r.code, 0);
+    ASSERT_EQ(r.dumps.size(), 1u);
+    const QJsonObject& d = r.dumps[0];
+    EXPECT_EQ(d[QStringLiteral("fields")].toObject().size(), 68);
+    EXPECT_EQ(d[QStringLiteral("sliders")].toObject().size(), 14);
+    EXPECT_EQ(field(d, "koeffKuzovEnergy"), QStringLiteral("-0,1"));
+    EXPECT_EQ(field(d, "maxSpeed"), QStringLiteral("5"));
+    EXPECT_EQ(field(d, "akkLiveTime"), QStringLiteral("0"));
+    const QJsonObject hull =
+        d[QStringLiteral("sliders")].toObject()[QStringLiteral("tbBodyMass")].toObject();
+    EXPECT_EQ(hull[QStringLiteral("min")].toInt(), 100);
+    EXPECT_EQ(hull[QStringLiteral("max")].toInt(), 180);
+    EXPECT_EQ(hull[QStringLiteral("position")].toInt(), 180);
+    EXPECT_EQ(d[QStringLiteral("body")].toInt(), 0);
+    EXPECT_EQ(d[QStringLiteral("labels")].toObject()[QStringLiteral("LabelMaxSpeepKM")].toString(),
+              QStringLiteral("( 18 км / ч )"));
+    EXPECT_EQ(d[QStringLiteral("colors")].toObject()[QStringLiteral("enerTotal")].toString(),
+              QStringLiteral("clRed"));
+    EXPECT_FALSE(d[QStringLiteral("modified")].toBool());
+    EXPECT_FALSE(d[QStringLiteral("asked")].toBool());
+    EXPECT_FALSE(d[QStringLiteral("closed")].toBool());
+    EXPECT_TRUE(errors(d).isEmpty());
+}
+
+TEST_F(Script, TypingAMinusFirstShowsTheErrorThenTheDigitsMakeItValid) {
+    const Outcome r = run("slide tbRadar 3\n"
+                          "edit koeffRadarEnergy -\n"
+                          "type koeffRadarEnergy 4\n"
+                          "dump\n"
+                          "erase koeffRadarEnergy 5\n"
+                          "dump\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    ASSERT_EQ(r.dumps.size(), 2u);
+    EXPECT_EQ(errors(r.dumps[0]),
+              QStringList{QStringLiteral("'-' is not a valid floating point value.")});
+    EXPECT_EQ(field(r.dumps[0], "enerRadar"), QStringLiteral("-12"));
+    // Erasing past the start stops at the empty text, which the handler turns into "0".
+    EXPECT_EQ(field(r.dumps[1], "koeffRadarEnergy"), QStringLiteral("0"));
+    EXPECT_EQ(field(r.dumps[1], "enerRadar"), QStringLiteral("0"));
+    EXPECT_TRUE(r.dumps[1][QStringLiteral("modified")].toBool());
+}
+
+TEST_F(Script, CloseYesSavesAndOnlyDumpMayFollow) {
+    const Outcome r = run("edit koeffGunPower 3\nclose yes\ndump\nslide tbGun 1\ndump\n");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err, "line 4: the window has closed\n");
+    ASSERT_EQ(r.dumps.size(), 1u);
+    EXPECT_TRUE(r.dumps[0][QStringLiteral("asked")].toBool());
+    EXPECT_TRUE(r.dumps[0][QStringLiteral("closed")].toBool());
+    QFile file(dir.path() + QStringLiteral("/world.ini"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("koeffGunPower=3\n"));
+}
+
+TEST_F(Script, RefusesLinesItCannotUnderstandWithoutRunningThem) {
+    struct Case {
+        const char* line;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"jump tbGun 3", "unknown command 'jump'"},
+        {"edit nothing 3", "unknown field 'nothing'"},
+        {"edit enerTotal 3", "'enerTotal' is an output field"},
+        {"type buildTime 3", "'buildTime' is an output field"},
+        {"slide tbGun x", "bad position 'x'"},
+        {"slide massBody 3", "unknown slider 'massBody'"},
+        {"select 7", "bad body type '7'"},
+        {"erase koeffGunPower -1", "bad count '-1'"},
+        {"close maybe", "close takes yes or no"},
+    };
+    for (const Case& c : cases) {
+        const Outcome r = run(std::string("dump\n") + c.line + "\ndump\n");
+        EXPECT_EQ(r.code, 2) << c.line;
+        EXPECT_EQ(r.err, std::string("line 2: ") + c.reason + "\n") << c.line;
+        EXPECT_EQ(r.dumps.size(), 1u) << c.line;
+    }
+}
+
+TEST_F(Script, EditsOfTheTotalMassAreAcceptedAndReplacedByTheNextCheck) {
+    const Outcome r = run("edit massTotal 999\ndump\nslide tbReactor 1\ndump\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(field(r.dumps[0], "massTotal"), QStringLiteral("999"));
+    EXPECT_EQ(field(r.dumps[1], "massTotal"), QStringLiteral("181"));
+}
+
+TEST_F(Script, SlidePositionsAreClampedAndSelectRunsOnlyOnAChange) {
+    const Outcome r = run("slide tbBodyMass -50\nselect 0\ndump\nselect 6\ndump\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto position = [](const QJsonObject& d, const char* name) {
+        return d[QStringLiteral("sliders")]
+            .toObject()[QLatin1StringView(name)]
+            .toObject()[QStringLiteral("position")]
+            .toInt();
+    };
+    EXPECT_EQ(position(r.dumps[0], "tbBodyMass"), 100);
+    EXPECT_EQ(r.dumps[1][QStringLiteral("body")].toInt(), 6);
+    EXPECT_EQ(field(r.dumps[1], "koeffBodyEnergy"), QStringLiteral("-0,4"));
+}
+
+} // namespace
+} // namespace designer
