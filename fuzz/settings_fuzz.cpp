@@ -201,9 +201,9 @@ QStringList values(const TFormDesigner& f) {
     QStringList list;
     for (const MainKey& key : mainKeys)
         list << f.findTextField(QLatin1StringView(key.key))->text();
-    for (double koeff : f.bodyKoeffs)
+    for (double koeff : f.bodyTable.bodyKoeffs)
         list << realText(koeff, f.decimalSeparator());
-    for (std::int32_t speed : f.bodyMaxSpeeds)
+    for (std::int32_t speed : f.bodyTable.bodyMaxSpeeds)
         list << intText(speed);
     return list;
 }

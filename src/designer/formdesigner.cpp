@@ -185,8 +185,7 @@ void TFormDesigner::create() {
     // Remember what start-up left, for the save (see saveSettings).
     for (std::size_t i = 0; i < mainKeys.size(); ++i)
         startup_.mainTexts[i] = mainField(i).text();
-    startup_.bodyKoeffs = bodyKoeffs;
-    startup_.bodyMaxSpeeds = bodyMaxSpeeds;
+    startup_.bodyTable = bodyTable;
     // From now on the window counts as shown.
     context_.writesAreBoundaries = true;
     state_ = State::Open;

@@ -24,9 +24,15 @@ public:
 };
 
 // The close action of the window; the close handler never changes it.
-enum class TCloseAction { caNone, caHide, caFree, caMinimize };
+enum class TCloseAction { caFree };
 
-class TFormDesigner : public TObject {
+// The context that every control of the designer refers to. As a base class it is
+// built before the controls and destroyed after them.
+struct FieldContextOwner {
+    FieldContext context_;
+};
+
+class TFormDesigner : public TObject, private FieldContextOwner {
 public:
     enum class State { Creating, Open, Closed };
 
@@ -127,10 +133,6 @@ public:
     void koeffRocketPowerChange(Sender sender);
     void koeffRocketRestoringRateChange(Sender sender);
 
-private:
-    FieldContext context_;
-
-public:
     // ---- Input fields -------------------------------------------------------------
     TextField maxSpeed{context_, "maxSpeed", TextField::Kind::Input};
     TextField koeffMaxSpeedRegress{context_, "koeffMaxSpeedRegress", TextField::Kind::Input};
@@ -225,14 +227,12 @@ public:
     Label LabelMaxSpeepKM{context_, "LabelMaxSpeepKM", QStringLiteral("( ??? км  / ч )")};
 
     // ---- Private values of the window (public for tests and the driver to read) -------
-    // The body-type table: group g of type t at g * 7 + t (see BodyKoeffGroup).
-    std::array<double, bodyKoeffGroups * bodyTypeCount> bodyKoeffs{};
-    std::array<std::int32_t, bodyTypeCount> bodyMaxSpeeds{};
+    // The body-type table: bodyKoeffs (four coefficient groups of the seven types) and
+    // bodyMaxSpeeds.
+    BodyTable bodyTable;
     std::int32_t maxCargo = 0; // payload capacity, tonnes
     double gunRestEnergy = 0;  // gun energy left after the range share
     bool modified = false;     // unsaved changes
-
-    double& bodyKoeff(int group, int type) { return bodyKoeffs[group * bodyTypeCount + type]; }
 
 private:
     void wireHandlers();
@@ -281,8 +281,7 @@ private:
         std::array<bool, mainKeys.size()> mainRead{};
         std::array<std::array<bool, bodyTypeKeys.size()>, bodyTypeCount> typeRead{};
         std::array<QString, mainKeys.size()> mainTexts;
-        std::array<double, bodyKoeffGroups * bodyTypeCount> bodyKoeffs{};
-        std::array<std::int32_t, bodyTypeCount> bodyMaxSpeeds{};
+        BodyTable bodyTable;
     } startup_;
 };
 

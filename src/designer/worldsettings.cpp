@@ -37,12 +37,12 @@ void TFormDesigner::loadSettings() {
         for (int k = 0; k < kgRegress + 1; ++k) {
             const QString defaultText = realText(defaultBodyTable.koeff(k, t), separator_);
             const QString text = ini.readString(section, latin(bodyTypeKeys[k]), defaultText);
-            bodyKoeff(k, t) = toDouble(readReal(text, separator_));
+            bodyTable.koeff(k, t) = toDouble(readReal(text, separator_));
             startup_.typeRead[t][k] = true;
         }
         const QString text = ini.readString(section, latin(bodyTypeKeys[4]),
                                             intText(defaultBodyTable.bodyMaxSpeeds[t]));
-        bodyMaxSpeeds[t] = readInt(text);
+        bodyTable.bodyMaxSpeeds[t] = readInt(text);
         startup_.typeRead[t][4] = true;
     }
 }
@@ -61,12 +61,14 @@ void TFormDesigner::saveSettings() {
         const QString section = latin(bodyTypes[t].section);
         for (int k = 0; k < kgRegress + 1; ++k) {
             const int index = k * bodyTypeCount + t;
-            if (startup_.typeRead[t][k] || bodyKoeffs[index] != startup_.bodyKoeffs[index])
+            if (startup_.typeRead[t][k] ||
+                bodyTable.bodyKoeffs[index] != startup_.bodyTable.bodyKoeffs[index])
                 ini.writeString(section, latin(bodyTypeKeys[k]),
-                                realText(bodyKoeffs[index], separator_));
+                                realText(bodyTable.bodyKoeffs[index], separator_));
         }
-        if (startup_.typeRead[t][4] || bodyMaxSpeeds[t] != startup_.bodyMaxSpeeds[t])
-            ini.writeString(section, latin(bodyTypeKeys[4]), intText(bodyMaxSpeeds[t]));
+        if (startup_.typeRead[t][4] ||
+            bodyTable.bodyMaxSpeeds[t] != startup_.bodyTable.bodyMaxSpeeds[t])
+            ini.writeString(section, latin(bodyTypeKeys[4]), intText(bodyTable.bodyMaxSpeeds[t]));
     }
     ini.updateFile();
 }
@@ -74,11 +76,11 @@ void TFormDesigner::saveSettings() {
 // Shows the selected type's five values; each changed field runs its own handler before
 // the next is written, then the hull is recomputed.
 void TFormDesigner::cbBodyChange(Sender sender) {
-    writeReal(koeffBodyEnergy, bodyKoeff(kgEnergy, BodyType()));
-    writeReal(koeffBodySpeed, bodyKoeff(kgSpeed, BodyType()));
-    writeReal(koeffBodyCargo, bodyKoeff(kgCargo, BodyType()));
-    writeReal(koeffMaxSpeedRegress, bodyKoeff(kgRegress, BodyType()));
-    writeInt(maxSpeed, bodyMaxSpeeds[BodyType()]);
+    writeReal(koeffBodyEnergy, bodyTable.koeff(kgEnergy, BodyType()));
+    writeReal(koeffBodySpeed, bodyTable.koeff(kgSpeed, BodyType()));
+    writeReal(koeffBodyCargo, bodyTable.koeff(kgCargo, BodyType()));
+    writeReal(koeffMaxSpeedRegress, bodyTable.koeff(kgRegress, BodyType()));
+    writeInt(maxSpeed, bodyTable.bodyMaxSpeeds[BodyType()]);
     tbBodyMassChange(sender);
 }
 

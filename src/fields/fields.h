@@ -83,8 +83,6 @@ public:
 
     TextField(FieldContext& context, const char* name, Kind kind, const char* startText = "0");
 
-    Kind kind() const { return kind_; }
-    bool isInput() const { return kind_ == Kind::Input; }
     bool enabled() const { return enabled_; }
     const QString& text() const { return text_; }
     Color color() const { return color_; }

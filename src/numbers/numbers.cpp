@@ -141,13 +141,13 @@ Real readReal(QStringView text, QChar separator) {
         const int scale = (negativeExponent ? -exponent : exponent) - static_cast<int>(fracDigits);
         if (scale >= -27 && scale <= 27) {
             static constexpr auto powers = [] {
-                std::array<Real, 28> p{};
+                std::array<Real, 28> table{};
                 Real v = 1;
-                for (Real& e : p) {
+                for (Real& e : table) {
                     e = v;
                     v *= 10;
                 }
-                return p;
+                return table;
             }();
             Real value = static_cast<Real>(mantissa);
             value = scale >= 0 ? value * powers[scale] : value / powers[-scale];

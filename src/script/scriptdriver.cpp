@@ -5,6 +5,7 @@
 #include <istream>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace designer {
 
@@ -201,86 +202,145 @@ QString ScriptDriver::dump() {
     return out;
 }
 
+// ---- The commands ------------------------------------------------------------------
+// Each command takes the text after its name (nullopt when the line has no space) and
+// returns an empty string, or the reason the line can't be understood.
+
+namespace {
+// The input field named at the start of a command's arguments, or the reason there is
+// none; rest gets what follows the name.
+TextField* inputField(TFormDesigner& f, const QString& command,
+                      const std::optional<QString>& arguments, std::optional<QString>& rest,
+                      QString& reason) {
+    if (!arguments) {
+        reason = QStringLiteral("%1 needs a field name").arg(command);
+        return nullptr;
+    }
+    auto [name, after] = splitWord(*arguments);
+    TextField* field = f.findTextField(name);
+    if (!field)
+        reason = QStringLiteral("unknown field '%1'").arg(name);
+    else if (!field->enabled())
+        reason = QStringLiteral("'%1' is an output field").arg(name);
+    else
+        rest = std::move(after);
+    return reason.isEmpty() ? field : nullptr;
+}
+} // namespace
+
+QString ScriptDriver::commandDump(const std::optional<QString>& arguments, std::ostream& out) {
+    if (arguments)
+        return QStringLiteral("dump takes no arguments");
+    out << dump().toStdString() << (format_ == Options::Format::Csv ? "\r\n" : "\n") << std::flush;
+    return {};
+}
+
+QString ScriptDriver::commandEdit(const std::optional<QString>& arguments, std::ostream&) {
+    QString reason;
+    std::optional<QString> text;
+    TextField* field = inputField(*form_, QStringLiteral("edit"), arguments, text, reason);
+    if (field)
+        form_->userEdit(*field, text.value_or(QString()));
+    return reason;
+}
+
+QString ScriptDriver::commandType(const std::optional<QString>& arguments, std::ostream&) {
+    QString reason;
+    std::optional<QString> chars;
+    TextField* field = inputField(*form_, QStringLiteral("type"), arguments, chars, reason);
+    if (!field)
+        return reason;
+    const QString typed = chars.value_or(QString());
+    // One change for each character typed, surrogate pairs kept together.
+    for (qsizetype i = 0; i < typed.size();) {
+        const qsizetype n = typed[i].isHighSurrogate() && i + 1 < typed.size() ? 2 : 1;
+        form_->userEdit(*field, field->text() + typed.mid(i, n));
+        i += n;
+    }
+    return {};
+}
+
+QString ScriptDriver::commandErase(const std::optional<QString>& arguments, std::ostream&) {
+    QString reason;
+    std::optional<QString> count;
+    TextField* field = inputField(*form_, QStringLiteral("erase"), arguments, count, reason);
+    if (!field)
+        return reason;
+    qlonglong times = 1;
+    if (count) {
+        const auto n = wholeNumber(*count);
+        if (!n || *n < 0)
+            return QStringLiteral("bad count '%1'").arg(*count);
+        times = *n;
+    }
+    for (qlonglong i = 0; i < times && !field->text().isEmpty(); ++i) {
+        QString text = field->text();
+        const qsizetype n = text.size() >= 2 && text.back().isLowSurrogate() ? 2 : 1;
+        text.chop(n);
+        form_->userEdit(*field, text);
+    }
+    return {};
+}
+
+QString ScriptDriver::commandSlide(const std::optional<QString>& arguments, std::ostream&) {
+    if (!arguments)
+        return QStringLiteral("slide needs a slider name and a position");
+    const auto [name, argument] = splitWord(*arguments);
+    Slider* slider = form_->findSlider(name);
+    if (!slider)
+        return QStringLiteral("unknown slider '%1'").arg(name);
+    const auto position = argument ? wholeNumber(*argument) : std::nullopt;
+    if (!position)
+        return QStringLiteral("bad position '%1'").arg(argument.value_or(QString()));
+    const qlonglong clamped = std::clamp<qlonglong>(*position, slider->min(), slider->max());
+    form_->userSlide(*slider, static_cast<int>(clamped));
+    return {};
+}
+
+QString ScriptDriver::commandSelect(const std::optional<QString>& arguments, std::ostream&) {
+    const auto index = arguments ? wholeNumber(*arguments) : std::nullopt;
+    if (!index || *index < 0 || *index >= bodyTypeCount)
+        return QStringLiteral("bad body type '%1'").arg(arguments.value_or(QString()));
+    form_->userSelectBody(static_cast<int>(*index));
+    return {};
+}
+
+QString ScriptDriver::commandClose(const std::optional<QString>& arguments, std::ostream&) {
+    if (arguments != u"yes" && arguments != u"no")
+        return QStringLiteral("close takes yes or no");
+    recorder_->answer = *arguments == u"yes";
+    form_->userClose();
+    return {};
+}
+
+// The script language: a new command is one row.
+const std::vector<ScriptDriver::Command>& ScriptDriver::commands() {
+    static const std::vector<Command> table{
+        {u"edit", false, &ScriptDriver::commandEdit},
+        {u"type", false, &ScriptDriver::commandType},
+        {u"erase", false, &ScriptDriver::commandErase},
+        {u"slide", false, &ScriptDriver::commandSlide},
+        {u"select", false, &ScriptDriver::commandSelect},
+        {u"close", false, &ScriptDriver::commandClose},
+        {u"dump", true, &ScriptDriver::commandDump},
+    };
+    return table;
+}
+
 QString ScriptDriver::runLine(const QString& line, std::ostream& out) {
-    TFormDesigner& f = *form_;
     if (line.isEmpty() || line.startsWith(u'#'))
         return {};
-    const auto [command, rest] = splitWord(line);
-    if (command == u"dump") {
-        if (rest)
-            return QStringLiteral("dump takes no arguments");
-        out << dump().toStdString() << (format_ == Options::Format::Csv ? "\r\n" : "\n")
-            << std::flush;
-        return {};
+    const auto [name, arguments] = splitWord(line);
+    for (const Command& command : commands()) {
+        if (name != command.name)
+            continue;
+        if (!command.runsAfterClose && form_->state() == TFormDesigner::State::Closed)
+            return QStringLiteral("the window has closed");
+        return (this->*command.run)(arguments, out);
     }
-    if (f.state() == TFormDesigner::State::Closed)
+    if (form_->state() == TFormDesigner::State::Closed)
         return QStringLiteral("the window has closed");
-
-    if (command == u"edit" || command == u"type" || command == u"erase") {
-        if (!rest)
-            return QStringLiteral("%1 needs a field name").arg(command);
-        const auto [name, argument] = splitWord(*rest);
-        TextField* field = f.findTextField(name);
-        if (!field)
-            return QStringLiteral("unknown field '%1'").arg(name);
-        if (!field->enabled())
-            return QStringLiteral("'%1' is an output field").arg(name);
-        if (command == u"edit") {
-            f.userEdit(*field, argument.value_or(QString()));
-        } else if (command == u"type") {
-            const QString chars = argument.value_or(QString());
-            // One change for each character typed, surrogate pairs kept together.
-            for (qsizetype i = 0; i < chars.size();) {
-                const qsizetype n = chars[i].isHighSurrogate() && i + 1 < chars.size() ? 2 : 1;
-                f.userEdit(*field, field->text() + chars.mid(i, n));
-                i += n;
-            }
-        } else {
-            qlonglong times = 1;
-            if (argument) {
-                const auto n = wholeNumber(*argument);
-                if (!n || *n < 0)
-                    return QStringLiteral("bad count '%1'").arg(*argument);
-                times = *n;
-            }
-            for (qlonglong i = 0; i < times && !field->text().isEmpty(); ++i) {
-                QString text = field->text();
-                const qsizetype n = text.size() >= 2 && text.back().isLowSurrogate() ? 2 : 1;
-                text.chop(n);
-                f.userEdit(*field, text);
-            }
-        }
-        return {};
-    }
-    if (command == u"slide") {
-        if (!rest)
-            return QStringLiteral("slide needs a slider name and a position");
-        const auto [name, argument] = splitWord(*rest);
-        Slider* slider = f.findSlider(name);
-        if (!slider)
-            return QStringLiteral("unknown slider '%1'").arg(name);
-        const auto position = argument ? wholeNumber(*argument) : std::nullopt;
-        if (!position)
-            return QStringLiteral("bad position '%1'").arg(argument.value_or(QString()));
-        const qlonglong clamped = std::clamp<qlonglong>(*position, slider->min(), slider->max());
-        f.userSlide(*slider, static_cast<int>(clamped));
-        return {};
-    }
-    if (command == u"select") {
-        const auto index = rest ? wholeNumber(*rest) : std::nullopt;
-        if (!index || *index < 0 || *index >= bodyTypeCount)
-            return QStringLiteral("bad body type '%1'").arg(rest.value_or(QString()));
-        f.userSelectBody(static_cast<int>(*index));
-        return {};
-    }
-    if (command == u"close") {
-        if (rest != u"yes" && rest != u"no")
-            return QStringLiteral("close takes yes or no");
-        recorder_->answer = *rest == u"yes";
-        f.userClose();
-        return {};
-    }
-    return QStringLiteral("unknown command '%1'").arg(command);
+    return QStringLiteral("unknown command '%1'").arg(name);
 }
 
 int ScriptDriver::run(std::istream& script, std::ostream& out, std::ostream& err) {

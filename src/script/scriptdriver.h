@@ -9,6 +9,7 @@
 #include <iosfwd>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace designer {
 
@@ -40,6 +41,22 @@ public:
     TFormDesigner& form() { return *form_; }
 
 private:
+    // One command of the script language: its name, whether it still runs after the
+    // window has closed, and what it does with the rest of the line.
+    struct Command {
+        QStringView name;
+        bool runsAfterClose;
+        QString (ScriptDriver::*run)(const std::optional<QString>& arguments, std::ostream& out);
+    };
+    static const std::vector<Command>& commands();
+    QString commandEdit(const std::optional<QString>& arguments, std::ostream& out);
+    QString commandType(const std::optional<QString>& arguments, std::ostream& out);
+    QString commandErase(const std::optional<QString>& arguments, std::ostream& out);
+    QString commandSlide(const std::optional<QString>& arguments, std::ostream& out);
+    QString commandSelect(const std::optional<QString>& arguments, std::ostream& out);
+    QString commandClose(const std::optional<QString>& arguments, std::ostream& out);
+    QString commandDump(const std::optional<QString>& arguments, std::ostream& out);
+
     class Recorder;
     std::unique_ptr<Recorder> recorder_;
     std::unique_ptr<TFormDesigner> form_;

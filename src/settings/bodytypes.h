@@ -34,7 +34,6 @@ struct BodyTable {
 
     double& koeff(int group, int type) { return bodyKoeffs[group * bodyTypeCount + type]; }
     double koeff(int group, int type) const { return bodyKoeffs[group * bodyTypeCount + type]; }
-    bool operator==(const BodyTable&) const = default;
 };
 
 // Built-in values, used when the settings file lacks a key.

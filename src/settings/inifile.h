@@ -75,8 +75,6 @@ class IniFile {
 public:
     explicit IniFile(QString path);
 
-    const QString& fileName() const { return path_; }
-
     // The key's value, or defaultText when the file, the section or the key is missing.
     QString readString(QStringView section, QStringView key, const QString& defaultText);
 

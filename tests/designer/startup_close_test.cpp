@@ -176,10 +176,10 @@ TEST(StartUp, ABadPerTypeValueStopsStartUpWithWhatWasReadSoFar) {
     EXPECT_EQ(d.errors,
               std::vector<QString>{QStringLiteral("'abc' is not a valid floating point value.")});
     EXPECT_EQ(f.koeffGunPower.text(), QStringLiteral("4"));
-    EXPECT_EQ(f.bodyKoeff(kgEnergy, 3), -0.15);
-    EXPECT_EQ(f.bodyKoeff(kgEnergy, 4), -0.25);
-    EXPECT_EQ(f.bodyKoeff(kgSpeed, 4), 0.0);
-    EXPECT_EQ(f.bodyMaxSpeeds[5], 0);
+    EXPECT_EQ(f.bodyTable.koeff(kgEnergy, 3), -0.15);
+    EXPECT_EQ(f.bodyTable.koeff(kgEnergy, 4), -0.25);
+    EXPECT_EQ(f.bodyTable.koeff(kgSpeed, 4), 0.0);
+    EXPECT_EQ(f.bodyTable.bodyMaxSpeeds[5], 0);
     // Type 0 was not shown and the hull mass was not set.
     EXPECT_EQ(f.koeffBodyEnergy.text(), QStringLiteral("0"));
     EXPECT_EQ(f.maxSpeed.text(), QStringLiteral("0"));
@@ -258,12 +258,12 @@ TEST(BodyTypes, EachTypeShowsItsDefaultsAndAnEditedValueComesBack) {
     }
     f.userSelectBody(1);
     f.userEdit(f.koeffBodyCargo, QStringLiteral("6,123456789012345678"));
-    EXPECT_EQ(f.bodyKoeff(kgCargo, 1), 6.123456789012345678);
+    EXPECT_EQ(f.bodyTable.koeff(kgCargo, 1), 6.123456789012345678);
     f.userSelectBody(0);
     f.userSelectBody(1);
     // Shown again with 15 significant digits; the store keeps the value of that text.
     EXPECT_EQ(f.koeffBodyCargo.text(), QStringLiteral("6,12345678901235"));
-    EXPECT_EQ(f.bodyKoeff(kgCargo, 1), 6.12345678901235);
+    EXPECT_EQ(f.bodyTable.koeff(kgCargo, 1), 6.12345678901235);
     EXPECT_TRUE(d.errors.empty());
 }
 
@@ -273,7 +273,7 @@ TEST(BodyTypes, AFractionalMaximumSpeedIsRejectedAndTheRowKeepsItsValue) {
     f.userEdit(f.maxSpeed, QStringLiteral("7,5"));
     EXPECT_EQ(d.errors,
               std::vector<QString>{QStringLiteral("'7,5' is not a valid integer value.")});
-    EXPECT_EQ(f.bodyMaxSpeeds[0], 5);
+    EXPECT_EQ(f.bodyTable.bodyMaxSpeeds[0], 5);
     EXPECT_EQ(f.maxSpeed.text(), QStringLiteral("7,5"));
 }
 

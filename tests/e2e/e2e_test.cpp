@@ -82,6 +82,6 @@ TEST_P(DesignScript, DumpsShowTheExpectedValues) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Designs, DesignScript, ::testing::ValuesIn(scriptNames()),
-                         [](const auto& info) { return info.param; });
+                         [](const auto& row) { return row.param; });
 
 } // namespace

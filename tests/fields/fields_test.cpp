@@ -141,8 +141,8 @@ INSTANTIATE_TEST_SUITE_P(
                                SliderCase::SetPosition, -3, 0, 1000, 0, false},
                     SliderCase{"position above max clamps", 0, 80, 10, SliderCase::SetPosition, 99,
                                0, 80, 80, true}),
-    [](const testing::TestParamInfo<SliderCase>& info) {
-        std::string name = info.param.what;
+    [](const testing::TestParamInfo<SliderCase>& row) {
+        std::string name = row.param.what;
         for (char& ch : name)
             if (!isalnum(static_cast<unsigned char>(ch)))
                 ch = '_';

@@ -37,13 +37,13 @@ public:
 
 struct WindowFixture {
     explicit WindowFixture(qreal dpi = 120, std::optional<QString> settingsPath = std::nullopt,
-                           QChar separator = u',') {
+                           QChar startSeparator = u',') {
         DesignerWindowOptions options;
         options.dialogs = &dialogs;
         options.settingsPath = settingsPath.value_or(dir.filePath(QStringLiteral("world.ini")));
         options.dpi = dpi;
-        options.readSeparator = [this] { return this->separator; };
-        this->separator = separator;
+        options.readSeparator = [this] { return separator; };
+        separator = startSeparator;
         window = std::make_unique<DesignerWindow>(options);
     }
 

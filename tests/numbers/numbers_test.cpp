@@ -64,9 +64,8 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(Separators, WithSeparator, ::testing::Values(QChar(u','), QChar(u'.')),
-                         [](const ::testing::TestParamInfo<QChar>& info) {
-                             return info.param == u',' ? std::string("Comma")
-                                                       : std::string("Point");
+                         [](const ::testing::TestParamInfo<QChar>& row) {
+                             return row.param == u',' ? std::string("Comma") : std::string("Point");
                          });
 
 // ---- readReal -------------------------------------------------------------------------

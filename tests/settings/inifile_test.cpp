@@ -453,8 +453,8 @@ TEST_P(UpdateFailure, RaisesAndLeavesTheFileAsItWas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(IniFile, UpdateFailure, testing::ValuesIn(failureCases),
-                         [](const testing::TestParamInfo<FailureCase>& info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<FailureCase>& row) {
+                             return std::string(row.param.name);
                          });
 
 } // namespace

@@ -45,7 +45,7 @@ void TFormDesigner::massBodyChange(Sender sender) {
 
 void TFormDesigner::maxSpeedChange(Sender sender) {
     zeroIfEmpty(maxSpeed);
-    bodyMaxSpeeds[BodyType()] = integer(maxSpeed);
+    bodyTable.bodyMaxSpeeds[BodyType()] = integer(maxSpeed);
     modified = true;
     const Real kmPerHour = mul(real(maxSpeed), 3.6L);
     LabelMaxSpeepKM.setCaption(QStringLiteral("( ") + realText(kmPerHour, separator_) +
@@ -57,7 +57,7 @@ void TFormDesigner::maxSpeedChange(Sender sender) {
 void TFormDesigner::koeffBodyEnergyChange(Sender sender) {
     zeroIfEmpty(koeffBodyEnergy);
     calcMassRanges();
-    bodyKoeff(kgEnergy, BodyType()) = toDouble(real(koeffBodyEnergy));
+    bodyTable.koeff(kgEnergy, BodyType()) = toDouble(real(koeffBodyEnergy));
     tbBodyMassChange(sender);
     modified = true;
 }
@@ -65,14 +65,14 @@ void TFormDesigner::koeffBodyEnergyChange(Sender sender) {
 void TFormDesigner::koeffBodySpeedChange(Sender sender) {
     zeroIfEmpty(koeffBodySpeed);
     calcMassRanges();
-    bodyKoeff(kgSpeed, BodyType()) = toDouble(real(koeffBodySpeed));
+    bodyTable.koeff(kgSpeed, BodyType()) = toDouble(real(koeffBodySpeed));
     tbSpeedCargoChange(sender);
     modified = true;
 }
 
 // No empty-text rule here: an emptied field is a conversion error.
 void TFormDesigner::koeffMaxSpeedRegressChange(Sender) {
-    bodyKoeff(kgRegress, BodyType()) = toDouble(real(koeffMaxSpeedRegress));
+    bodyTable.koeff(kgRegress, BodyType()) = toDouble(real(koeffMaxSpeedRegress));
     calcMassRanges();
     modified = true;
 }

@@ -17,7 +17,7 @@ void TFormDesigner::tbSpeedCargoChange(Sender) {
     const double f = toDouble(div(tbSpeedCargo.position(), tbSpeedCargo.max()));
     const double a = toDouble(-real(enerBody));
     const double v = splitSpeed(real(koeffBodySpeed), a, f);
-    const std::int32_t vmax = bodyMaxSpeeds[BodyType()];
+    const std::int32_t vmax = bodyTable.bodyMaxSpeeds[BodyType()];
     const Real regress = real(koeffMaxSpeedRegress);
     const Real hull = real(massBody);
     const int hullMin = tbBodyMass.min();
@@ -52,7 +52,7 @@ void TFormDesigner::tbSpeedCargoChange(Sender) {
 
 void TFormDesigner::koeffBodyCargoChange(Sender sender) {
     zeroIfEmpty(koeffBodyCargo);
-    bodyKoeff(kgCargo, BodyType()) = toDouble(real(koeffBodyCargo));
+    bodyTable.koeff(kgCargo, BodyType()) = toDouble(real(koeffBodyCargo));
     tbSpeedCargoChange(sender);
     modified = true;
 }

@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Color::clRed,
                     "12,34",
                     "Invalid floating point operation"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // ---- The battery life as the user sets it ---------------------------------------------
 

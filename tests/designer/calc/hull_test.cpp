@@ -69,7 +69,7 @@ TEST_P(MaxSpeedKmh, LabelShowsTheSpeedTimes3Point6) {
     edit(f->maxSpeed, GetParam().maxSpeed);
     EXPECT_EQ(errors(), Errors{});
     EXPECT_EQ(f->LabelMaxSpeepKM.caption().toStdString(), GetParam().kmh);
-    EXPECT_EQ(f->bodyMaxSpeeds[0], std::stoi(GetParam().maxSpeed));
+    EXPECT_EQ(f->bodyTable.bodyMaxSpeeds[0], std::stoi(GetParam().maxSpeed));
     EXPECT_TRUE(f->modified);
 }
 
@@ -107,7 +107,7 @@ TEST_F(HullRange, NoRegressGivesTheMaximum1000AndLeavesTheSplitAsItWas) {
     EXPECT_EQ(f->tbBodyMass.min(), 100);
     EXPECT_EQ(f->tbBodyMass.max(), 1000);
     EXPECT_EQ(f->tbBodyMass.position(), 180);
-    EXPECT_EQ(f->bodyKoeff(kgRegress, 0), 0.0);
+    EXPECT_EQ(f->bodyTable.koeff(kgRegress, 0), 0.0);
     // The hull did not move, so the speed and payload are not recomputed.
     EXPECT_EQ(f->tbSpeedCargo.position(), 111);
     EXPECT_EQ(txt(f->bodyMaxVelocity), "1");
@@ -137,7 +137,7 @@ TEST_F(HullRange, EnergyCoefficientMovesTheRangeAndTheHullEnergy) {
     EXPECT_EQ(f->tbBodyMass.max(), 130);
     EXPECT_EQ(txt(f->massBody), "130");
     EXPECT_EQ(txt(f->enerBody), "-26");
-    EXPECT_EQ(f->bodyKoeff(kgEnergy, 0), -0.2);
+    EXPECT_EQ(f->bodyTable.koeff(kgEnergy, 0), -0.2);
     // Cap 5 - 0,05 x 80 = 1: the split goes to Round(1000 / 13) = 77, where the speed
     // is 1,00; cargo Round(5 x 0,923 x 26).
     EXPECT_EQ(f->tbSpeedCargo.position(), 77);
@@ -171,7 +171,7 @@ TEST_F(HullRange, ZeroProductDoesNotReadTheMaximumSpeed) {
     EXPECT_EQ(errors(), Errors{});
     EXPECT_EQ(f->tbBodyMass.min(), 0);
     EXPECT_EQ(f->tbBodyMass.max(), 1000);
-    EXPECT_EQ(f->bodyKoeff(kgSpeed, 0), 0.0);
+    EXPECT_EQ(f->bodyTable.koeff(kgSpeed, 0), 0.0);
 }
 
 TEST_F(HullRange, ZeroMaximumSpeedKeepsTheOldMaximum) {
@@ -219,7 +219,7 @@ using HullErrors = Started;
 TEST_F(HullErrors, BadSpeedCoefficientIsShownTwiceOnOneHullMove) {
     edit(f->koeffBodySpeed, "x");
     EXPECT_EQ(errors(), Errors{notReal("x")});
-    EXPECT_EQ(f->bodyKoeff(kgSpeed, 0), 0.5); // not stored
+    EXPECT_EQ(f->bodyTable.koeff(kgSpeed, 0), 0.5); // not stored
 
     slide(f->tbBodyMass, 150);
     // Once in the hull field's handler run by the slider's write, once in the split
@@ -241,7 +241,7 @@ TEST_F(HullErrors, DecimalHullMassIsRejectedAfterTheRangeUpdate) {
 TEST_F(HullErrors, DecimalMaximumSpeedIsRejectedBeforeTheStore) {
     edit(f->maxSpeed, "7,5");
     EXPECT_EQ(errors(), Errors{notInteger("7,5")});
-    EXPECT_EQ(f->bodyMaxSpeeds[0], 5);
+    EXPECT_EQ(f->bodyTable.bodyMaxSpeeds[0], 5);
     EXPECT_EQ(f->LabelMaxSpeepKM.caption().toStdString(), "( 18 км / ч )");
     EXPECT_EQ(f->tbBodyMass.max(), 180);
     EXPECT_FALSE(f->modified);
@@ -251,7 +251,7 @@ TEST_F(HullErrors, EmptiedRegressIsAConversionError) {
     edit(f->koeffMaxSpeedRegress, "");
     EXPECT_EQ(errors(), Errors{notReal("")});
     EXPECT_EQ(txt(f->koeffMaxSpeedRegress), "");
-    EXPECT_EQ(f->bodyKoeff(kgRegress, 0), 0.05);
+    EXPECT_EQ(f->bodyTable.koeff(kgRegress, 0), 0.05);
     EXPECT_FALSE(f->modified);
 }
 
@@ -282,7 +282,14 @@ INSTANTIATE_TEST_SUITE_P(TooLarge, HullRangeOverflow,
                              RangeOverflowCase{"koeffBodySpeed", "1e-30"},
                              // maximum (5 + 1e-12 x 100 - 1) / 1e-12 = 4E12
                              RangeOverflowCase{"koeffMaxSpeedRegress", "1e-12"}),
-                         [](const auto& info) { return "Case" + std::to_string(info.index); });
+                         [](const auto& row) {
+                             // e.g. koeffBodySpeed_1e_12
+                             std::string name = std::string(row.param.field) + "_" + row.param.text;
+                             for (char& ch : name)
+                                 if (!isalnum(static_cast<unsigned char>(ch)))
+                                     ch = '_';
+                             return name;
+                         });
 
 } // namespace
 } // namespace designer::testing

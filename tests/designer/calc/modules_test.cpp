@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"massDob", "4"}, {"enerDob", "-1,2"}, {"miningRate", "2"}},
                    "-19,6",
                    "0"}),
-    [](const auto& info) { return std::string(info.param.slider); });
+    [](const auto& row) { return std::string(row.param.slider); });
 
 // ---- Each coefficient recomputes its module ---------------------------------------------
 
@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
         CoefficientCase{"tbKuzov", 7, "koeffKuzovMaxCargo", "6", "kuzovMaxCargo", "42"},
         CoefficientCase{"tbDob", 4, "koeffDobEnergy", "-0,5", "enerDob", "-2"},
         CoefficientCase{"tbDob", 4, "koeffMiningRate", "1,5", "miningRate", "6"}),
-    [](const auto& info) { return std::string(info.param.coefficient); });
+    [](const auto& row) { return std::string(row.param.coefficient); });
 
 // ---- A coefficient that is not a number -----------------------------------------------
 

@@ -223,7 +223,7 @@ TEST_F(SplitOverflow, CapacityBeyond32BitsIsAnInvalidOperation) {
 TEST_F(SplitOverflow, CappedPositionBeyond32BitsIsAnInvalidOperation) {
     // A stored maximum speed that no text can give: the cap -2000000004 asks for the
     // split Round(1000 x -2000000004 / 9), far below the 32-bit range.
-    f->bodyMaxSpeeds[0] = -2000000000;
+    f->bodyTable.bodyMaxSpeeds[0] = -2000000000;
     slide(f->tbSpeedCargo, 111);
     EXPECT_EQ(errors(), Errors{invalidOperation});
     EXPECT_EQ(f->tbSpeedCargo.position(), 111);
