@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the Debian package, installs it, runs the installed programs' checks and removes
-# it again. Needs root; skipped otherwise, and when the package is already installed (so
-# that a developer's own installation is never removed).
+# Builds the Debian package, checks it with lintian (errors and warnings fail), validates
+# its desktop entry and AppStream metainfo, installs it, runs the installed programs'
+# checks and removes it again. Needs root; skipped otherwise, and when the package is
+# already installed (so that a developer's own installation is never removed).
 # Usage: deb_test.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build=$1
@@ -22,22 +23,41 @@ deb=$(ls "$build"/package/unit-designer_*.deb | head -n 1)
 echo "package: $(basename "$deb")"
 dpkg-deb -f "$deb" Depends
 
-cleanup() { dpkg -r unit-designer >/dev/null 2>&1 || true; }
-trap cleanup EXIT
-dpkg -i "$deb"
+# Pedantic and informational tags are shown but do not fail.
+lintian --fail-on error,warning --display-info "$deb"
 
 work=$(mktemp -d)
-cd "$work"
+cleanup() {
+    dpkg -r unit-designer >/dev/null 2>&1 || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The metainfo's launchable desktop entry and the rest of the tree, as the package has them.
+dpkg-deb -x "$deb" "$work/tree"
+appstreamcli validate-tree --no-net "$work/tree"
+metainfo=$(ls "$work"/tree/usr/share/metainfo/*.metainfo.xml)
+# Design files open in the designer only when the desktop entry and the metainfo name the
+# same type.
+mime=$(sed -n 's/^MimeType=\(.*\);$/\1/p' "$work/tree/usr/share/applications/unit-designer.desktop")
+[[ -n $mime ]] && grep -q "<mediatype>$mime</mediatype>" "$metainfo" ||
+    { echo "desktop entry and metainfo disagree on the design type (${mime:-none})"; exit 1; }
+
+dpkg -i "$deb"
+mkdir "$work/run"
+cd "$work/run"
 output=$(command -v unit-designer-script >/dev/null && unit-designer-script --separator , \
     "$source/examples/heavy-tank.ud")
 grep -q '"errors": \[\]' <<<"$output"
 grep -q '"massBody": "400"' <<<"$output"
 desktop-file-validate /usr/share/applications/unit-designer.desktop
-[[ -f /usr/share/man/man1/unit-designer-script.1.gz || -f /usr/share/man/man1/unit-designer-script.1 ]]
+appstreamcli validate --no-net "/usr/share/metainfo/$(basename "$metainfo")"
+for page in unit-designer unit-designer-script; do
+    gzip -t "/usr/share/man/man1/$page.1.gz" || { echo "missing manual page $page"; exit 1; }
+done
 for size in 16 32 48 64 128 256; do
     icon=/usr/share/icons/hicolor/${size}x${size}/apps/unit-designer.png
     [[ -f $icon ]] || { echo "missing icon $icon"; exit 1; }
 done
 if [[ -x /usr/bin/unit-designer ]]; then :; else echo "missing /usr/bin/unit-designer"; exit 1; fi
-rm -rf "$work"
 echo "the package installs, runs and validates"
