@@ -19,7 +19,7 @@ ALLOWED = {
     "platform": set(),
     "designer": {"numbers", "fields", "settings"},
     "script": {"numbers", "fields", "settings", "designer", "platform"},
-    "gui": {"numbers", "fields", "settings", "designer", "platform"},
+    "gui": {"numbers", "fields", "settings", "designer", "platform", "script"},
 }
 WIDGETS = re.compile(r"#\s*include\s*<(QtWidgets/|Q(Application|Widget|MainWindow|Dialog|"
                      r"MessageBox|LineEdit|Slider|ComboBox|Label|Menu|MenuBar|Action|"
