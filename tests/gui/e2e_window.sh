@@ -31,16 +31,23 @@ trap 'rm -rf "$work"' EXIT
 # server's default), checks its window and saves its picture.
 check_window() {
     local dpi=$1 width=$2 height=$3 shot=$4
-    (cd "$work" && QT_FONT_DPI=$dpi exec "$program") &
+    # The X11 platform whatever the environment says (a QT_QPA_PLATFORM=offscreen left
+    # there by the other window tests would show no window).
+    (cd "$work" && QT_QPA_PLATFORM=xcb QT_FONT_DPI=$dpi exec "$program") &
     local pid=$!
     local id=""
-    for _ in $(seq 100); do
+    # Up to a minute: a sanitizer build on a busy machine starts slowly.
+    for _ in $(seq 600); do
         id=$(xdotool search --onlyvisible --name '^Проектирование юнитов$' 2>/dev/null | head -1) || true
         [[ -n "$id" ]] && break
+        if ! kill -0 "$pid" 2>/dev/null; then
+            echo "FAIL: the program ended without showing its window"
+            return 1
+        fi
         sleep 0.1
     done
     if [[ -z "$id" ]]; then
-        echo "FAIL: no window appeared"
+        echo "FAIL: no window appeared within a minute"
         kill "$pid" 2>/dev/null || true
         return 1
     fi

@@ -281,23 +281,27 @@ TEST(ReadReal, ErrorsAndFlagsLeftBehindDoNotMatter) {
 }
 
 // The program runs under the user's locale, whose decimal point may be a comma: neither
-// reading nor showing reals may depend on it.
+// reading nor showing reals may depend on it. bash scripts/test generates both locales.
 TEST(ReadReal, RealTextAndReadRealIgnoreTheProcessLocale) {
     const std::string saved = setlocale(LC_NUMERIC, nullptr);
-    bool found = false;
-    for (const char* name :
-         {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "ru_RU.UTF-8", "ru_RU.utf8"})
-        if (setlocale(LC_NUMERIC, name) != nullptr) {
-            found = true;
-            break;
-        }
-    if (!found)
-        GTEST_SKIP() << "no locale with a decimal comma is installed";
-    EXPECT_EQ(realText(-2.5e-7L, u'.'), QStringLiteral("-2.5E-7"));
-    EXPECT_EQ(realText(1.0L / 3, u','), QStringLiteral("0,333333333333333"));
-    EXPECT_EQ(readReal(u"2.5", u'.'), 2.5L);
-    EXPECT_EQ(readReal(u"2,5", u','), 2.5L);
+    int tried = 0;
+    for (const char* name : {"ru_RU.UTF-8", "de_DE.UTF-8"}) {
+        if (setlocale(LC_NUMERIC, name) == nullptr)
+            continue;
+        ++tried;
+        SCOPED_TRACE(name);
+        EXPECT_STREQ(localeconv()->decimal_point, ",");
+        EXPECT_EQ(realText(-2.5e-7L, u'.'), QStringLiteral("-2.5E-7"));
+        EXPECT_EQ(realText(1.0L / 3, u','), QStringLiteral("0,333333333333333"));
+        EXPECT_EQ(realText(-2.5e300L, u'.'), QStringLiteral("-2.5E300"));
+        EXPECT_EQ(readReal(u"2.5", u'.'), 2.5L);
+        EXPECT_EQ(readReal(u"2,5", u','), 2.5L);
+        EXPECT_EQ(readReal(u"-1,25e-3", u','), cRead("-1.25e-3"));
+    }
     setlocale(LC_NUMERIC, saved.c_str());
+    if (tried == 0)
+        GTEST_SKIP() << "neither ru_RU.UTF-8 nor de_DE.UTF-8 is installed "
+                        "(bash scripts/test generates them)";
 }
 
 // ---- readInt --------------------------------------------------------------------------

@@ -103,7 +103,8 @@ void expectFailedSave(int result) {
 }
 
 // The folder and the file open to the user nobody (the temporary folder is its owner's
-// only).
+// only). A read-only folder is read-only to its owner as well, for a run as an ordinary
+// user.
 void openToEveryone(const Designer& d, QFile::Permissions folder) {
     ASSERT_TRUE(QFile::setPermissions(d.folder(), folder));
     ASSERT_TRUE(QFile::setPermissions(d.path(), QFile::ReadOwner | QFile::WriteOwner |
@@ -114,9 +115,8 @@ void openToEveryone(const Designer& d, QFile::Permissions folder) {
 const QFile::Permissions openFolder = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                       QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
                                       QFile::WriteOther | QFile::ExeOther;
-const QFile::Permissions readOnlyFolder = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                          QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
-                                          QFile::ExeOther;
+const QFile::Permissions readOnlyFolder = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                          QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
 
 TEST(FailedSave, FolderNotWritable) {
     Designer d;
