@@ -181,6 +181,6 @@ INSTANTIATE_TEST_SUITE_P(Locales, UnderLocale,
                                                        {"LC_NUMERIC", "en_US.UTF-8"},
                                                        {"LC_ALL", "ru_RU.UTF-8"}},
                                                       u','}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
