@@ -74,9 +74,9 @@ ud_install_packages() {
 # their lines in /etc/locale.gen, adding those it lacks, and runs locale-gen.
 ud_generate_locales() {
     local have name missing=()
-    have=$(locale -a | tr 'A-Z' 'a-z' | tr -d -- -)
+    have=$(locale -a | tr '[:upper:]' '[:lower:]' | tr -d -- -)
     for name in "$@"; do
-        grep -qx "$(tr 'A-Z' 'a-z' <<<"$name" | tr -d -- -)" <<<"$have" || missing+=("$name")
+        grep -qx "$(tr '[:upper:]' '[:lower:]' <<<"$name" | tr -d -- -)" <<<"$have" || missing+=("$name")
     done
     ((${#missing[@]})) || return 0
     ud_need_root "Generating the locales ${missing[*]}" \

@@ -23,7 +23,7 @@ stub() {
     chmod +x "$1"
 }
 stub "$t/bin/id" 'case $1 in -u) echo "$FAKE_UID" ;; -un) echo tester ;; *) exit 1 ;; esac'
-stub "$t/bin/dpkg" 'echo amd64'
+stub "$t/bin/dpkg" 'echo "${FAKE_ARCH:-amd64}"'
 stub "$t/bin/dpkg-query" 'for p in $FAKE_MISSING; do [[ $p == "${!#}" ]] && exit 1; done
 printf "install ok installed"'
 stub "$t/bin/locale" 'printf "%s\n" C C.utf8 POSIX $FAKE_LOCALES'
@@ -43,7 +43,9 @@ stub "$t/sudo/sudo" "echo \"sudo \$*\" >>$log; exec $run_env -i PATH=\"\$PATH\" 
 
 fail=0
 case_name=""
-# run_case NAME UID MISSING_PACKAGES INSTALLED_LOCALES with|without(sudo) COMMAND
+# run_case NAME UID MISSING_PACKAGES INSTALLED_LOCALES with|without(sudo) COMMAND, on the
+# display $display (none when empty) and the processor $arch (amd64 when empty).
+display=:0
 run_case() {
     case_name=$1
     local path=$t/bin
@@ -51,8 +53,8 @@ run_case() {
     : >"$log"
     rm -rf "$t/repo/build"
     (cd "$t/elsewhere" && "$run_env" -i HOME="$t" PATH="$path" FAKE_UID="$2" \
-        FAKE_MISSING="$3" FAKE_LOCALES="$4" bash "$t/repo/scripts/$6" first "second arg") \
-        >"$t/out" 2>&1
+        FAKE_MISSING="$3" FAKE_LOCALES="$4" FAKE_ARCH="${arch:-}" ${display:+DISPLAY=$display} \
+        bash "$t/repo/scripts/$6" first "second arg") >"$t/out" 2>&1
     status=$?
 }
 failed() {
@@ -83,10 +85,20 @@ expect_status 1
 expect_output "not as root"
 expect_no_log "."
 
+display="" run_case "run without a desktop" 1000 "g++" "" with run
+expect_status 1
+expect_output "no desktop"
+expect_no_log "."
+
 run_case "run without sudo" 1000 "g++ qt6-base-dev" "" without run
 expect_status 1
 expect_output "sudo is not installed"
 expect_output "apt-get update && apt-get install --no-install-recommends g++ qt6-base-dev"
+expect_no_log "."
+
+arch=arm64 run_case "test on another processor" 1000 "cmake" "" with test
+expect_status 1
+expect_output "needs an x86-64 (amd64) system"
 expect_no_log "."
 
 run_case "test as root" 0 "cmake libgtest-dev locales" "de_DE.utf8" with test
