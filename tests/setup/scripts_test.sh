@@ -81,9 +81,11 @@ expect_log "cmake --build --preset app"
 expect_log "program in $t/elsewhere with first second arg"
 
 run_case "run as root" 0 "g++" "" with run
-expect_status 1
-expect_output "not as root"
-expect_no_log "."
+expect_status 0
+expect_output "as your own user"
+expect_log "apt-get install -y -qq --no-install-recommends g\+\+ \[noninteractive\]"
+expect_no_log "sudo"
+expect_log "program in $t/elsewhere with first second arg"
 
 display="" run_case "run without a desktop" 1000 "g++" "" with run
 expect_status 1
