@@ -1,71 +1,89 @@
 #include "gui/designerwindow.h"
 
+#include "gui/controls.h"
 #include "gui/layout.h"
 #include "gui/lines.h"
 #include "gui/messageboxes.h"
+#include "gui/windowframe.h"
 #include "platform/separator.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QIcon>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
-#include <QMouseEvent>
-#include <QProxyStyle>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QSignalBlocker>
-#include <QSlider>
 
 namespace designer {
 
 namespace {
 
-// Shows hints after the pointer has rested for the layout's delay.
-class HintStyle : public QProxyStyle {
-public:
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* returnData) const override {
-        if (hint == SH_ToolTip_WakeUpDelay)
-            return layout::hintDelayMs;
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
-    }
-};
-
-// A slider whose Up and Page Up keys move the thumb towards the minimum, and Down and
-// Page Down towards the maximum, as Left and Right do.
-class TrackBar : public QSlider {
-public:
-    using QSlider::QSlider;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override {
-        SliderAction action = SliderNoAction;
-        switch (event->key()) {
-        case Qt::Key_Up:
-            action = SliderSingleStepSub;
-            break;
-        case Qt::Key_Down:
-            action = SliderSingleStepAdd;
-            break;
-        case Qt::Key_PageUp:
-            action = SliderPageStepSub;
-            break;
-        case Qt::Key_PageDown:
-            action = SliderPageStepAdd;
-            break;
-        default:
-            QSlider::keyPressEvent(event);
-            return;
-        }
-        triggerAction(action);
-        event->accept();
-    }
-};
-
 QString utf8(const char* text) {
     return QString::fromUtf8(text);
+}
+
+// The colour of a role in a light scheme around the window's own colours.
+QColor fixedColor(QPalette::ColorGroup group, QPalette::ColorRole role) {
+    const bool disabled = group == QPalette::Disabled;
+    switch (role) {
+    case QPalette::Window:
+        return QColor::fromRgb(layout::moneyGreen);
+    case QPalette::WindowText:
+    case QPalette::ButtonText:
+        return disabled ? QColor(120, 120, 120) : QColor::fromRgb(layout::black);
+    case QPalette::Base:
+        return QColor::fromRgb(layout::white);
+    case QPalette::Text:
+        // Only the output fields are disabled.
+        return QColor::fromRgb(disabled ? layout::outputText : layout::black);
+    case QPalette::Button:
+        return {240, 240, 240};
+    case QPalette::Light:
+        return {255, 255, 255};
+    case QPalette::Midlight:
+        return {227, 227, 227};
+    case QPalette::Mid:
+        return {184, 184, 184};
+    case QPalette::Dark:
+        return {160, 160, 160};
+    case QPalette::Shadow:
+        return {105, 105, 105};
+    case QPalette::BrightText:
+    case QPalette::HighlightedText:
+        return {255, 255, 255};
+    case QPalette::AlternateBase:
+        return {245, 245, 245};
+    case QPalette::ToolTipBase:
+        return {255, 255, 220};
+    case QPalette::ToolTipText:
+        return {0, 0, 0};
+    case QPalette::PlaceholderText:
+        return {110, 110, 110};
+    case QPalette::Link:
+        return {0, 0, 238};
+    case QPalette::LinkVisited:
+        return {85, 26, 139};
+    default:
+        // The selection (white on it reads at 6:1), and any role that later versions of
+        // Qt add.
+        return disabled ? QColor(145, 145, 145) : QColor(0, 100, 180);
+    }
+}
+
+// Every colour of the window, in every state of its controls: fixed, so that the window
+// looks the same under any colour scheme of the desktop.
+QPalette fixedPalette() {
+    QPalette p;
+    for (const QPalette::ColorGroup group :
+         {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            if (role == QPalette::NoRole)
+                continue;
+            const auto r = static_cast<QPalette::ColorRole>(role);
+            p.setColor(group, r, fixedColor(group, r));
+        }
+    return p;
 }
 
 } // namespace
@@ -93,11 +111,7 @@ DesignerWindow::DesignerWindow(DesignerWindowOptions options)
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(scaled(layout::clientWidth), scaled(layout::clientHeight));
     move(layout::windowLeft, layout::windowTop);
-    QPalette windowPalette = palette();
-    windowPalette.setColor(QPalette::Window, QColor::fromRgb(layout::moneyGreen));
-    // Output fields are disabled; their numbers stay readable on the green.
-    windowPalette.setColor(QPalette::Disabled, QPalette::Text, QColor(96, 96, 96));
-    setPalette(windowPalette);
+    setPalette(fixedPalette());
     QFont windowFont(utf8(layout::fontFamily));
     windowFont.setPixelSize(qMax(1, qRound(layout::fontPixelSize * scale_)));
     setFont(windowFont);
@@ -136,8 +150,8 @@ QWidget* DesignerWindow::control(std::string_view name) const {
 }
 
 void DesignerWindow::buildControls() {
-    hintStyle_ = new HintStyle;
-    hintStyle_->setParent(this);
+    controlStyle_ = new ControlStyle;
+    controlStyle_->setParent(this);
     widgets_.reserve(layout::controls.size());
     TLine* line = nullptr;
     for (const layout::Control& row : layout::controls) {
@@ -179,7 +193,13 @@ void DesignerWindow::buildControls() {
         if (row.hint > 0) {
             widget->setToolTip(utf8(layout::hints[static_cast<std::size_t>(row.hint - 1)]));
             widget->setToolTipDuration(layout::hintDurationMs);
-            widget->setStyle(hintStyle_);
+        }
+        if (row.hint > 0 || widget == selector_)
+            widget->setStyle(controlStyle_);
+        if (const layout::Accessible* texts = layout::findAccessible(row.name)) {
+            if (texts->name)
+                widget->setAccessibleName(utf8(texts->name));
+            widget->setAccessibleDescription(utf8(texts->description));
         }
         widgets_.push_back(widget);
     }
@@ -197,8 +217,8 @@ void DesignerWindow::buildControls() {
     control(layout::tabOrder.front())->setFocus();
 }
 
-QLineEdit* DesignerWindow::makeTextField(TextField& field, bool bold) {
-    auto* edit = new QLineEdit(field.text(), this);
+NumberField* DesignerWindow::makeTextField(TextField& field, bool bold) {
+    auto* edit = new NumberField(field.text(), this);
     if (bold) {
         QFont f = font();
         f.setBold(true);
@@ -206,16 +226,25 @@ QLineEdit* DesignerWindow::makeTextField(TextField& field, bool bold) {
     }
     edit->setEnabled(field.enabled());
     setFieldColor(edit, field.color());
+    if (&field == &core_.enerTotal) {
+        // The energy balance changes its colour; its number stays black, readable on
+        // each of them, the red of a deficit included.
+        QPalette p = edit->palette();
+        p.setColor(QPalette::Text, QColor::fromRgb(layout::black));
+        edit->setPalette(p);
+    }
     fields_.emplace(&field, edit);
     // textEdited comes from the user's changes only, never from setText.
     if (field.enabled())
-        connect(edit, &QLineEdit::textEdited, this,
-                [this, &field](const QString& text) { core_.userEdit(field, text); });
+        connect(edit, &QLineEdit::textEdited, this, [this, &field](const QString& text) {
+            if (!runUserAction([&] { core_.userEdit(field, text); }))
+                textChanged(field);
+        });
     return edit;
 }
 
-QSlider* DesignerWindow::makeSlider(Slider& slider) {
-    auto* widget = new TrackBar(Qt::Horizontal, this);
+TrackBar* DesignerWindow::makeSlider(Slider& slider) {
+    auto* widget = new TrackBar(this);
     widget->setRange(slider.min(), slider.max());
     widget->setValue(slider.position());
     widget->setSingleStep(1);
@@ -224,26 +253,36 @@ QSlider* DesignerWindow::makeSlider(Slider& slider) {
     sliders_.emplace(&slider, widget);
     // Every user action (a key, a click on the track, each step of a drag, the wheel)
     // arrives here with the thumb's new place, also when it did not move; the end of a
-    // drag arrives as the release. Programmatic updates trigger neither signal.
-    connect(widget, &QSlider::actionTriggered, this,
-            [this, &slider, widget](int) { core_.userSlide(slider, widget->sliderPosition()); });
-    connect(widget, &QSlider::sliderReleased, this,
-            [this, &slider, widget] { core_.userSlide(slider, widget->value()); });
+    // drag arrives as the release. Programmatic updates trigger neither signal. A dropped
+    // action puts the thumb back where the designer has it.
+    connect(widget, &QSlider::actionTriggered, this, [this, &slider, widget](int) {
+        const int position = widget->sliderPosition();
+        if (!runUserAction([&] { core_.userSlide(slider, position); }))
+            sliderChanged(slider);
+    });
+    connect(widget, &QSlider::sliderReleased, this, [this, &slider, widget] {
+        const int position = widget->value();
+        if (!runUserAction([&] { core_.userSlide(slider, position); }))
+            sliderChanged(slider);
+    });
     return widget;
 }
 
-QComboBox* DesignerWindow::makeSelector() {
-    auto* box = new QComboBox(this);
+BodySelector* DesignerWindow::makeSelector() {
+    auto* box = new BodySelector(this);
     box->addItems(core_.cbBody.items());
     box->setMaxVisibleItems(static_cast<int>(core_.cbBody.items().size()));
     box->setCurrentIndex(core_.cbBody.itemIndex());
     selector_ = box;
     // activated comes from the user's choices only.
-    connect(box, &QComboBox::activated, this, [this](int index) { core_.userSelectBody(index); });
+    connect(box, &QComboBox::activated, this, [this](int index) {
+        if (!runUserAction([&] { core_.userSelectBody(index); }))
+            selectionChanged(core_.cbBody);
+    });
     return box;
 }
 
-void DesignerWindow::setFieldColor(QLineEdit* edit, Color color) {
+void DesignerWindow::setFieldColor(NumberField* edit, Color color) {
     QColor background;
     switch (color) {
     case Color::clMoneyGreen:
@@ -253,7 +292,7 @@ void DesignerWindow::setFieldColor(QLineEdit* edit, Color color) {
         background = QColor::fromRgb(layout::red);
         break;
     case Color::clWindow:
-        background = QApplication::palette().color(QPalette::Active, QPalette::Base);
+        background = QColor::fromRgb(layout::white);
         break;
     }
     QPalette p = edit->palette();
@@ -272,10 +311,8 @@ void DesignerWindow::fitCaption(QLabel* label) {
 // ---- From the core to the widgets ---------------------------------------------------------
 
 void DesignerWindow::textChanged(const TextField& field) {
-    QLineEdit* edit = fields_.at(&field);
     // The user's own edit has already put this text there.
-    if (edit->text() != field.text())
-        edit->setText(field.text());
+    fields_.at(&field)->showText(field.text());
 }
 
 void DesignerWindow::colorChanged(const TextField& field) {
@@ -305,8 +342,19 @@ void DesignerWindow::captionChanged(const Label& label) {
 
 // ---- Boxes and events ---------------------------------------------------------------------
 
+bool DesignerWindow::runUserAction(const std::function<void()>& action) {
+    if (acting_)
+        return false;
+    const QScopedValueRollback<bool> running(acting_, true);
+    action();
+    return true;
+}
+
 void DesignerWindow::showError(const QString& text) {
-    cancelSliderDrag();
+    // A box ends whatever the mouse was doing to a slider: a drag, or the repeated steps
+    // of a press on its track, which would otherwise go on behind the box and after it.
+    for (const auto& [slider, widget] : sliders_)
+        widget->interrupt();
     dialogs_->showError(this, text);
 }
 
@@ -314,27 +362,23 @@ bool DesignerWindow::askSave() {
     return dialogs_->askSave(this);
 }
 
-void DesignerWindow::cancelSliderDrag() {
-    for (const auto& [slider, widget] : sliders_) {
-        if (!widget->isSliderDown())
-            continue;
-        // Ends the drag as a release would, but tells nobody: the thumb stays where the
-        // core has put it and no handler runs for the release.
-        const QSignalBlocker blocker(widget);
-        const QPointF centre = QRectF(widget->rect()).center();
-        QMouseEvent release(QEvent::MouseButtonRelease, centre, widget->mapToGlobal(centre),
-                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(widget, &release);
-        widget->setSliderDown(false);
-    }
-}
-
 void DesignerWindow::closeEvent(QCloseEvent* event) {
-    // A failed save leaves the window open.
-    if (core_.userClose())
+    // A failed save leaves the window open, and so does a close that arrives while an
+    // action runs.
+    bool closed = false;
+    runUserAction([&] { closed = core_.userClose(); });
+    if (closed)
         event->accept();
     else
         event->ignore();
+}
+
+void DesignerWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The native window exists and is not yet mapped: the window manager reads the
+    // frame's hints when it maps it.
+    if (!event->spontaneous())
+        fixFrame(this);
 }
 
 void DesignerWindow::changeEvent(QEvent* event) {

@@ -12,15 +12,15 @@
 #include <unordered_map>
 #include <vector>
 
-class QComboBox;
 class QLabel;
-class QLineEdit;
-class QSlider;
 class QStyle;
 
 namespace designer {
 
+class BodySelector;
 class DesignerDialogs;
+class NumberField;
+class TrackBar;
 
 struct DesignerWindowOptions {
     // Where errors and the save question go; nullptr for the real message boxes.
@@ -57,6 +57,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     // ErrorReporter, CloseConfirmation
@@ -70,12 +71,16 @@ private:
     void captionChanged(const Label& label) override;
 
     void buildControls();
-    QLineEdit* makeTextField(TextField& field, bool bold);
-    QSlider* makeSlider(Slider& slider);
-    QComboBox* makeSelector();
-    void setFieldColor(QLineEdit* edit, Color color);
+    NumberField* makeTextField(TextField& field, bool bold);
+    TrackBar* makeSlider(Slider& slider);
+    BodySelector* makeSelector();
+    void setFieldColor(NumberField* edit, Color color);
     void fitCaption(QLabel* label);
-    void cancelSliderDrag();
+    // Runs one action of the user on the designer. An action that arrives while another
+    // one runs is dropped: the boxes that an action shows run their own event loops, in
+    // which a slider's timer or a queued event could otherwise start a second action
+    // inside the first. Returns false when the action was dropped.
+    bool runUserAction(const std::function<void()>& action);
 
     std::function<QChar()> readSeparator_;
     DesignerDialogs* dialogs_;
@@ -85,11 +90,12 @@ private:
 
     // Widgets in the order of the layout table.
     std::vector<QWidget*> widgets_;
-    std::unordered_map<const TextField*, QLineEdit*> fields_;
-    std::unordered_map<const Slider*, QSlider*> sliders_;
-    QComboBox* selector_ = nullptr;
+    std::unordered_map<const TextField*, NumberField*> fields_;
+    std::unordered_map<const Slider*, TrackBar*> sliders_;
+    BodySelector* selector_ = nullptr;
     QLabel* speedLabel_ = nullptr;
-    QStyle* hintStyle_ = nullptr;
+    QStyle* controlStyle_ = nullptr;
+    bool acting_ = false; // a user action is running
 };
 
 } // namespace designer

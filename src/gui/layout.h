@@ -1,7 +1,8 @@
 // The designer window's layout as data: the window's frame, colours and font, and one row
 // for each of its 154 controls with its place and size at 120 pixels per inch, its caption
-// or start text, its weight and its hint. The window builds itself from this table, and
-// the tests check the window against it.
+// or start text, its weight and its hint, and beside it what each control tells a screen
+// reader. The window builds itself from these tables, and the tests check the window
+// against them.
 #pragma once
 
 #include <QColor>
@@ -42,10 +43,8 @@ struct Control {
     }
 };
 
-// The positions are those of a screen at this density, where one line of the window's
-// font is this many pixels high.
+// The positions are those of a screen at this density.
 inline constexpr int designDpi = 120;
-inline constexpr int designLineHeight = 16;
 
 inline constexpr const char* caption = "Проектирование юнитов";
 inline constexpr int clientWidth = 865;
@@ -58,6 +57,15 @@ inline constexpr int windowTop = 124;
 inline constexpr QRgb moneyGreen = 0xFFC0DCC0;
 // clRed, the energy balance's colour when it is negative.
 inline constexpr QRgb red = 0xFFFF0000;
+// clWindow, the input fields' background and the energy balance's when it is not
+// negative: white, whatever colours the desktop uses, as is every other colour of the
+// window, so that it looks the same under any colour scheme.
+inline constexpr QRgb white = 0xFFFFFFFF;
+// The captions and the numbers of the input fields and of the energy balance.
+inline constexpr QRgb black = 0xFF000000;
+// The numbers of the output fields, which are disabled: a grey, as a disabled field's text
+// is, but dark enough to read well on clMoneyGreen (5.4:1) and on clWindow.
+inline constexpr QRgb outputText = 0xFF505050;
 
 // The window's font. The layout's widths were taken with an 8-point bitmap sans serif of
 // 13-pixel characters; of the Cyrillic fonts in Debian, Liberation Sans at 14 pixels gives
@@ -70,6 +78,20 @@ inline constexpr int hintDelayMs = 500;
 inline constexpr int hintDurationMs = 2500;
 
 extern const std::array<Control, 154> controls;
+
+// What a screen reader says of a control that takes the focus or shows a value: its name
+// (the row and the column in words, with the unit) and its description (where it stands,
+// in the window's own captions). A label keeps its caption as its name.
+struct Accessible {
+    const char* control;
+    const char* name; // nullptr: the caption
+    const char* description;
+};
+// The 14 sliders, the selector, the 68 text fields and the speed label in km/h.
+extern const std::array<Accessible, 84> accessible;
+// The accessible texts of the named control; nullptr for a control without them.
+const Accessible* findAccessible(std::string_view control);
+
 extern const std::array<const char*, 3> hints; // hint n is hints[n - 1]
 // The controls that the Tab key visits, in order.
 extern const std::array<const char*, 43> tabOrder;

@@ -12,40 +12,6 @@
 using namespace designer;
 using namespace designer::test;
 
-namespace {
-
-QString notReal(const QString& text) {
-    return QStringLiteral("'%1' is not a valid floating point value.").arg(text);
-}
-
-// Every widget shows what the core holds.
-void expectMirrorsCore(const WindowFixture& f) {
-    TFormDesigner& core = f.window->core();
-    for (const TextField* field : core.textFields())
-        QVERIFY2(f.text(field->name()) == field->text(), field->name());
-    for (const Slider* s : core.sliders()) {
-        QSlider* w = f.slider(s->name());
-        QVERIFY2(w->minimum() == s->min() && w->maximum() == s->max(), s->name());
-        QVERIFY2(w->value() == s->position() && w->sliderPosition() == s->position(), s->name());
-    }
-    QCOMPARE(f.widget<QComboBox>("cbBody")->currentIndex(), core.cbBody.itemIndex());
-    QCOMPARE(f.widget<QLabel>("LabelMaxSpeepKM")->text(), core.LabelMaxSpeepKM.caption());
-}
-
-// Replaces a field's whole text as a user would: select all, then type.
-void retype(QLineEdit* edit, const QString& text) {
-    edit->setFocus();
-    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(edit, text);
-}
-
-void mouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButtons buttons) {
-    QMouseEvent event(type, pos, w->mapToGlobal(pos), Qt::LeftButton, buttons, Qt::NoModifier);
-    QApplication::sendEvent(w, &event);
-}
-
-} // namespace
-
 class BindingTest : public QObject {
     Q_OBJECT
 
@@ -249,8 +215,7 @@ private slots:
         QVERIFY(f.show());
         QLineEdit* total = f.edit("enerTotal");
         QTest::keyClick(f.slider("tbReactor"), Qt::Key_End);
-        QCOMPARE(total->palette().color(QPalette::Base),
-                 QApplication::palette().color(QPalette::Base));
+        QCOMPARE(total->palette().color(QPalette::Base), QColor(Qt::white));
         QTest::keyClick(f.slider("tbReactor"), Qt::Key_Home);
         QCOMPARE(total->palette().color(QPalette::Base), QColor(Qt::red));
         QVERIFY(!total->isEnabled());

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Starts the real unit-designer on a virtual X server, waits for its window and checks its
-# title, place and fixed size at the screen's default density and at 120 dpi, and saves a
-# screenshot of each: window-96dpi.png and window.png (at 120 dpi, the layout's own size).
+# title, place, fixed size and frame hints at the screen's default density and at 120 dpi,
+# and saves a screenshot of each: window-96dpi.png and window.png (at 120 dpi, the layout's
+# own size). At 120 dpi it then designs a six-legged walker by keyboard alone (the hull at
+# its heaviest, a gun and a rocket launcher fitted), checks that the deficit reads black on
+# red, and saves window-walker.png, the picture of docs/window.png.
 # Usage: e2e_window.sh PROGRAM ARTIFACT_DIR
 # Exits 77 (skipped) when the X tools are missing.
 set -euo pipefail
@@ -9,7 +12,7 @@ set -euo pipefail
 program=$(realpath "$1")
 artifacts=$2
 
-for tool in xvfb-run xdotool xwininfo xprop import; do
+for tool in xvfb-run xdotool xwininfo xprop import convert; do
     if ! command -v "$tool" >/dev/null; then
         echo "SKIP: $tool is not installed"
         exit 77
@@ -27,10 +30,67 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Starts the program with the given font density (empty: the
-# server's default), checks its window and saves its picture.
+# Whether the window's Motif frame hints offer moving and closing but neither resizing
+# nor maximising.
+fixed_frame() {
+    local hints flags functions decorations
+    hints=$(xprop -id "$1" _MOTIF_WM_HINTS)
+    [[ $hints =~ =\ *(0x[0-9a-f]+),\ *(0x[0-9a-f]+),\ *(0x[0-9a-f]+) ]] || {
+        echo "FAIL: no Motif frame hints: $hints"
+        return 1
+    }
+    flags=${BASH_REMATCH[1]} functions=${BASH_REMATCH[2]} decorations=${BASH_REMATCH[3]}
+    # Functions: 0x2 resize, 0x4 move, 0x10 maximise, 0x20 close. Decorations: 0x4
+    # resize handles, 0x40 maximise button.
+    if ((!(flags & 0x1) || !(flags & 0x2) || (functions & 0x13) ||
+        (functions & 0x24) != 0x24 || (decorations & 0x45))); then
+        echo "FAIL: the frame hints offer resizing or maximising: $hints"
+        return 1
+    fi
+}
+
+# Presses a key n times.
+press() {
+    local n=$1 key=$2
+    # shellcheck disable=SC2046
+    xdotool key --delay 20 $(for _ in $(seq "$n"); do echo "$key"; done)
+}
+
+# Designs a six-legged walker by keyboard, from the focus that the window opens with:
+# the body type, the hull at its heaviest, then five tonnes of gun and three of rocket
+# launcher.
+design_walker() {
+    local id=$1
+    xdotool windowfocus --sync "$id"
+    sleep 0.2
+    press 3 Tab                               # the body-type selector
+    xdotool key --delay 20 Down Down Down    # "Шагающий 6-х ногий"
+    press 14 Tab                              # the hull slider
+    xdotool key End
+    press 13 shift+Tab                        # the gun slider
+    xdotool key --delay 20 Right Right Right Right Right Tab Right Right Right
+    sleep 0.5
+}
+
+# Whether the energy balance field of a 120 dpi picture shows a dark number on red.
+deficit_readable() {
+    local colours red dark
+    colours=$(convert "$1" -crop 45x24+328+592 +repage -format %c histogram:info:-)
+    # Lines of "count: (r,g,b) ...".
+    red=$(grep -cE '^ *[0-9]+: \(255,0,0\)' <<<"$colours" || true)
+    dark=$(grep -cE '^ *[0-9]+: \([0-4]?[0-9],[0-4]?[0-9],[0-4]?[0-9]\)' <<<"$colours" || true)
+    if ((red == 0 || dark == 0)); then
+        echo "FAIL: the deficit is not a dark number on red:"
+        echo "$colours"
+        return 1
+    fi
+}
+
+# Starts the program with the given font density (empty: the server's default), checks
+# its window and saves its picture; with a fifth argument, then designs the walker and
+# saves that picture too.
 check_window() {
-    local dpi=$1 width=$2 height=$3 shot=$4
+    local dpi=$1 width=$2 height=$3 shot=$4 walker=${5:-}
     # The X11 platform whatever the environment says (a QT_QPA_PLATFORM=offscreen left
     # there by the other window tests would show no window).
     (cd "$work" && QT_QPA_PLATFORM=xcb QT_FONT_DPI=$dpi exec "$program") &
@@ -71,7 +131,13 @@ check_window() {
     expect "$info" 'Absolute upper-left Y: +124$'
     expect "$hints" "minimum size: $width by $height"
     expect "$hints" "maximum size: $width by $height"
+    fixed_frame "$id" || fail=1
     import -window "$id" "$artifacts/$shot"
+    if [[ -n "$walker" ]]; then
+        design_walker "$id"
+        import -window "$id" "$artifacts/$walker"
+        deficit_readable "$artifacts/$walker" || fail=1
+    fi
     kill "$pid"
     wait "$pid" 2>/dev/null || true
     if [[ -f "$work/world.ini" ]]; then
@@ -82,4 +148,4 @@ check_window() {
     return "$fail"
 }
 check_window "" 692 522 window-96dpi.png
-check_window 120 865 652 window.png
+check_window 120 865 652 window.png window-walker.png

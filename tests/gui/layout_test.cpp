@@ -143,7 +143,7 @@ private slots:
         WindowFixture f;
         TFormDesigner& core = f.window->core();
         QVERIFY(f.dialogs.errors.isEmpty());
-        const QColor window = QApplication::palette().color(QPalette::Base);
+        const QColor window(Qt::white); // clWindow
         for (const auto& row : layout::controls) {
             if (!row.isTextField())
                 continue;

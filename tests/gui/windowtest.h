@@ -6,7 +6,10 @@
 #include "gui/messageboxes.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QSlider>
 #include <QStyleOptionSlider>
 #include <QTemporaryDir>
@@ -36,14 +39,15 @@ public:
 };
 
 struct WindowFixture {
+    // The boxes are recorded unless other dialogs are given.
     explicit WindowFixture(qreal dpi = 120, std::optional<QString> settingsPath = std::nullopt,
-                           QChar startSeparator = u',') {
+                           QChar startSeparator = u',', DesignerDialogs* boxes = nullptr)
+        : separator(startSeparator) {
         DesignerWindowOptions options;
-        options.dialogs = &dialogs;
+        options.dialogs = boxes ? boxes : &dialogs;
         options.settingsPath = settingsPath.value_or(dir.filePath(QStringLiteral("world.ini")));
         options.dpi = dpi;
         options.readSeparator = [this] { return separator; };
-        separator = startSeparator;
         window = std::make_unique<DesignerWindow>(options);
     }
 
@@ -56,6 +60,7 @@ struct WindowFixture {
     QLineEdit* edit(const char* name) const { return widget<QLineEdit>(name); }
     QSlider* slider(const char* name) const { return widget<QSlider>(name); }
     QString text(const char* name) const { return edit(name)->text(); }
+    TFormDesigner& core() const { return window->core(); }
 
     // Shows the window and gives it the keyboard.
     bool show() {
@@ -69,6 +74,38 @@ struct WindowFixture {
     QChar separator = u',';
     std::unique_ptr<DesignerWindow> window;
 };
+
+// Every widget shows what the core holds.
+inline void expectMirrorsCore(const WindowFixture& f) {
+    TFormDesigner& core = f.core();
+    for (const TextField* field : core.textFields())
+        QVERIFY2(f.text(field->name()) == field->text(), field->name());
+    for (const Slider* s : core.sliders()) {
+        QSlider* w = f.slider(s->name());
+        QVERIFY2(w->minimum() == s->min() && w->maximum() == s->max(), s->name());
+        QVERIFY2(w->value() == s->position() && w->sliderPosition() == s->position(), s->name());
+    }
+    QCOMPARE(f.widget<QComboBox>("cbBody")->currentIndex(), core.cbBody.itemIndex());
+    QCOMPARE(f.widget<QLabel>("LabelMaxSpeepKM")->text(), core.LabelMaxSpeepKM.caption());
+}
+
+// Replaces a field's whole text as a user would: select all, then type.
+inline void retype(QLineEdit* edit, const QString& text) {
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, text);
+}
+
+// The message of the box for a text that is no number.
+inline QString notReal(const QString& text) {
+    return QStringLiteral("'%1' is not a valid floating point value.").arg(text);
+}
+
+// A mouse event of the left button, sent straight to the widget.
+inline void mouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButtons buttons) {
+    QMouseEvent event(type, pos, w->mapToGlobal(pos), Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(w, &event);
+}
 
 // The centre of a slider's thumb, in the slider's coordinates.
 inline QPoint thumbCentre(QSlider* slider) {
