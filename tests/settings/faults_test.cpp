@@ -14,6 +14,7 @@
 #include <grp.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,23 +47,38 @@ bool changeAndClose(Designer& d) {
 constexpr uid_t nobody = 65534;
 constexpr int cannotDropRights = 77;
 
+// Runs check in a child process, so that what it changes of the process (its rights, its
+// limits, its working folder) stays there. Gives check's result, 0 for success.
+int inChild(const std::function<int()>& check) {
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(check());
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child)
+        return cannotDropRights;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
 // Runs check with the rights of an ordinary user: as the superuser, whom permission bits
 // don't stop, in a child process that has become "nobody"; otherwise right here. Gives
 // check's result, 0 for success.
 int asOrdinaryUser(const std::function<int()>& check) {
     if (geteuid() != 0)
         return check();
-    const pid_t child = fork();
-    if (child == 0) {
+    return inChild([&] {
         if (setgroups(0, nullptr) != 0 || setresgid(nobody, nobody, nobody) != 0 ||
             setresuid(nobody, nobody, nobody) != 0)
-            _exit(cannotDropRights);
-        _exit(check());
-    }
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child)
-        return cannotDropRights;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            return cannotDropRights;
+        return check();
+    });
+}
+
+// Stops every write of the process past the first 512 bytes of a file, as a full disk does.
+void limitFileSize() {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{512, 512};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+        _exit(cannotDropRights);
 }
 
 // The save fails with the write error, the window stays open, and the folder holds exactly
@@ -96,9 +112,9 @@ int saveFailsAndChangesNothing(Designer& d, const QByteArray& before) {
     return 0;
 }
 
-void expectFailedSave(int result) {
+void expectPassed(int result) {
     if (result == cannotDropRights)
-        GTEST_SKIP() << "running as root and can't switch to the user nobody";
+        GTEST_SKIP() << "the child process can't take the rights or the limit the check needs";
     EXPECT_EQ(result, 0) << "failed check " << result << " (see the standard error)";
 }
 
@@ -118,11 +134,21 @@ const QFile::Permissions readOnlyFolder = QFile::ReadOwner | QFile::WriteOwner |
                                           QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
                                           QFile::ExeOther;
 
-TEST(FailedSave, FolderNotWritable) {
+TEST(FailedSave, FolderAndFileNotWritable) {
     Designer d;
     d.writeFile(handFile);
     openToEveryone(d, readOnlyFolder);
-    expectFailedSave(asOrdinaryUser([&] { return saveFailsAndChangesNothing(d, handFile); }));
+    ASSERT_TRUE(
+        QFile::setPermissions(d.path(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    expectPassed(asOrdinaryUser([&] { return saveFailsAndChangesNothing(d, handFile); }));
+    QFile::setPermissions(d.folder(), openFolder);
+}
+
+TEST(FailedSave, FolderNotWritableAndNoFile) {
+    Designer d;
+    ASSERT_TRUE(QFile::setPermissions(d.folder(), readOnlyFolder));
+    expectPassed(asOrdinaryUser([&] { return saveFailsAndChangesNothing(d, {}); }));
+    EXPECT_FALSE(d.fileExists());
     QFile::setPermissions(d.folder(), openFolder);
 }
 
@@ -132,7 +158,7 @@ TEST(FailedSave, FileReadOnly) {
     openToEveryone(d, openFolder);
     ASSERT_TRUE(
         QFile::setPermissions(d.path(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-    expectFailedSave(asOrdinaryUser([&] { return saveFailsAndChangesNothing(d, handFile); }));
+    expectPassed(asOrdinaryUser([&] { return saveFailsAndChangesNothing(d, handFile); }));
 }
 
 // The superuser may replace a read-only file: that is what the system allows it.
@@ -183,17 +209,111 @@ TEST(FailedSave, DiskFull) {
 TEST(FailedSave, WriteStopsPartway) {
     Designer d;
     d.writeFile(handFile);
-    const pid_t child = fork();
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{512, 512};
-        _exit(setrlimit(RLIMIT_FSIZE, &limit) == 0 ? saveFailsAndChangesNothing(d, handFile)
-                                                   : cannotDropRights);
+    expectPassed(inChild([&] {
+        limitFileSize();
+        return saveFailsAndChangesNothing(d, handFile);
+    }));
+}
+
+// The same where the file is written in place: the previous bytes are written back.
+TEST(FailedSave, WriteInPlaceStopsPartway) {
+    Designer d;
+    d.writeFile(handFile);
+    openToEveryone(d, readOnlyFolder);
+    expectPassed(inChild([&] {
+        limitFileSize();
+        return asOrdinaryUser([&] { return saveFailsAndChangesNothing(d, handFile); });
+    }));
+    QFile::setPermissions(d.folder(), openFolder);
+}
+
+// The working folder is deleted while the window is open: without a current directory
+// there is no settings path, so the save fails and writes nothing anywhere ("/world.ini"
+// at the root of the file system included); the window stays open and asks again.
+TEST(FailedSave, WorkingFolderDeleted) {
+    const QString rootFile = QStringLiteral("/world.ini");
+    const bool rootFileBefore = QFileInfo::exists(rootFile);
+    Designer d;
+    const QString work = d.folder() + QStringLiteral("/work");
+    ASSERT_TRUE(QDir().mkdir(work));
+    const int result = inChild([&] {
+        if (chdir(qPrintable(work)) != 0)
+            return 1;
+        TFormDesigner f(d, d, u',');
+        f.create();
+        if (!QDir().rmdir(work) || !d.errors.empty())
+            return 2;
+        // A start-up there takes the built-in values.
+        TFormDesigner later(d, d, u',');
+        later.create();
+        if (!d.errors.empty() || later.koeffGunPower.text() != QStringLiteral("2"))
+            return 3;
+        return asOrdinaryUser([&] {
+            f.userEdit(f.koeffBuildRate, QStringLiteral("0,7"));
+            d.answer = true;
+            if (f.userClose() || f.state() != TFormDesigner::State::Open)
+                return 4;
+            if (d.errors != std::vector<QString>{QStringLiteral("Unable to write to world.ini.")}) {
+                std::fprintf(stderr, "errors: %s\n",
+                             d.errors.empty() ? "none" : qPrintable(d.errors[0]));
+                return 5;
+            }
+            d.answer = false;
+            return f.userClose() && d.questions == 2 ? 0 : 6;
+        });
+    });
+    expectPassed(result);
+    if (!rootFileBefore) {
+        EXPECT_FALSE(QFileInfo::exists(rootFile));
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "failed check (see the standard error)";
+}
+
+// ---- Saves in place ---------------------------------------------------------------------
+
+// Where the folder does not let a new file replace world.ini but the file itself is
+// writable, the save writes the file in place: the same file, the folder unchanged.
+int savesInPlace(Designer& d) {
+    const QStringList entries = QDir(d.folder()).entryList(QDir::AllEntries | QDir::Hidden);
+    struct stat before {};
+    if (stat(qPrintable(d.path()), &before) != 0)
+        return 5;
+    d.start();
+    if (!changeAndClose(d) || !d.errors.empty()) {
+        std::fprintf(stderr, "errors: %s\n", d.errors.empty() ? "none" : qPrintable(d.errors[0]));
+        return 1;
+    }
+    if (QDir(d.folder()).entryList(QDir::AllEntries | QDir::Hidden) != entries)
+        return 2;
+    const QByteArray saved = d.readFile();
+    if (!saved.startsWith("; tuned by hand\r\n[main]\r\nkoeffBuildRate=0,7\r\n") ||
+        !saved.contains("[tools]\r\neditor=vi\r\n") || !saved.contains("[helicopter]\r\n")) {
+        std::fprintf(stderr, "saved: %s\n", saved.constData());
+        return 3;
+    }
+    struct stat after {};
+    if (stat(qPrintable(d.path()), &after) != 0)
+        return 5;
+    return after.st_ino == before.st_ino && after.st_uid == before.st_uid ? 0 : 4;
+}
+
+TEST(SaveInPlace, FolderNotWritableButTheFileIs) {
+    Designer d;
+    d.writeFile(handFile);
+    openToEveryone(d, readOnlyFolder);
+    expectPassed(asOrdinaryUser([&] { return savesInPlace(d); }));
+    QFile::setPermissions(d.folder(), openFolder);
+}
+
+// A shared folder with the sticky bit: anyone may add files, but only the owner of
+// world.ini may replace it.
+TEST(SaveInPlace, StickyFolderAndSomeoneElsesWritableFile) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "the file must belong to another user";
+    Designer d;
+    d.writeFile(handFile);
+    openToEveryone(d, openFolder);
+    ASSERT_EQ(chmod(qPrintable(d.folder()), 01777), 0);
+    expectPassed(asOrdinaryUser([&] { return savesInPlace(d); }));
 }
 
 // ---- Files in any shape -----------------------------------------------------------------
