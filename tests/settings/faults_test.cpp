@@ -2,7 +2,7 @@
 // hand or another program can leave them. A failed save shows "Unable to write to PATH",
 // keeps the window open and leaves the file byte for byte as it was; start-up never
 // crashes, and a save keeps every line that is not one of the program's keys.
-#include "support/designer_fixture.h"
+#include "support/fixture.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -38,7 +38,7 @@ QString writeError(const QString& path) {
 bool changeAndClose(Designer& d) {
     TFormDesigner& f = d.form();
     f.userEdit(f.koeffBuildRate, QStringLiteral("0,7"));
-    d.answer = true;
+    d.rec.answer = true;
     return f.userClose();
 }
 
@@ -87,16 +87,17 @@ void limitFileSize() {
 int saveFailsAndChangesNothing(Designer& d, const QByteArray& before) {
     const QStringList entries = QDir(d.folder()).entryList(QDir::AllEntries | QDir::Hidden);
     d.start();
-    if (!d.errors.empty()) {
-        std::fprintf(stderr, "start-up showed %s\n", qPrintable(d.errors.front()));
+    if (!d.rec.errors.empty()) {
+        std::fprintf(stderr, "start-up showed %s\n", qPrintable(d.rec.errors.front()));
         return 1;
     }
     if (changeAndClose(d)) {
         std::fprintf(stderr, "the save worked\n");
         return 2;
     }
-    if (d.errors != std::vector<QString>{writeError(d.path())}) {
-        std::fprintf(stderr, "errors: %s\n", d.errors.empty() ? "none" : qPrintable(d.errors[0]));
+    if (d.rec.errors != QStringList{writeError(d.path())}) {
+        std::fprintf(stderr, "errors: %s\n",
+                     d.rec.errors.empty() ? "none" : qPrintable(d.rec.errors[0]));
         return 3;
     }
     if (d.form().state() != TFormDesigner::State::Open)
@@ -239,27 +240,27 @@ TEST(FailedSave, WorkingFolderDeleted) {
     const int result = inChild([&] {
         if (chdir(qPrintable(work)) != 0)
             return 1;
-        TFormDesigner f(d, d, u',');
+        TFormDesigner f(d.rec, d.rec, u',');
         f.create();
-        if (!QDir().rmdir(work) || !d.errors.empty())
+        if (!QDir().rmdir(work) || !d.rec.errors.empty())
             return 2;
         // A start-up there takes the built-in values.
-        TFormDesigner later(d, d, u',');
+        TFormDesigner later(d.rec, d.rec, u',');
         later.create();
-        if (!d.errors.empty() || later.koeffGunPower.text() != QStringLiteral("2"))
+        if (!d.rec.errors.empty() || later.koeffGunPower.text() != QStringLiteral("2"))
             return 3;
         return asOrdinaryUser([&] {
             f.userEdit(f.koeffBuildRate, QStringLiteral("0,7"));
-            d.answer = true;
+            d.rec.answer = true;
             if (f.userClose() || f.state() != TFormDesigner::State::Open)
                 return 4;
-            if (d.errors != std::vector<QString>{QStringLiteral("Unable to write to world.ini.")}) {
+            if (d.rec.errors != QStringList{QStringLiteral("Unable to write to world.ini.")}) {
                 std::fprintf(stderr, "errors: %s\n",
-                             d.errors.empty() ? "none" : qPrintable(d.errors[0]));
+                             d.rec.errors.empty() ? "none" : qPrintable(d.rec.errors[0]));
                 return 5;
             }
-            d.answer = false;
-            return f.userClose() && d.questions == 2 ? 0 : 6;
+            d.rec.answer = false;
+            return f.userClose() && d.rec.questions == 2 ? 0 : 6;
         });
     });
     expectPassed(result);
@@ -278,8 +279,9 @@ int savesInPlace(Designer& d) {
     if (stat(qPrintable(d.path()), &before) != 0)
         return 5;
     d.start();
-    if (!changeAndClose(d) || !d.errors.empty()) {
-        std::fprintf(stderr, "errors: %s\n", d.errors.empty() ? "none" : qPrintable(d.errors[0]));
+    if (!changeAndClose(d) || !d.rec.errors.empty()) {
+        std::fprintf(stderr, "errors: %s\n",
+                     d.rec.errors.empty() ? "none" : qPrintable(d.rec.errors[0]));
         return 1;
     }
     if (QDir(d.folder()).entryList(QDir::AllEntries | QDir::Hidden) != entries)
@@ -322,9 +324,9 @@ TEST(SaveInPlace, StickyFolderAndSomeoneElsesWritableFile) {
 QByteArray startAndSave(Designer& d, const QByteArray& bytes) {
     d.writeFile(bytes);
     d.start();
-    d.errors.clear();
+    d.rec.errors.clear();
     EXPECT_TRUE(changeAndClose(d));
-    EXPECT_TRUE(d.errors.empty()) << (d.errors.empty() ? "" : qPrintable(d.errors[0]));
+    EXPECT_TRUE(d.rec.errors.empty()) << (d.rec.errors.empty() ? "" : qPrintable(d.rec.errors[0]));
     return d.readFile();
 }
 
@@ -409,7 +411,7 @@ TEST(FileShapes, BinaryJunkAndInvalidUtf8AreKeptAndNeverCrashStartUp) {
         Designer d;
         d.writeFile(file);
         d.start();
-        d.errors.clear();
+        d.rec.errors.clear();
         ASSERT_TRUE(changeAndClose(d));
         const QByteArray saved = d.readFile();
         // Every line of the file that is none of the program's keys is still there.
@@ -425,8 +427,8 @@ TEST(FileShapes, InvalidUtf8InAValueIsAConversionErrorAtStartUp) {
     Designer d;
     d.writeFile("[main]\nkoeffReactorEnergy=2\xFF\n");
     TFormDesigner& f = d.start();
-    ASSERT_EQ(d.errors.size(), 1u);
-    EXPECT_EQ(d.errors[0], QStringLiteral("'2\uFFFD' is not a valid floating point value."));
+    ASSERT_EQ(d.rec.errors.size(), 1u);
+    EXPECT_EQ(d.rec.errors[0], QStringLiteral("'2\uFFFD' is not a valid floating point value."));
     EXPECT_EQ(f.state(), TFormDesigner::State::Open);
 }
 

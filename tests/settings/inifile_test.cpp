@@ -1,5 +1,6 @@
 #include "numbers/errors.h"
 #include "settings/inifile.h"
+#include "support/printing.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,27 +13,6 @@
 #include <optional>
 #include <ostream>
 #include <vector>
-
-void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
-
-void PrintTo(const QByteArray& bytes, std::ostream* os) {
-    *os << '"';
-    for (const char c : bytes) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '\n')
-            *os << "\\n";
-        else if (c == '\r')
-            *os << "\\r";
-        else if (u < 0x20 || u >= 0x7F)
-            *os << "\\x"
-                << "0123456789ABCDEF"[u >> 4] << "0123456789ABCDEF"[u & 15];
-        else
-            *os << c;
-    }
-    *os << '"';
-}
 
 namespace designer {
 namespace {

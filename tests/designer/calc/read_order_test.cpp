@@ -1,6 +1,6 @@
 // Which error the user sees when two texts are bad: the handlers read their fields in a
 // fixed order, whatever order the compiler evaluates the arguments of a call in.
-#include "calc_fixture.h"
+#include "support/fixture.h"
 
 #include <vector>
 
