@@ -1,35 +1,23 @@
 // Speed of the core: start-up and single user actions, with no window attached.
 #include "designer/formdesigner.h"
+#include "support/designer.h"
 
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace designer {
 namespace {
 
-struct Silent : ErrorReporter, CloseConfirmation {
-    void showError(const QString&) override {}
-    bool askSave() override { return false; }
-};
-
 // A started designer with no settings file (every value at its default).
-struct Started {
-    Started() : form(silent, silent, u',') {
-        form.setSettingsPath(dir.path() + QStringLiteral("/world.ini"));
-        form.create();
-    }
-    QTemporaryDir dir;
-    Silent silent;
-    TFormDesigner form;
+struct Started : testing::Designer {
+    Started() : form(start()) {}
+    TFormDesigner& form;
 };
 
 void StartUp(benchmark::State& state) {
-    QTemporaryDir dir;
-    const QString path = dir.path() + QStringLiteral("/world.ini");
-    Silent silent;
+    testing::Designer d; // only for its folder and recorder
     for (auto _ : state) {
-        TFormDesigner form(silent, silent, u',');
-        form.setSettingsPath(path);
+        TFormDesigner form(d.rec, d.rec, u',');
+        form.setSettingsPath(d.path());
         form.create();
         benchmark::DoNotOptimize(form.enerTotal.text());
     }

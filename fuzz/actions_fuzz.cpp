@@ -13,6 +13,7 @@
 //   invariants hold throughout, and when the next action runs without an error, all the
 //   relations above hold again.
 #include "designer/formdesigner.h"
+#include "support/recorder.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,6 +29,7 @@
 #include <memory>
 
 using namespace designer;
+using designer::testing::Recorder;
 
 namespace {
 
@@ -120,7 +122,7 @@ QString settingsFolder() {
     return dir.path();
 }
 
-class Harness : public ErrorReporter, public CloseConfirmation, public ControlObserver {
+class Harness : public Recorder, public ControlObserver {
 public:
     explicit Harness(QChar separator) {
         path_ = settingsFolder() + QStringLiteral("/world.ini");
@@ -132,9 +134,6 @@ public:
         if (!errors.isEmpty())
             fault("start-up with the built-in values showed an error", errors.front());
     }
-
-    void showError(const QString& text) override { errors << text; }
-    bool askSave() override { return answer; }
 
     // A budget check that fitted writes the total mass last, from the allocation it checked;
     // nothing has moved since.
@@ -155,9 +154,6 @@ public:
     }
 
     void run(FuzzedDataProvider& in);
-
-    QStringList errors;
-    bool answer = false;
 
 private:
     QString makeText(FuzzedDataProvider& in, const TextField& field, bool extend = true);

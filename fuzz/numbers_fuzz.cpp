@@ -27,6 +27,8 @@ namespace {
 
 locale_t cLocale() {
     static const locale_t locale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    if (locale == locale_t(nullptr))
+        fault("the C locale can't be created", QString());
     return locale;
 }
 

@@ -6,6 +6,7 @@
 //
 // Input: the first byte picks the decimal separator; the rest is the file.
 #include "designer/formdesigner.h"
+#include "support/recorder.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -19,6 +20,7 @@
 #include <vector>
 
 using namespace designer;
+using designer::testing::Recorder;
 
 namespace {
 
@@ -188,13 +190,6 @@ void checkOtherLinesKept(const QByteArray& before, const QByteArray& after) {
         fault("the save lost a line:", kept[k].bytes);
 }
 
-class Recorder : public ErrorReporter, public CloseConfirmation {
-public:
-    void showError(const QString& text) override { errors << text; }
-    bool askSave() override { return true; }
-    QStringList errors;
-};
-
 // The 54 values as start-up leaves them: the texts of section main, the body-type table
 // as number texts.
 QStringList values(const TFormDesigner& f) {
@@ -220,6 +215,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     writeFile(path, before);
 
     Recorder first;
+    first.answer = true;
     auto form = std::make_unique<TFormDesigner>(first, first, separator);
     form->setSettingsPath(path);
     form->create();
@@ -247,6 +243,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!cleanStart)
         return 0;
     Recorder second;
+    second.answer = true;
     auto reloaded = std::make_unique<TFormDesigner>(second, second, separator);
     reloaded->setSettingsPath(path);
     reloaded->create();

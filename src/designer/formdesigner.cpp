@@ -165,7 +165,12 @@ Slider* TFormDesigner::findSlider(QAnyStringView name) const {
 QString TFormDesigner::settingsPath() const {
     if (settingsPath_)
         return *settingsPath_;
-    return QDir::currentPath() + QStringLiteral("/world.ini");
+    // Without a current directory the path would read "/world.ini", a file at the root of
+    // the file system: there is no settings path then.
+    const QString folder = QDir::currentPath();
+    if (folder.isEmpty())
+        return {};
+    return folder + QStringLiteral("/world.ini");
 }
 
 void TFormDesigner::zeroIfEmpty(TextField& field) {

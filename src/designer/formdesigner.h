@@ -60,7 +60,8 @@ public:
     void userSelectBody(int index);
 
     // ---- Settings and environment -------------------------------------------------
-    // The settings path: the current directory followed by "/world.ini", unless set.
+    // The settings path: the current directory followed by "/world.ini", unless set; empty
+    // when the current directory can't be determined (its folder was deleted).
     QString settingsPath() const;
     void setSettingsPath(const QString& path) { settingsPath_ = path; }
     QChar decimalSeparator() const { return separator_; }
@@ -241,9 +242,11 @@ private:
     std::int32_t integer(const TextField& field) const { return readInt(field.text()); }
     void writeReal(TextField& field, Real value) { field.setText(realText(value, separator_)); }
     void writeInt(TextField& field, std::int64_t value) { field.setText(intText(value)); }
-    // "If the field's text is empty, write "0" into it."
+    // Writes "0" into an emptied field; that write runs the field's handler again.
     static void zeroIfEmpty(TextField& field);
-    // The module handlers' common steps; see the support modules.
+    // The steps the five support modules' handlers share (reactor, accumulator, radar,
+    // cargo body, mining device): the budget check, each output as its coefficient times
+    // the mass, the energy balance.
     struct ModuleOutput {
         TextField* coefficient;
         TextField* output;

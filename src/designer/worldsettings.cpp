@@ -1,6 +1,7 @@
 // The body-type selector and the settings file: what start-up loads, what a confirmed
 // close saves.
 #include "designer/formdesigner.h"
+#include "numbers/errors.h"
 #include "settings/inifile.h"
 
 namespace designer {
@@ -23,6 +24,8 @@ QString TFormDesigner::mainDefaultText(const MainKey& key) const {
     return text;
 }
 
+// Without a settings path (the current directory is gone) start-up reads no file and takes
+// the built-in values.
 void TFormDesigner::loadSettings() {
     IniFile ini(settingsPath());
     const QString main = latin(mainSection);
@@ -50,7 +53,10 @@ void TFormDesigner::loadSettings() {
 // Writes the 54 keys. A key that start-up did not get to read (it stopped early on an
 // error) keeps the file's own value unless the user has changed the value since.
 void TFormDesigner::saveSettings() {
-    IniFile ini(settingsPath());
+    const QString path = settingsPath();
+    if (path.isEmpty())
+        throw EIniFileException(QStringLiteral("Unable to write to world.ini"));
+    IniFile ini(path);
     const QString main = latin(mainSection);
     for (std::size_t i = 0; i < mainKeys.size(); ++i) {
         const QString& text = mainField(i).text();

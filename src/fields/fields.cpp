@@ -34,8 +34,7 @@ void FieldContext::run(const ChangeHandler& handler, Sender sender) {
 }
 
 TextField::TextField(FieldContext& context, const char* name, Kind kind, const char* startText)
-    : Control(context, name), kind_(kind), enabled_(kind != Kind::Output),
-      text_(QString::fromUtf8(startText)),
+    : Control(context, name), enabled_(kind != Kind::Output), text_(QString::fromUtf8(startText)),
       color_(kind == Kind::Input ? Color::clWindow : Color::clMoneyGreen) {}
 
 void TextField::setText(const QString& text) {

@@ -97,7 +97,6 @@ public:
     void setColor(Color color);
 
 private:
-    Kind kind_;
     bool enabled_;
     QString text_;
     Color color_;

@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <locale.h>
 
 namespace designer {
 
@@ -28,12 +27,6 @@ int hexDigit(char16_t c) {
     if (c >= u'a' && c <= u'f')
         return c - u'a' + 10;
     return -1;
-}
-
-// The "C" locale, so that reading a real never depends on the process's locale.
-locale_t cLocale() {
-    static const locale_t locale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
-    return locale;
 }
 
 [[noreturn]] void conversionError(QStringView text, QLatin1String what) {
@@ -155,32 +148,27 @@ Real readReal(QStringView text, QChar separator) {
         }
     }
 
-    // The validated number as a C-locale text for strtold, which gives the correctly
-    // rounded extended value: sign, digits, ".", digits, "e", exponent.
-    QVarLengthArray<char, 64> buffer(intDigits + fracDigits + 16);
+    // The validated number as a text for strtold, which gives the correctly rounded
+    // extended value: sign, all digits as one integer, and the exponent less the number of
+    // fraction digits. Without a decimal point the text reads alike in every locale.
+    QVarLengthArray<char, 64> buffer(intDigits + fracDigits + 32);
     char* out = buffer.data();
     if (negative)
         *out++ = '-';
-    if (intDigits == 0)
+    if (intDigits + fracDigits == 0)
         *out++ = '0';
     for (const char16_t* q = intBegin; q != intEnd; ++q)
         *out++ = static_cast<char>(*q);
-    if (fracDigits != 0) {
-        *out++ = '.';
-        for (const char16_t* q = fracBegin; q != fracEnd; ++q)
-            *out++ = static_cast<char>(*q);
-    }
-    if (exponent != 0) {
-        *out++ = 'e';
-        if (negativeExponent)
-            *out++ = '-';
-        out += std::snprintf(out, 8, "%d", exponent);
-    }
+    for (const char16_t* q = fracBegin; q != fracEnd; ++q)
+        *out++ = static_cast<char>(*q);
+    const long long scale = (negativeExponent ? -exponent : exponent) - fracDigits;
+    if (scale != 0)
+        out += std::snprintf(out, 24, "e%lld", scale);
     *out = '\0';
 
     const int savedErrno = errno;
     char* parsedEnd = nullptr;
-    const Real value = strtold_l(buffer.data(), &parsedEnd, cLocale());
+    const Real value = std::strtold(buffer.data(), &parsedEnd);
     errno = savedErrno;
     if (parsedEnd != out || std::isinf(value))
         invalidReal(text);

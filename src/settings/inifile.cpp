@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <unistd.h>
 
 namespace designer {
 
@@ -32,6 +33,42 @@ QByteArrayView trimmed(QByteArrayView text) {
 
 bool isBlank(QByteArrayView text) {
     return trimmed(text).isEmpty();
+}
+
+enum class Replace { Done, NotPossible, WriteFailed };
+
+// Writes a new file next to the old one and renames it over the old one in one step.
+// QSaveFile gives the new file the old one's permissions and, on any failure, removes it,
+// so that the old file stays as it was. Unbuffered, so that a write the disk refuses
+// (full, over a size limit) fails here: a buffered write would fail only inside commit,
+// which does not report it and would put the short file in place.
+Replace replaceFile(const QString& path, const QByteArray& content) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return Replace::NotPossible;
+    if (file.write(content) != content.size()) {
+        file.cancelWriting();
+        return Replace::WriteFailed;
+    }
+    return file.commit() ? Replace::Done : Replace::NotPossible;
+}
+
+// The whole file becomes bytes, and has reached the disk.
+bool writeWhole(QFile& file, const QByteArray& bytes) {
+    return file.seek(0) && file.write(bytes) == bytes.size() && file.resize(bytes.size()) &&
+           ::fsync(file.handle()) == 0;
+}
+
+// Writes content over the file's own bytes. A write that stops part-way (a full disk, a
+// size limit) puts the previous bytes back, so that the file is left as it was.
+bool writeInPlace(const QString& path, const QByteArray& content, const QByteArray& old) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered))
+        return false;
+    if (writeWhole(file, content))
+        return true;
+    writeWhole(file, old);
+    return false;
 }
 
 // Records where a name is found unless an earlier one of that name counts already.
@@ -213,9 +250,11 @@ void IniFile::fail() const {
 
 QString IniFile::readString(QStringView section, QStringView key, const QString& defaultText) {
     if (!cache_) {
+        // An empty path names no file.
         QFile file(path_);
-        cache_.emplace(file.open(QIODevice::ReadOnly) ? IniDocument(file.readAll())
-                                                      : IniDocument());
+        cache_.emplace(!path_.isEmpty() && file.open(QIODevice::ReadOnly)
+                           ? IniDocument(file.readAll())
+                           : IniDocument());
         for (const Write& write : pending_)
             cache_->setValue(write.section, write.key, write.value);
     }
@@ -233,12 +272,15 @@ void IniFile::writeString(QStringView section, QStringView key, const QString& v
 void IniFile::updateFile() {
     if (pending_.empty())
         return;
+    if (path_.isEmpty())
+        fail();
 
     // Replacing the file means renaming a new one over it, which the folder allows even
     // for a read-only file; a user who made the file read-only does not want it replaced.
     QByteArray old;
     const QFileInfo info(path_);
-    if (info.exists()) {
+    const bool existed = info.exists();
+    if (existed) {
         if (!info.isFile() || !info.isWritable())
             fail();
         QFile file(path_);
@@ -254,21 +296,18 @@ void IniFile::updateFile() {
         document.setValue(write.section, write.key, write.value);
     const QByteArray content = document.content();
 
-    // QSaveFile writes a temporary file next to the target, gives it the target's
-    // permissions and renames it over the target on commit; on failure it removes the
-    // temporary file and the target stays as it was.
-    // Unbuffered, so that a write the disk refuses (full, over a size limit) fails here: a
-    // buffered write would fail only inside commit, which does not report it and would put
-    // the short file in place.
-    QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    switch (replaceFile(path_, content)) {
+    case Replace::Done:
+        break;
+    case Replace::WriteFailed:
         fail();
-    if (file.write(content) != content.size()) {
-        file.cancelWriting();
-        fail();
+    case Replace::NotPossible:
+        // The folder takes no new file, or does not let one replace the old file (a shared
+        // folder where only the settings file is writable): change the file itself.
+        if (!existed || !writeInPlace(path_, content, old))
+            fail();
+        break;
     }
-    if (!file.commit())
-        fail();
 
     pending_.clear();
     cache_ = std::move(document);

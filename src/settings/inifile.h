@@ -70,7 +70,9 @@ private:
 // read, together with the writes queued through this accessor. Writes are collected and
 // reach the disk together with updateFile, which composes the new file from the file as it
 // is at that moment and replaces it in one step, so that a failed save leaves the file
-// exactly as it was.
+// exactly as it was. Where the folder does not let a new file replace it but the file
+// itself is writable, the file is rewritten in place instead, and a write that stops
+// part-way puts the previous bytes back. An empty path names no file.
 class IniFile {
 public:
     explicit IniFile(QString path);
@@ -84,8 +86,8 @@ public:
 
     // Writes the queued values; does nothing when none are queued. A missing file is
     // created, an existing one keeps its permissions. Raises EIniFileException "Unable to
-    // write to PATH" on any failure, a read-only file included; the file on disk is then
-    // unchanged and the writes stay queued.
+    // write to PATH" on any failure, a read-only file and an empty path included; the file
+    // on disk is then unchanged and the writes stay queued.
     void updateFile();
 
 private:

@@ -1,5 +1,7 @@
 // The field model: when a write runs a handler, and how a slider update clamps.
 #include "fields/fields.h"
+#include "support/printing.h"
+#include "support/recorder.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +10,7 @@
 namespace designer {
 namespace {
 
-struct Recorder : ErrorReporter {
-    void showError(const QString& text) override { shown.push_back(text); }
-    std::vector<QString> shown;
-};
+using testing::Recorder;
 
 TEST(TextField, WritingTheSameTextRunsNothingAndAnyOtherTextRunsTheHandlerOnce) {
     FieldContext context;
@@ -52,8 +51,7 @@ TEST(TextField, ErrorPassesThroughWritesUntilTheWindowIsShownThenStopsAtTheWrite
 
     context.writesAreBoundaries = true;
     EXPECT_NO_THROW(field.setText(QStringLiteral("2")));
-    EXPECT_EQ(recorder.shown,
-              std::vector<QString>{QStringLiteral("Floating point division by zero.")});
+    EXPECT_EQ(recorder.errors, QStringList{QStringLiteral("Floating point division by zero.")});
 }
 
 TEST(TextField, OutputsAreDisabledOnMoneyGreenExceptTheEnabledTotal) {
@@ -88,7 +86,7 @@ struct SliderCase {
     bool handlerRuns;
 };
 
-class SliderUpdate : public testing::TestWithParam<SliderCase> {};
+class SliderUpdate : public ::testing::TestWithParam<SliderCase> {};
 
 TEST_P(SliderUpdate, ClampsInOrderAndRunsTheHandlerOnlyOnAPositionChange) {
     const SliderCase& c = GetParam();
@@ -125,7 +123,7 @@ TEST_P(SliderUpdate, ClampsInOrderAndRunsTheHandlerOnlyOnAPositionChange) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SliderUpdate,
-    testing::Values(SliderCase{"max below position pulls it down", 0, 1000, 800, SliderCase::SetMax,
+    ::testing::Values(SliderCase{"max below position pulls it down", 0, 1000, 800, SliderCase::SetMax,
                                500, 0, 500, 500, true},
                     SliderCase{"max below min is ignored", 10, 1000, 10, SliderCase::SetMax, 5, 10,
                                1000, 10, false},
@@ -141,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                                SliderCase::SetPosition, -3, 0, 1000, 0, false},
                     SliderCase{"position above max clamps", 0, 80, 10, SliderCase::SetPosition, 99,
                                0, 80, 80, true}),
-    [](const testing::TestParamInfo<SliderCase>& row) {
+    [](const ::testing::TestParamInfo<SliderCase>& row) {
         std::string name = row.param.what;
         for (char& ch : name)
             if (!isalnum(static_cast<unsigned char>(ch)))

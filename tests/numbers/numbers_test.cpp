@@ -27,6 +27,10 @@ QString withSeparator(const char* text, QChar separator) {
 // The extended value of a C-locale number text, as the C library reads it.
 long double cRead(const std::string& text) {
     static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    if (c == locale_t(nullptr)) {
+        ADD_FAILURE() << "the C locale can't be created";
+        return std::numeric_limits<long double>::quiet_NaN();
+    }
     return strtold_l(text.c_str(), nullptr, c);
 }
 
@@ -297,6 +301,10 @@ TEST(ReadReal, RealTextAndReadRealIgnoreTheProcessLocale) {
         EXPECT_EQ(readReal(u"2.5", u'.'), 2.5L);
         EXPECT_EQ(readReal(u"2,5", u','), 2.5L);
         EXPECT_EQ(readReal(u"-1,25e-3", u','), cRead("-1.25e-3"));
+        // Long mantissas and large exponents go through the C library.
+        EXPECT_TRUE(sameBits(readReal(u"3,14159265358979323846264338", u','),
+                             cRead("3.14159265358979323846264338")));
+        EXPECT_TRUE(sameBits(readReal(u"-1.5e-400", u'.'), cRead("-1.5e-400")));
     }
     setlocale(LC_NUMERIC, saved.c_str());
     if (tried == 0)

@@ -1,7 +1,7 @@
 // The scripted driver: its commands, its JSON dump and its refusal of lines it can't
 // understand.
 #include "script/scriptdriver.h"
-#include "support/designer_fixture.h"
+#include "support/printing.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -2,7 +2,7 @@
 // hand or another program can leave them. A failed save shows "Unable to write to PATH",
 // keeps the window open and leaves the file byte for byte as it was; start-up never
 // crashes, and a save keeps every line that is not one of the program's keys.
-#include "support/designer_fixture.h"
+#include "support/fixture.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,6 +14,7 @@
 #include <grp.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,7 +38,7 @@ QString writeError(const QString& path) {
 bool changeAndClose(Designer& d) {
     TFormDesigner& f = d.form();
     f.userEdit(f.koeffBuildRate, QStringLiteral("0,7"));
-    d.answer = true;
+    d.rec.answer = true;
     return f.userClose();
 }
 
@@ -46,23 +47,38 @@ bool changeAndClose(Designer& d) {
 constexpr uid_t nobody = 65534;
 constexpr int cannotDropRights = 77;
 
+// Runs check in a child process, so that what it changes of the process (its rights, its
+// limits, its working folder) stays there. Gives check's result, 0 for success.
+int inChild(const std::function<int()>& check) {
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(check());
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child)
+        return cannotDropRights;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
 // Runs check with the rights of an ordinary user: as the superuser, whom permission bits
 // don't stop, in a child process that has become "nobody"; otherwise right here. Gives
 // check's result, 0 for success.
 int asOrdinaryUser(const std::function<int()>& check) {
     if (geteuid() != 0)
         return check();
-    const pid_t child = fork();
-    if (child == 0) {
+    return inChild([&] {
         if (setgroups(0, nullptr) != 0 || setresgid(nobody, nobody, nobody) != 0 ||
             setresuid(nobody, nobody, nobody) != 0)
-            _exit(cannotDropRights);
-        _exit(check());
-    }
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child)
-        return cannotDropRights;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            return cannotDropRights;
+        return check();
+    });
+}
+
+// Stops every write of the process past the first 512 bytes of a file, as a full disk does.
+void limitFileSize() {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{512, 512};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+        _exit(cannotDropRights);
 }
 
 // The save fails with the write error, the window stays open, and the folder holds exactly
@@ -71,16 +87,17 @@ int asOrdinaryUser(const std::function<int()>& check) {
 int saveFailsAndChangesNothing(Designer& d, const QByteArray& before) {
     const QStringList entries = QDir(d.folder()).entryList(QDir::AllEntries | QDir::Hidden);
     d.start();
-    if (!d.errors.empty()) {
-        std::fprintf(stderr, "start-up showed %s\n", qPrintable(d.errors.front()));
+    if (!d.rec.errors.empty()) {
+        std::fprintf(stderr, "start-up showed %s\n", qPrintable(d.rec.errors.front()));
         return 1;
     }
     if (changeAndClose(d)) {
         std::fprintf(stderr, "the save worked\n");
         return 2;
     }
-    if (d.errors != std::vector<QString>{writeError(d.path())}) {
-        std::fprintf(stderr, "errors: %s\n", d.errors.empty() ? "none" : qPrintable(d.errors[0]));
+    if (d.rec.errors != QStringList{writeError(d.path())}) {
+        std::fprintf(stderr, "errors: %s\n",
+                     d.rec.errors.empty() ? "none" : qPrintable(d.rec.errors[0]));
         return 3;
     }
     if (d.form().state() != TFormDesigner::State::Open)
@@ -96,9 +113,9 @@ int saveFailsAndChangesNothing(Designer& d, const QByteArray& before) {
     return 0;
 }
 
-void expectFailedSave(int result) {
+void expectPassed(int result) {
     if (result == cannotDropRights)
-        GTEST_SKIP() << "running as root and can't switch to the user nobody";
+        GTEST_SKIP() << "the child process can't take the rights or the limit the check needs";
     EXPECT_EQ(result, 0) << "failed check " << result << " (see the standard error)";
 }
 
@@ -118,11 +135,21 @@ const QFile::Permissions openFolder = QFile::ReadOwner | QFile::WriteOwner | QFi
 const QFile::Permissions readOnlyFolder = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
                                           QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
 
-TEST(FailedSave, FolderNotWritable) {
+TEST(FailedSave, FolderAndFileNotWritable) {
     Designer d;
     d.writeFile(handFile);
     openToEveryone(d, readOnlyFolder);
-    expectFailedSave(asOrdinaryUser([&] { return saveFailsAndChangesNothing(d, handFile); }));
+    ASSERT_TRUE(
+        QFile::setPermissions(d.path(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    expectPassed(asOrdinaryUser([&] { return saveFailsAndChangesNothing(d, handFile); }));
+    QFile::setPermissions(d.folder(), openFolder);
+}
+
+TEST(FailedSave, FolderNotWritableAndNoFile) {
+    Designer d;
+    ASSERT_TRUE(QFile::setPermissions(d.folder(), readOnlyFolder));
+    expectPassed(asOrdinaryUser([&] { return saveFailsAndChangesNothing(d, {}); }));
+    EXPECT_FALSE(d.fileExists());
     QFile::setPermissions(d.folder(), openFolder);
 }
 
@@ -132,7 +159,7 @@ TEST(FailedSave, FileReadOnly) {
     openToEveryone(d, openFolder);
     ASSERT_TRUE(
         QFile::setPermissions(d.path(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-    expectFailedSave(asOrdinaryUser([&] { return saveFailsAndChangesNothing(d, handFile); }));
+    expectPassed(asOrdinaryUser([&] { return saveFailsAndChangesNothing(d, handFile); }));
 }
 
 // The superuser may replace a read-only file: that is what the system allows it.
@@ -183,17 +210,112 @@ TEST(FailedSave, DiskFull) {
 TEST(FailedSave, WriteStopsPartway) {
     Designer d;
     d.writeFile(handFile);
-    const pid_t child = fork();
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{512, 512};
-        _exit(setrlimit(RLIMIT_FSIZE, &limit) == 0 ? saveFailsAndChangesNothing(d, handFile)
-                                                   : cannotDropRights);
+    expectPassed(inChild([&] {
+        limitFileSize();
+        return saveFailsAndChangesNothing(d, handFile);
+    }));
+}
+
+// The same where the file is written in place: the previous bytes are written back.
+TEST(FailedSave, WriteInPlaceStopsPartway) {
+    Designer d;
+    d.writeFile(handFile);
+    openToEveryone(d, readOnlyFolder);
+    expectPassed(inChild([&] {
+        limitFileSize();
+        return asOrdinaryUser([&] { return saveFailsAndChangesNothing(d, handFile); });
+    }));
+    QFile::setPermissions(d.folder(), openFolder);
+}
+
+// The working folder is deleted while the window is open: without a current directory
+// there is no settings path, so the save fails and writes nothing anywhere ("/world.ini"
+// at the root of the file system included); the window stays open and asks again.
+TEST(FailedSave, WorkingFolderDeleted) {
+    const QString rootFile = QStringLiteral("/world.ini");
+    const bool rootFileBefore = QFileInfo::exists(rootFile);
+    Designer d;
+    const QString work = d.folder() + QStringLiteral("/work");
+    ASSERT_TRUE(QDir().mkdir(work));
+    const int result = inChild([&] {
+        if (chdir(qPrintable(work)) != 0)
+            return 1;
+        TFormDesigner f(d.rec, d.rec, u',');
+        f.create();
+        if (!QDir().rmdir(work) || !d.rec.errors.empty())
+            return 2;
+        // A start-up there takes the built-in values.
+        TFormDesigner later(d.rec, d.rec, u',');
+        later.create();
+        if (!d.rec.errors.empty() || later.koeffGunPower.text() != QStringLiteral("2"))
+            return 3;
+        return asOrdinaryUser([&] {
+            f.userEdit(f.koeffBuildRate, QStringLiteral("0,7"));
+            d.rec.answer = true;
+            if (f.userClose() || f.state() != TFormDesigner::State::Open)
+                return 4;
+            if (d.rec.errors != QStringList{QStringLiteral("Unable to write to world.ini.")}) {
+                std::fprintf(stderr, "errors: %s\n",
+                             d.rec.errors.empty() ? "none" : qPrintable(d.rec.errors[0]));
+                return 5;
+            }
+            d.rec.answer = false;
+            return f.userClose() && d.rec.questions == 2 ? 0 : 6;
+        });
+    });
+    expectPassed(result);
+    if (!rootFileBefore) {
+        EXPECT_FALSE(QFileInfo::exists(rootFile));
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "failed check (see the standard error)";
+}
+
+// ---- Saves in place ---------------------------------------------------------------------
+
+// Where the folder does not let a new file replace world.ini but the file itself is
+// writable, the save writes the file in place: the same file, the folder unchanged.
+int savesInPlace(Designer& d) {
+    const QStringList entries = QDir(d.folder()).entryList(QDir::AllEntries | QDir::Hidden);
+    struct stat before {};
+    if (stat(qPrintable(d.path()), &before) != 0)
+        return 5;
+    d.start();
+    if (!changeAndClose(d) || !d.rec.errors.empty()) {
+        std::fprintf(stderr, "errors: %s\n",
+                     d.rec.errors.empty() ? "none" : qPrintable(d.rec.errors[0]));
+        return 1;
+    }
+    if (QDir(d.folder()).entryList(QDir::AllEntries | QDir::Hidden) != entries)
+        return 2;
+    const QByteArray saved = d.readFile();
+    if (!saved.startsWith("; tuned by hand\r\n[main]\r\nkoeffBuildRate=0,7\r\n") ||
+        !saved.contains("[tools]\r\neditor=vi\r\n") || !saved.contains("[helicopter]\r\n")) {
+        std::fprintf(stderr, "saved: %s\n", saved.constData());
+        return 3;
+    }
+    struct stat after {};
+    if (stat(qPrintable(d.path()), &after) != 0)
+        return 5;
+    return after.st_ino == before.st_ino && after.st_uid == before.st_uid ? 0 : 4;
+}
+
+TEST(SaveInPlace, FolderNotWritableButTheFileIs) {
+    Designer d;
+    d.writeFile(handFile);
+    openToEveryone(d, readOnlyFolder);
+    expectPassed(asOrdinaryUser([&] { return savesInPlace(d); }));
+    QFile::setPermissions(d.folder(), openFolder);
+}
+
+// A shared folder with the sticky bit: anyone may add files, but only the owner of
+// world.ini may replace it.
+TEST(SaveInPlace, StickyFolderAndSomeoneElsesWritableFile) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "the file must belong to another user";
+    Designer d;
+    d.writeFile(handFile);
+    openToEveryone(d, openFolder);
+    ASSERT_EQ(chmod(qPrintable(d.folder()), 01777), 0);
+    expectPassed(asOrdinaryUser([&] { return savesInPlace(d); }));
 }
 
 // ---- Files in any shape -----------------------------------------------------------------
@@ -202,9 +324,9 @@ TEST(FailedSave, WriteStopsPartway) {
 QByteArray startAndSave(Designer& d, const QByteArray& bytes) {
     d.writeFile(bytes);
     d.start();
-    d.errors.clear();
+    d.rec.errors.clear();
     EXPECT_TRUE(changeAndClose(d));
-    EXPECT_TRUE(d.errors.empty()) << (d.errors.empty() ? "" : qPrintable(d.errors[0]));
+    EXPECT_TRUE(d.rec.errors.empty()) << (d.rec.errors.empty() ? "" : qPrintable(d.rec.errors[0]));
     return d.readFile();
 }
 
@@ -289,7 +411,7 @@ TEST(FileShapes, BinaryJunkAndInvalidUtf8AreKeptAndNeverCrashStartUp) {
         Designer d;
         d.writeFile(file);
         d.start();
-        d.errors.clear();
+        d.rec.errors.clear();
         ASSERT_TRUE(changeAndClose(d));
         const QByteArray saved = d.readFile();
         // Every line of the file that is none of the program's keys is still there.
@@ -305,8 +427,8 @@ TEST(FileShapes, InvalidUtf8InAValueIsAConversionErrorAtStartUp) {
     Designer d;
     d.writeFile("[main]\nkoeffReactorEnergy=2\xFF\n");
     TFormDesigner& f = d.start();
-    ASSERT_EQ(d.errors.size(), 1u);
-    EXPECT_EQ(d.errors[0], QStringLiteral("'2\uFFFD' is not a valid floating point value."));
+    ASSERT_EQ(d.rec.errors.size(), 1u);
+    EXPECT_EQ(d.rec.errors[0], QStringLiteral("'2\uFFFD' is not a valid floating point value."));
     EXPECT_EQ(f.state(), TFormDesigner::State::Open);
 }
 

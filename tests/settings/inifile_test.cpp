@@ -1,5 +1,6 @@
 #include "numbers/errors.h"
 #include "settings/inifile.h"
+#include "support/printing.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,27 +13,6 @@
 #include <optional>
 #include <ostream>
 #include <vector>
-
-void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
-
-void PrintTo(const QByteArray& bytes, std::ostream* os) {
-    *os << '"';
-    for (const char c : bytes) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '\n')
-            *os << "\\n";
-        else if (c == '\r')
-            *os << "\\r";
-        else if (u < 0x20 || u >= 0x7F)
-            *os << "\\x"
-                << "0123456789ABCDEF"[u >> 4] << "0123456789ABCDEF"[u & 15];
-        else
-            *os << c;
-    }
-    *os << '"';
-}
 
 namespace designer {
 namespace {
@@ -404,11 +384,17 @@ const FailureCase failureCases[] = {
      }},
     {"FileIsUnreadable", true, true,
      [](const QString& dir) { return existingFile(dir, QFile::WriteOwner); }},
-    {"FolderIsNotWritable", true, true,
+    // A writable file in a folder that is not writable is written in place (see below).
+    {"FolderAndFileAreNotWritable", true, true,
      [](const QString& dir) {
-         const QString p = existingFile(dir, QFile::ReadOwner | QFile::WriteOwner);
+         const QString p = existingFile(dir, QFile::ReadOwner);
          EXPECT_TRUE(QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner));
          return p;
+     }},
+    {"FolderIsNotWritableAndHasNoFile", true, false,
+     [](const QString& dir) {
+         EXPECT_TRUE(QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner));
+         return dir + QStringLiteral("/world.ini");
      }},
 };
 
@@ -456,6 +442,23 @@ INSTANTIATE_TEST_SUITE_P(IniFile, UpdateFailure, testing::ValuesIn(failureCases)
                          [](const testing::TestParamInfo<FailureCase>& row) {
                              return std::string(row.param.name);
                          });
+
+// A folder that takes no new file but holds a writable file: the file is written in place,
+// the same file with the new bytes, and nothing else appears in the folder.
+TEST_F(IniFileTest, UpdateWritesInPlaceWhereTheFolderIsNotWritable) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "running as root, where permission bits don't stop writing";
+    putFile(path(), "[a]\nk=1\n");
+    const QString folder = QFileInfo(path()).path();
+    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden);
+    IniFile ini(path());
+    ini.writeString(u"a", u"k", QStringLiteral("2"));
+    EXPECT_EQ(failure([&] { ini.updateFile(); }), QStringLiteral("<no error>"));
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(fileBytes(path()), QByteArray("[a]\nk=2\n"));
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden), entries);
+}
 
 } // namespace
 } // namespace designer

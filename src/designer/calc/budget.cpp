@@ -31,16 +31,21 @@ bool TFormDesigner::checkWeight(Slider& slider, TextField& massField, std::int32
         return false;
     }
 
-    writeInt(massGunAll, std::int64_t{integer(barrelGunCount)} * tbGun.position());
-    writeInt(massRocketAll, std::int64_t{integer(barrelRocketCount)} * tbRocket.position());
-    writeInt(massTotal, integer(massBody) + allocation);
+    // The barrel counts are read again for the barrel totals.
+    const std::int64_t gunBarrelsNow = integer(barrelGunCount);
+    writeInt(massGunAll, gunBarrelsNow * tbGun.position());
+    const std::int64_t rocketBarrelsNow = integer(barrelRocketCount);
+    writeInt(massRocketAll, rocketBarrelsNow * tbRocket.position());
+    const std::int64_t hull = integer(massBody);
+    writeInt(massTotal, hull + allocation);
     const Real rate = real(koeffBuildRate);
     if (rate > 0) {
         const std::int64_t total = integer(massTotal);
         writeReal(buildTime, div(roundEven(div(total * 100, rate)), 100));
     }
     writeInt(massField, slider.position());
-    writeReal(enerCargo, mul(real(koeffBodyEnergy), allocation));
+    const Real hullEnergy = real(koeffBodyEnergy);
+    writeReal(enerCargo, mul(hullEnergy, allocation));
 
     // Once the window is shown, a failing balance is shown here and the module still
     // writes its own outputs; otherwise a bad energy field could never be rewritten.

@@ -7,8 +7,10 @@ void TFormDesigner::calcEnergy() {
     // The running sum stays in extended precision; only the final sum is rounded.
     Real sum = real(enerBody);
     for (const TextField* flow : {&enerCargo, &enerReactor, &enerRadar, &enerKuzov, &enerDob,
-                                  &enerZP, &enerGunAll, &enerRocketAll})
-        sum = add(sum, real(*flow));
+                                  &enerZP, &enerGunAll, &enerRocketAll}) {
+        const Real value = real(*flow);
+        sum = add(sum, value);
+    }
     const double total = toDouble(sum);
 
     writeReal(enerTotal, total);
@@ -18,7 +20,8 @@ void TFormDesigner::calcEnergy() {
         return;
     }
     enerTotal.setColor(Color::clRed);
-    const Real seconds = div(mul(real(akkCapacity), -100), total);
+    const Real capacity = real(akkCapacity);
+    const Real seconds = div(mul(capacity, -100), total);
     writeReal(akkLiveTime, div(roundEven(seconds), 100));
 }
 

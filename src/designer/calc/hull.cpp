@@ -8,14 +8,19 @@ namespace designer {
 
 void TFormDesigner::calcMassRanges() {
     // Lightest hull: all hull energy given to speed just reaches the maximum speed.
-    double p = toDouble(mul(real(koeffBodyEnergy), real(koeffBodySpeed)));
-    if (p != 0)
-        p = toDouble(div(real(maxSpeed), p));
+    const Real energy = real(koeffBodyEnergy);
+    const Real speed = real(koeffBodySpeed);
+    double p = toDouble(mul(energy, speed));
+    if (p != 0) {
+        const Real v = real(maxSpeed);
+        p = toDouble(div(v, p));
+    }
     const double minMass = std::fabs(static_cast<double>(roundEven(p)));
     tbBodyMass.setMin(roundToInt32(minMass));
 
     // Heaviest hull: the speed cap has fallen to 1 m/s.
-    const double regress = toDouble(real(koeffMaxSpeedRegress));
+    const Real g = real(koeffMaxSpeedRegress);
+    const double regress = toDouble(g);
     std::int32_t maxMass = 1000;
     if (regress != 0) {
         const Real v = real(maxSpeed);
@@ -27,7 +32,8 @@ void TFormDesigner::calcMassRanges() {
 void TFormDesigner::tbBodyMassChange(Sender sender) {
     writeInt(massBody, tbBodyMass.position());
     // The handlers run by that write may have moved the slider: take its position again.
-    writeReal(enerBody, mul(real(koeffBodyEnergy), tbBodyMass.position()));
+    const Real energy = real(koeffBodyEnergy);
+    writeReal(enerBody, mul(energy, tbBodyMass.position()));
     tbSpeedCargoChange(sender);
     checkWeight(tbReactor, massReactor, 1);
     calcEnergy();
@@ -36,7 +42,8 @@ void TFormDesigner::tbBodyMassChange(Sender sender) {
 void TFormDesigner::massBodyChange(Sender sender) {
     zeroIfEmpty(massBody);
     calcMassRanges();
-    tbBodyMass.setPosition(integer(massBody));
+    const std::int32_t mass = integer(massBody);
+    tbBodyMass.setPosition(mass);
     // Writes the clamped position back, so a typed mass outside the range shows the bound.
     tbBodyMassChange(sender);
     tbSpeedCargoChange(sender);
@@ -45,9 +52,11 @@ void TFormDesigner::massBodyChange(Sender sender) {
 
 void TFormDesigner::maxSpeedChange(Sender sender) {
     zeroIfEmpty(maxSpeed);
-    bodyTable.bodyMaxSpeeds[BodyType()] = integer(maxSpeed);
+    const std::int32_t stored = integer(maxSpeed);
+    bodyTable.bodyMaxSpeeds[BodyType()] = stored;
     modified = true;
-    const Real kmPerHour = mul(real(maxSpeed), 3.6L);
+    const Real v = real(maxSpeed);
+    const Real kmPerHour = mul(v, 3.6L);
     LabelMaxSpeepKM.setCaption(QStringLiteral("( ") + realText(kmPerHour, separator_) +
                                QStringLiteral(" км / ч )"));
     calcMassRanges();
@@ -57,7 +66,8 @@ void TFormDesigner::maxSpeedChange(Sender sender) {
 void TFormDesigner::koeffBodyEnergyChange(Sender sender) {
     zeroIfEmpty(koeffBodyEnergy);
     calcMassRanges();
-    bodyTable.koeff(kgEnergy, BodyType()) = toDouble(real(koeffBodyEnergy));
+    const Real energy = real(koeffBodyEnergy);
+    bodyTable.koeff(kgEnergy, BodyType()) = toDouble(energy);
     tbBodyMassChange(sender);
     modified = true;
 }
@@ -65,14 +75,16 @@ void TFormDesigner::koeffBodyEnergyChange(Sender sender) {
 void TFormDesigner::koeffBodySpeedChange(Sender sender) {
     zeroIfEmpty(koeffBodySpeed);
     calcMassRanges();
-    bodyTable.koeff(kgSpeed, BodyType()) = toDouble(real(koeffBodySpeed));
+    const Real speed = real(koeffBodySpeed);
+    bodyTable.koeff(kgSpeed, BodyType()) = toDouble(speed);
     tbSpeedCargoChange(sender);
     modified = true;
 }
 
 // No empty-text rule here: an emptied field is a conversion error.
 void TFormDesigner::koeffMaxSpeedRegressChange(Sender) {
-    bodyTable.koeff(kgRegress, BodyType()) = toDouble(real(koeffMaxSpeedRegress));
+    const Real regress = real(koeffMaxSpeedRegress);
+    bodyTable.koeff(kgRegress, BodyType()) = toDouble(regress);
     calcMassRanges();
     modified = true;
 }

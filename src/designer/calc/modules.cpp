@@ -11,8 +11,10 @@ void TFormDesigner::runModule(Slider& slider, TextField& massField,
     if (!checkWeight(slider, massField, 1))
         return;
     const int mass = slider.position();
-    for (const ModuleOutput& out : outputs)
-        writeReal(*out.output, mul(real(*out.coefficient), mass));
+    for (const ModuleOutput& out : outputs) {
+        const Real koeff = real(*out.coefficient);
+        writeReal(*out.output, mul(koeff, mass));
+    }
     calcEnergy();
 }
 

@@ -7,7 +7,8 @@ namespace designer {
 void TFormDesigner::tbZPChange(Sender sender) {
     if (!checkWeight(tbZP, massZP, 1))
         return;
-    writeReal(enerZP, mul(real(koeffZPEnergy), tbZP.position()));
+    const Real koeff = real(koeffZPEnergy);
+    writeReal(enerZP, mul(koeff, tbZP.position()));
     tbZPBalanceChange(sender);
     calcEnergy();
 }
@@ -19,12 +20,18 @@ void TFormDesigner::splitEnergy(const Slider& shareSlider, const TextField& ener
                                 const TextField& stockKoeff, TextField& stock,
                                 const TextField& rateKoeff, TextField& rate, TextField& time) {
     const double share = toDouble(div(shareSlider.position(), shareSlider.max()));
-    const double energy = toDouble(real(energyField));
-    writeReal(stock, mul(mul(mul(real(stockKoeff), -1), share), energy));
-    writeReal(rate, mul(mul(mul(real(rateKoeff), -1), sub(1, share)), energy));
+    const Real energyShown = real(energyField);
+    const double energy = toDouble(energyShown);
+    const Real stockPerEnergy = real(stockKoeff);
+    writeReal(stock, mul(mul(mul(stockPerEnergy, -1), share), energy));
+    const Real ratePerEnergy = real(rateKoeff);
+    writeReal(rate, mul(mul(mul(ratePerEnergy, -1), sub(1, share)), energy));
     // The time is computed from the texts as shown, and only for a rate above zero.
-    if (real(rate) > 0)
-        writeReal(time, div(real(stock), real(rate)));
+    const Real rateShown = real(rate);
+    if (rateShown > 0) {
+        const Real stockShown = real(stock);
+        writeReal(time, div(stockShown, rateShown));
+    }
 }
 
 void TFormDesigner::tbZPBalanceChange(Sender) {

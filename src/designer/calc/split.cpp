@@ -15,8 +15,10 @@ double splitSpeed(Real speedKoeff, double a, double f) {
 
 void TFormDesigner::tbSpeedCargoChange(Sender) {
     const double f = toDouble(div(tbSpeedCargo.position(), tbSpeedCargo.max()));
-    const double a = toDouble(-real(enerBody));
-    const double v = splitSpeed(real(koeffBodySpeed), a, f);
+    const Real hullEnergy = real(enerBody);
+    const double a = toDouble(-hullEnergy);
+    const Real speedKoeff = real(koeffBodySpeed);
+    const double v = splitSpeed(speedKoeff, a, f);
     const std::int32_t vmax = bodyTable.bodyMaxSpeeds[BodyType()];
     const Real regress = real(koeffMaxSpeedRegress);
     const Real hull = real(massBody);
@@ -42,7 +44,8 @@ void TFormDesigner::tbSpeedCargoChange(Sender) {
     }
 
     writeReal(bodyMaxVelocity, v);
-    maxCargo = roundToInt32(mul(mul(real(koeffBodyCargo), sub(1, f)), a));
+    const Real cargoKoeff = real(koeffBodyCargo);
+    maxCargo = roundToInt32(mul(mul(cargoKoeff, sub(1, f)), a));
     writeInt(bodyMaxCargo, maxCargo);
     for (Slider* module :
          {&tbReactor, &tbAkk, &tbRadar, &tbDob, &tbKuzov, &tbZP, &tbGun, &tbRocket})
@@ -52,7 +55,8 @@ void TFormDesigner::tbSpeedCargoChange(Sender) {
 
 void TFormDesigner::koeffBodyCargoChange(Sender sender) {
     zeroIfEmpty(koeffBodyCargo);
-    bodyTable.koeff(kgCargo, BodyType()) = toDouble(real(koeffBodyCargo));
+    const Real cargoKoeff = real(koeffBodyCargo);
+    bodyTable.koeff(kgCargo, BodyType()) = toDouble(cargoKoeff);
     tbSpeedCargoChange(sender);
     modified = true;
 }

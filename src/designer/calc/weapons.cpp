@@ -8,35 +8,46 @@ void TFormDesigner::tbGunChange(Sender sender) {
     const std::int32_t barrels = integer(barrelGunCount);
     if (!checkWeight(tbGun, massGun, barrels))
         return;
-    writeReal(enerGun, mul(real(koeffGunEnergy), tbGun.position()));
-    writeReal(enerGunAll, mul(real(enerGun), barrels));
+    const Real koeff = real(koeffGunEnergy);
+    writeReal(enerGun, mul(koeff, tbGun.position()));
+    const Real barrelEnergy = real(enerGun);
+    writeReal(enerGunAll, mul(barrelEnergy, barrels));
     tbGunRangeVsETCChange(sender);
     calcEnergy();
 }
 
 void TFormDesigner::tbGunRangeVsETCChange(Sender sender) {
     const double share = toDouble(div(tbGunRangeVsETC.position(), tbGunRangeVsETC.max()));
-    const double energy = toDouble(-real(enerGun));
-    writeReal(gunRange, mul(mul(real(koeffGunRange), share), energy));
+    const Real barrelEnergy = real(enerGun);
+    const double energy = toDouble(-barrelEnergy);
+    const Real rangeKoeff = real(koeffGunRange);
+    writeReal(gunRange, mul(mul(rangeKoeff, share), energy));
     gunRestEnergy = toDouble(mul(sub(1, share), energy));
     tbGunPowerVsRateChange(sender);
 }
 
 void TFormDesigner::tbGunPowerVsRateChange(Sender) {
     const double share = toDouble(div(tbGunPowerVsRate.position(), tbGunPowerVsRate.max()));
-    writeReal(gunPower, mul(mul(real(koeffGunPower), share), gunRestEnergy));
-    writeReal(gunRestoringRate,
-              mul(mul(real(koeffGunRestoringRate), sub(1, share)), gunRestEnergy));
-    if (real(gunRestoringRate) > 0)
-        writeReal(gunReloadTime, div(real(gunPower), real(gunRestoringRate)));
+    const Real powerKoeff = real(koeffGunPower);
+    writeReal(gunPower, mul(mul(powerKoeff, share), gunRestEnergy));
+    const Real rateKoeff = real(koeffGunRestoringRate);
+    writeReal(gunRestoringRate, mul(mul(rateKoeff, sub(1, share)), gunRestEnergy));
+    // The time is computed from the texts as shown, and only for a rate above zero.
+    const Real rate = real(gunRestoringRate);
+    if (rate > 0) {
+        const Real power = real(gunPower);
+        writeReal(gunReloadTime, div(power, rate));
+    }
 }
 
 void TFormDesigner::tbRocketChange(Sender sender) {
     const std::int32_t barrels = integer(barrelRocketCount);
     if (!checkWeight(tbRocket, massRocket, barrels))
         return;
-    writeReal(enerRocket, mul(real(koeffRocketEnergy), tbRocket.position()));
-    writeReal(enerRocketAll, mul(real(enerRocket), barrels));
+    const Real koeff = real(koeffRocketEnergy);
+    writeReal(enerRocket, mul(koeff, tbRocket.position()));
+    const Real barrelEnergy = real(enerRocket);
+    writeReal(enerRocketAll, mul(barrelEnergy, barrels));
     tbRocketBalance1Change(sender);
     calcEnergy();
 }

@@ -1,6 +1,6 @@
 // The payload budget: all modules together within the payload capacity, the totals, the
 // build time and the payload's energy.
-#include "calc_fixture.h"
+#include "support/fixture.h"
 
 namespace designer::testing {
 namespace {
@@ -44,6 +44,7 @@ TEST_F(Budget, TwoBarrelsMoveBackByHalfTheExcess) {
 // When the barrel count does not divide the excess, one move still brings the allocation
 // within the capacity: the steps are rounded away from zero.
 struct MoveBackCase {
+    const char* name;
     int reactor;
     const char* barrels;
     int gunWanted;
@@ -73,11 +74,13 @@ TEST_P(MoveBack, OneMoveSuffices) {
 INSTANTIATE_TEST_SUITE_P(Barrels, MoveBack,
                          ::testing::Values(
                              // 2 x 2 + 77 = 81: excess 1, one step back
-                             MoveBackCase{77, "2", 2, 1, "2", "259"},
+                             MoveBackCase{"TwoBarrelsOneTonneOver", 77, "2", 2, 1, "2", "259"},
                              // 3 x 3 + 75 = 84: excess 4, two steps back
-                             MoveBackCase{75, "3", 3, 1, "3", "258"},
+                             MoveBackCase{"ThreeBarrelsFourTonnesOver", 75, "3", 3, 1, "3", "258"},
                              // 3 x 20 + 30 = 90: excess 10, four steps back
-                             MoveBackCase{30, "3", 20, 16, "48", "258"}));
+                             MoveBackCase{"ThreeBarrelsTenTonnesOver", 30, "3", 20, 16, "48",
+                                          "258"}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(Budget, NegativeBarrelCountMovesTheGunUp) {
     edit(f->barrelGunCount, "-3");
@@ -175,6 +178,7 @@ TEST_F(Budget, EmptyBarrelCountFailsEveryCheck) {
 // ---- Build time -----------------------------------------------------------------------
 
 struct BuildTimeCase {
+    const char* name;
     int reactor; // on the hull of 180 t
     const char* rate;
     const char* buildTime;
@@ -196,10 +200,12 @@ TEST_P(BuildTime, IsTheTotalMassOverTheRateToHundredths) {
     EXPECT_TRUE(f->modified);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rates, BuildTime,
-                         ::testing::Values(BuildTimeCase{100, "0,5", "560"},
-                                           BuildTimeCase{101, "0,3", "936,67"},
-                                           BuildTimeCase{101, "0,7", "401,43"}));
+INSTANTIATE_TEST_SUITE_P(
+    Rates, BuildTime,
+    ::testing::Values(BuildTimeCase{"Exact", 100, "0,5", "560"},
+                      BuildTimeCase{"ThirdsToHundredths", 101, "0,3", "936,67"},
+                      BuildTimeCase{"SeventhsToHundredths", 101, "0,7", "401,43"}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(Budget, RateNotAboveZeroKeepsTheLastBuildTime) {
     for (const char* rate : {"0", "-2"}) {
@@ -217,11 +223,13 @@ TEST_F(Budget, RateNotAboveZeroKeepsTheLastBuildTime) {
     EXPECT_TRUE(f->modified);
 }
 
-TEST_F(Designer, BuildTimeStaysADashWithoutARateAboveZero) {
-    start("[main]\nkoeffBuildRate=0\n");
-    EXPECT_EQ(errors(), Errors{});
-    EXPECT_EQ(txt(f->massTotal), "180");
-    EXPECT_EQ(txt(f->buildTime), "-");
+TEST(StartUpBudget, BuildTimeStaysADashWithoutARateAboveZero) {
+    Designer d;
+    d.writeFile("[main]\nkoeffBuildRate=0\n");
+    const TFormDesigner& f = d.start();
+    EXPECT_EQ(d.errors(), Errors{});
+    EXPECT_EQ(txt(f.massTotal), "180");
+    EXPECT_EQ(txt(f.buildTime), "-");
 }
 
 // ---- Values beyond 32 bits ------------------------------------------------------------

@@ -1,6 +1,6 @@
 // The energy balance: the extended-precision sum of the flows, its colour, the battery
 // life, and how the window recovers from a balance that can't be computed.
-#include "calc_fixture.h"
+#include "support/fixture.h"
 
 #include <map>
 

@@ -1,26 +1,23 @@
 // The hull row: the admissible hull mass range of each body type, the km/h display, the
 // range that is reached in two runs, and the errors of the hull's texts.
-#include "calc_fixture.h"
+#include "support/defaults.h"
+#include "support/fixture.h"
 
 namespace designer::testing {
 namespace {
 
 // ---- The range and the fields of each body type ----------------------------------------
 
+// The range each type's built-in values give, and its maximum speed in km/h.
 struct BodyTypeCase {
     int index;
     int min;
     int max;
-    const char* energy;
-    const char* speed;
-    const char* cargo;
-    const char* regress;
-    const char* maxSpeed;
     const char* kmh;
 };
 
 void PrintTo(const BodyTypeCase& c, std::ostream* os) {
-    *os << "body type " << c.index;
+    *os << bodyTypeDefaults[c.index].section;
 }
 
 class BodyTypeRange : public Started, public ::testing::WithParamInterface<BodyTypeCase> {};
@@ -33,11 +30,9 @@ TEST_P(BodyTypeRange, SelectingTheTypeShowsItsValuesAndRange) {
     ASSERT_EQ(errors(), Errors{});
 
     EXPECT_EQ(f->BodyType(), c.index);
-    EXPECT_EQ(txt(f->koeffBodyEnergy), c.energy);
-    EXPECT_EQ(txt(f->koeffBodySpeed), c.speed);
-    EXPECT_EQ(txt(f->koeffBodyCargo), c.cargo);
-    EXPECT_EQ(txt(f->koeffMaxSpeedRegress), c.regress);
-    EXPECT_EQ(txt(f->maxSpeed), c.maxSpeed);
+    for (std::size_t k = 0; k < bodyTypeFields.size(); ++k)
+        EXPECT_EQ(txt(*f->findTextField(bodyTypeFields[k])), bodyTypeDefaults[c.index].texts[k])
+            << bodyTypeFields[k];
     EXPECT_EQ(f->LabelMaxSpeepKM.caption().toStdString(), c.kmh);
     EXPECT_EQ(f->tbBodyMass.min(), c.min);
     EXPECT_EQ(f->tbBodyMass.max(), c.max);
@@ -45,23 +40,29 @@ TEST_P(BodyTypeRange, SelectingTheTypeShowsItsValuesAndRange) {
     EXPECT_EQ(txt(f->massBody), std::to_string(f->tbBodyMass.position()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AllTypes, BodyTypeRange,
-    ::testing::Values(
-        BodyTypeCase{0, 100, 180, "-0,1", "0,5", "5", "0,05", "5", "( 18 км / ч )"},
-        BodyTypeCase{1, 83, 163, "-0,15", "0,4", "6", "0,05", "5", "( 18 км / ч )"},
-        BodyTypeCase{2, 167, 1067, "-0,15", "0,4", "6", "0,01", "10", "( 36 км / ч )"},
-        BodyTypeCase{3, 167, 1067, "-0,15", "0,4", "6", "0,01", "10", "( 36 км / ч )"},
-        BodyTypeCase{4, 150, 1083, "-0,2", "0,5", "7", "0,015", "15", "( 54 км / ч )"},
-        BodyTypeCase{5, 83, 1033, "-0,3", "0,8", "4", "0,02", "20", "( 72 км / ч )"},
-        BodyTypeCase{6, 69, 1029, "-0,4", "0,9", "3", "0,025", "25", "( 90 км / ч )"}));
+INSTANTIATE_TEST_SUITE_P(AllTypes, BodyTypeRange,
+                         ::testing::Values(BodyTypeCase{0, 100, 180, "( 18 км / ч )"},
+                                           BodyTypeCase{1, 83, 163, "( 18 км / ч )"},
+                                           BodyTypeCase{2, 167, 1067, "( 36 км / ч )"},
+                                           BodyTypeCase{3, 167, 1067, "( 36 км / ч )"},
+                                           BodyTypeCase{4, 150, 1083, "( 54 км / ч )"},
+                                           BodyTypeCase{5, 83, 1033, "( 72 км / ч )"},
+                                           BodyTypeCase{6, 69, 1029, "( 90 км / ч )"}),
+                         [](const auto& row) {
+                             return std::string(bodyTypeDefaults[row.param.index].section);
+                         });
 
 // ---- The maximum speed and its km/h text ------------------------------------------------
 
 struct KmhCase {
+    const char* name; // what the km/h text shows
     const char* maxSpeed;
     const char* kmh;
 };
+
+void PrintTo(const KmhCase& c, std::ostream* os) {
+    *os << c.maxSpeed;
+}
 
 class MaxSpeedKmh : public Started, public ::testing::WithParamInterface<KmhCase> {};
 
@@ -74,10 +75,11 @@ TEST_P(MaxSpeedKmh, LabelShowsTheSpeedTimes3Point6) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, MaxSpeedKmh,
-                         ::testing::Values(KmhCase{"15", "( 54 км / ч )"},
-                                           KmhCase{"0", "( 0 км / ч )"},
-                                           KmhCase{"7", "( 25,2 км / ч )"},
-                                           KmhCase{"-3", "( -10,8 км / ч )"}));
+                         ::testing::Values(KmhCase{"Whole", "15", "( 54 км / ч )"},
+                                           KmhCase{"Zero", "0", "( 0 км / ч )"},
+                                           KmhCase{"Fractional", "7", "( 25,2 км / ч )"},
+                                           KmhCase{"Negative", "-3", "( -10,8 км / ч )"}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // ---- How the range moves ----------------------------------------------------------------
 
@@ -241,6 +243,7 @@ TEST_F(HullErrors, DecimalHullMassIsRejectedAfterTheRangeUpdate) {
 TEST_F(HullErrors, DecimalMaximumSpeedIsRejectedBeforeTheStore) {
     edit(f->maxSpeed, "7,5");
     EXPECT_EQ(errors(), Errors{notInteger("7,5")});
+    EXPECT_EQ(txt(f->maxSpeed), "7,5"); // the typed text stays
     EXPECT_EQ(f->bodyTable.bodyMaxSpeeds[0], 5);
     EXPECT_EQ(f->LabelMaxSpeepKM.caption().toStdString(), "( 18 км / ч )");
     EXPECT_EQ(f->tbBodyMass.max(), 180);

@@ -1,6 +1,6 @@
 // The support modules: reactor, accumulator, radar, cargo body and mining device turn
 // their mass into their characteristics by their coefficients.
-#include "calc_fixture.h"
+#include "support/fixture.h"
 
 #include <map>
 

@@ -1,6 +1,9 @@
 // The shield generator: its energy split between capacity and restoring rate, and the
-// time to restore the full capacity.
-#include "calc_fixture.h"
+// time to restore the full capacity. Like the gun and the rocket launcher, a generator
+// taken back to 0 t keeps the last time it showed.
+#include "support/fixture.h"
+
+#include <vector>
 
 namespace designer::testing {
 namespace {
@@ -45,14 +48,6 @@ TEST_F(Shield, BalanceMovesOnlyTheShieldValues) {
     EXPECT_FALSE(f->modified);
 }
 
-TEST_F(Shield, GeneratorAt0KeepsTheLastTime) {
-    slide(f->tbZP, 0);
-    EXPECT_EQ(txt(f->massZP), "0");
-    EXPECT_EQ(txt(f->enerZP), "0");
-    expectShield("0", "0", "50");
-    EXPECT_EQ(txt(f->enerTotal), "-18");
-}
-
 TEST_F(Shield, ProducingGeneratorGivesANegativeShield) {
     edit(f->koeffZPEnergy, "0,2");
     EXPECT_EQ(txt(f->enerZP), "2");
@@ -95,6 +90,59 @@ TEST_F(Shield, BadRateCoefficientStopsAfterTheCapacity) {
     expectShield("15", "0,2", "50");
     EXPECT_FALSE(f->modified);
 }
+
+// ---- A module at 0 t keeps its last time ---------------------------------------------
+
+// The shield generator, the gun and the rocket launcher at 10 t, then at 0 t: every flow
+// and share reads "0", and the time, whose rate is now 0, keeps the text it had.
+struct BackTo0Case {
+    const char* name;
+    const char* slider;
+    std::vector<const char*> zero; // the fields that read "0" at 0 t
+    const char* timeField;
+    const char* time; // its text at 10 t, kept at 0 t
+};
+
+void PrintTo(const BackTo0Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BackTo0 : public Started, public ::testing::WithParamInterface<BackTo0Case> {};
+
+TEST_P(BackTo0, KeepsTheLastTime) {
+    const BackTo0Case& c = GetParam();
+    Slider& slider = *f->findSlider(c.slider);
+    slide(slider, 10);
+    ASSERT_EQ(txt(*f->findTextField(c.timeField)), c.time);
+
+    slide(slider, 0);
+    EXPECT_EQ(errors(), Errors{});
+    for (const char* name : c.zero)
+        EXPECT_EQ(txt(*f->findTextField(name)), "0") << name;
+    EXPECT_EQ(txt(*f->findTextField(c.timeField)), c.time);
+    EXPECT_EQ(txt(f->enerTotal), "-18");
+}
+
+INSTANTIATE_TEST_SUITE_P(SharedEnergy, BackTo0,
+                         ::testing::Values(BackTo0Case{"ShieldGenerator",
+                                                       "tbZP",
+                                                       {"massZP", "enerZP", "zpCapacity",
+                                                        "zpRestoringRate"},
+                                                       "zpRestoringTime",
+                                                       "50"},
+                                           BackTo0Case{"Gun",
+                                                       "tbGun",
+                                                       {"massGun", "enerGun", "enerGunAll",
+                                                        "gunRange", "gunPower", "gunRestoringRate"},
+                                                       "gunReloadTime",
+                                                       "13,3333333333333"},
+                                           BackTo0Case{"RocketLauncher",
+                                                       "tbRocket",
+                                                       {"massRocket", "enerRocket", "enerRocketAll",
+                                                        "rocketPower", "rocketRestoringRate"},
+                                                       "rocketReloadTime",
+                                                       "100"}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
 } // namespace designer::testing

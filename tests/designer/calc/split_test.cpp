@@ -1,6 +1,6 @@
 // The split of the hull energy between speed and cargo: the speed cap, the payload
 // capacity and the module sliders' maximum.
-#include "calc_fixture.h"
+#include "support/fixture.h"
 
 namespace designer::testing {
 namespace {
@@ -14,6 +14,7 @@ void expectModuleMaximum(TFormDesigner& f, int max) {
 // ---- The wheeled type with the split at 500 --------------------------------------------
 
 struct SplitCase {
+    const char* name;
     int hull;
     int split;            // where the split ends
     const char* velocity; // bodyMaxVelocity
@@ -43,12 +44,13 @@ INSTANTIATE_TEST_SUITE_P(
     Wheeled, SplitAtHull,
     ::testing::Values(
         // v = Round(0,5 x 10 x 0,5 x 100) / 100 = 2,5 within the cap 5
-        SplitCase{100, 500, "2,5", 25},
+        SplitCase{"Hull100WithinTheCap", 100, 500, "2,5", 25},
         // v = 3,75 above the cap 2,5: moved to Round(1000 x 2,5 / 7,5) = 333, where
         // v = Round(249,75) / 100 = 2,5 equals the cap; cargo Round(50,025)
-        SplitCase{150, 333, "2,5", 50},
+        SplitCase{"Hull150CappedToExactlyTheCap", 150, 333, "2,5", 50},
         // v = 4,5 above the cap 1: moved to Round(1000 / 9) = 111; cargo Round(80,01)
-        SplitCase{180, 111, "1", 80}));
+        SplitCase{"Hull180Capped", 180, 111, "1", 80}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 using Split = Started;
 
@@ -88,6 +90,7 @@ TEST_F(Split, AllEnergyToCargoGivesNoSpeed) {
 // one whose maximum is set first is pulled to 30 while the other still counts 40: 70 does
 // not fit and pushes it back to 0. The other is pulled to 30 next, which fits.
 struct PullDownCase {
+    const char* name;
     const char* first;
     const char* firstMass;
     const char* second;
@@ -119,11 +122,14 @@ TEST_P(PullDown, FirstModuleInOrderGivesUpItsMass) {
     EXPECT_EQ(txt(*f->findTextField(c.firstMass)), "40");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Order, PullDown,
-    ::testing::Values(PullDownCase{"tbReactor", "massReactor", "tbGun", "massGun"},
-                      PullDownCase{"tbDob", "massDob", "tbKuzov", "massKuzov"},
-                      PullDownCase{"tbZP", "massZP", "tbRocket", "massRocket"}));
+INSTANTIATE_TEST_SUITE_P(Order, PullDown,
+                         ::testing::Values(PullDownCase{"ReactorBeforeGun", "tbReactor",
+                                                        "massReactor", "tbGun", "massGun"},
+                                           PullDownCase{"MiningDeviceBeforeCargoBody", "tbDob",
+                                                        "massDob", "tbKuzov", "massKuzov"},
+                                           PullDownCase{"ShieldBeforeRocketLauncher", "tbZP",
+                                                        "massZP", "tbRocket", "massRocket"}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(Split, PulledDownModuleShowsItsNewValues) {
     slide(f->tbReactor, 40);

@@ -1,8 +1,7 @@
 // The whole window as it opens after a start without a settings file: the cascades of
 // start-up have clamped the hull, capped the speed and bounded the modules.
-#include "calc_fixture.h"
-
-#include <QFileInfo>
+#include "support/defaults.h"
+#include "support/fixture.h"
 
 namespace designer::testing {
 namespace {
@@ -66,42 +65,20 @@ TEST_F(StartWithoutSettings, TotalsShowTheHullAloneOnADeficit) {
 }
 
 TEST_F(StartWithoutSettings, FieldsShowTheDefaultsAndNothingIsUnsaved) {
-    const std::vector<std::pair<const char*, const char*>> texts{
-        {"maxSpeed", "5"},
-        {"koeffMaxSpeedRegress", "0,05"},
-        {"koeffBodyEnergy", "-0,1"},
-        {"koeffBodySpeed", "0,5"},
-        {"koeffBodyCargo", "5"},
-        {"koeffReactorEnergy", "20"},
-        {"koeffAkkCapacity", "300"},
-        {"koeffRadarEnergy", "-3"},
-        {"koeffRadarRange", "50"},
-        {"koeffKuzovEnergy", "-0,1"},
-        {"koeffKuzovMaxCargo", "5"},
-        {"koeffDobEnergy", "-0,3"},
-        {"koeffMiningRate", "0,5"},
-        {"koeffZPEnergy", "-0,2"},
-        {"koeffZPCapacity", "10"},
-        {"koeffZPRestoringRate", "0,2"},
-        {"koeffGunEnergy", "-0,6"},
-        {"barrelGunCount", "1"},
-        {"koeffGunRange", "30"},
-        {"koeffGunPower", "2"},
-        {"koeffGunRestoringRate", "0,15"},
-        {"koeffRocketEnergy", "-0,9"},
-        {"barrelRocketCount", "1"},
-        {"koeffRocketPower", "5"},
-        {"koeffRocketRestoringRate", "0,05"},
-        {"koeffBuildRate", "0,5"},
-    };
-    for (const auto& [name, text] : texts)
-        EXPECT_EQ(txt(*f->findTextField(name)), text) << name;
+    for (const MainDefault& main : mainDefaults)
+        EXPECT_EQ(txt(*f->findTextField(main.key)), main.text) << main.key;
+    for (std::size_t k = 0; k < bodyTypeFields.size(); ++k)
+        EXPECT_EQ(txt(*f->findTextField(bodyTypeFields[k])), bodyTypeDefaults[0].texts[k])
+            << bodyTypeFields[k];
+    EXPECT_EQ(txt(f->barrelGunCount), "1");
+    EXPECT_EQ(txt(f->barrelRocketCount), "1");
     EXPECT_FALSE(f->modified);
 
     // Closing at once asks nothing and creates no file.
     EXPECT_TRUE(f->userClose());
     EXPECT_EQ(rec.questions, 0);
-    EXPECT_FALSE(QFileInfo::exists(settingsPath()));
+    EXPECT_FALSE(f->lastCloseAsked());
+    EXPECT_FALSE(fileExists());
 }
 
 } // namespace

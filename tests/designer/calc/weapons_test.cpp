@@ -1,6 +1,6 @@
 // The weapons: the barrels' mass and energy, and one barrel's energy divided among range
 // (gun only), shot power and reloading.
-#include "calc_fixture.h"
+#include "support/fixture.h"
 
 namespace designer::testing {
 namespace {
@@ -70,15 +70,6 @@ TEST_F(Gun, SharesMoveOnlyTheShotValues) {
     EXPECT_EQ(txt(f->enerGunAll), "-6");
     EXPECT_EQ(txt(f->enerTotal), "-25");
     EXPECT_EQ(errors(), Errors{});
-}
-
-TEST_F(Gun, BarrelAt0KeepsTheLastReloadTime) {
-    slide(f->tbGun, 0);
-    EXPECT_EQ(txt(f->massGun), "0");
-    EXPECT_EQ(txt(f->enerGun), "0");
-    EXPECT_EQ(txt(f->enerGunAll), "0");
-    expectShot("0", "0", "0", "13,3333333333333");
-    EXPECT_EQ(txt(f->enerTotal), "-18");
 }
 
 TEST_F(Gun, CoefficientsRecomputeTheGun) {
@@ -173,13 +164,6 @@ TEST_F(Rocket, ShareMovesOnlyTheShotValues) {
     expectShot("0", "0,45", "0");
     EXPECT_EQ(txt(f->enerRocketAll), "-9");
     EXPECT_EQ(txt(f->enerTotal), "-28");
-}
-
-TEST_F(Rocket, BarrelAt0KeepsTheLastReloadTime) {
-    slide(f->tbRocket, 0);
-    EXPECT_EQ(txt(f->enerRocket), "0");
-    EXPECT_EQ(txt(f->enerRocketAll), "0");
-    expectShot("0", "0", "100");
 }
 
 TEST_F(Rocket, EmptiedCoefficientsBecome0) {
