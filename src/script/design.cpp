@@ -395,20 +395,16 @@ Design::Design(const TFormDesigner& form) : comments_(unitComments(form)) {
                            "хранит и откроется с коэффициентами из файла (%1)")
                             .arg(world.join(QStringLiteral("; ")));
     differences_ << differences;
-}
 
-QString Design::text() const {
-    QString text;
     for (const QString& comment : comments_)
-        text += QStringLiteral("# ") + oneLine(comment) + u'\n';
+        text_ += QStringLiteral("# ") + oneLine(comment) + u'\n';
     if (!exact()) {
-        text += QStringLiteral("# ") + tr("При открытии проекта будет иначе:") + u'\n';
+        text_ += QStringLiteral("# ") + tr("При открытии проекта будет иначе:") + u'\n';
         for (const QString& difference : differences_)
-            text += QStringLiteral("# - ") + oneLine(difference) + u'\n';
+            text_ += QStringLiteral("# - ") + oneLine(difference) + u'\n';
     }
     for (const QString& command : commands_)
-        text += command + u'\n';
-    return text;
+        text_ += command + u'\n';
 }
 
 QString designText(const TFormDesigner& form) {

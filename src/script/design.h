@@ -57,12 +57,13 @@ public:
 
     // The design file: the comments, then (when not exact) what would differ, then the
     // commands; every line ends with "\n".
-    QString text() const;
+    const QString& text() const { return text_; }
 
 private:
     QStringList comments_;
     QStringList commands_;
     QStringList differences_;
+    QString text_;
 };
 
 // The design file text of the designer's state.
