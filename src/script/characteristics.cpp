@@ -159,7 +159,8 @@ const Entry* find(const char* control) {
     return nullptr;
 }
 
-QString tr(const char* text) {
+// The translated text of a table entry; empty for none.
+QString translated(const char* text) {
     return *text ? QCoreApplication::translate("Design", text) : QString();
 }
 
@@ -174,12 +175,12 @@ std::vector<const char*> controlsInWindowOrder() {
 
 QString controlName(const char* name) {
     const Entry* entry = find(name);
-    return entry ? tr(entry->name) : QString::fromLatin1(name);
+    return entry ? translated(entry->name) : QString::fromLatin1(name);
 }
 
 QString controlUnit(const char* name) {
     const Entry* entry = find(name);
-    return entry ? tr(entry->unit) : QString();
+    return entry ? translated(entry->unit) : QString();
 }
 
 std::vector<Characteristic> characteristics(const TFormDesigner& form) {
@@ -191,7 +192,7 @@ std::vector<Characteristic> characteristics(const TFormDesigner& form) {
         if (!entry.characteristic)
             continue;
         const TextField* field = form.findTextField(QLatin1StringView(entry.control));
-        table.push_back({tr(entry.name), field->text(), tr(entry.unit)});
+        table.push_back({translated(entry.name), field->text(), translated(entry.unit)});
     }
     return table;
 }

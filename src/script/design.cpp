@@ -14,10 +14,6 @@ namespace designer {
 
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("Design", text);
-}
-
 QString latin(const char* text) {
     return QString::fromLatin1(text);
 }
@@ -44,50 +40,64 @@ QString bodyCaption(const TFormDesigner& form) {
 
 QStringList unitComments(const TFormDesigner& f) {
     QStringList lines;
-    lines << tr("Тип кузова: %1").arg(bodyCaption(f));
-    lines << tr("Корпус: %1 т").arg(f.massBody.text());
-    lines << tr("Скорость: %1 м/с").arg(f.bodyMaxVelocity.text());
-    lines << tr("Грузоподъёмность: %1 т").arg(f.bodyMaxCargo.text());
-    lines << tr("Всего: %1 т").arg(f.massTotal.text());
+    lines << QCoreApplication::translate("Design", "Тип кузова: %1").arg(bodyCaption(f));
+    lines << QCoreApplication::translate("Design", "Корпус: %1 т").arg(f.massBody.text());
+    lines
+        << QCoreApplication::translate("Design", "Скорость: %1 м/с").arg(f.bodyMaxVelocity.text());
+    lines << QCoreApplication::translate("Design", "Грузоподъёмность: %1 т")
+                 .arg(f.bodyMaxCargo.text());
+    lines << QCoreApplication::translate("Design", "Всего: %1 т").arg(f.massTotal.text());
     if (f.enerTotal.color() == Color::clRed)
-        lines << tr("Энергобаланс: %1 МДж/с, на аккумуляторах %2 с")
+        lines << QCoreApplication::translate("Design",
+                                             "Энергобаланс: %1 МДж/с, на аккумуляторах %2 с")
                      .arg(f.enerTotal.text(), f.akkLiveTime.text());
     else
-        lines << tr("Энергобаланс: %1 МДж/с").arg(f.enerTotal.text());
+        lines << QCoreApplication::translate("Design", "Энергобаланс: %1 МДж/с")
+                     .arg(f.enerTotal.text());
     if (f.buildTime.text() == u"-")
-        lines << tr("Время постройки не считается: скорость постройки не больше нуля");
+        lines << QCoreApplication::translate(
+            "Design", "Время постройки не считается: скорость постройки не больше нуля");
     else
-        lines << tr("Построится на 1 заводе за %1 с").arg(f.buildTime.text());
+        lines << QCoreApplication::translate("Design", "Построится на 1 заводе за %1 с")
+                     .arg(f.buildTime.text());
 
     // Each fitted module with its main characteristics.
     if (f.tbReactor.position() > 0)
-        lines << tr("Реактор: %1 т, энергия %2 МДж/с")
+        lines << QCoreApplication::translate("Design", "Реактор: %1 т, энергия %2 МДж/с")
                      .arg(f.massReactor.text(), f.enerReactor.text());
     if (f.tbAkk.position() > 0)
-        lines << tr("Аккумулятор: %1 т, запас %2 МДж").arg(f.massAkk.text(), f.akkCapacity.text());
+        lines << QCoreApplication::translate("Design", "Аккумулятор: %1 т, запас %2 МДж")
+                     .arg(f.massAkk.text(), f.akkCapacity.text());
     if (f.tbRadar.position() > 0)
-        lines << tr("Радар: %1 т, энергия %2 МДж/с, радиус %3 м")
+        lines << QCoreApplication::translate("Design", "Радар: %1 т, энергия %2 МДж/с, радиус %3 м")
                      .arg(f.massRadar.text(), f.enerRadar.text(), f.radarRange.text());
     if (f.tbKuzov.position() > 0)
-        lines << tr("Кузов: %1 т, энергия %2 МДж/с, макс. груз %3 т")
+        lines << QCoreApplication::translate("Design",
+                                             "Кузов: %1 т, энергия %2 МДж/с, макс. груз %3 т")
                      .arg(f.massKuzov.text(), f.enerKuzov.text(), f.kuzovMaxCargo.text());
     if (f.tbDob.position() > 0)
-        lines << tr("Добывалка: %1 т, энергия %2 МДж/с, скорость добычи %3 т/с")
+        lines << QCoreApplication::translate(
+                     "Design", "Добывалка: %1 т, энергия %2 МДж/с, скорость добычи %3 т/с")
                      .arg(f.massDob.text(), f.enerDob.text(), f.miningRate.text());
     if (f.tbZP.position() > 0)
-        lines << tr("Генератор ЗП: %1 т, энергия %2 МДж/с, ёмкость %3 МДж, восстановление %4 "
-                    "МДж/с за %5 с")
+        lines << QCoreApplication::translate(
+                     "Design",
+                     "Генератор ЗП: %1 т, энергия %2 МДж/с, ёмкость %3 МДж, восстановление %4 "
+                     "МДж/с за %5 с")
                      .arg(f.massZP.text(), f.enerZP.text(), f.zpCapacity.text(),
                           f.zpRestoringRate.text(), f.zpRestoringTime.text());
     if (f.tbGun.position() > 0)
-        lines << tr("Пушка: %1 × %2 т, энергия %3 МДж/с, дальность %4 м, сила %5 МДж, "
-                    "перезарядка %6 МДж/с за %7 с")
+        lines << QCoreApplication::translate(
+                     "Design", "Пушка: %1 × %2 т, энергия %3 МДж/с, дальность %4 м, сила %5 МДж, "
+                               "перезарядка %6 МДж/с за %7 с")
                      .arg(f.barrelGunCount.text(), f.massGun.text(), f.enerGunAll.text(),
                           f.gunRange.text(), f.gunPower.text(), f.gunRestoringRate.text(),
                           f.gunReloadTime.text());
     if (f.tbRocket.position() > 0)
-        lines << tr("Ракетница: %1 × %2 т, энергия %3 МДж/с, сила %4 МДж, перезарядка %5 МДж/с "
-                    "за %6 с")
+        lines << QCoreApplication::translate(
+                     "Design",
+                     "Ракетница: %1 × %2 т, энергия %3 МДж/с, сила %4 МДж, перезарядка %5 МДж/с "
+                     "за %6 с")
                      .arg(f.barrelRocketCount.text(), f.massRocket.text(), f.enerRocketAll.text(),
                           f.rocketPower.text(), f.rocketRestoringRate.text(),
                           f.rocketReloadTime.text());
@@ -102,7 +112,8 @@ QStringList worldDifferences(const TFormDesigner& window, const TFormDesigner& s
     const QChar separator = window.decimalSeparator();
     QStringList items;
     const auto item = [&](const QString& name, const QString& mine, const QString& file) {
-        items << tr("%1: в окне %2, в world.ini %3").arg(name, mine, file);
+        items << QCoreApplication::translate("Design", "%1: в окне %2, в world.ini %3")
+                     .arg(name, mine, file);
     };
     for (const MainKey& key : mainKeys) {
         const QString& mine = window.findTextField(QLatin1StringView(key.key))->text();
@@ -287,26 +298,28 @@ QString shown(const QString& text, const QString& unit) {
 QString colorWord(Color color) {
     switch (color) {
     case Color::clRed:
-        return tr("красный");
+        return QCoreApplication::translate("Design", "красный");
     case Color::clMoneyGreen:
-        return tr("зелёный");
+        return QCoreApplication::translate("Design", "зелёный");
     case Color::clWindow:
         break;
     }
-    return tr("цвета окна");
+    return QCoreApplication::translate("Design", "цвета окна");
 }
 
 // What the reopened designer shows otherwise than the window, in the window's order.
 QStringList stateDifferences(const TFormDesigner& window, const TFormDesigner& reopened) {
     QStringList items;
     const auto item = [&](const QString& name, const QString& was, const QString& will) {
-        items << tr("%1: в окне %2, при открытии %3").arg(name, was, will);
+        items << QCoreApplication::translate("Design", "%1: в окне %2, при открытии %3")
+                     .arg(name, was, will);
     };
     if (window.BodyType() != reopened.BodyType())
-        item(tr("Тип кузова"), bodyCaption(window), bodyCaption(reopened));
+        item(QCoreApplication::translate("Design", "Тип кузова"), bodyCaption(window),
+             bodyCaption(reopened));
     if (window.LabelMaxSpeepKM.caption() != reopened.LabelMaxSpeepKM.caption())
-        item(tr("Максимальная скорость в км/ч"), window.LabelMaxSpeepKM.caption(),
-             reopened.LabelMaxSpeepKM.caption());
+        item(QCoreApplication::translate("Design", "Максимальная скорость в км/ч"),
+             window.LabelMaxSpeepKM.caption(), reopened.LabelMaxSpeepKM.caption());
     for (const char* name : controlsInWindowOrder()) {
         const QLatin1StringView control(name);
         if (const Slider* mine = window.findSlider(control)) {
@@ -315,7 +328,8 @@ QStringList stateDifferences(const TFormDesigner& window, const TFormDesigner& r
                 item(controlName(name), QString::number(mine->position()),
                      QString::number(other->position()));
             if (mine->min() != other->min() || mine->max() != other->max())
-                items << tr("%1: пределы в окне от %2 до %3, при открытии от %4 до %5")
+                items << QCoreApplication::translate(
+                             "Design", "%1: пределы в окне от %2 до %3, при открытии от %4 до %5")
                              .arg(controlName(name), QString::number(mine->min()),
                                   QString::number(mine->max()), QString::number(other->min()),
                                   QString::number(other->max()));
@@ -328,8 +342,8 @@ QStringList stateDifferences(const TFormDesigner& window, const TFormDesigner& r
                  shown(other->text(), controlUnit(name)));
     }
     if (window.enerTotal.color() != reopened.enerTotal.color())
-        item(tr("Цвет поля «Всего: энергия»"), colorWord(window.enerTotal.color()),
-             colorWord(reopened.enerTotal.color()));
+        item(QCoreApplication::translate("Design", "Цвет поля «Всего: энергия»"),
+             colorWord(window.enerTotal.color()), colorWord(reopened.enerTotal.color()));
     return items;
 }
 
@@ -391,15 +405,18 @@ Design::Design(const TFormDesigner& form) : comments_(unitComments(form)) {
             break;
     }
     if (!world.isEmpty())
-        differences_ << tr("коэффициенты мира в окне отличаются от world.ini, а проект их не "
-                           "хранит и откроется с коэффициентами из файла (%1)")
+        differences_ << QCoreApplication::translate(
+                            "Design",
+                            "коэффициенты мира в окне отличаются от world.ini, а проект их не "
+                            "хранит и откроется с коэффициентами из файла (%1)")
                             .arg(world.join(QStringLiteral("; ")));
     differences_ << differences;
 
     for (const QString& comment : comments_)
         text_ += QStringLiteral("# ") + oneLine(comment) + u'\n';
     if (!exact()) {
-        text_ += QStringLiteral("# ") + tr("При открытии проекта будет иначе:") + u'\n';
+        text_ += QStringLiteral("# ") +
+                 QCoreApplication::translate("Design", "При открытии проекта будет иначе:") + u'\n';
         for (const QString& difference : differences_)
             text_ += QStringLiteral("# - ") + oneLine(difference) + u'\n';
     }
