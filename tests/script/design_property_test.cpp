@@ -10,9 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
+#include <optional>
 #include <random>
+#include <string_view>
 
 namespace designer {
 namespace {
@@ -235,11 +238,31 @@ void checkOne(Generator& generator, const QString& folder, bool saveWorld, Tally
         apply(*copy, a);
     ASSERT_TRUE(copyOwner.errors.empty());
     const bool isClean = clean(*copy);
+    std::optional<Design> unsaved;
     if (saveWorld) {
+        unsaved.emplace(*window);
         ASSERT_TRUE(window->userClose());
     }
 
     const Design design(*window);
+    if (unsaved) {
+        // Before the save the design was replayed under a copy of the window's
+        // coefficients, and told first that they differ from the settings file; after the
+        // save it is replayed under the file itself. Both give the same lines and the same
+        // differences of the unit.
+        QStringList differences = unsaved->differences();
+        const bool told = differences.value(0).startsWith(QStringLiteral("коэффициенты мира"));
+        if (told)
+            differences.removeFirst();
+        EXPECT_EQ(unsaved->commands(), design.commands()) << script(actions).toStdString();
+        EXPECT_EQ(differences, design.differences()) << script(actions).toStdString();
+        if (told) {
+            EXPECT_TRUE(std::any_of(actions.begin(), actions.end(), [](const Action& a) {
+                return std::find(std::begin(coefficients), std::end(coefficients),
+                                 std::string_view(a.name ? a.name : "")) != std::end(coefficients);
+            })) << script(actions).toStdString();
+        }
+    }
     Owner reopenedOwner;
     const auto reopened = start(reopenedOwner, path);
     runDesign(*reopened, design.text());
