@@ -252,6 +252,9 @@ TextField* inputField(TFormDesigner& f, const QString& command,
 QString ScriptDriver::commandDump(const std::optional<QString>& arguments, std::ostream& out) {
     if (arguments)
         return QStringLiteral("dump takes no arguments");
+    // A designer that was never started (check) has nothing to show.
+    if (form_->state() == TFormDesigner::State::Creating)
+        return {};
     if (format_ == Options::Format::Design) {
         // One design after the other, with a blank line between them.
         const Design design(*form_);
