@@ -1,9 +1,11 @@
 #include "script/scriptdriver.h"
 
 #include "platform/separator.h"
+#include "script/design.h"
 
 #include <istream>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,15 +23,34 @@ public:
 };
 
 ScriptDriver::ScriptDriver(const Options& options)
-    : recorder_(std::make_unique<Recorder>()), format_(options.format) {
-    form_ = std::make_unique<TFormDesigner>(*recorder_, *recorder_,
-                                            options.separator.value_or(systemDecimalSeparator()));
-    if (options.settingsPath)
-        form_->setSettingsPath(*options.settingsPath);
-    form_->create();
+    : recorder_(std::make_unique<Recorder>()), options_(options), format_(options.format) {
+    restart();
 }
 
+ScriptDriver::ScriptDriver(TFormDesigner& form, Options::Format format)
+    : recorder_(std::make_unique<Recorder>()), form_(&form), format_(format) {}
+
+// A designer that is never started: every user action returns at once.
+ScriptDriver::ScriptDriver(Inert)
+    : recorder_(std::make_unique<Recorder>()),
+      owned_(std::make_unique<TFormDesigner>(*recorder_, *recorder_, QChar(u'.'))),
+      form_(owned_.get()), format_(Options::Format::Json) {}
+
 ScriptDriver::~ScriptDriver() = default;
+
+void ScriptDriver::restart() {
+    if (form_ && !owned_)
+        return;
+    owned_.reset();
+    recorder_->errors.clear();
+    recorder_->answer = false;
+    owned_ = std::make_unique<TFormDesigner>(*recorder_, *recorder_,
+                                             options_.separator.value_or(systemDecimalSeparator()));
+    if (options_.settingsPath)
+        owned_->setSettingsPath(*options_.settingsPath);
+    form_ = owned_.get();
+    form_->create();
+}
 
 namespace {
 
@@ -231,6 +252,19 @@ TextField* inputField(TFormDesigner& f, const QString& command,
 QString ScriptDriver::commandDump(const std::optional<QString>& arguments, std::ostream& out) {
     if (arguments)
         return QStringLiteral("dump takes no arguments");
+    // A designer that was never started (check) has nothing to show.
+    if (form_->state() == TFormDesigner::State::Creating)
+        return {};
+    if (format_ == Options::Format::Design) {
+        // One design after the other, with a blank line between them.
+        const Design design(*form_);
+        if (designWritten_)
+            out << '\n';
+        designWritten_ = true;
+        out << design.text().toStdString() << std::flush;
+        designNotes_ << design.differences();
+        return {};
+    }
     out << dump().toStdString() << (format_ == Options::Format::Csv ? "\r\n" : "\n") << std::flush;
     return {};
 }
@@ -277,7 +311,12 @@ QString ScriptDriver::commandErase(const std::optional<QString>& arguments, std:
         QString text = field->text();
         const qsizetype n = text.size() >= 2 && text.back().isLowSurrogate() ? 2 : 1;
         text.chop(n);
+        const QString before = field->text();
         form_->userEdit(*field, text);
+        // A text that the field's handler puts back (an emptied coefficient becomes "0"
+        // again) gets no shorter by erasing it again.
+        if (field->text() == before)
+            break;
     }
     return {};
 }
@@ -343,28 +382,53 @@ QString ScriptDriver::runLine(const QString& line, std::ostream& out) {
     return QStringLiteral("unknown command '%1'").arg(name);
 }
 
-int ScriptDriver::run(std::istream& script, std::ostream& out, std::ostream& err) {
-    // In CSV the errors are told on the error stream as they arise.
+int ScriptDriver::run(std::istream& script, std::ostream& out, std::ostream& err,
+                      const QString& name) {
+    const std::string where = name.isEmpty() ? std::string() : name.toStdString() + ": ";
+    // In CSV and in designs the errors are told on the error stream as they arise.
     const auto tellErrors = [&] {
-        if (format_ != Options::Format::Csv)
+        if (format_ == Options::Format::Json)
             return;
         for (const QString& error : recorder_->errors)
             err << "error: " << error.toStdString() << '\n';
         recorder_->errors.clear();
     };
     tellErrors();
+    int code = 0;
     std::string raw;
     for (long number = 1; std::getline(script, raw); ++number) {
         if (!raw.empty() && raw.back() == '\r')
             raw.pop_back();
+        designNotes_.clear();
         const QString reason = runLine(QString::fromUtf8(raw), out);
         tellErrors();
+        for (const QString& note : designNotes_) {
+            err << where << "line " << number
+                << ": the design opens otherwise: " << note.toStdString() << '\n';
+            code = 1;
+        }
         if (!reason.isEmpty()) {
-            err << "line " << number << ": " << reason.toStdString() << '\n';
+            err << where << "line " << number << ": " << reason.toStdString() << '\n';
             return 2;
         }
     }
-    return 0;
+    return code;
+}
+
+std::optional<ScriptError> ScriptDriver::check(const QString& text) {
+    ScriptDriver inert{Inert{}};
+    std::ostringstream discarded;
+    const QStringList lines = text.split(u'\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QString line = lines[i];
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        const QString reason = inert.runLine(line, discarded);
+        discarded.str({});
+        if (!reason.isEmpty())
+            return ScriptError{static_cast<long>(i + 1), reason};
+    }
+    return std::nullopt;
 }
 
 } // namespace designer

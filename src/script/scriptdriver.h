@@ -1,5 +1,7 @@
 // The scripted driver: runs the designer without a window from a script of user actions
-// and prints the window's state as JSON lines.
+// and prints the window's state as JSON lines, CSV rows or design files. It also runs the
+// lines of a design on a designer that it does not own (the window's), and checks a script
+// without running it.
 #pragma once
 
 #include "designer/formdesigner.h"
@@ -13,27 +15,51 @@
 
 namespace designer {
 
+// A line of a script that can't be understood: its number (from 1) and the reason.
+struct ScriptError {
+    long line;
+    QString reason;
+};
+
 class ScriptDriver {
 public:
     struct Options {
         std::optional<QString> settingsPath; // world.ini in the current directory if unset
         std::optional<QChar> separator;      // the locale's if unset
-        enum class Format { Json, Csv } format = Format::Json;
+        enum class Format { Json, Csv, Design } format = Format::Json;
     };
 
+    // Starts a designer of its own, exactly as the window starts.
     explicit ScriptDriver(const Options& options);
+    // Drives a designer that someone else owns and has started (the window's): each line
+    // runs there as the user's own action, and the designer's own error box shows the errors.
+    explicit ScriptDriver(TFormDesigner& form, Options::Format format = Options::Format::Json);
     ~ScriptDriver();
 
-    // Runs the script line by line. Returns the exit code: 0, or 2 at the first line that
-    // can't be understood (reported on err as "line N: REASON", the line not run).
-    int run(std::istream& script, std::ostream& out, std::ostream& err);
+    // Starts the designer of its own afresh from the settings file, so that the next script
+    // runs from start-up; the output goes on (the CSV header is not written again). Does
+    // nothing to a designer that it does not own.
+    void restart();
+
+    // Runs the script line by line. Returns the exit code: 0; 2 at the first line that
+    // can't be understood (reported on err as "line N: REASON", after "NAME: " when the
+    // script has a name; the line not run); 1 when the whole script ran but a design it
+    // printed opens as another state (told on err as the dump's line with what differs).
+    int run(std::istream& script, std::ostream& out, std::ostream& err, const QString& name = {});
 
     // Runs one line; returns an empty string or the reason it can't be understood.
     QString runLine(const QString& line, std::ostream& out);
 
+    // The first line of the script text that can't be understood, found without running
+    // anything: each line goes through its command on a designer that was never started,
+    // where no user action does anything. Only the reason "the window has closed" needs a
+    // run and is never found here.
+    static std::optional<ScriptError> check(const QString& text);
+
     // The state as one line of JSON; clears the recorded errors. In CSV the state is one
     // row, preceded by the header row at the first dump, and the errors go to the error
-    // stream as "error: TEXT" lines as they arise.
+    // stream as "error: TEXT" lines as they arise; so they do in the design format, where a
+    // dump prints the canonical design of the state (see script/design.h).
     QString dump();
     QString csvHeader() const;
     QString csvRow() const;
@@ -41,8 +67,14 @@ public:
     TFormDesigner& form() { return *form_; }
 
 private:
+    struct Inert {};
+    explicit ScriptDriver(Inert);
+
     // One command of the script language: its name, whether it still runs after the
-    // window has closed, and what it does with the rest of the line.
+    // window has closed, and what it does with the rest of the line. A command checks its
+    // arguments before it acts and acts on the designer only through its user actions
+    // (userEdit, userSlide, userSelectBody, userClose), so that check() can run it on a
+    // designer that was never started.
     struct Command {
         QStringView name;
         bool runsAfterClose;
@@ -59,9 +91,14 @@ private:
 
     class Recorder;
     std::unique_ptr<Recorder> recorder_;
-    std::unique_ptr<TFormDesigner> form_;
+    std::unique_ptr<TFormDesigner> owned_;
+    TFormDesigner* form_ = nullptr;
+    Options options_;
     Options::Format format_;
     bool headerWritten_ = false;
+    bool designWritten_ = false;
+    // What the designs printed by the last line would show otherwise; run() tells it.
+    QStringList designNotes_;
 };
 
 } // namespace designer

@@ -153,5 +153,72 @@ TEST_F(Script, SlidePositionsAreClampedAndSelectRunsOnlyOnAChange) {
     EXPECT_EQ(field(r.dumps[1], "koeffBodyEnergy"), QStringLiteral("-0,4"));
 }
 
+// Several scripts through one driver: each from its own start-up, one CSV header.
+TEST_F(Script, EachScriptRunsFromItsOwnStartUpAndTheOutputGoesOn) {
+    ScriptDriver::Options options;
+    options.settingsPath = dir.path() + QStringLiteral("/world.ini");
+    options.separator = u',';
+    options.format = ScriptDriver::Options::Format::Csv;
+    ScriptDriver driver(options);
+    std::istringstream scout("slide tbRadar 5\ndump\n"), assault("select 4\ndump\n");
+    std::ostringstream out, err;
+    ASSERT_EQ(driver.run(scout, out, err, QStringLiteral("scout.ud")), 0);
+    driver.restart();
+    ASSERT_EQ(driver.run(assault, out, err, QStringLiteral("assault.ud")), 0);
+    const QStringList rows = QString::fromStdString(out.str()).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(rows.size(), 4); // header, two rows, the empty text after the last line end
+    const QStringList header = rows[0].split(u';');
+    const qsizetype radar = header.indexOf(QStringLiteral("tbRadar"));
+    EXPECT_EQ(rows[1].split(u';').value(radar), QStringLiteral("5"));
+    EXPECT_EQ(rows[2].split(u';').value(radar), QStringLiteral("0"));
+    EXPECT_EQ(err.str(), "");
+}
+
+TEST_F(Script, AnErrorNamesTheScriptAndItsLine) {
+    ScriptDriver::Options options;
+    options.settingsPath = dir.path() + QStringLiteral("/world.ini");
+    ScriptDriver driver(options);
+    std::istringstream script("dump\njump\n");
+    std::ostringstream out, err;
+    EXPECT_EQ(driver.run(script, out, err, QStringLiteral("tank.ud")), 2);
+    EXPECT_EQ(err.str(), "tank.ud: line 2: unknown command 'jump'\n");
+}
+
+// The design format: one design at each dump, a blank line between them; a design that
+// opens as another state is told on the error stream and makes the exit code 1.
+TEST_F(Script, DesignFormatPrintsEachDumpAsADesign) {
+    ScriptDriver::Options options;
+    options.settingsPath = dir.path() + QStringLiteral("/world.ini");
+    options.separator = u',';
+    options.format = ScriptDriver::Options::Format::Design;
+    ScriptDriver driver(options);
+    std::istringstream script("slide tbRadar 5\ndump\nslide tbGun 10\nslide tbGun 0\ndump\n");
+    std::ostringstream out, err;
+    EXPECT_EQ(driver.run(script, out, err), 1);
+    const QStringList designs = QString::fromStdString(out.str()).split(QStringLiteral("\n\n"));
+    ASSERT_EQ(designs.size(), 2);
+    EXPECT_TRUE(designs[0].endsWith(QStringLiteral("\nslide tbRadar 5\ndump")));
+    EXPECT_TRUE(designs[1].endsWith(QStringLiteral("\nslide tbRadar 5\ndump\n")));
+    EXPECT_EQ(QString::fromStdString(err.str()),
+              QStringLiteral("line 5: the design opens otherwise: Пушка: перезарядка: в окне "
+                             "13,3333333333333 с, при открытии 0 с\n"));
+}
+
+// The window runs designs on its own designer through the same driver.
+TEST(ScriptOnADesigner, LinesRunAsTheUsersActionsAndErrorsGoToItsErrorBox) {
+    testing::Designer designer;
+    TFormDesigner& form = designer.start();
+    ScriptDriver driver(form);
+    std::ostringstream out;
+    EXPECT_EQ(driver.runLine(QStringLiteral("slide tbRadar 5"), out), QString());
+    EXPECT_EQ(driver.runLine(QStringLiteral("edit koeffRadarEnergy -"), out), QString());
+    EXPECT_EQ(driver.runLine(QStringLiteral("slide nothing 5"), out),
+              QStringLiteral("unknown slider 'nothing'"));
+    EXPECT_EQ(&driver.form(), &form);
+    EXPECT_EQ(form.radarRange.text(), QStringLiteral("250"));
+    EXPECT_EQ(designer.errors,
+              std::vector<QString>{QStringLiteral("'-' is not a valid floating point value.")});
+}
+
 } // namespace
 } // namespace designer

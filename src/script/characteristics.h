@@ -1,0 +1,39 @@
+// The unit's characteristics as a table (characteristic, value, unit) in the order of the
+// window's rows, and the names under which the designs and their checks speak of every
+// control. The names and units are Russian source texts of the translation context
+// "Design".
+#pragma once
+
+#include "designer/formdesigner.h"
+
+#include <QString>
+#include <vector>
+
+namespace designer {
+
+struct Characteristic {
+    QString name;  // "Радар: радиус"
+    QString value; // the text that the window shows
+    QString unit;  // "м"; empty for a count or a name
+};
+
+// The unit's characteristics in the order of the window's rows: the body type, the
+// maximum speed, the hull, the split, each module, the totals and the build time. The
+// coefficients of the world are not among them.
+std::vector<Characteristic> characteristics(const TFormDesigner& form);
+
+// The table as text that a spreadsheet pastes as a table: one row a line, the three
+// columns separated by tabs.
+QString characteristicsText(const TFormDesigner& form);
+
+// The names of every text field and slider of the designer, in the order of the window's
+// rows.
+std::vector<const char*> controlsInWindowOrder();
+
+// The translated name of a text field or slider of the designer ("Пушка: перезарядка",
+// "ползунок «Реактор»"); the control's own name for one the table does not know.
+QString controlName(const char* name);
+// The translated unit of a text field ("с", "МДж/с"); empty when it has none.
+QString controlUnit(const char* name);
+
+} // namespace designer

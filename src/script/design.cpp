@@ -1,0 +1,452 @@
+#include "script/design.h"
+
+#include "script/characteristics.h"
+#include "settings/inifile.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <memory>
+#include <sstream>
+
+namespace designer {
+
+namespace {
+
+QString latin(const char* text) {
+    return QString::fromLatin1(text);
+}
+
+// A designer that nobody sees, started from a settings file; its errors and the close
+// question go nowhere.
+class Scratch : public ErrorReporter, public CloseConfirmation {
+public:
+    Scratch(const QString& settingsPath, QChar separator) : form(*this, *this, separator) {
+        form.setSettingsPath(settingsPath);
+        form.create();
+    }
+    void showError(const QString&) override {}
+    bool askSave() override { return false; }
+
+    TFormDesigner form;
+};
+
+QString bodyCaption(const TFormDesigner& form) {
+    return form.cbBody.items().value(form.cbBody.itemIndex());
+}
+
+// ---- What the unit is ------------------------------------------------------------------
+
+QStringList unitComments(const TFormDesigner& f) {
+    QStringList lines;
+    lines << QCoreApplication::translate("Design", "Тип кузова: %1").arg(bodyCaption(f));
+    lines << QCoreApplication::translate("Design", "Корпус: %1 т").arg(f.massBody.text());
+    lines
+        << QCoreApplication::translate("Design", "Скорость: %1 м/с").arg(f.bodyMaxVelocity.text());
+    lines << QCoreApplication::translate("Design", "Грузоподъёмность: %1 т")
+                 .arg(f.bodyMaxCargo.text());
+    lines << QCoreApplication::translate("Design", "Всего: %1 т").arg(f.massTotal.text());
+    if (f.enerTotal.color() == Color::clRed)
+        lines << QCoreApplication::translate("Design",
+                                             "Энергобаланс: %1 МДж/с, на аккумуляторах %2 с")
+                     .arg(f.enerTotal.text(), f.akkLiveTime.text());
+    else
+        lines << QCoreApplication::translate("Design", "Энергобаланс: %1 МДж/с")
+                     .arg(f.enerTotal.text());
+    if (f.buildTime.text() == u"-")
+        lines << QCoreApplication::translate(
+            "Design", "Время постройки не считается: скорость постройки не больше нуля");
+    else
+        lines << QCoreApplication::translate("Design", "Построится на 1 заводе за %1 с")
+                     .arg(f.buildTime.text());
+
+    // Each fitted module with its main characteristics.
+    if (f.tbReactor.position() > 0)
+        lines << QCoreApplication::translate("Design", "Реактор: %1 т, энергия %2 МДж/с")
+                     .arg(f.massReactor.text(), f.enerReactor.text());
+    if (f.tbAkk.position() > 0)
+        lines << QCoreApplication::translate("Design", "Аккумулятор: %1 т, запас %2 МДж")
+                     .arg(f.massAkk.text(), f.akkCapacity.text());
+    if (f.tbRadar.position() > 0)
+        lines << QCoreApplication::translate("Design", "Радар: %1 т, энергия %2 МДж/с, радиус %3 м")
+                     .arg(f.massRadar.text(), f.enerRadar.text(), f.radarRange.text());
+    if (f.tbKuzov.position() > 0)
+        lines << QCoreApplication::translate("Design",
+                                             "Кузов: %1 т, энергия %2 МДж/с, макс. груз %3 т")
+                     .arg(f.massKuzov.text(), f.enerKuzov.text(), f.kuzovMaxCargo.text());
+    if (f.tbDob.position() > 0)
+        lines << QCoreApplication::translate(
+                     "Design", "Добывалка: %1 т, энергия %2 МДж/с, скорость добычи %3 т/с")
+                     .arg(f.massDob.text(), f.enerDob.text(), f.miningRate.text());
+    if (f.tbZP.position() > 0)
+        lines << QCoreApplication::translate(
+                     "Design",
+                     "Генератор ЗП: %1 т, энергия %2 МДж/с, ёмкость %3 МДж, восстановление %4 "
+                     "МДж/с за %5 с")
+                     .arg(f.massZP.text(), f.enerZP.text(), f.zpCapacity.text(),
+                          f.zpRestoringRate.text(), f.zpRestoringTime.text());
+    if (f.tbGun.position() > 0)
+        lines << QCoreApplication::translate(
+                     "Design", "Пушка: %1 × %2 т, энергия %3 МДж/с, дальность %4 м, сила %5 МДж, "
+                               "перезарядка %6 МДж/с за %7 с")
+                     .arg(f.barrelGunCount.text(), f.massGun.text(), f.enerGunAll.text(),
+                          f.gunRange.text(), f.gunPower.text(), f.gunRestoringRate.text(),
+                          f.gunReloadTime.text());
+    if (f.tbRocket.position() > 0)
+        lines << QCoreApplication::translate(
+                     "Design",
+                     "Ракетница: %1 × %2 т, энергия %3 МДж/с, сила %4 МДж, перезарядка %5 МДж/с "
+                     "за %6 с")
+                     .arg(f.barrelRocketCount.text(), f.massRocket.text(), f.enerRocketAll.text(),
+                          f.rocketPower.text(), f.rocketRestoringRate.text(),
+                          f.rocketReloadTime.text());
+    return lines;
+}
+
+// ---- The world -------------------------------------------------------------------------
+
+// The coefficients of the world that differ between the window and a designer started
+// from the window's settings file.
+QStringList worldDifferences(const TFormDesigner& window, const TFormDesigner& started) {
+    const QChar separator = window.decimalSeparator();
+    QStringList items;
+    const auto item = [&](const QString& name, const QString& mine, const QString& file) {
+        items << QCoreApplication::translate("Design", "%1: в окне %2, в world.ini %3")
+                     .arg(name, mine, file);
+    };
+    for (const MainKey& key : mainKeys) {
+        const QString& mine = window.findTextField(QLatin1StringView(key.key))->text();
+        const QString& file = started.findTextField(QLatin1StringView(key.key))->text();
+        if (mine != file)
+            item(controlName(key.key), mine, file);
+    }
+    for (int t = 0; t < bodyTypeCount; ++t) {
+        const QString type = QString::fromUtf8(bodyTypes[t].caption);
+        for (int k = 0; k < bodyKoeffGroups; ++k) {
+            const double mine = window.bodyTable.koeff(k, t);
+            const double file = started.bodyTable.koeff(k, t);
+            if (mine != file)
+                item(type + QStringLiteral(", ") + controlName(bodyTypeKeys[k]),
+                     realText(mine, separator), realText(file, separator));
+        }
+        const std::int32_t mine = window.bodyTable.bodyMaxSpeeds[t];
+        const std::int32_t file = started.bodyTable.bodyMaxSpeeds[t];
+        if (mine != file)
+            item(type + QStringLiteral(", ") + controlName(bodyTypeKeys[4]), intText(mine),
+                 intText(file));
+    }
+    return items;
+}
+
+// Writes a settings file that holds the window's own coefficients. A text that a settings
+// file can't hold (one with a line break) is left out; the comparison then tells it.
+void writeWorld(const TFormDesigner& window, const QString& path) {
+    const QChar separator = window.decimalSeparator();
+    IniDocument document;
+    const QString main = latin(mainSection);
+    for (const MainKey& key : mainKeys) {
+        const QString& text = window.findTextField(QLatin1StringView(key.key))->text();
+        if (!text.contains(u'\n') && !text.contains(u'\r'))
+            document.setValue(main, latin(key.key), text);
+    }
+    for (int t = 0; t < bodyTypeCount; ++t) {
+        const QString section = latin(bodyTypes[t].section);
+        for (int k = 0; k < bodyKoeffGroups; ++k)
+            document.setValue(section, latin(bodyTypeKeys[k]),
+                              realText(window.bodyTable.koeff(k, t), separator));
+        document.setValue(section, latin(bodyTypeKeys[4]),
+                          intText(window.bodyTable.bodyMaxSpeeds[t]));
+    }
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(document.content());
+}
+
+// ---- The commands ----------------------------------------------------------------------
+
+struct Step {
+    enum class Kind { Select, Slide, Edit } kind;
+    const char* control;
+    // For a slide: the position to move to instead of the window's.
+    std::optional<int> position = std::nullopt;
+};
+
+// Runs the steps on the scratch designer, each one only where the scratch differs from the
+// window, and returns the lines run.
+QStringList replay(const TFormDesigner& window, TFormDesigner& scratch,
+                   const std::vector<Step>& order) {
+    ScriptDriver driver(scratch);
+    std::ostringstream discarded;
+    QStringList lines;
+    const auto runAndKeep = [&](const QString& line) {
+        driver.runLine(line, discarded);
+        lines << line;
+    };
+    for (const Step& step : order) {
+        switch (step.kind) {
+        case Step::Kind::Select:
+            if (scratch.BodyType() != window.BodyType())
+                runAndKeep(QStringLiteral("select %1").arg(window.BodyType()));
+            break;
+        case Step::Kind::Slide: {
+            const int wanted = step.position.value_or(
+                window.findSlider(QLatin1StringView(step.control))->position());
+            if (scratch.findSlider(QLatin1StringView(step.control))->position() != wanted)
+                runAndKeep(QStringLiteral("slide %1 %2").arg(latin(step.control)).arg(wanted));
+            break;
+        }
+        case Step::Kind::Edit: {
+            const QString& wanted = window.findTextField(QLatin1StringView(step.control))->text();
+            // A text with a line break can't be a line of the file.
+            if (scratch.findTextField(QLatin1StringView(step.control))->text() != wanted &&
+                !wanted.contains(u'\n') && !wanted.contains(u'\r'))
+                runAndKeep(QStringLiteral("edit %1 %2").arg(latin(step.control), wanted));
+            break;
+        }
+        }
+    }
+    runAndKeep(QStringLiteral("dump"));
+    return lines;
+}
+
+// A module with its share sliders and, for a weapon, its barrel count.
+struct Module {
+    const char* slider;
+    const char* barrels;
+    std::vector<const char*> shares;
+};
+
+const std::vector<Module>& modules() {
+    static const std::vector<Module> list{
+        {"tbReactor", nullptr, {}},
+        {"tbAkk", nullptr, {}},
+        {"tbRadar", nullptr, {}},
+        {"tbKuzov", nullptr, {}},
+        {"tbDob", nullptr, {}},
+        {"tbZP", nullptr, {"tbZPBalance"}},
+        {"tbGun", "barrelGunCount", {"tbGunRangeVsETC", "tbGunPowerVsRate"}},
+        {"tbRocket", "barrelRocketCount", {"tbRocketBalance1"}},
+    };
+    return list;
+}
+
+// Whether the module takes less than nothing from the payload: a weapon of some mass with
+// a negative barrel count.
+bool negative(const TFormDesigner& window, const Module& module) {
+    if (!module.barrels || window.findSlider(QLatin1StringView(module.slider))->position() <= 0)
+        return false;
+    try {
+        return readInt(window.findTextField(QLatin1StringView(module.barrels))->text()) < 0;
+    } catch (const DesignerError&) {
+        return false;
+    }
+}
+
+// The order of the lines. The canonical one: the body type and the hull first, as they set
+// the range of the hull slider and the payload capacity; then the split, which sets the
+// capacity that each module must fit into; then the modules in the order of the window's
+// rows, a weapon's barrel count just before its mass, each module followed by its share
+// sliders (a share moved after its module keeps the time that the window keeps when the
+// share stops the module's rate).
+//
+// Three kinds of state need a variant of it:
+// - capacityFirst: the modules take more than the capacity that the split leaves (the
+//   split, the hull or the body type changed after the modules). The split first gives all
+//   the hull's energy to cargo, and goes to its place after the modules.
+// - negativeFirst: a weapon with a negative barrel count frees payload for the others, so
+//   it comes before them.
+// - sharesFirst: a share slider stopped its module's rate before the module had any mass,
+//   so the time still shows its start text; the shares come before their modules.
+std::vector<Step> lineOrder(const TFormDesigner& window, bool capacityFirst, bool negativeFirst,
+                            bool sharesFirst) {
+    std::vector<Step> order{{Step::Kind::Select, "cbBody"}, {Step::Kind::Slide, "tbBodyMass"}};
+    if (capacityFirst)
+        order.push_back({Step::Kind::Slide, "tbSpeedCargo", 0});
+    else
+        order.push_back({Step::Kind::Slide, "tbSpeedCargo"});
+    const auto addModule = [&](const Module& module) {
+        if (module.barrels)
+            order.push_back({Step::Kind::Edit, module.barrels});
+        if (sharesFirst)
+            for (const char* share : module.shares)
+                order.push_back({Step::Kind::Slide, share});
+        order.push_back({Step::Kind::Slide, module.slider});
+        if (!sharesFirst)
+            for (const char* share : module.shares)
+                order.push_back({Step::Kind::Slide, share});
+    };
+    for (const Module& module : modules())
+        if (negativeFirst && negative(window, module))
+            addModule(module);
+    for (const Module& module : modules())
+        if (!(negativeFirst && negative(window, module)))
+            addModule(module);
+    if (capacityFirst)
+        order.push_back({Step::Kind::Slide, "tbSpeedCargo"});
+    return order;
+}
+
+// ---- The comparison --------------------------------------------------------------------
+
+QString shown(const QString& text, const QString& unit) {
+    if (text.isEmpty())
+        return QStringLiteral("«»");
+    return unit.isEmpty() ? text : text + u' ' + unit;
+}
+
+QString colorWord(Color color) {
+    switch (color) {
+    case Color::clRed:
+        return QCoreApplication::translate("Design", "красный");
+    case Color::clMoneyGreen:
+        return QCoreApplication::translate("Design", "зелёный");
+    case Color::clWindow:
+        break;
+    }
+    return QCoreApplication::translate("Design", "цвета окна");
+}
+
+// What the reopened designer shows otherwise than the window, in the window's order.
+QStringList stateDifferences(const TFormDesigner& window, const TFormDesigner& reopened) {
+    QStringList items;
+    const auto item = [&](const QString& name, const QString& was, const QString& will) {
+        items << QCoreApplication::translate("Design", "%1: в окне %2, при открытии %3")
+                     .arg(name, was, will);
+    };
+    if (window.BodyType() != reopened.BodyType())
+        item(QCoreApplication::translate("Design", "Тип кузова"), bodyCaption(window),
+             bodyCaption(reopened));
+    if (window.LabelMaxSpeepKM.caption() != reopened.LabelMaxSpeepKM.caption())
+        item(QCoreApplication::translate("Design", "Максимальная скорость в км/ч"),
+             window.LabelMaxSpeepKM.caption(), reopened.LabelMaxSpeepKM.caption());
+    for (const char* name : controlsInWindowOrder()) {
+        const QLatin1StringView control(name);
+        if (const Slider* mine = window.findSlider(control)) {
+            const Slider* other = reopened.findSlider(control);
+            if (mine->position() != other->position())
+                item(controlName(name), QString::number(mine->position()),
+                     QString::number(other->position()));
+            if (mine->min() != other->min() || mine->max() != other->max())
+                items << QCoreApplication::translate(
+                             "Design", "%1: пределы в окне от %2 до %3, при открытии от %4 до %5")
+                             .arg(controlName(name), QString::number(mine->min()),
+                                  QString::number(mine->max()), QString::number(other->min()),
+                                  QString::number(other->max()));
+            continue;
+        }
+        const TextField* mine = window.findTextField(control);
+        const TextField* other = reopened.findTextField(control);
+        if (mine->text() != other->text())
+            item(controlName(name), shown(mine->text(), controlUnit(name)),
+                 shown(other->text(), controlUnit(name)));
+    }
+    if (window.enerTotal.color() != reopened.enerTotal.color())
+        item(QCoreApplication::translate("Design", "Цвет поля «Всего: энергия»"),
+             colorWord(window.enerTotal.color()), colorWord(reopened.enerTotal.color()));
+    return items;
+}
+
+QString oneLine(QString text) {
+    for (QChar& c : text)
+        if (c == u'\n' || c == u'\r')
+            c = u' ';
+    return text;
+}
+
+// Splits a script text into its lines as the driver reads them.
+QStringList scriptLines(const QString& text) {
+    QStringList lines = text.split(u'\n');
+    for (QString& line : lines)
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+    return lines;
+}
+
+} // namespace
+
+Design::Design(const TFormDesigner& form) : comments_(unitComments(form)) {
+    const QChar separator = form.decimalSeparator();
+    QString settingsPath = form.settingsPath();
+    auto scratch = std::make_unique<Scratch>(settingsPath, separator);
+    // The design keeps the unit only: when the window's coefficients are not those of its
+    // settings file, the design is replayed under the window's own and the difference of
+    // the worlds is told first.
+    QStringList world = worldDifferences(form, scratch->form);
+    std::optional<QTemporaryDir> folder;
+    if (!world.isEmpty()) {
+        folder.emplace();
+        settingsPath = folder->filePath(QStringLiteral("world.ini"));
+        writeWorld(form, settingsPath);
+        scratch = std::make_unique<Scratch>(settingsPath, separator);
+    }
+    // The canonical order first; the variants only for a state that it does not rebuild.
+    // The first order that rebuilds the state wins; when none does, the canonical lines
+    // stay and what differs is told.
+    QStringList differences;
+    for (int variant = 0; variant < 8; ++variant) {
+        const bool capacityFirst = variant & 1;
+        const bool negativeFirst = variant & 2;
+        const bool sharesFirst = variant & 4;
+        if (negativeFirst && std::none_of(modules().begin(), modules().end(),
+                                          [&](const Module& m) { return negative(form, m); }))
+            continue;
+        if (!scratch)
+            scratch = std::make_unique<Scratch>(settingsPath, separator);
+        const QStringList lines =
+            replay(form, scratch->form, lineOrder(form, capacityFirst, negativeFirst, sharesFirst));
+        const QStringList found = stateDifferences(form, scratch->form);
+        scratch.reset();
+        if (commands_.isEmpty() || found.isEmpty()) {
+            commands_ = lines;
+            differences = found;
+        }
+        if (found.isEmpty())
+            break;
+    }
+    if (!world.isEmpty())
+        differences_ << QCoreApplication::translate(
+                            "Design",
+                            "коэффициенты мира в окне отличаются от world.ini, а проект их не "
+                            "хранит и откроется с коэффициентами из файла (%1)")
+                            .arg(world.join(QStringLiteral("; ")));
+    differences_ << differences;
+
+    for (const QString& comment : comments_)
+        text_ += QStringLiteral("# ") + oneLine(comment) + u'\n';
+    if (!exact()) {
+        text_ += QStringLiteral("# ") +
+                 QCoreApplication::translate("Design", "При открытии проекта будет иначе:") + u'\n';
+        for (const QString& difference : differences_)
+            text_ += QStringLiteral("# - ") + oneLine(difference) + u'\n';
+    }
+    for (const QString& command : commands_)
+        text_ += command + u'\n';
+}
+
+QString designText(const TFormDesigner& form) {
+    return Design(form).text();
+}
+
+std::optional<ScriptError> checkDesign(const QString& text) {
+    std::optional<ScriptError> error = ScriptDriver::check(text);
+    const QStringList lines = scriptLines(text);
+    const long checked = error ? error->line - 1 : static_cast<long>(lines.size());
+    for (long i = 0; i < checked; ++i) {
+        const QString& line = lines[i];
+        if (line == u"close" || line.startsWith(QStringLiteral("close ")))
+            return ScriptError{i + 1, QStringLiteral("a design does not close the window")};
+    }
+    return error;
+}
+
+void runDesign(TFormDesigner& form, const QString& text) {
+    ScriptDriver driver(form);
+    std::ostringstream discarded;
+    for (const QString& line : scriptLines(text)) {
+        driver.runLine(line, discarded);
+        discarded.str({});
+    }
+}
+
+} // namespace designer

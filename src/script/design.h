@@ -1,0 +1,81 @@
+// Design files: a unit kept as a script of the driver's language (".ud").
+//
+// A design is the unit, not the world: the body type, the hull and split sliders, the
+// barrel counts, the eight module sliders and the four share sliders. Its canonical form
+// is the commands that rebuild that state from start-up, in a fixed order, each written
+// only when the control differs from what start-up and the earlier lines leave:
+//
+//   select, tbBodyMass, tbSpeedCargo,
+//   tbReactor, tbAkk, tbRadar, tbKuzov, tbDob, tbZP, tbZPBalance,
+//   barrelGunCount, tbGun, tbGunRangeVsETC, tbGunPowerVsRate,
+//   barrelRocketCount, tbRocket, tbRocketBalance1,
+//   dump
+//
+// A state that this order does not rebuild is tried with its variants (design.cpp,
+// lineOrder): the split at 0 before the modules and at its place after them, for modules
+// above the capacity that the split leaves; a weapon with a negative barrel count before
+// the other modules; the share sliders before their modules. A state that no order
+// rebuilds keeps a value of an earlier calculation that none of its controls determines
+// (a restoring or reload time kept while its rate is not above zero, the characteristics
+// of a module that the budget check pushed back without fitting, modules above any
+// capacity the hull allows, a hull range that follows a new maximum speed lazily, a total
+// mass typed by the user); the design then tells in plain words what a reopened design
+// would show otherwise.
+//
+// Above the commands, comment lines tell what the unit is under the world it was saved
+// with (translation context "Design", Russian source texts); replay skips them. The
+// commands are the same in every language.
+#pragma once
+
+#include "designer/formdesigner.h"
+#include "script/scriptdriver.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace designer {
+
+class Design {
+public:
+    // The canonical design of the designer's state. It is found by replaying the
+    // candidate lines on a scratch designer started from the same settings file (or, when
+    // the window's coefficients differ from that file, from a copy of the window's own
+    // coefficients), and the replay is then compared with the state, so that what a
+    // reopened design would show otherwise is known before the file is written.
+    explicit Design(const TFormDesigner& form);
+
+    // The command lines, "dump" last.
+    const QStringList& commands() const { return commands_; }
+    // The comment lines (without "# ") that tell what the unit is.
+    const QStringList& comments() const { return comments_; }
+    // Whether opening the design in a fresh window with the settings file rebuilds every
+    // field, slider, the body type and the km/h label of the state.
+    bool exact() const { return differences_.isEmpty(); }
+    // What would differ, in plain words, one item each; empty when exact.
+    const QStringList& differences() const { return differences_; }
+
+    // The design file: the comments, then (when not exact) what would differ, then the
+    // commands; every line ends with "\n".
+    const QString& text() const { return text_; }
+
+private:
+    QStringList comments_;
+    QStringList commands_;
+    QStringList differences_;
+    QString text_;
+};
+
+// The design file text of the designer's state.
+QString designText(const TFormDesigner& form);
+
+// The first line of a design text that can't be understood, found without running
+// anything, with the driver's reasons; a design also never closes the window.
+std::optional<ScriptError> checkDesign(const QString& text);
+
+// Runs the lines of a design (checked with checkDesign) on a designer that has been
+// started, each line as the user's own action with its own error boundary. The design
+// rebuilds its unit exactly on a designer that has just been started.
+void runDesign(TFormDesigner& form, const QString& text);
+
+} // namespace designer

@@ -1,0 +1,256 @@
+// Design files: the canonical lines of a state, the comments, what a reopened design would
+// show otherwise, the check that runs nothing, and the run on a started designer.
+#include "script/characteristics.h"
+#include "script/design.h"
+#include "support/designer_fixture.h"
+
+#include <QCoreApplication>
+#include <QTranslator>
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace designer {
+namespace {
+
+class DesignOf : public ::testing::Test {
+protected:
+    // The designer after the script's lines, run as the user's actions.
+    TFormDesigner& after(const char* script) {
+        TFormDesigner& form = designer.start();
+        runDesign(form, QString::fromUtf8(script));
+        EXPECT_TRUE(designer.errors.empty());
+        return form;
+    }
+    static QStringList lines(const char* text) {
+        QStringList list = QString::fromUtf8(text).split(u'\n');
+        list.removeAll(QString());
+        return list;
+    }
+    testing::Designer designer;
+};
+
+TEST_F(DesignOf, AFreshStartIsJustDump) {
+    const Design design(designer.start());
+    EXPECT_TRUE(design.exact());
+    EXPECT_EQ(design.commands(), QStringList{QStringLiteral("dump")});
+    EXPECT_EQ(design.comments().value(0), QStringLiteral("Тип кузова: Колесный"));
+    EXPECT_EQ(design.comments().value(1), QStringLiteral("Корпус: 180 т"));
+}
+
+// The lines of a state, whatever the order of the actions that reached it: the fixed
+// order, and only the controls that start-up and the earlier lines leave otherwise.
+TEST_F(DesignOf, CommandsFollowTheFixedOrderAndSkipWhatStartUpLeaves) {
+    const Design design(after("slide tbGunPowerVsRate 600\n"
+                              "select 4\n"
+                              "slide tbBodyMass 400\n"
+                              "slide tbSpeedCargo 300\n"
+                              "edit barrelGunCount 2\n"
+                              "slide tbGun 20\n"
+                              "slide tbZP 15\n"
+                              "slide tbReactor 20\n"
+                              "slide tbGunRangeVsETC 500\n"));
+    EXPECT_TRUE(design.exact()) << design.differences().join(u'\n').toStdString();
+    // The split stands where the speed cap put it; the gun's range share is at its start.
+    EXPECT_EQ(design.commands(), lines("select 4\n"
+                                       "slide tbBodyMass 400\n"
+                                       "slide tbSpeedCargo 281\n"
+                                       "slide tbReactor 20\n"
+                                       "slide tbZP 15\n"
+                                       "edit barrelGunCount 2\n"
+                                       "slide tbGun 20\n"
+                                       "slide tbGunPowerVsRate 600\n"
+                                       "dump\n"));
+}
+
+TEST_F(DesignOf, CommentsTellTheUnitAndEachFittedModule) {
+    const Design design(after("select 4\nslide tbBodyMass 400\nslide tbReactor 20\n"
+                              "slide tbAkk 5\nedit barrelGunCount 2\nslide tbGun 20\n"));
+    EXPECT_EQ(design.comments(), lines("Тип кузова: Траковый\n"
+                                       "Корпус: 400 т\n"
+                                       "Скорость: 4,44 м/с\n"
+                                       "Грузоподъёмность: 498 т\n"
+                                       "Всего: 465 т\n"
+                                       "Энергобаланс: 283 МДж/с\n"
+                                       "Построится на 1 заводе за 930 с\n"
+                                       "Реактор: 20 т, энергия 400 МДж/с\n"
+                                       "Аккумулятор: 5 т, запас 1500 МДж\n"
+                                       "Пушка: 2 × 20 т, энергия -24 МДж/с, дальность 180 м, "
+                                       "сила 6 МДж, перезарядка 0,45 МДж/с за "
+                                       "13,3333333333333 с\n"));
+    const QString text = design.text();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("# Тип кузова: Траковый\n# Корпус: 400 т\n")));
+    EXPECT_TRUE(text.endsWith(QStringLiteral("slide tbGun 20\ndump\n")));
+}
+
+// States that the canonical order does not rebuild, and the variant that does.
+TEST_F(DesignOf, VariantsOfTheOrderRebuildWhatTheCanonicalOneCannot) {
+    struct Case {
+        const char* name;
+        const char* script;
+        const char* commands;
+    };
+    const Case cases[] = {
+        {"modules above the capacity that a later split leaves",
+         "slide tbBodyMass 100\nslide tbSpeedCargo 200\nslide tbReactor 25\nslide tbRadar 15\n"
+         "slide tbSpeedCargo 500\n",
+         "slide tbBodyMass 100\nslide tbSpeedCargo 0\nslide tbReactor 25\nslide tbRadar 15\n"
+         "slide tbSpeedCargo 500\ndump\n"},
+        {"a negative barrel count frees payload for the others",
+         "edit barrelRocketCount -1\nslide tbRocket 20\nslide tbReactor 80\nslide tbRadar 20\n",
+         "edit barrelRocketCount -1\nslide tbRocket 20\nslide tbReactor 80\nslide tbRadar 20\n"
+         "dump\n"},
+        {"a share that stopped the rate before the module had mass",
+         "slide tbZPBalance 1000\nslide tbZP 10\n",
+         "slide tbZPBalance 1000\nslide tbZP 10\ndump\n"},
+    };
+    for (const Case& c : cases) {
+        const Design design(after(c.script));
+        EXPECT_TRUE(design.exact())
+            << c.name << ": " << design.differences().join(u'\n').toStdString();
+        EXPECT_EQ(design.commands(), lines(c.commands)) << c.name;
+    }
+}
+
+// States that no order rebuilds: the design says what a reopened design shows otherwise.
+TEST_F(DesignOf, WhatCannotBeRebuiltIsToldInPlainWords) {
+    struct Case {
+        const char* name;
+        const char* script;
+        const char* differences;
+    };
+    const Case cases[] = {
+        {"a reload time kept from a removed gun", "slide tbGun 10\nslide tbGun 0\n",
+         "Пушка: перезарядка: в окне 13,3333333333333 с, при открытии 0 с"},
+        {"a total mass typed by the user", "edit massTotal 999\n",
+         "Всего: вес: в окне 999 т, при открытии 180 т"},
+        {"a hull coefficient typed with a digit the settings file drops",
+         "edit koeffBodyEnergy -0,10\nclose yes\n",
+         "Корпус: коэфф. энергии: в окне -0,10, при открытии -0,1"},
+    };
+    for (const Case& c : cases) {
+        designer.answer = true;
+        const Design design(after(c.script));
+        EXPECT_FALSE(design.exact()) << c.name;
+        EXPECT_EQ(design.differences(), QStringList{QString::fromUtf8(c.differences)}) << c.name;
+        // The file says it too, before its commands.
+        EXPECT_TRUE(
+            design.text().contains(QStringLiteral("# При открытии проекта будет иначе:\n# - ") +
+                                   QString::fromUtf8(c.differences) + u'\n'))
+            << c.name;
+    }
+}
+
+TEST_F(DesignOf, UnsavedCoefficientsAreToldAndTheUnitIsReplayedUnderTheWindowsOwn) {
+    TFormDesigner& form = after("edit koeffRadarRange 60\nslide tbRadar 5\n");
+    const Design unsaved(form);
+    ASSERT_EQ(unsaved.differences().size(), 1);
+    EXPECT_EQ(unsaved.differences()[0],
+              QStringLiteral("коэффициенты мира в окне отличаются от world.ini, а проект их не "
+                             "хранит и откроется с коэффициентами из файла (Радар: коэфф. "
+                             "радиуса: в окне 60, в world.ini 50)"));
+    EXPECT_EQ(unsaved.commands(), lines("slide tbRadar 5\ndump\n"));
+    EXPECT_TRUE(
+        unsaved.comments().contains(QStringLiteral("Радар: 5 т, энергия -15 МДж/с, радиус 300 м")));
+
+    designer.answer = true;
+    ASSERT_TRUE(form.userClose());
+    EXPECT_TRUE(Design(form).exact());
+}
+
+// A translation changes the comments and the notes, never the commands.
+TEST_F(DesignOf, CommentsFollowTheLanguageAndTheCommandsDoNot) {
+    class English : public QTranslator {
+    public:
+        QString translate(const char* context, const char* source, const char*,
+                          int) const override {
+            return qstrcmp(context, "Design") == 0
+                       ? QStringLiteral("EN ") + QString::fromUtf8(source)
+                       : QString();
+        }
+        bool isEmpty() const override { return false; }
+    };
+    int argc = 1;
+    char name[] = "design_test";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    TFormDesigner& form = after("select 4\nslide tbGun 10\nslide tbGun 0\nslide tbRadar 5\n");
+    const Design russian(form);
+    English english;
+    ASSERT_TRUE(QCoreApplication::installTranslator(&english));
+    const Design translated(form);
+    QCoreApplication::removeTranslator(&english);
+
+    EXPECT_EQ(translated.commands(), russian.commands());
+    EXPECT_EQ(translated.comments().value(0), QStringLiteral("EN Тип кузова: %1").arg(u"Траковый"));
+    EXPECT_TRUE(translated.differences().value(0).startsWith(u"EN "));
+    EXPECT_TRUE(
+        translated.text().contains(QStringLiteral("# EN При открытии проекта будет иначе:")));
+}
+
+TEST(CheckDesign, FindsTheFirstLineItCannotUnderstandWithoutRunningAnything) {
+    struct Case {
+        const char* text;
+        long line;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"# a comment\n\nselect 4\r\nslide tbGun 10\ndump\n", 0, ""},
+        {"# x\nselect 4\njump 3\nslide nothing 3\n", 3, "unknown command 'jump'"},
+        {"slide tbGun 10\nedit enerTotal 3\n", 2, "'enerTotal' is an output field"},
+        {"slide tbGun 10\nclose yes\ndump\n", 2, "a design does not close the window"},
+        {"close maybe\n", 1, "close takes yes or no"},
+        // Checking runs no action: a huge count ends at once.
+        {"erase koeffGunPower 999999999999999\nselect 9\n", 2, "bad body type '9'"},
+    };
+    for (const Case& c : cases) {
+        const std::optional<ScriptError> error = checkDesign(QString::fromUtf8(c.text));
+        if (c.line == 0) {
+            EXPECT_FALSE(error) << c.text;
+            continue;
+        }
+        ASSERT_TRUE(error) << c.text;
+        EXPECT_EQ(error->line, c.line) << c.text;
+        EXPECT_EQ(error->reason, QString::fromUtf8(c.reason)) << c.text;
+    }
+}
+
+TEST_F(DesignOf, RunningADesignIsTheUsersOwnActionsEachWithItsErrorBox) {
+    TFormDesigner& form = designer.start();
+    runDesign(form,
+              QStringLiteral("slide tbRadar 5\nedit barrelGunCount x\nslide tbAkk 3\ndump\n"));
+    EXPECT_EQ(form.tbRadar.position(), 5);
+    EXPECT_EQ(form.tbAkk.position(), 3);
+    // The bad barrel count fails its own line and, as every budget check reads it, the
+    // accumulator's too; each line shows its error and the next one runs.
+    const QString error = QStringLiteral("'x' is not a valid integer value.");
+    EXPECT_EQ(designer.errors, (std::vector<QString>{error, error}));
+}
+
+TEST(Characteristics, NameEveryControlOnceAndListTheUnitInTheWindowsOrder) {
+    testing::Designer designer;
+    TFormDesigner& form = designer.start();
+    std::set<std::string> named;
+    for (const char* name : controlsInWindowOrder()) {
+        EXPECT_TRUE(named.insert(name).second) << name;
+        EXPECT_NE(controlName(name), QLatin1StringView(name)) << name;
+    }
+    EXPECT_EQ(named.size(), form.textFields().size() + form.sliders().size());
+
+    const std::vector<Characteristic> table = characteristics(form);
+    ASSERT_GE(table.size(), 3u);
+    EXPECT_EQ(table[0].name, QStringLiteral("Тип кузова"));
+    EXPECT_EQ(table[0].value, QStringLiteral("Колесный"));
+    EXPECT_EQ(table[1].name, QStringLiteral("Корпус: вес"));
+    EXPECT_EQ(table[1].value, QStringLiteral("180"));
+    EXPECT_EQ(table[1].unit, QStringLiteral("т"));
+    EXPECT_EQ(table.back().name, QStringLiteral("Построится на 1 заводе за"));
+    for (const Characteristic& row : table)
+        EXPECT_FALSE(row.name.contains(QStringLiteral("коэфф"))) << row.name.toStdString();
+    EXPECT_TRUE(characteristicsText(form).startsWith(
+        QStringLiteral("Тип кузова\tКолесный\t\nКорпус: вес\t180\tт\n")));
+}
+
+} // namespace
+} // namespace designer

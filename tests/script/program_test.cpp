@@ -1,0 +1,105 @@
+// The program unit-designer-script on design files: the examples are canonical, several
+// files make one table, each from its own start-up, and a file that can't be run stops the
+// run with its name.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString program = QStringLiteral(UD_SCRIPT_PROGRAM);
+const QString examples = QStringLiteral(UD_EXAMPLES_DIR);
+
+struct Outcome {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+// Runs the program in an empty folder, so that the world is the built-in one.
+Outcome run(const QStringList& arguments) {
+    QTemporaryDir folder;
+    QProcess process;
+    process.setWorkingDirectory(folder.path());
+    process.start(program,
+                  QStringList{QStringLiteral("--separator"), QStringLiteral(",")} + arguments);
+    Outcome result;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return result;
+    result.code = process.exitCode();
+    result.out = QString::fromUtf8(process.readAllStandardOutput());
+    result.err = QString::fromUtf8(process.readAllStandardError());
+    return result;
+}
+
+QString example(const char* name) {
+    return examples + u'/' + QLatin1StringView(name);
+}
+
+// The lines that replay runs: neither comments nor blank lines.
+QStringList commands(const QString& text) {
+    QStringList lines;
+    for (const QString& line : text.split(u'\n'))
+        if (!line.isEmpty() && !line.startsWith(u'#'))
+            lines << line;
+    return lines;
+}
+
+TEST(Examples, AreCanonicalRegeneratingOneChangesNothingButItsComments) {
+    const QStringList files = QDir(examples).entryList({QStringLiteral("*.ud")}, QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString& name : files) {
+        QFile file(examples + u'/' + name);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        const QString text = QString::fromUtf8(file.readAll());
+        const Outcome r =
+            run({QStringLiteral("--format"), QStringLiteral("design"), file.fileName()});
+        EXPECT_EQ(r.code, 0) << name.toStdString() << ": " << r.err.toStdString();
+        EXPECT_EQ(commands(r.out), commands(text)) << name.toStdString();
+    }
+}
+
+TEST(Program, SeveralDesignsMakeOneTableEachFromItsOwnStartUp) {
+    const Outcome csv = run({QStringLiteral("--format"), QStringLiteral("csv"), example("scout.ud"),
+                             example("assault.ud")});
+    ASSERT_EQ(csv.code, 0) << csv.err.toStdString();
+    const QStringList rows = csv.out.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(rows.size(), 3);
+    const QStringList header = rows[0].split(u';');
+    const QStringList assault = rows[2].split(u';');
+    // The assault unit has no radar and no accumulator of the scout before it.
+    EXPECT_EQ(assault.value(header.indexOf(QStringLiteral("body"))), QStringLiteral("4"));
+    EXPECT_EQ(assault.value(header.indexOf(QStringLiteral("tbRadar"))), QStringLiteral("0"));
+    EXPECT_EQ(assault.value(header.indexOf(QStringLiteral("tbAkk"))), QStringLiteral("0"));
+    EXPECT_EQ(rows[1].split(u';').value(header.indexOf(QStringLiteral("tbRadar"))),
+              QStringLiteral("5"));
+
+    const Outcome json = run({example("scout.ud"), example("assault.ud")});
+    EXPECT_EQ(json.code, 0);
+    EXPECT_EQ(json.out.count(u'\n'), 2);
+}
+
+TEST(Program, AFileThatCantBeRunStopsTheRunWithItsName) {
+    QTemporaryDir folder;
+    const QString bad = folder.filePath(QStringLiteral("bad.ud"));
+    QFile file(bad);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("dump\njump\n");
+    file.close();
+
+    const Outcome badLine = run({example("scout.ud"), bad});
+    EXPECT_EQ(badLine.code, 2);
+    EXPECT_EQ(badLine.err, bad + QStringLiteral(": line 2: unknown command 'jump'\n"));
+    EXPECT_EQ(badLine.out.count(u'\n'), 2); // the scout's dump and the first of bad.ud
+
+    // A file that can't be read stops the run before anything is printed.
+    const Outcome missing = run({example("scout.ud"), folder.filePath(QStringLiteral("none.ud"))});
+    EXPECT_EQ(missing.code, 2);
+    EXPECT_EQ(missing.out, QString());
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("can't read"))) << missing.err.toStdString();
+}
+
+} // namespace
