@@ -13,15 +13,19 @@ double splitSpeed(Real speedKoeff, double a, double f) {
 }
 } // namespace
 
-void TFormDesigner::tbSpeedCargoChange(Sender) {
-    const double f = toDouble(div(tbSpeedCargo.position(), tbSpeedCargo.max()));
-    const double a = toDouble(-real(enerBody));
-    const double v = splitSpeed(real(koeffBodySpeed), a, f);
+double TFormDesigner::speedCap() const {
     const std::int32_t vmax = bodyTable.bodyMaxSpeeds[BodyType()];
     const Real regress = real(koeffMaxSpeedRegress);
     const Real hull = real(massBody);
     const int hullMin = tbBodyMass.min();
-    const double cap = toDouble(sub(vmax, mul(regress, sub(hull, hullMin))));
+    return toDouble(sub(vmax, mul(regress, sub(hull, hullMin))));
+}
+
+void TFormDesigner::tbSpeedCargoChange(Sender) {
+    const double f = toDouble(div(tbSpeedCargo.position(), tbSpeedCargo.max()));
+    const double a = toDouble(-real(enerBody));
+    const double v = splitSpeed(real(koeffBodySpeed), a, f);
+    const double cap = speedCap();
 
     if (v > cap) {
         // Move the split back to the share at which the speed meets the cap.
