@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -20,6 +21,7 @@ class QStyle;
 
 namespace designer {
 
+class ChartsWindow;
 class DesignerDialogs;
 
 struct DesignerWindowOptions {
@@ -53,6 +55,10 @@ public:
     // A layout rectangle in this screen's pixels: its edges are scaled, so that
     // neighbouring controls stay neighbours.
     QRect scaled(const QRect& r) const;
+
+    // The charts window beside this one, and its toggle "Графики" (F2) for the menu.
+    ChartsWindow* chartsWindow() const { return charts_.get(); }
+    QAction* chartsAction() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -90,6 +96,8 @@ private:
     QComboBox* selector_ = nullptr;
     QLabel* speedLabel_ = nullptr;
     QStyle* hintStyle_ = nullptr;
+    // After the core: it follows the core's actions until it goes.
+    std::unique_ptr<ChartsWindow> charts_;
 };
 
 } // namespace designer
