@@ -189,7 +189,7 @@ ChartsWindow::ChartsWindow(DesignerWindow& designer)
                             3);
     chartsLayout->addWidget(
         makeSweepChart(hull_, Chart::Hull, tr("Корпус"), tr("Масса корпуса, т")), 3);
-    chartsLayout->addWidget(makeEnergyChart(), 3);
+    chartsLayout->addWidget(makeEnergyChart(), 4);
 
     auto* save = new QPushButton(tr("Сохранить как изображение…"), this);
     connect(save, &QPushButton::clicked, this, [this] { askAndSave(std::nullopt); });
@@ -255,11 +255,14 @@ QWidget* ChartsWindow::makeSweepChart(SweepChart& c, Chart which, const QString&
     // Localised labels need a precision in the format.
     c.x->setLabelFormat(QStringLiteral("%.0f"));
     c.speedAxis = new QValueAxis;
-    c.speedAxis->setTitleText(tr("Скорость, м/с"));
+    // The axes carry the units in their curves' colours; the legend names the curves.
+    c.speedAxis->setTitleText(tr("м/с"));
+    c.speedAxis->setTitleBrush(speedColor);
     c.speedAxis->setLabelFormat(QStringLiteral("%.6g"));
     c.speedAxis->setLinePenColor(speedColor);
     c.payloadAxis = new QValueAxis;
-    c.payloadAxis->setTitleText(tr("Грузоподъёмность, т"));
+    c.payloadAxis->setTitleText(tr("т"));
+    c.payloadAxis->setTitleBrush(payloadColor);
     c.payloadAxis->setLabelFormat(QStringLiteral("%.6g"));
     c.payloadAxis->setLinePenColor(payloadColor);
     c.payloadAxis->setGridLineVisible(false);
@@ -324,7 +327,9 @@ QWidget* ChartsWindow::makeSweepChart(SweepChart& c, Chart which, const QString&
 
 QWidget* ChartsWindow::makeEnergyChart() {
     energyChart_ = new QChart;
-    energyChart_->setTitle(tr("Энергия"));
+    // The units in the title and the legend at the side leave the height to the bars,
+    // one row for the hull, the payload, each module and the balance.
+    energyChart_->setTitle(tr("Энергия, МДж/с"));
     producers_ = new QBarSet(tr("Производство"));
     producers_->setColor(producerColor);
     consumers_ = new QBarSet(tr("Потребление"));
@@ -337,13 +342,13 @@ QWidget* ChartsWindow::makeEnergyChart() {
     energyChart_->addSeries(energySeries_);
     energyCategories_ = new QBarCategoryAxis;
     energyAxis_ = new QValueAxis;
-    energyAxis_->setTitleText(tr("Энергия, МДж/с"));
     energyAxis_->setLabelFormat(QStringLiteral("%.6g"));
     energyChart_->addAxis(energyCategories_, Qt::AlignLeft);
     energyChart_->addAxis(energyAxis_, Qt::AlignBottom);
     energySeries_->attachAxis(energyCategories_);
     energySeries_->attachAxis(energyAxis_);
     styleChart(energyChart_);
+    energyChart_->legend()->setAlignment(Qt::AlignRight);
     for (QBarSet* set : {producers_, consumers_, balance_})
         connect(set, &QBarSet::hovered, this, [this](bool on, int index) {
             if (!on || index < 0 || static_cast<std::size_t>(index) >= energyRows_.size()) {
