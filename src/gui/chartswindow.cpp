@@ -115,19 +115,28 @@ void setNiceRange(QValueAxis* axis, double lo, double hi, int ticks) {
     const double from = std::floor(lo / step) * step;
     const double to = std::ceil(hi / step) * step;
     // Fixed ticks: a whole number of intervals lands every tick on a multiple of step.
-    axis->setTickType(QValueAxis::TicksFixed);
-    axis->setTickCount(static_cast<int>(std::lround((to - from) / step)) + 1);
-    axis->setRange(from, to);
+    const int count = static_cast<int>(std::lround((to - from) / step)) + 1;
+    if (axis->tickType() != QValueAxis::TicksFixed)
+        axis->setTickType(QValueAxis::TicksFixed);
+    if (axis->tickCount() != count)
+        axis->setTickCount(count);
+    if (axis->min() != from || axis->max() != to)
+        axis->setRange(from, to);
 }
 
 // An axis over exactly min to max (a slider's range), ticks at whole intervals.
 void setSliderRange(QValueAxis* axis, int min, int max) {
     const double lo = min;
     const double hi = max > min ? max : min + 1;
-    axis->setTickType(QValueAxis::TicksDynamic);
-    axis->setTickAnchor(0);
-    axis->setTickInterval(std::max(1.0, niceStep(hi - lo, 6)));
-    axis->setRange(lo, hi);
+    const double interval = std::max(1.0, niceStep(hi - lo, 6));
+    if (axis->tickType() != QValueAxis::TicksDynamic) {
+        axis->setTickType(QValueAxis::TicksDynamic);
+        axis->setTickAnchor(0);
+    }
+    if (axis->tickInterval() != interval)
+        axis->setTickInterval(interval);
+    if (axis->min() != lo || axis->max() != hi)
+        axis->setRange(lo, hi);
 }
 
 // The numbers on the axes with the designer's decimal separator and no group separator.
@@ -499,13 +508,22 @@ void ChartsWindow::showEnergy() {
         hi = std::max(hi, value.value);
     }
     balance_->setColor(e.deficit ? deficitColor : surplusColor);
-    // The category axis takes its labels anew; the sets their values.
-    energyCategories_->clear();
-    energyCategories_->append(categories);
+    // Rebuilding the bars lays the whole chart out again: only a change of the rows does
+    // that; a change of values replaces the values that changed.
+    if (energyCategories_->categories() != categories) {
+        energyCategories_->clear();
+        energyCategories_->append(categories);
+    }
     for (auto [set, values] : {std::pair{producers_, &produced}, std::pair{consumers_, &consumed},
                                std::pair{balance_, &balance}}) {
-        set->remove(0, set->count());
-        set->append(*values);
+        if (set->count() != values->size()) {
+            set->remove(0, set->count());
+            set->append(*values);
+            continue;
+        }
+        for (int i = 0; i < set->count(); ++i)
+            if (set->at(i) != values->at(i))
+                set->replace(i, values->at(i));
     }
     const double pad = (hi - lo) * 0.05;
     setNiceRange(energyAxis_, lo < 0 ? lo - pad : 0, hi > 0 ? hi + pad : 0, 6);
