@@ -19,7 +19,8 @@ ALLOWED = {
     "platform": set(),
     "designer": {"numbers", "fields", "settings"},
     "script": {"numbers", "fields", "settings", "designer", "platform"},
-    "gui": {"numbers", "fields", "settings", "designer", "platform", "script"},
+    "charts": {"numbers", "fields", "settings", "designer"},
+    "gui": {"numbers", "fields", "settings", "designer", "platform", "script", "charts"},
 }
 WIDGETS = re.compile(r"#\s*include\s*<(QtWidgets/|Q(Application|Widget|MainWindow|Dialog|"
                      r"MessageBox|LineEdit|Slider|ComboBox|Label|Menu|MenuBar|Action|"

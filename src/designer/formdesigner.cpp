@@ -236,6 +236,8 @@ void TFormDesigner::runUserAction(const std::function<void()>& action) {
     } catch (const DesignerError& e) {
         context_.report(e);
     }
+    if (actionListener_)
+        actionListener_();
 }
 
 void TFormDesigner::userEdit(TextField& field, const QString& text) {

@@ -10,6 +10,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -58,6 +59,45 @@ public:
     void userEdit(TextField& field, const QString& text);
     void userSlide(Slider& slider, int position);
     void userSelectBody(int index);
+
+    // Told after each user action has run its cascade to the end (also when it ended in
+    // an error), so that a second view can follow the design; empty for none.
+    void setActionListener(std::function<void()> listener) {
+        actionListener_ = std::move(listener);
+    }
+
+    // ---- Snapshots ------------------------------------------------------------------
+    // The whole state of the window: every text with its colour, every slider's range
+    // and position, the body type, the km/h caption, the private values and whether the
+    // window is open. Not the settings path, the separator or what start-up read.
+    struct Snapshot {
+        struct SliderState {
+            int min;
+            int max;
+            int position;
+        };
+        std::vector<QString> texts; // in the order of textFields()
+        std::vector<Color> colors;
+        std::vector<SliderState> sliders; // in the order of sliders()
+        int body = 0;
+        QString speedCaption;
+        BodyTable bodyTable;
+        std::int32_t maxCargo = 0;
+        double gunRestEnergy = 0;
+        bool modified = false;
+        State state = State::Creating;
+    };
+    Snapshot snapshot() const;
+    // Puts a snapshot back as it was taken. Runs no handler and tells neither the observer
+    // nor the action listener: it is meant for a scratch copy that asks "what would the
+    // window show if...", which restores the live window's state and then runs the real
+    // handlers through the user actions.
+    void restore(const Snapshot& snapshot);
+
+    // The speed cap that the split holds the top speed to: the maximum speed of the body
+    // type, less the fall per tonne times the hull mass above the lightest. Reads the fall
+    // coefficient and the hull mass as the split does, so it can raise their errors.
+    double speedCap() const;
 
     // ---- Settings and environment -------------------------------------------------
     // The settings path: the current directory followed by "/world.ini", unless set; empty
@@ -277,6 +317,7 @@ private:
 
     std::vector<TextField*> textFields_;
     std::vector<Slider*> sliders_;
+    std::function<void()> actionListener_;
 
     // What start-up read, so that a save after a start-up that stopped early does not
     // replace values in the file that were never read.

@@ -96,6 +96,13 @@ public:
     // Sets the background colour; runs no handler.
     void setColor(Color color);
 
+    // Puts back a saved text and colour as they were: runs no handler and tells no
+    // observer (see TFormDesigner::restore).
+    void restore(const QString& text, Color color) {
+        text_ = text;
+        color_ = color;
+    }
+
 private:
     bool enabled_;
     QString text_;
@@ -126,6 +133,14 @@ public:
     // runs, even when the position did not change.
     void userMove(int v);
 
+    // Puts back a saved range and position as they were: runs no handler and tells no
+    // observer. The saved values come from a slider, so Min <= Position <= Max holds.
+    void restore(int min, int max, int position) {
+        min_ = min;
+        max_ = max;
+        position_ = position;
+    }
+
 private:
     void update(int wanted, int lo, int hi);
 
@@ -150,6 +165,9 @@ public:
     // one. Indices outside the list are ignored.
     void userSelect(int index);
 
+    // Puts back a saved selection: runs no handler and tells no observer.
+    void restore(int index) { index_ = index; }
+
 private:
     QStringList items_;
     int index_ = 0;
@@ -164,6 +182,9 @@ public:
 
     const QString& caption() const { return caption_; }
     void setCaption(const QString& caption);
+
+    // Puts back a saved caption: tells no observer.
+    void restore(const QString& caption) { caption_ = caption; }
 
 private:
     QString caption_;

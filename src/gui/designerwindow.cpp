@@ -1,5 +1,6 @@
 #include "gui/designerwindow.h"
 
+#include "gui/chartswindow.h"
 #include "gui/controls.h"
 #include "gui/layout.h"
 #include "gui/lines.h"
@@ -126,10 +127,16 @@ DesignerWindow::DesignerWindow(DesignerWindowOptions options)
     core_.create();
     buildControls();
     core_.setObserver(this);
+    charts_ = std::make_unique<ChartsWindow>(*this);
+    addAction(charts_->toggleAction());
 }
 
 DesignerWindow::~DesignerWindow() {
     core_.setObserver(nullptr);
+}
+
+QAction* DesignerWindow::chartsAction() const {
+    return charts_->toggleAction();
 }
 
 int DesignerWindow::scaled(int v) const {

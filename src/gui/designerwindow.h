@@ -12,12 +12,14 @@
 #include <unordered_map>
 #include <vector>
 
+class QAction;
 class QLabel;
 class QStyle;
 
 namespace designer {
 
 class BodySelector;
+class ChartsWindow;
 class DesignerDialogs;
 class NumberField;
 class TrackBar;
@@ -53,6 +55,10 @@ public:
     // A layout rectangle in this screen's pixels: its edges are scaled, so that
     // neighbouring controls stay neighbours.
     QRect scaled(const QRect& r) const;
+
+    // The charts window beside this one, and its toggle "Графики" (F2) for the menu.
+    ChartsWindow* chartsWindow() const { return charts_.get(); }
+    QAction* chartsAction() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -96,6 +102,8 @@ private:
     QLabel* speedLabel_ = nullptr;
     QStyle* controlStyle_ = nullptr;
     bool acting_ = false; // a user action is running
+    // After the core: it follows the core's actions until it goes.
+    std::unique_ptr<ChartsWindow> charts_;
 };
 
 } // namespace designer

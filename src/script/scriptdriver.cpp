@@ -4,6 +4,7 @@
 #include "script/design.h"
 
 #include <istream>
+#include <limits>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -352,6 +353,48 @@ QString ScriptDriver::commandClose(const std::optional<QString>& arguments, std:
     return {};
 }
 
+// "sweep NAME FROM TO STEP": a slide of NAME to FROM, FROM + STEP, ... as far as TO, each
+// followed by a dump, exactly as those slide and dump lines would run. The arguments are
+// checked before the first slide, so a bad line runs nothing.
+QString ScriptDriver::commandSweep(const std::optional<QString>& arguments, std::ostream& out) {
+    const QString usage = QStringLiteral("sweep needs a slider name, FROM, TO and STEP");
+    if (!arguments)
+        return usage;
+    const QStringList words = arguments->split(u' ');
+    if (words.size() != 4)
+        return usage;
+    const QString& name = words[0];
+    if (!form_->findSlider(name))
+        return QStringLiteral("unknown slider '%1'").arg(name);
+    // Slider positions are 32-bit, so the three numbers are too; nothing below overflows.
+    std::optional<qlonglong> numbers[3];
+    for (int i = 0; i < 3; ++i) {
+        numbers[i] = wholeNumber(words[i + 1]);
+        if (!numbers[i] || *numbers[i] < std::numeric_limits<std::int32_t>::min() ||
+            *numbers[i] > std::numeric_limits<std::int32_t>::max())
+            return QStringLiteral("bad number '%1'").arg(words[i + 1]);
+    }
+    const qlonglong from = *numbers[0];
+    const qlonglong to = *numbers[1];
+    const qlonglong step = *numbers[2];
+    if (step == 0)
+        return QStringLiteral("the step must not be 0");
+    if ((to - from) / step < 0)
+        return QStringLiteral("step %1 leads away from %2").arg(step).arg(to);
+    // A sweep is a table for a spreadsheet or a plot; a runaway one is a typo.
+    constexpr qlonglong mostPositions = 100000;
+    if ((to - from) / step >= mostPositions)
+        return QStringLiteral("more than %1 positions").arg(mostPositions);
+    for (qlonglong position = from; step > 0 ? position <= to : position >= to; position += step) {
+        QString reason = commandSlide(name + u' ' + QString::number(position), out);
+        if (reason.isEmpty())
+            reason = commandDump(std::nullopt, out);
+        if (!reason.isEmpty())
+            return reason;
+    }
+    return {};
+}
+
 // The script language: a new command is one row.
 const std::vector<ScriptDriver::Command>& ScriptDriver::commands() {
     static const std::vector<Command> table{
@@ -362,6 +405,7 @@ const std::vector<ScriptDriver::Command>& ScriptDriver::commands() {
         {u"select", false, &ScriptDriver::commandSelect},
         {u"close", false, &ScriptDriver::commandClose},
         {u"dump", true, &ScriptDriver::commandDump},
+        {u"sweep", false, &ScriptDriver::commandSweep},
     };
     return table;
 }

@@ -88,6 +88,7 @@ private:
     QString commandSelect(const std::optional<QString>& arguments, std::ostream& out);
     QString commandClose(const std::optional<QString>& arguments, std::ostream& out);
     QString commandDump(const std::optional<QString>& arguments, std::ostream& out);
+    QString commandSweep(const std::optional<QString>& arguments, std::ostream& out);
 
     class Recorder;
     std::unique_ptr<Recorder> recorder_;

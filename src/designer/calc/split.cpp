@@ -13,17 +13,21 @@ double splitSpeed(Real speedKoeff, double a, double f) {
 }
 } // namespace
 
+double TFormDesigner::speedCap() const {
+    const std::int32_t vmax = bodyTable.bodyMaxSpeeds[BodyType()];
+    const Real regress = real(koeffMaxSpeedRegress);
+    const Real hull = real(massBody);
+    const int hullMin = tbBodyMass.min();
+    return toDouble(sub(vmax, mul(regress, sub(hull, hullMin))));
+}
+
 void TFormDesigner::tbSpeedCargoChange(Sender) {
     const double f = toDouble(div(tbSpeedCargo.position(), tbSpeedCargo.max()));
     const Real hullEnergy = real(enerBody);
     const double a = toDouble(-hullEnergy);
     const Real speedKoeff = real(koeffBodySpeed);
     const double v = splitSpeed(speedKoeff, a, f);
-    const std::int32_t vmax = bodyTable.bodyMaxSpeeds[BodyType()];
-    const Real regress = real(koeffMaxSpeedRegress);
-    const Real hull = real(massBody);
-    const int hullMin = tbBodyMass.min();
-    const double cap = toDouble(sub(vmax, mul(regress, sub(hull, hullMin))));
+    const double cap = speedCap();
 
     if (v > cap) {
         // Move the split back to the share at which the speed meets the cap.

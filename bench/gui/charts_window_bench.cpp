@@ -1,0 +1,99 @@
+// The charts window's cost during a drag: a step of the designer window and one refresh
+// of the charts (the three charts' data at 200 points each, the curves and bars replaced)
+// and, in the "painted" run, the layout and drawing of what changed.
+// Runs on the offscreen platform unless another is chosen.
+#include "gui/chartswindow.h"
+#include "gui/designerwindow.h"
+#include "gui/messageboxes.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+using namespace designer;
+
+class SilentDialogs : public DesignerDialogs {
+public:
+    void showError(QWidget*, const QString&) override { ++errors; }
+    bool askSave(QWidget*) override { return false; }
+    int errors = 0;
+};
+
+// A tracked unit with modules, as in the chart data benchmark, both windows shown.
+struct Bench {
+    Bench() {
+        DesignerWindowOptions options;
+        options.dialogs = &dialogs;
+        options.settingsPath = dir.filePath(QStringLiteral("world.ini"));
+        options.dpi = 120;
+        options.readSeparator = [] { return QChar(u','); };
+        window = std::make_unique<DesignerWindow>(options);
+        TFormDesigner& core = window->core();
+        core.userSelectBody(4);
+        core.userSlide(core.tbBodyMass, 500);
+        core.userSlide(core.tbReactor, 30);
+        core.userSlide(core.tbRadar, 10);
+        core.userEdit(core.barrelGunCount, QStringLiteral("2"));
+        core.userSlide(core.tbGun, 15);
+        window->show();
+        window->chartsWindow()->show();
+        QCoreApplication::processEvents();
+    }
+    QTemporaryDir dir;
+    SilentDialogs dialogs;
+    std::unique_ptr<DesignerWindow> window;
+};
+
+Bench& bench() {
+    static Bench b;
+    return b;
+}
+
+// One step of a drag of the hull slider with the charts open, as one frame has it: the
+// designer's step, the charts' refresh and, in the painted run, the layout and drawing of
+// both windows. The hull goes back and forth, so every refresh draws new curves.
+void refresh(benchmark::State& state, bool paint) {
+    ChartsWindow* charts = bench().window->chartsWindow();
+    TFormDesigner& core = bench().window->core();
+    bool down = true;
+    for (auto _ : state) {
+        core.userSlide(core.tbBodyMass, core.tbBodyMass.position() + (down ? -1 : 1));
+        down = !down;
+        charts->refresh();
+        if (paint)
+            QCoreApplication::processEvents();
+    }
+    if (bench().dialogs.errors)
+        state.SkipWithError("the design showed errors");
+}
+
+void BM_ChartsRefresh(benchmark::State& state) {
+    refresh(state, false);
+}
+void BM_ChartsRefreshPainted(benchmark::State& state) {
+    refresh(state, true);
+}
+
+BENCHMARK(BM_ChartsRefresh)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_ChartsRefreshPainted)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    bench().window.reset();
+    return 0;
+}

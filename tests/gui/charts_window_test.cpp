@@ -1,0 +1,214 @@
+// The charts window: F2 and its action open and close it beside the designer window, it
+// follows the design, draws the chart data, shows hints and writes images; errors on its
+// scratch copy never reach the error box.
+#include "gui/chartswindow.h"
+#include "windowtest.h"
+
+#include <QAction>
+#include <QChart>
+#include <QChartView>
+#include <QImage>
+#include <QLabel>
+#include <QLineSeries>
+#include <QTimer>
+#include <QToolTip>
+
+using namespace designer;
+using namespace designer::test;
+
+namespace {
+
+QLineSeries* series(ChartsWindow* charts, ChartsWindow::Chart chart, const QString& name) {
+    for (QAbstractSeries* s : charts->view(chart)->chart()->series())
+        if (s->name() == name)
+            return qobject_cast<QLineSeries*>(s);
+    return nullptr;
+}
+
+} // namespace
+
+class ChartsWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void f2OpensAndClosesIt() {
+        WindowFixture f;
+        QVERIFY(f.show());
+        ChartsWindow* charts = f.window->chartsWindow();
+        QAction* action = f.window->chartsAction();
+        QCOMPARE(action->text(), QStringLiteral("Графики"));
+        QCOMPARE(action->shortcut(), QKeySequence(Qt::Key_F2));
+        QVERIFY(action->isCheckable());
+        QVERIFY(!charts->isVisible());
+
+        QTest::keyClick(f.window.get(), Qt::Key_F2);
+        QTRY_VERIFY(charts->isVisible());
+        QVERIFY(action->isChecked());
+        QVERIFY(charts->isWindow());
+        QCOMPARE(charts->windowTitle(), QStringLiteral("Графики"));
+        // Beside the designer window, not over it, where the screen has room for that;
+        // always on the screen.
+        const QRect screen = f.window->screen()->availableGeometry();
+        if (screen.right() - f.window->frameGeometry().right() > charts->frameGeometry().width())
+            QVERIFY(!charts->frameGeometry().intersects(f.window->frameGeometry()));
+        QVERIFY(screen.contains(charts->geometry()));
+
+        QTest::keyClick(f.window.get(), Qt::Key_F2);
+        QTRY_VERIFY(!charts->isVisible());
+        QVERIFY(!action->isChecked());
+
+        // From the charts window itself, and by its title bar's close button.
+        action->trigger();
+        QTRY_VERIFY(charts->isVisible());
+        QApplication::setActiveWindow(charts);
+        QTRY_VERIFY(charts->isActiveWindow());
+        QTest::keyClick(charts, Qt::Key_F2);
+        QTRY_VERIFY(!charts->isVisible());
+        action->trigger();
+        QVERIFY(charts->close());
+        QVERIFY(!action->isChecked());
+        QCOMPARE(f.dialogs.errors, QStringList());
+    }
+
+    // A slider step of the designer window is drawn: the data is the chart calculator's,
+    // and the curves hold its points.
+    void followsAChange() {
+        WindowFixture f;
+        QVERIFY(f.show());
+        ChartsWindow* charts = f.window->chartsWindow();
+        f.window->chartsAction()->trigger();
+        QTRY_VERIFY(charts->isVisible());
+        QCOMPARE(charts->data().hull.current->position, 180);
+
+        f.slider("tbBodyMass")->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        QTRY_COMPARE(charts->data().hull.current->position, 179);
+        ChartCalculator calculator;
+        const ChartData expected = calculator.compute(f.window->core());
+        const ChartData& shown = charts->data();
+        QCOMPARE(shown.split.points.size(), expected.split.points.size());
+        for (std::size_t i = 0; i < shown.split.points.size(); ++i)
+            QCOMPARE(shown.split.points[i].speed.text, expected.split.points[i].speed.text);
+        QCOMPARE(shown.split.current->speed.text, f.text("bodyMaxVelocity"));
+
+        QLineSeries* speed = series(charts, ChartsWindow::Chart::Split, QStringLiteral("Скорость"));
+        QVERIFY(speed);
+        QCOMPARE(speed->count(), static_cast<int>(shown.split.points.size()));
+        QCOMPARE(speed->at(0), QPointF(0, shown.split.points[0].speed.value));
+        QLineSeries* payload =
+            series(charts, ChartsWindow::Chart::Hull, QStringLiteral("Грузоподъёмность"));
+        QCOMPARE(payload->count(), 81);
+
+        // A drag's steps are drawn once a frame, not once a step.
+        const int before = charts->refreshCount();
+        for (int i = 0; i < 20; ++i)
+            f.slider("tbBodyMass")->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        QTRY_COMPARE(charts->data().hull.current->position, 159);
+        QVERIFY(charts->refreshCount() - before <= 2);
+    }
+
+    // Closed, the charts cost the designer window nothing.
+    void closedItComputesNothing() {
+        WindowFixture f;
+        QVERIFY(f.show());
+        ChartsWindow* charts = f.window->chartsWindow();
+        const int before = charts->refreshCount();
+        f.slider("tbBodyMass")->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        QTest::qWait(50);
+        QCOMPARE(charts->refreshCount(), before);
+    }
+
+    void scratchErrorsNeverReachTheErrorBox() {
+        WindowFixture f;
+        QVERIFY(f.show());
+        TFormDesigner& core = f.window->core();
+        core.userSelectBody(6);
+        core.userSlide(core.tbGun, 80);
+        core.userEdit(core.koeffGunRange, QString());
+        const QStringList shown = f.dialogs.errors;
+        QCOMPARE(shown.size(), 1);
+
+        ChartsWindow* charts = f.window->chartsWindow();
+        charts->show();
+        charts->refresh();
+        QVERIFY(charts->data().split.failed > 0);
+        QCOMPARE(f.dialogs.errors, shown);
+        // The chart tells why some positions are missing.
+        const QList<QLabel*> notes = charts->findChildren<QLabel*>();
+        const bool told = std::any_of(notes.begin(), notes.end(), [](const QLabel* l) {
+            return l->isVisible() && l->text().contains(QStringLiteral("is not a valid"));
+        });
+        QVERIFY(told);
+    }
+
+    void hoverShowsAPointsValues() {
+        WindowFixture f;
+        QVERIFY(f.show());
+        ChartsWindow* charts = f.window->chartsWindow();
+        charts->show();
+        QVERIFY(QTest::qWaitForWindowExposed(charts));
+        QChartView* view = charts->view(ChartsWindow::Chart::Split);
+        // A point past the speed cap, which moved the split back.
+        const ChartPoint& point = charts->data().split.points[100];
+        const QPointF at = view->chart()->mapToPosition(
+            QPointF(point.position, 1),
+            series(charts, ChartsWindow::Chart::Split, QStringLiteral("Скорость")));
+        QTest::mouseMove(view->viewport(), view->mapFromScene(view->chart()->mapToScene(at)));
+        QTRY_VERIFY(QToolTip::isVisible());
+        QVERIFY2(
+            QToolTip::text().contains(QStringLiteral("Положение ползунка: %1").arg(point.position)),
+            qPrintable(QToolTip::text()));
+        QVERIFY(QToolTip::text().contains(QStringLiteral("Скорость: 1 м/с")));
+        QVERIFY(
+            QToolTip::text().contains(QStringLiteral("Предел скорости вернул ползунок на 111")));
+    }
+
+    void savesImages() {
+        WindowFixture f;
+        QVERIFY(f.show());
+        ChartsWindow* charts = f.window->chartsWindow();
+        charts->show();
+        QVERIFY(QTest::qWaitForWindowExposed(charts));
+        const QString png = f.dir.filePath(QStringLiteral("all.png"));
+        QVERIFY(charts->saveImage(png));
+        QVERIFY(!QImage(png).isNull());
+        const QString one = f.dir.filePath(QStringLiteral("energy.png"));
+        QVERIFY(charts->saveImage(one, ChartsWindow::Chart::Energy));
+        QCOMPARE(QImage(one).size(),
+                 charts->view(ChartsWindow::Chart::Energy)->size() * charts->devicePixelRatio());
+        if (ChartsWindow::canWriteSvg()) {
+            const QString svg = f.dir.filePath(QStringLiteral("split.svg"));
+            QVERIFY(charts->saveImage(svg, ChartsWindow::Chart::Split));
+            QFile file(svg);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QVERIFY(file.readAll().contains("<svg"));
+        }
+        QVERIFY(!charts->saveImage(f.dir.filePath(QStringLiteral("missing/folder/x.png"))));
+    }
+
+    void closesWithTheDesignerWindow() {
+        WindowFixture f;
+        QVERIFY(f.show());
+        ChartsWindow* charts = f.window->chartsWindow();
+        f.window->chartsAction()->trigger();
+        QTRY_VERIFY(charts->isVisible());
+        // The program's event loop ends with the designer window, the charts open or not.
+        const bool quits = QApplication::quitOnLastWindowClosed();
+        QApplication::setQuitOnLastWindowClosed(true);
+        bool closed = false;
+        bool timedOut = false;
+        QTimer::singleShot(0, f.window.get(), [&] { closed = f.window->close(); });
+        QTimer::singleShot(5000, qApp, [&] {
+            timedOut = true;
+            QApplication::quit();
+        });
+        QApplication::exec();
+        QApplication::setQuitOnLastWindowClosed(quits);
+        QVERIFY(closed);
+        QVERIFY(!timedOut);
+        QVERIFY(!charts->isVisible());
+        QVERIFY(!f.window->chartsAction()->isChecked());
+    }
+};
+
+QTEST_MAIN(ChartsWindowTest)
+#include "charts_window_test.moc"
