@@ -2,7 +2,7 @@
 // position, checked against the scripted driver's dump after exactly that slide.
 #include "charts/chartdata.h"
 #include "script/scriptdriver.h"
-#include "support/designer_fixture.h"
+#include "support/fixture.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -174,12 +174,12 @@ TEST(ChartScratch, IsSilentAndLeavesTheWindowAlone) {
     form.userSelectBody(6);
     form.userSlide(form.tbGun, 80);
     form.userEdit(form.koeffGunRange, QString());
-    const std::size_t shown = d.errors.size();
+    const std::size_t shown = d.rec.errors.size();
     const TFormDesigner::Snapshot before = form.snapshot();
     ChartCalculator calculator;
     const designer::ChartData data = calculator.compute(form, 50);
     EXPECT_GT(data.split.failed, 0);
-    EXPECT_EQ(d.errors.size(), shown);
+    EXPECT_EQ(d.rec.errors.size(), shown);
     EXPECT_FALSE(d.fileExists());
     const TFormDesigner::Snapshot after = form.snapshot();
     EXPECT_EQ(after.texts, before.texts);

@@ -1,6 +1,6 @@
 // Snapshots: a second designer restored from one is the same window, without a handler or
 // an observer having run, and follows the same user action to the same state.
-#include "support/designer_fixture.h"
+#include "support/fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +48,7 @@ TEST(Snapshot, RestoredCopyIsTheSameWindowAndFollowsTheSameAction) {
     form.userSlide(form.tbGun, 9);
 
     testing::Designer copy;
-    TFormDesigner scratch(copy, copy, u',');
+    TFormDesigner scratch(copy.rec, copy.rec, u',');
     CountingObserver observer;
     scratch.setObserver(&observer);
     scratch.restore(form.snapshot());
@@ -60,7 +60,7 @@ TEST(Snapshot, RestoredCopyIsTheSameWindowAndFollowsTheSameAction) {
     form.userSlide(form.tbSpeedCargo, 1000);
     scratch.userSlide(scratch.tbSpeedCargo, 1000);
     expectSameState(form, scratch);
-    EXPECT_TRUE(copy.errors.empty());
+    EXPECT_TRUE(copy.rec.errors.empty());
 }
 
 // Restored from an open window, text writes are boundaries: an error inside a nested
@@ -69,15 +69,15 @@ TEST(Snapshot, RestoredCopyReportsErrorsLikeTheWindow) {
     testing::Designer live;
     TFormDesigner& form = live.start();
     form.userEdit(form.koeffBodySpeed, QStringLiteral("x"));
-    live.errors.clear();
+    live.rec.errors.clear();
 
     testing::Designer copy;
-    TFormDesigner scratch(copy, copy, u',');
+    TFormDesigner scratch(copy.rec, copy.rec, u',');
     scratch.restore(form.snapshot());
     form.userSlide(form.tbBodyMass, 170);
     scratch.userSlide(scratch.tbBodyMass, 170);
-    EXPECT_EQ(copy.errors, live.errors);
-    EXPECT_EQ(live.errors.size(), 2u);
+    EXPECT_EQ(copy.rec.errors, live.rec.errors);
+    EXPECT_EQ(live.rec.errors.size(), 2u);
     expectSameState(form, scratch);
 }
 

@@ -3,7 +3,7 @@
 // field, slider for slider, with the same body type and km/h label; or else the design
 // says so. A state whose every text follows from its controls is always rebuilt.
 #include "script/design.h"
-#include "support/designer_fixture.h"
+#include "support/fixture.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -2,7 +2,7 @@
 // show otherwise, the check that runs nothing, and the run on a started designer.
 #include "script/characteristics.h"
 #include "script/design.h"
-#include "support/designer_fixture.h"
+#include "support/fixture.h"
 
 #include <QCoreApplication>
 #include <QTranslator>
@@ -20,7 +20,7 @@ protected:
     TFormDesigner& after(const char* script) {
         TFormDesigner& form = designer.start();
         runDesign(form, QString::fromUtf8(script));
-        EXPECT_TRUE(designer.errors.empty());
+        EXPECT_TRUE(designer.rec.errors.empty());
         return form;
     }
     static QStringList lines(const char* text) {
@@ -130,7 +130,7 @@ TEST_F(DesignOf, WhatCannotBeRebuiltIsToldInPlainWords) {
          "Корпус: коэфф. энергии: в окне -0,10, при открытии -0,1"},
     };
     for (const Case& c : cases) {
-        designer.answer = true;
+        designer.rec.answer = true;
         const Design design(after(c.script));
         EXPECT_FALSE(design.exact()) << c.name;
         EXPECT_EQ(design.differences(), QStringList{QString::fromUtf8(c.differences)}) << c.name;
@@ -154,7 +154,7 @@ TEST_F(DesignOf, UnsavedCoefficientsAreToldAndTheUnitIsReplayedUnderTheWindowsOw
     EXPECT_TRUE(
         unsaved.comments().contains(QStringLiteral("Радар: 5 т, энергия -15 МДж/с, радиус 300 м")));
 
-    designer.answer = true;
+    designer.rec.answer = true;
     ASSERT_TRUE(form.userClose());
     EXPECT_TRUE(Design(form).exact());
 }
@@ -225,7 +225,7 @@ TEST_F(DesignOf, RunningADesignIsTheUsersOwnActionsEachWithItsErrorBox) {
     // The bad barrel count fails its own line and, as every budget check reads it, the
     // accumulator's too; each line shows its error and the next one runs.
     const QString error = QStringLiteral("'x' is not a valid integer value.");
-    EXPECT_EQ(designer.errors, (std::vector<QString>{error, error}));
+    EXPECT_EQ(designer.rec.errors, (QStringList{error, error}));
 }
 
 TEST(Characteristics, NameEveryControlOnceAndListTheUnitInTheWindowsOrder) {

@@ -1,6 +1,7 @@
 // The scripted driver: its commands, its JSON dump and its refusal of lines it can't
 // understand.
 #include "script/scriptdriver.h"
+#include "support/designer.h"
 #include "support/printing.h"
 
 #include <QJsonArray>
@@ -216,8 +217,8 @@ TEST(ScriptOnADesigner, LinesRunAsTheUsersActionsAndErrorsGoToItsErrorBox) {
               QStringLiteral("unknown slider 'nothing'"));
     EXPECT_EQ(&driver.form(), &form);
     EXPECT_EQ(form.radarRange.text(), QStringLiteral("250"));
-    EXPECT_EQ(designer.errors,
-              std::vector<QString>{QStringLiteral("'-' is not a valid floating point value.")});
+    EXPECT_EQ(designer.errors(),
+              QStringList{QStringLiteral("'-' is not a valid floating point value.")});
 }
 
 } // namespace
