@@ -13,10 +13,10 @@ fi
 mkdir -p "$out"
 cd "$out"
 rm -f sweep.csv sweep.png
-"$driver" --separator . --format csv "$examples/sweep-split.ud" >sweep.csv
+"$driver" --separator . --format csv "$examples/sweeps/split.ud" >sweep.csv
 # The header and one row for each of the 101 positions.
 rows=$(wc -l <sweep.csv)
 [ "$rows" -eq 102 ] || { echo "sweep.csv has $rows lines"; exit 1; }
-gnuplot -e "data='sweep.csv'; out='sweep.png'" "$examples/plot-sweep.gp"
+gnuplot -e "data='sweep.csv'; out='sweep.png'" "$examples/sweeps/plot.gp"
 [ "$(head -c 4 sweep.png | tail -c 3)" = PNG ] || { echo "sweep.png is no PNG"; exit 1; }
 echo "wrote $out/sweep.png"

@@ -1,8 +1,8 @@
-# Draws a sweep of the split (examples/sweep-split.ud, as CSV with the decimal point) as a
+# Draws a sweep of the split (examples/sweeps/split.ud, as CSV with the decimal point) as a
 # chart: the top speed on the left axis, the payload capacity on the right one. Row n of the
 # table is the slide to n * 10; its column tbSpeedCargo tells where the split stands after
 # it, which is less where the speed cap moved it back.
-#   gnuplot -e "data='sweep.csv'; out='sweep.png'" examples/plot-sweep.gp
+#   gnuplot -e "data='sweep.csv'; out='sweep.png'" examples/sweeps/plot.gp
 if (!exists("data")) data = "sweep.csv"
 if (!exists("out")) out = "sweep.png"
 if (!exists("step")) step = 10
