@@ -24,6 +24,11 @@ QString utf8(const char* text) {
     return QString::fromUtf8(text);
 }
 
+// A text of the layout table in the window's language.
+QString translated(const char* text) {
+    return QCoreApplication::translate("Layout", text);
+}
+
 // The colour of a role in a light scheme around the window's own colours.
 QColor fixedColor(QPalette::ColorGroup group, QPalette::ColorRole role) {
     const bool disabled = group == QPalette::Disabled;
@@ -106,7 +111,6 @@ DesignerWindow::DesignerWindow(DesignerWindowOptions options)
     const qreal dpi = options.dpi.value_or(QGuiApplication::primaryScreen()->logicalDotsPerInch());
     scale_ = dpi / layout::designDpi;
 
-    setWindowTitle(utf8(layout::caption));
     // A fixed frame with the window menu and the close button only.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -126,6 +130,7 @@ DesignerWindow::DesignerWindow(DesignerWindowOptions options)
     // the state it left, and follow every later change through the observer.
     core_.create();
     buildControls();
+    retranslate();
     core_.setObserver(this);
     charts_ = std::make_unique<ChartsWindow>(*this);
     addAction(charts_->toggleAction());
@@ -166,12 +171,10 @@ void DesignerWindow::buildControls() {
         QWidget* widget = nullptr;
         switch (row.kind) {
         case layout::Kind::Label: {
-            const bool runtime = name == QLatin1StringView(core_.LabelMaxSpeepKM.name());
-            auto* label =
-                new QLabel(runtime ? core_.LabelMaxSpeepKM.caption() : utf8(row.text), this);
+            auto* label = new QLabel(this);
             label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             label->setTextFormat(Qt::PlainText);
-            if (runtime)
+            if (name == QLatin1StringView(core_.LabelMaxSpeepKM.name()))
                 speedLabel_ = label;
             widget = label;
             break;
@@ -194,20 +197,12 @@ void DesignerWindow::buildControls() {
             break;
         }
         widget->setObjectName(name);
+        // A label's width follows its caption (retranslate).
         widget->setGeometry(scaled(row.rect()));
-        if (auto* label = qobject_cast<QLabel*>(widget))
-            fitCaption(label);
-        if (row.hint > 0) {
-            widget->setToolTip(utf8(layout::hints[static_cast<std::size_t>(row.hint - 1)]));
+        if (row.hint > 0)
             widget->setToolTipDuration(layout::hintDurationMs);
-        }
         if (row.hint > 0 || widget == selector_)
             widget->setStyle(controlStyle_);
-        if (const layout::Accessible* texts = layout::findAccessible(row.name)) {
-            if (texts->name)
-                widget->setAccessibleName(utf8(texts->name));
-            widget->setAccessibleDescription(utf8(texts->description));
-        }
         widgets_.push_back(widget);
     }
     // The line crosses the heading at its right end and is drawn over it.
@@ -310,6 +305,44 @@ void DesignerWindow::setFieldColor(NumberField* edit, Color color) {
     edit->setPalette(p);
 }
 
+void DesignerWindow::retranslate() {
+    setWindowTitle(translated(layout::caption));
+    for (std::size_t i = 0; i < layout::controls.size(); ++i) {
+        const layout::Control& row = layout::controls[i];
+        QWidget* widget = widgets_[i];
+        if (row.kind == layout::Kind::Label) {
+            auto* label = static_cast<QLabel*>(widget);
+            label->setText(label == speedLabel_ ? speedCaption() : translated(row.text));
+            fitCaption(label);
+        }
+        if (row.hint > 0)
+            widget->setToolTip(translated(layout::hints[static_cast<std::size_t>(row.hint - 1)]));
+        if (const layout::Accessible* texts = layout::findAccessible(row.name)) {
+            if (texts->name)
+                widget->setAccessibleName(translated(texts->name));
+            widget->setAccessibleDescription(translated(texts->description));
+        }
+    }
+    // The designer keeps the body types' own names; the selector shows them translated.
+    const QStringList& types = core_.cbBody.items();
+    for (int i = 0; i < types.size(); ++i)
+        selector_->setItemText(
+            i, QCoreApplication::translate("BodyType", types[i].toUtf8().constData()));
+}
+
+QString DesignerWindow::speedCaption() const {
+    // Until the designer first writes the speed, the label shows the layout's start text.
+    const QString caption = core_.LabelMaxSpeepKM.caption();
+    const char* start = layout::find(core_.LabelMaxSpeepKM.name())->text;
+    if (caption == utf8(start))
+        return translated(start);
+    const QString unit = utf8(layout::speedUnit);
+    const qsizetype at = caption.lastIndexOf(unit);
+    if (at < 0)
+        return caption;
+    return caption.left(at) + translated(layout::speedUnit) + caption.mid(at + unit.size());
+}
+
 void DesignerWindow::fitCaption(QLabel* label) {
     // A label is as wide as its caption; its left edge stays where it is.
     label->resize(label->fontMetrics().horizontalAdvance(label->text()), label->height());
@@ -343,7 +376,7 @@ void DesignerWindow::selectionChanged(const ComboBox& box) {
 void DesignerWindow::captionChanged(const Label& label) {
     if (&label != &core_.LabelMaxSpeepKM)
         return;
-    speedLabel_->setText(label.caption());
+    speedLabel_->setText(speedCaption());
     fitCaption(speedLabel_);
 }
 
@@ -391,6 +424,9 @@ void DesignerWindow::showEvent(QShowEvent* event) {
 void DesignerWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LocaleChange)
         core_.setDecimalSeparator(readSeparator_());
+    // The user chose another language for the window (setLanguage).
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
     QWidget::changeEvent(event);
 }
 

@@ -77,6 +77,12 @@ private:
     void captionChanged(const Label& label) override;
 
     void buildControls();
+    // Shows every text of the window in the language of the installed translator: the
+    // window's caption, the captions, hints and screen reader's texts of the layout table,
+    // and the body types. Runs at creation and whenever the language changes.
+    void retranslate();
+    // The designer's caption of the speed label with its unit in the window's language.
+    QString speedCaption() const;
     NumberField* makeTextField(TextField& field, bool bold);
     TrackBar* makeSlider(Slider& slider);
     BodySelector* makeSelector();

@@ -3,10 +3,16 @@
 // or start text, its weight and its hint, and beside it what each control tells a screen
 // reader. The window builds itself from these tables, and the tests check the window
 // against them.
+//
+// The captions, the hints, the screen reader's texts and the window's caption are the
+// Russian source texts of the translation context "Layout": the window shows each through
+// QCoreApplication::translate, which gives the text itself in Russian and its entry of
+// i18n/unit-designer_en.ts in English.
 #pragma once
 
 #include <QColor>
 #include <QRect>
+#include <QtGlobal>
 #include <array>
 #include <string_view>
 
@@ -31,7 +37,8 @@ struct Control {
     int top;
     int width;
     int height;
-    // The label's caption, the field's start text, the slider's start position.
+    // The label's caption (a source text of "Layout"), the field's start text, the
+    // slider's start position.
     const char* text;
     Weight weight = Weight::Regular;
     // 1 to 3 for the controls that show a hint, 0 for the others.
@@ -46,7 +53,7 @@ struct Control {
 // The positions are those of a screen at this density.
 inline constexpr int designDpi = 120;
 
-inline constexpr const char* caption = "Проектирование юнитов";
+inline constexpr const char* caption = QT_TRANSLATE_NOOP("Layout", "Проектирование юнитов");
 inline constexpr int clientWidth = 865;
 inline constexpr int clientHeight = 652;
 // The outer top-left corner of the window on the screen.
@@ -72,6 +79,10 @@ inline constexpr QRgb outputText = 0xFF505050;
 // caption widths closest to them (every fixed caption within 5 pixels).
 inline constexpr const char* fontFamily = "Liberation Sans";
 inline constexpr int fontPixelSize = 14;
+
+// The unit of the speed label LabelMaxSpeepKM, whose caption the designer writes as
+// "( N км / ч )": the window shows the caption with this unit translated.
+inline constexpr const char* speedUnit = QT_TRANSLATE_NOOP("Layout", "км / ч");
 
 // Hints: shown when the pointer rests on the control this long, and for this long.
 inline constexpr int hintDelayMs = 500;

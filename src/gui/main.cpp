@@ -1,6 +1,7 @@
 // unit-designer: the designer window on the screen.
 #include "gui/commandline.h"
 #include "gui/designerwindow.h"
+#include "gui/language.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -55,6 +56,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     qInstallMessageHandler(previousHandler);
 
+    // Russian unless the user asked for English, whatever the locale.
+    designer::setLanguage(command.language);
     designer::DesignerWindow window;
     window.show();
     return QApplication::exec();

@@ -45,11 +45,16 @@ std::unique_ptr<QMessageBox> makeErrorBox(QWidget* parent, const QString& text) 
 }
 
 std::unique_ptr<QMessageBox> makeSaveQuestion(QWidget* parent) {
-    auto box = std::make_unique<ScreenCentredBox>(QMessageBox::Question, QStringLiteral("Confirm"),
-                                                  QStringLiteral("Сохранить изменения?"),
-                                                  QMessageBox::NoButton, parent);
-    QPushButton* yes = box->addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
-    QPushButton* no = box->addButton(QStringLiteral("&No"), QMessageBox::NoRole);
+    // The title and the buttons are English in both languages; the question is Russian,
+    // or English when the user chose English.
+    auto box = std::make_unique<ScreenCentredBox>(
+        QMessageBox::Question, QCoreApplication::translate("MessageBoxes", "Confirm"),
+        QCoreApplication::translate("MessageBoxes", "Сохранить изменения?"), QMessageBox::NoButton,
+        parent);
+    QPushButton* yes =
+        box->addButton(QCoreApplication::translate("MessageBoxes", "&Yes"), QMessageBox::YesRole);
+    QPushButton* no =
+        box->addButton(QCoreApplication::translate("MessageBoxes", "&No"), QMessageBox::NoRole);
     box->setDefaultButton(yes);
     box->setEscapeButton(no);
     box->setWindowModality(Qt::ApplicationModal);

@@ -1,6 +1,7 @@
 // The seven body types with their built-in values, and the keys of the settings file.
 #pragma once
 
+#include <QtGlobal>
 #include <array>
 #include <cstdint>
 
@@ -9,18 +10,20 @@ namespace designer {
 inline constexpr int bodyTypeCount = 7;
 
 struct BodyTypeInfo {
-    const char* caption; // the selector's text
+    // The selector's text. The designer and its outputs keep it as it is; the window shows
+    // it translated, as a source text of the translation context "BodyType".
+    const char* caption;
     const char* section; // the settings-file section
 };
 
 inline constexpr std::array<BodyTypeInfo, bodyTypeCount> bodyTypes{{
-    {"Колесный", "wheel"},
-    {"Шагающий 2-х ногий", "walker2"},
-    {"Шагающий 4-х ногий", "walker4"},
-    {"Шагающий 6-х ногий", "walker6"},
-    {"Траковый", "track"},
-    {"Ховер", "hover"},
-    {"Геликоптер", "helicopter"},
+    {QT_TRANSLATE_NOOP("BodyType", "Колесный"), "wheel"},
+    {QT_TRANSLATE_NOOP("BodyType", "Шагающий 2-х ногий"), "walker2"},
+    {QT_TRANSLATE_NOOP("BodyType", "Шагающий 4-х ногий"), "walker4"},
+    {QT_TRANSLATE_NOOP("BodyType", "Шагающий 6-х ногий"), "walker6"},
+    {QT_TRANSLATE_NOOP("BodyType", "Траковый"), "track"},
+    {QT_TRANSLATE_NOOP("BodyType", "Ховер"), "hover"},
+    {QT_TRANSLATE_NOOP("BodyType", "Геликоптер"), "helicopter"},
 }};
 
 // Groups of the real coefficients in the body-type table.

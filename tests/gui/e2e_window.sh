@@ -4,7 +4,9 @@
 # and saves a screenshot of each: window-96dpi.png and window.png (at 120 dpi, the layout's
 # own size). At 120 dpi it then designs a six-legged walker by keyboard alone (the hull at
 # its heaviest, a gun and a rocket launcher fitted), checks that the deficit reads black on
-# red, and saves window-walker.png, the picture of docs/window.png.
+# red, and saves window-walker.png, the picture of docs/window.png. Under an English locale
+# the window is Russian all the same; with --language en it is English, and the same
+# walker gives window-en-walker.png, the picture of docs/window-en.png.
 # Usage: e2e_window.sh PROGRAM ARTIFACT_DIR
 # Exits 77 (skipped) when the X tools are missing.
 set -euo pipefail
@@ -86,6 +88,11 @@ deficit_readable() {
     fi
 }
 
+# The window's title, the program's arguments and the locale of the next check_window.
+title='Проектирование юнитов'
+arguments=()
+locale=C.UTF-8
+
 # Starts the program with the given font density (empty: the server's default), checks
 # its window and saves its picture; with a fifth argument, then designs the walker and
 # saves that picture too.
@@ -93,12 +100,13 @@ check_window() {
     local dpi=$1 width=$2 height=$3 shot=$4 walker=${5:-}
     # The X11 platform whatever the environment says (a QT_QPA_PLATFORM=offscreen left
     # there by the other window tests would show no window).
-    (cd "$work" && QT_QPA_PLATFORM=xcb QT_FONT_DPI=$dpi exec "$program") &
+    (cd "$work" && LC_ALL=$locale LANG=$locale LANGUAGE=${locale%%.*} QT_QPA_PLATFORM=xcb \
+        QT_FONT_DPI=$dpi exec "$program" "${arguments[@]}") &
     local pid=$!
     local id=""
     # Up to a minute: a sanitizer build on a busy machine starts slowly.
     for _ in $(seq 600); do
-        id=$(xdotool search --onlyvisible --name '^Проектирование юнитов$' 2>/dev/null | head -1) || true
+        id=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -1) || true
         [[ -n "$id" ]] && break
         if ! kill -0 "$pid" 2>/dev/null; then
             echo "FAIL: the program ended without showing its window"
@@ -115,8 +123,8 @@ check_window() {
     local info hints fail=0
     info=$(xwininfo -id "$id")
     hints=$(xprop -id "$id" WM_NORMAL_HINTS)
-    local title
-    title=$(xdotool getwindowname "$id")
+    local shown
+    shown=$(xdotool getwindowname "$id")
     expect() {
         if ! grep -qE "$2" <<<"$1"; then
             echo "FAIL: expected '$2' in:"
@@ -124,7 +132,7 @@ check_window() {
             fail=1
         fi
     }
-    expect "$title" '^Проектирование юнитов$'
+    expect "$shown" "^$title\$"
     expect "$info" "Width: $width\$"
     expect "$info" "Height: $height\$"
     expect "$info" 'Absolute upper-left X: +328$'
@@ -149,3 +157,9 @@ check_window() {
 }
 check_window "" 692 522 window-96dpi.png
 check_window 120 865 652 window.png window-walker.png
+# English is the user's choice, never the locale's.
+locale=en_US.UTF-8
+check_window 120 865 652 window-en-locale.png
+title='Unit designer'
+arguments=(--language en)
+check_window 120 865 652 window-en.png window-en-walker.png

@@ -1,5 +1,5 @@
 // The window against its layout table: frame, places and sizes, start state, font and
-// caption widths, hints, icon and tab order.
+// caption widths (in both languages), hints, icon and tab order.
 #include "gui/layout.h"
 #include "gui/lines.h"
 #include "windowtest.h"
@@ -8,6 +8,7 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QSet>
+#include <QStyleOptionComboBox>
 
 using namespace designer;
 using namespace designer::test;
@@ -190,13 +191,25 @@ private slots:
         }
     }
 
+    void noLabelRunsIntoItsRightNeighbour_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<qreal>("dpi");
+        for (const char* language : {"ru", "en"})
+            for (int dpi : {120, 96})
+                QTest::addRow("%s, %d dpi", language, dpi)
+                    << QString::fromLatin1(language) << qreal(dpi);
+    }
+
     void noLabelRunsIntoItsRightNeighbour() {
-        WindowFixture f(120);
+        QFETCH(QString, language);
+        QFETCH(qreal, dpi);
+        const ScopedLanguage chosen(language);
+        WindowFixture f(dpi);
         for (const auto& row : layout::controls) {
             if (row.kind != layout::Kind::Label)
                 continue;
             const QRect label = f.window->control(row.name)->geometry();
-            QVERIFY2(label.right() < 865, row.name);
+            QVERIFY2(label.right() < f.window->width(), row.name);
             for (const auto& other : layout::controls) {
                 const QRect r = f.window->control(other.name)->geometry();
                 const bool sameBand = r.top() <= label.bottom() && label.top() <= r.bottom();
@@ -207,6 +220,16 @@ private slots:
                                                  QLatin1StringView(other.name))));
             }
         }
+        // The longest body type fits the selector beside its arrow.
+        auto* selector = f.widget<QComboBox>("cbBody");
+        QStyleOptionComboBox option;
+        option.initFrom(selector);
+        const QRect text = selector->style()->subControlRect(
+            QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, selector);
+        for (int i = 0; i < selector->count(); ++i)
+            QVERIFY2(selector->fontMetrics().horizontalAdvance(selector->itemText(i)) <=
+                         text.width(),
+                     qPrintable(selector->itemText(i)));
     }
 
     void lineOverTheHeading() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "gui/designerwindow.h"
+#include "gui/language.h"
 #include "gui/messageboxes.h"
 
 #include <QApplication>
@@ -88,6 +89,21 @@ inline void expectMirrorsCore(const WindowFixture& f) {
     QCOMPARE(f.widget<QComboBox>("cbBody")->currentIndex(), core.cbBody.itemIndex());
     QCOMPARE(f.widget<QLabel>("LabelMaxSpeepKM")->text(), core.LabelMaxSpeepKM.caption());
 }
+
+// The window's language for the life of this object, Russian again afterwards. The
+// windows that exist are told at once, as the event loop would tell them.
+class ScopedLanguage {
+public:
+    explicit ScopedLanguage(const QString& code) { use(code); }
+    ~ScopedLanguage() { use(QStringLiteral("ru")); }
+    ScopedLanguage(const ScopedLanguage&) = delete;
+    ScopedLanguage& operator=(const ScopedLanguage&) = delete;
+
+    static void use(const QString& code) {
+        setLanguage(code);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    }
+};
 
 // Replaces a field's whole text as a user would: select all, then type.
 inline void retype(QLineEdit* edit, const QString& text) {

@@ -1,0 +1,945 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="ru">
+<context>
+    <name>BodyType</name>
+    <message>
+        <source>Колесный</source>
+        <translation>Wheeled</translation>
+    </message>
+    <message>
+        <source>Шагающий 2-х ногий</source>
+        <translation>Two-legged walker</translation>
+    </message>
+    <message>
+        <source>Шагающий 4-х ногий</source>
+        <translation>Four-legged walker</translation>
+    </message>
+    <message>
+        <source>Шагающий 6-х ногий</source>
+        <translation>Six-legged walker</translation>
+    </message>
+    <message>
+        <source>Траковый</source>
+        <translation>Tracked</translation>
+    </message>
+    <message>
+        <source>Ховер</source>
+        <translation>Hover</translation>
+    </message>
+    <message>
+        <source>Геликоптер</source>
+        <translation>Helicopter</translation>
+    </message>
+</context>
+<context>
+    <name>Layout</name>
+    <message>
+        <source>Тип кузова</source>
+        <translation>Body type</translation>
+    </message>
+    <message>
+        <source>Максимальная скорость</source>
+        <translation>Maximum speed</translation>
+    </message>
+    <message>
+        <source>м / с</source>
+        <translation>m / s</translation>
+    </message>
+    <message>
+        <source>( ??? км  / ч )</source>
+        <translation>( ??? km / h )</translation>
+    </message>
+    <message>
+        <source>Коэф. уменьшения  макс. скор-и</source>
+        <translation>Max. speed reduction coeff.</translation>
+    </message>
+    <message>
+        <source>Вес, т</source>
+        <translation>Mass, t</translation>
+    </message>
+    <message>
+        <source>коэфф.</source>
+        <translation>coeff.</translation>
+    </message>
+    <message>
+        <source>Энергия</source>
+        <translation>Energy</translation>
+    </message>
+    <message>
+        <source>МДж / сек</source>
+        <translation>MJ / s</translation>
+    </message>
+    <message>
+        <source>Настройка</source>
+        <translation>Split</translation>
+    </message>
+    <message>
+        <source>Параметры</source>
+        <translation>Parameters</translation>
+    </message>
+    <message>
+        <source>Характеристики</source>
+        <translation>Characteristics</translation>
+    </message>
+    <message>
+        <source>Корпус</source>
+        <translation>Hull</translation>
+    </message>
+    <message>
+        <source>Скорость / грузопод.</source>
+        <translation>Speed / payload</translation>
+    </message>
+    <message>
+        <source>Скорость</source>
+        <translation>Speed</translation>
+    </message>
+    <message>
+        <source>на груз</source>
+        <translation>to cargo</translation>
+    </message>
+    <message>
+        <source>Грузопод-сть </source>
+        <translation>Payload cap.</translation>
+    </message>
+    <message>
+        <source>тонн</source>
+        <translation>tonnes</translation>
+    </message>
+    <message>
+        <source>Реактор</source>
+        <translation>Reactor</translation>
+    </message>
+    <message>
+        <source>Аккумулятор</source>
+        <translation>Accumulator</translation>
+    </message>
+    <message>
+        <source>Запас</source>
+        <translation>Capacity</translation>
+    </message>
+    <message>
+        <source>МДж </source>
+        <translation>MJ</translation>
+    </message>
+    <message>
+        <source>Радар</source>
+        <translation>Radar</translation>
+    </message>
+    <message>
+        <source>Радиус</source>
+        <translation>Range</translation>
+    </message>
+    <message>
+        <source>м</source>
+        <translation>m</translation>
+    </message>
+    <message>
+        <source>Кузов</source>
+        <translation>Cargo body</translation>
+    </message>
+    <message>
+        <source>Макс. груз</source>
+        <translation>Max. cargo</translation>
+    </message>
+    <message>
+        <source>Добывалка</source>
+        <translation>Mining device</translation>
+    </message>
+    <message>
+        <source>Скор. добычи</source>
+        <translation>Mining rate</translation>
+    </message>
+    <message>
+        <source>тонн / сек</source>
+        <translation>tonnes / s</translation>
+    </message>
+    <message>
+        <source>Генератор ЗП</source>
+        <translation>Shield gen.</translation>
+    </message>
+    <message>
+        <source>Емкость / скор. восст.</source>
+        <translation>Capacity / regen. rate</translation>
+    </message>
+    <message>
+        <source>Эфф. емк.</source>
+        <translation>Eff. capacity</translation>
+    </message>
+    <message>
+        <source>Скор. восст.</source>
+        <translation>Regen. rate</translation>
+    </message>
+    <message>
+        <source>Восст. за</source>
+        <translation>Regen. time</translation>
+    </message>
+    <message>
+        <source>сек</source>
+        <translation>s</translation>
+    </message>
+    <message>
+        <source>Пушка</source>
+        <translation>Gun</translation>
+    </message>
+    <message>
+        <source>x</source>
+        <translation>x</translation>
+    </message>
+    <message>
+        <source>cтвол.</source>
+        <translation>barrels</translation>
+    </message>
+    <message>
+        <source>Дальн. / остальное </source>
+        <translation>Range / the rest</translation>
+    </message>
+    <message>
+        <source>Дальность</source>
+        <translation>Range</translation>
+    </message>
+    <message>
+        <source>Сила / перезар.</source>
+        <translation>Power / reload</translation>
+    </message>
+    <message>
+        <source>Сила</source>
+        <translation>Power</translation>
+    </message>
+    <message>
+        <source>МДж</source>
+        <translation>MJ</translation>
+    </message>
+    <message>
+        <source>Скор. перезар.</source>
+        <translation>Reload rate</translation>
+    </message>
+    <message>
+        <source>Перезар. </source>
+        <translation>Reload time</translation>
+    </message>
+    <message>
+        <source>Ракетница</source>
+        <translation>Rocket launcher</translation>
+    </message>
+    <message>
+        <source>Сила / перезар. </source>
+        <translation>Power / reload</translation>
+    </message>
+    <message>
+        <source>Всего</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>На аккумуляторах будет жить</source>
+        <translation>Runs on accumulators for</translation>
+    </message>
+    <message>
+        <source>Построится на 1 заводе за </source>
+        <translation>Build time at 1 factory</translation>
+    </message>
+    <message>
+        <source>Верхняя строка, «Тип кузова»</source>
+        <translation>Top line, “Body type”</translation>
+    </message>
+    <message>
+        <source>Максимальная скорость, м / с</source>
+        <translation>Maximum speed, m / s</translation>
+    </message>
+    <message>
+        <source>Верхняя строка, «Максимальная скорость», «м / с»</source>
+        <translation>Top line, “Maximum speed”, “m / s”</translation>
+    </message>
+    <message>
+        <source>Верхняя строка, максимальная скорость в км / ч</source>
+        <translation>Top line, maximum speed in km / h</translation>
+    </message>
+    <message>
+        <source>Коэффициент уменьшения максимальной скорости</source>
+        <translation>Maximum speed reduction coefficient</translation>
+    </message>
+    <message>
+        <source>Верхняя строка, «Коэф. уменьшения  макс. скор-и»</source>
+        <translation>Top line, “Max. speed reduction coeff.”</translation>
+    </message>
+    <message>
+        <source>Корпус — масса, ползунок</source>
+        <translation>Hull — mass, slider</translation>
+    </message>
+    <message>
+        <source>Строка «Корпус», столбец «Вес, т», ползунок</source>
+        <translation>Row “Hull”, column “Mass, t”, slider</translation>
+    </message>
+    <message>
+        <source>Корпус — масса, т</source>
+        <translation>Hull — mass, t</translation>
+    </message>
+    <message>
+        <source>Строка «Корпус», столбец «Вес, т»</source>
+        <translation>Row “Hull”, column “Mass, t”</translation>
+    </message>
+    <message>
+        <source>Корпус — коэффициент энергии</source>
+        <translation>Hull — energy coefficient</translation>
+    </message>
+    <message>
+        <source>Строка «Корпус», столбец «коэфф.»</source>
+        <translation>Row “Hull”, column “coeff.”</translation>
+    </message>
+    <message>
+        <source>Корпус — энергия, МДж / сек</source>
+        <translation>Hull — energy, MJ / s</translation>
+    </message>
+    <message>
+        <source>Строка «Корпус», столбец «Энергия, МДж / сек»</source>
+        <translation>Row “Hull”, column “Energy, MJ / s”</translation>
+    </message>
+    <message>
+        <source>Корпус — скорость / грузоподъемность</source>
+        <translation>Hull — speed / payload capacity</translation>
+    </message>
+    <message>
+        <source>Строка «Корпус», столбец «Настройка», «Скорость / грузопод.»</source>
+        <translation>Row “Hull”, column “Split”, “Speed / payload”</translation>
+    </message>
+    <message>
+        <source>Корпус — коэффициент скорости</source>
+        <translation>Hull — speed coefficient</translation>
+    </message>
+    <message>
+        <source>Строка «Корпус», столбец «Параметры», перед «Скорость»</source>
+        <translation>Row “Hull”, column “Parameters”, before “Speed”</translation>
+    </message>
+    <message>
+        <source>Корпус — скорость, м / с</source>
+        <translation>Hull — speed, m / s</translation>
+    </message>
+    <message>
+        <source>Строка «Корпус», столбец «Характеристики», «Скорость», «м / с»</source>
+        <translation>Row “Hull”, column “Characteristics”, “Speed”, “m / s”</translation>
+    </message>
+    <message>
+        <source>Корпус — энергия на груз, МДж / сек</source>
+        <translation>Hull — energy to cargo, MJ / s</translation>
+    </message>
+    <message>
+        <source>Строка «Корпус», «на груз», столбец «Энергия, МДж / сек»</source>
+        <translation>Row “Hull”, “to cargo”, column “Energy, MJ / s”</translation>
+    </message>
+    <message>
+        <source>Корпус — коэффициент грузоподъемности</source>
+        <translation>Hull — payload capacity coefficient</translation>
+    </message>
+    <message>
+        <source>Строка «Корпус», столбец «Параметры», перед «Грузопод-сть»</source>
+        <translation>Row “Hull”, column “Parameters”, before “Payload cap.”</translation>
+    </message>
+    <message>
+        <source>Корпус — грузоподъемность, тонн</source>
+        <translation>Hull — payload capacity, tonnes</translation>
+    </message>
+    <message>
+        <source>Строка «Корпус», столбец «Характеристики», «Грузопод-сть», «тонн»</source>
+        <translation>Row “Hull”, column “Characteristics”, “Payload cap.”, “tonnes”</translation>
+    </message>
+    <message>
+        <source>Реактор — масса, ползунок</source>
+        <translation>Reactor — mass, slider</translation>
+    </message>
+    <message>
+        <source>Строка «Реактор», столбец «Вес, т», ползунок</source>
+        <translation>Row “Reactor”, column “Mass, t”, slider</translation>
+    </message>
+    <message>
+        <source>Реактор — масса, т</source>
+        <translation>Reactor — mass, t</translation>
+    </message>
+    <message>
+        <source>Строка «Реактор», столбец «Вес, т»</source>
+        <translation>Row “Reactor”, column “Mass, t”</translation>
+    </message>
+    <message>
+        <source>Реактор — коэффициент энергии</source>
+        <translation>Reactor — energy coefficient</translation>
+    </message>
+    <message>
+        <source>Строка «Реактор», столбец «коэфф.»</source>
+        <translation>Row “Reactor”, column “coeff.”</translation>
+    </message>
+    <message>
+        <source>Реактор — энергия, МДж / сек</source>
+        <translation>Reactor — energy, MJ / s</translation>
+    </message>
+    <message>
+        <source>Строка «Реактор», столбец «Энергия, МДж / сек»</source>
+        <translation>Row “Reactor”, column “Energy, MJ / s”</translation>
+    </message>
+    <message>
+        <source>Аккумулятор — масса, ползунок</source>
+        <translation>Accumulator — mass, slider</translation>
+    </message>
+    <message>
+        <source>Строка «Аккумулятор», столбец «Вес, т», ползунок</source>
+        <translation>Row “Accumulator”, column “Mass, t”, slider</translation>
+    </message>
+    <message>
+        <source>Аккумулятор — масса, т</source>
+        <translation>Accumulator — mass, t</translation>
+    </message>
+    <message>
+        <source>Строка «Аккумулятор», столбец «Вес, т»</source>
+        <translation>Row “Accumulator”, column “Mass, t”</translation>
+    </message>
+    <message>
+        <source>Аккумулятор — коэффициент запаса</source>
+        <translation>Accumulator — capacity coefficient</translation>
+    </message>
+    <message>
+        <source>Строка «Аккумулятор», столбец «Параметры», перед «Запас»</source>
+        <translation>Row “Accumulator”, column “Parameters”, before “Capacity”</translation>
+    </message>
+    <message>
+        <source>Аккумулятор — запас, МДж</source>
+        <translation>Accumulator — capacity, MJ</translation>
+    </message>
+    <message>
+        <source>Строка «Аккумулятор», столбец «Характеристики», «Запас», «МДж»</source>
+        <translation>Row “Accumulator”, column “Characteristics”, “Capacity”, “MJ”</translation>
+    </message>
+    <message>
+        <source>Радар — масса, ползунок</source>
+        <translation>Radar — mass, slider</translation>
+    </message>
+    <message>
+        <source>Строка «Радар», столбец «Вес, т», ползунок</source>
+        <translation>Row “Radar”, column “Mass, t”, slider</translation>
+    </message>
+    <message>
+        <source>Радар — масса, т</source>
+        <translation>Radar — mass, t</translation>
+    </message>
+    <message>
+        <source>Строка «Радар», столбец «Вес, т»</source>
+        <translation>Row “Radar”, column “Mass, t”</translation>
+    </message>
+    <message>
+        <source>Радар — коэффициент энергии</source>
+        <translation>Radar — energy coefficient</translation>
+    </message>
+    <message>
+        <source>Строка «Радар», столбец «коэфф.»</source>
+        <translation>Row “Radar”, column “coeff.”</translation>
+    </message>
+    <message>
+        <source>Радар — энергия, МДж / сек</source>
+        <translation>Radar — energy, MJ / s</translation>
+    </message>
+    <message>
+        <source>Строка «Радар», столбец «Энергия, МДж / сек»</source>
+        <translation>Row “Radar”, column “Energy, MJ / s”</translation>
+    </message>
+    <message>
+        <source>Радар — коэффициент радиуса</source>
+        <translation>Radar — range coefficient</translation>
+    </message>
+    <message>
+        <source>Строка «Радар», столбец «Параметры», перед «Радиус»</source>
+        <translation>Row “Radar”, column “Parameters”, before “Range”</translation>
+    </message>
+    <message>
+        <source>Радар — радиус, м</source>
+        <translation>Radar — range, m</translation>
+    </message>
+    <message>
+        <source>Строка «Радар», столбец «Характеристики», «Радиус», «м»</source>
+        <translation>Row “Radar”, column “Characteristics”, “Range”, “m”</translation>
+    </message>
+    <message>
+        <source>Кузов — масса, ползунок</source>
+        <translation>Cargo body — mass, slider</translation>
+    </message>
+    <message>
+        <source>Строка «Кузов», столбец «Вес, т», ползунок</source>
+        <translation>Row “Cargo body”, column “Mass, t”, slider</translation>
+    </message>
+    <message>
+        <source>Кузов — масса, т</source>
+        <translation>Cargo body — mass, t</translation>
+    </message>
+    <message>
+        <source>Строка «Кузов», столбец «Вес, т»</source>
+        <translation>Row “Cargo body”, column “Mass, t”</translation>
+    </message>
+    <message>
+        <source>Кузов — коэффициент энергии</source>
+        <translation>Cargo body — energy coefficient</translation>
+    </message>
+    <message>
+        <source>Строка «Кузов», столбец «коэфф.»</source>
+        <translation>Row “Cargo body”, column “coeff.”</translation>
+    </message>
+    <message>
+        <source>Кузов — энергия, МДж / сек</source>
+        <translation>Cargo body — energy, MJ / s</translation>
+    </message>
+    <message>
+        <source>Строка «Кузов», столбец «Энергия, МДж / сек»</source>
+        <translation>Row “Cargo body”, column “Energy, MJ / s”</translation>
+    </message>
+    <message>
+        <source>Кузов — коэффициент макс. груза</source>
+        <translation>Cargo body — max. cargo coefficient</translation>
+    </message>
+    <message>
+        <source>Строка «Кузов», столбец «Параметры», перед «Макс. груз»</source>
+        <translation>Row “Cargo body”, column “Parameters”, before “Max. cargo”</translation>
+    </message>
+    <message>
+        <source>Кузов — макс. груз, тонн</source>
+        <translation>Cargo body — max. cargo, tonnes</translation>
+    </message>
+    <message>
+        <source>Строка «Кузов», столбец «Характеристики», «Макс. груз», «тонн»</source>
+        <translation>Row “Cargo body”, column “Characteristics”, “Max. cargo”, “tonnes”</translation>
+    </message>
+    <message>
+        <source>Добывалка — масса, ползунок</source>
+        <translation>Mining device — mass, slider</translation>
+    </message>
+    <message>
+        <source>Строка «Добывалка», столбец «Вес, т», ползунок</source>
+        <translation>Row “Mining device”, column “Mass, t”, slider</translation>
+    </message>
+    <message>
+        <source>Добывалка — масса, т</source>
+        <translation>Mining device — mass, t</translation>
+    </message>
+    <message>
+        <source>Строка «Добывалка», столбец «Вес, т»</source>
+        <translation>Row “Mining device”, column “Mass, t”</translation>
+    </message>
+    <message>
+        <source>Добывалка — коэффициент энергии</source>
+        <translation>Mining device — energy coefficient</translation>
+    </message>
+    <message>
+        <source>Строка «Добывалка», столбец «коэфф.»</source>
+        <translation>Row “Mining device”, column “coeff.”</translation>
+    </message>
+    <message>
+        <source>Добывалка — энергия, МДж / сек</source>
+        <translation>Mining device — energy, MJ / s</translation>
+    </message>
+    <message>
+        <source>Строка «Добывалка», столбец «Энергия, МДж / сек»</source>
+        <translation>Row “Mining device”, column “Energy, MJ / s”</translation>
+    </message>
+    <message>
+        <source>Добывалка — коэффициент скорости добычи</source>
+        <translation>Mining device — mining rate coefficient</translation>
+    </message>
+    <message>
+        <source>Строка «Добывалка», столбец «Параметры», перед «Скор. добычи»</source>
+        <translation>Row “Mining device”, column “Parameters”, before “Mining rate”</translation>
+    </message>
+    <message>
+        <source>Добывалка — скорость добычи, тонн / сек</source>
+        <translation>Mining device — mining rate, tonnes / s</translation>
+    </message>
+    <message>
+        <source>Строка «Добывалка», столбец «Характеристики», «Скор. добычи», «тонн / сек»</source>
+        <translation>Row “Mining device”, column “Characteristics”, “Mining rate”, “tonnes / s”</translation>
+    </message>
+    <message>
+        <source>Генератор ЗП — масса, ползунок</source>
+        <translation>Shield generator — mass, slider</translation>
+    </message>
+    <message>
+        <source>Строка «Генератор ЗП», столбец «Вес, т», ползунок</source>
+        <translation>Row “Shield gen.”, column “Mass, t”, slider</translation>
+    </message>
+    <message>
+        <source>Генератор ЗП — масса, т</source>
+        <translation>Shield generator — mass, t</translation>
+    </message>
+    <message>
+        <source>Строка «Генератор ЗП», столбец «Вес, т»</source>
+        <translation>Row “Shield gen.”, column “Mass, t”</translation>
+    </message>
+    <message>
+        <source>Генератор ЗП — коэффициент энергии</source>
+        <translation>Shield generator — energy coefficient</translation>
+    </message>
+    <message>
+        <source>Строка «Генератор ЗП», столбец «коэфф.»</source>
+        <translation>Row “Shield gen.”, column “coeff.”</translation>
+    </message>
+    <message>
+        <source>Генератор ЗП — энергия, МДж / сек</source>
+        <translation>Shield generator — energy, MJ / s</translation>
+    </message>
+    <message>
+        <source>Строка «Генератор ЗП», столбец «Энергия, МДж / сек»</source>
+        <translation>Row “Shield gen.”, column “Energy, MJ / s”</translation>
+    </message>
+    <message>
+        <source>Генератор ЗП — емкость / скорость восстановления</source>
+        <translation>Shield generator — capacity / regeneration rate</translation>
+    </message>
+    <message>
+        <source>Строка «Генератор ЗП», столбец «Настройка», «Емкость / скор. восст.»</source>
+        <translation>Row “Shield gen.”, column “Split”, “Capacity / regen. rate”</translation>
+    </message>
+    <message>
+        <source>Генератор ЗП — коэффициент эффективной емкости</source>
+        <translation>Shield generator — effective capacity coefficient</translation>
+    </message>
+    <message>
+        <source>Строка «Генератор ЗП», столбец «Параметры», перед «Эфф. емк.»</source>
+        <translation>Row “Shield gen.”, column “Parameters”, before “Eff. capacity”</translation>
+    </message>
+    <message>
+        <source>Генератор ЗП — эффективная емкость, МДж</source>
+        <translation>Shield generator — effective capacity, MJ</translation>
+    </message>
+    <message>
+        <source>Строка «Генератор ЗП», столбец «Характеристики», «Эфф. емк.», «МДж»</source>
+        <translation>Row “Shield gen.”, column “Characteristics”, “Eff. capacity”, “MJ”</translation>
+    </message>
+    <message>
+        <source>Генератор ЗП — коэффициент скорости восстановления</source>
+        <translation>Shield generator — regeneration rate coefficient</translation>
+    </message>
+    <message>
+        <source>Строка «Генератор ЗП», столбец «Параметры», перед «Скор. восст.»</source>
+        <translation>Row “Shield gen.”, column “Parameters”, before “Regen. rate”</translation>
+    </message>
+    <message>
+        <source>Генератор ЗП — скорость восстановления, МДж / сек</source>
+        <translation>Shield generator — regeneration rate, MJ / s</translation>
+    </message>
+    <message>
+        <source>Строка «Генератор ЗП», столбец «Характеристики», «Скор. восст.», «МДж / сек»</source>
+        <translation>Row “Shield gen.”, column “Characteristics”, “Regen. rate”, “MJ / s”</translation>
+    </message>
+    <message>
+        <source>Генератор ЗП — восстановление за, сек</source>
+        <translation>Shield generator — regeneration time, s</translation>
+    </message>
+    <message>
+        <source>Строка «Генератор ЗП», столбец «Характеристики», «Восст. за», «сек»</source>
+        <translation>Row “Shield gen.”, column “Characteristics”, “Regen. time”, “s”</translation>
+    </message>
+    <message>
+        <source>Пушка — масса ствола, ползунок</source>
+        <translation>Gun — mass of a barrel, slider</translation>
+    </message>
+    <message>
+        <source>Строка «Пушка», столбец «Вес, т», ползунок</source>
+        <translation>Row “Gun”, column “Mass, t”, slider</translation>
+    </message>
+    <message>
+        <source>Пушка — масса ствола, т</source>
+        <translation>Gun — mass of a barrel, t</translation>
+    </message>
+    <message>
+        <source>Строка «Пушка», столбец «Вес, т»</source>
+        <translation>Row “Gun”, column “Mass, t”</translation>
+    </message>
+    <message>
+        <source>Пушка — коэффициент энергии</source>
+        <translation>Gun — energy coefficient</translation>
+    </message>
+    <message>
+        <source>Строка «Пушка», столбец «коэфф.»</source>
+        <translation>Row “Gun”, column “coeff.”</translation>
+    </message>
+    <message>
+        <source>Пушка — энергия ствола, МДж / сек</source>
+        <translation>Gun — energy of a barrel, MJ / s</translation>
+    </message>
+    <message>
+        <source>Строка «Пушка», столбец «Энергия, МДж / сек»</source>
+        <translation>Row “Gun”, column “Energy, MJ / s”</translation>
+    </message>
+    <message>
+        <source>Пушка — число стволов</source>
+        <translation>Gun — number of barrels</translation>
+    </message>
+    <message>
+        <source>Строка «Пушка», «x … cтвол.»</source>
+        <translation>Row “Gun”, “x … barrels”</translation>
+    </message>
+    <message>
+        <source>Пушка — масса всех стволов, т</source>
+        <translation>Gun — mass of all barrels, t</translation>
+    </message>
+    <message>
+        <source>Строка «Пушка», «x … cтвол.», столбец «Вес, т»</source>
+        <translation>Row “Gun”, “x … barrels”, column “Mass, t”</translation>
+    </message>
+    <message>
+        <source>Пушка — энергия всех стволов, МДж / сек</source>
+        <translation>Gun — energy of all barrels, MJ / s</translation>
+    </message>
+    <message>
+        <source>Строка «Пушка», «x … cтвол.», столбец «Энергия, МДж / сек»</source>
+        <translation>Row “Gun”, “x … barrels”, column “Energy, MJ / s”</translation>
+    </message>
+    <message>
+        <source>Пушка — дальность / остальное</source>
+        <translation>Gun — range / the rest</translation>
+    </message>
+    <message>
+        <source>Строка «Пушка», столбец «Настройка», «Дальн. / остальное»</source>
+        <translation>Row “Gun”, column “Split”, “Range / the rest”</translation>
+    </message>
+    <message>
+        <source>Пушка — коэффициент дальности</source>
+        <translation>Gun — range coefficient</translation>
+    </message>
+    <message>
+        <source>Строка «Пушка», столбец «Параметры», перед «Дальность»</source>
+        <translation>Row “Gun”, column “Parameters”, before “Range”</translation>
+    </message>
+    <message>
+        <source>Пушка — дальность, м</source>
+        <translation>Gun — range, m</translation>
+    </message>
+    <message>
+        <source>Строка «Пушка», столбец «Характеристики», «Дальность», «м»</source>
+        <translation>Row “Gun”, column “Characteristics”, “Range”, “m”</translation>
+    </message>
+    <message>
+        <source>Пушка — сила / перезарядка</source>
+        <translation>Gun — power / reload</translation>
+    </message>
+    <message>
+        <source>Строка «Пушка», столбец «Настройка», «Сила / перезар.»</source>
+        <translation>Row “Gun”, column “Split”, “Power / reload”</translation>
+    </message>
+    <message>
+        <source>Пушка — коэффициент силы</source>
+        <translation>Gun — power coefficient</translation>
+    </message>
+    <message>
+        <source>Строка «Пушка», столбец «Параметры», перед «Сила»</source>
+        <translation>Row “Gun”, column “Parameters”, before “Power”</translation>
+    </message>
+    <message>
+        <source>Пушка — сила, МДж</source>
+        <translation>Gun — power, MJ</translation>
+    </message>
+    <message>
+        <source>Строка «Пушка», столбец «Характеристики», «Сила», «МДж»</source>
+        <translation>Row “Gun”, column “Characteristics”, “Power”, “MJ”</translation>
+    </message>
+    <message>
+        <source>Пушка — коэффициент скорости перезарядки</source>
+        <translation>Gun — reload rate coefficient</translation>
+    </message>
+    <message>
+        <source>Строка «Пушка», столбец «Параметры», перед «Скор. перезар.»</source>
+        <translation>Row “Gun”, column “Parameters”, before “Reload rate”</translation>
+    </message>
+    <message>
+        <source>Пушка — скорость перезарядки, МДж / сек</source>
+        <translation>Gun — reload rate, MJ / s</translation>
+    </message>
+    <message>
+        <source>Строка «Пушка», столбец «Характеристики», «Скор. перезар.», «МДж / сек»</source>
+        <translation>Row “Gun”, column “Characteristics”, “Reload rate”, “MJ / s”</translation>
+    </message>
+    <message>
+        <source>Пушка — перезарядка, сек</source>
+        <translation>Gun — reload time, s</translation>
+    </message>
+    <message>
+        <source>Строка «Пушка», столбец «Характеристики», «Перезар.», «сек»</source>
+        <translation>Row “Gun”, column “Characteristics”, “Reload time”, “s”</translation>
+    </message>
+    <message>
+        <source>Ракетница — масса ствола, ползунок</source>
+        <translation>Rocket launcher — mass of a barrel, slider</translation>
+    </message>
+    <message>
+        <source>Строка «Ракетница», столбец «Вес, т», ползунок</source>
+        <translation>Row “Rocket launcher”, column “Mass, t”, slider</translation>
+    </message>
+    <message>
+        <source>Ракетница — масса ствола, т</source>
+        <translation>Rocket launcher — mass of a barrel, t</translation>
+    </message>
+    <message>
+        <source>Строка «Ракетница», столбец «Вес, т»</source>
+        <translation>Row “Rocket launcher”, column “Mass, t”</translation>
+    </message>
+    <message>
+        <source>Ракетница — коэффициент энергии</source>
+        <translation>Rocket launcher — energy coefficient</translation>
+    </message>
+    <message>
+        <source>Строка «Ракетница», столбец «коэфф.»</source>
+        <translation>Row “Rocket launcher”, column “coeff.”</translation>
+    </message>
+    <message>
+        <source>Ракетница — энергия ствола, МДж / сек</source>
+        <translation>Rocket launcher — energy of a barrel, MJ / s</translation>
+    </message>
+    <message>
+        <source>Строка «Ракетница», столбец «Энергия, МДж / сек»</source>
+        <translation>Row “Rocket launcher”, column “Energy, MJ / s”</translation>
+    </message>
+    <message>
+        <source>Ракетница — число стволов</source>
+        <translation>Rocket launcher — number of barrels</translation>
+    </message>
+    <message>
+        <source>Строка «Ракетница», «x … cтвол.»</source>
+        <translation>Row “Rocket launcher”, “x … barrels”</translation>
+    </message>
+    <message>
+        <source>Ракетница — масса всех стволов, т</source>
+        <translation>Rocket launcher — mass of all barrels, t</translation>
+    </message>
+    <message>
+        <source>Строка «Ракетница», «x … cтвол.», столбец «Вес, т»</source>
+        <translation>Row “Rocket launcher”, “x … barrels”, column “Mass, t”</translation>
+    </message>
+    <message>
+        <source>Ракетница — энергия всех стволов, МДж / сек</source>
+        <translation>Rocket launcher — energy of all barrels, MJ / s</translation>
+    </message>
+    <message>
+        <source>Строка «Ракетница», «x … cтвол.», столбец «Энергия, МДж / сек»</source>
+        <translation>Row “Rocket launcher”, “x … barrels”, column “Energy, MJ / s”</translation>
+    </message>
+    <message>
+        <source>Ракетница — сила / перезарядка</source>
+        <translation>Rocket launcher — power / reload</translation>
+    </message>
+    <message>
+        <source>Строка «Ракетница», столбец «Настройка», «Сила / перезар.»</source>
+        <translation>Row “Rocket launcher”, column “Split”, “Power / reload”</translation>
+    </message>
+    <message>
+        <source>Ракетница — коэффициент силы</source>
+        <translation>Rocket launcher — power coefficient</translation>
+    </message>
+    <message>
+        <source>Строка «Ракетница», столбец «Параметры», перед «Сила»</source>
+        <translation>Row “Rocket launcher”, column “Parameters”, before “Power”</translation>
+    </message>
+    <message>
+        <source>Ракетница — сила, МДж</source>
+        <translation>Rocket launcher — power, MJ</translation>
+    </message>
+    <message>
+        <source>Строка «Ракетница», столбец «Характеристики», «Сила», «МДж»</source>
+        <translation>Row “Rocket launcher”, column “Characteristics”, “Power”, “MJ”</translation>
+    </message>
+    <message>
+        <source>Ракетница — коэффициент скорости перезарядки</source>
+        <translation>Rocket launcher — reload rate coefficient</translation>
+    </message>
+    <message>
+        <source>Строка «Ракетница», столбец «Параметры», перед «Скор. перезар.»</source>
+        <translation>Row “Rocket launcher”, column “Parameters”, before “Reload rate”</translation>
+    </message>
+    <message>
+        <source>Ракетница — скорость перезарядки, МДж / сек</source>
+        <translation>Rocket launcher — reload rate, MJ / s</translation>
+    </message>
+    <message>
+        <source>Строка «Ракетница», столбец «Характеристики», «Скор. перезар.», «МДж / сек»</source>
+        <translation>Row “Rocket launcher”, column “Characteristics”, “Reload rate”, “MJ / s”</translation>
+    </message>
+    <message>
+        <source>Ракетница — перезарядка, сек</source>
+        <translation>Rocket launcher — reload time, s</translation>
+    </message>
+    <message>
+        <source>Строка «Ракетница», столбец «Характеристики», «Перезар.», «сек»</source>
+        <translation>Row “Rocket launcher”, column “Characteristics”, “Reload time”, “s”</translation>
+    </message>
+    <message>
+        <source>Всего — масса, тонн</source>
+        <translation>Total — mass, tonnes</translation>
+    </message>
+    <message>
+        <source>Строка «Всего», «тонн»</source>
+        <translation>Row “Total”, “tonnes”</translation>
+    </message>
+    <message>
+        <source>Всего — энергия, МДж / сек</source>
+        <translation>Total — energy, MJ / s</translation>
+    </message>
+    <message>
+        <source>Строка «Всего», «МДж / сек»</source>
+        <translation>Row “Total”, “MJ / s”</translation>
+    </message>
+    <message>
+        <source>Всего — на аккумуляторах будет жить, сек</source>
+        <translation>Total — runs on accumulators for, s</translation>
+    </message>
+    <message>
+        <source>Строка «Всего», «На аккумуляторах будет жить», «сек»</source>
+        <translation>Row “Total”, “Runs on accumulators for”, “s”</translation>
+    </message>
+    <message>
+        <source>Постройка — коэффициент скорости постройки</source>
+        <translation>Build — build rate coefficient</translation>
+    </message>
+    <message>
+        <source>Нижняя строка, перед «Построится на 1 заводе за»</source>
+        <translation>Bottom line, before “Build time at 1 factory”</translation>
+    </message>
+    <message>
+        <source>Постройка — построится на 1 заводе за, сек</source>
+        <translation>Build — build time at 1 factory, s</translation>
+    </message>
+    <message>
+        <source>Нижняя строка, «Построится на 1 заводе за», «сек»</source>
+        <translation>Bottom line, “Build time at 1 factory”, “s”</translation>
+    </message>
+    <message>
+        <source>Мин. масса зав-т от макс. скор-ти, коэфф. потр. корпусом энергии и коэфф. скорости от энергии корпуса.</source>
+        <translation>Min. mass depends on the max. speed, the hull&apos;s energy consumption coeff. and the coeff. of speed from the hull&apos;s energy.</translation>
+    </message>
+    <message>
+        <source>Макс. масса зависит от макс. скор-ти, коэфф уменьшения макс. скор-ти и мин. массы.</source>
+        <translation>Max. mass depends on the max. speed, the max. speed reduction coeff. and the min. mass.</translation>
+    </message>
+    <message>
+        <source>Максимальная скорость юнита зависит от его массы</source>
+        <translation>The unit&apos;s maximum speed depends on its mass</translation>
+    </message>
+    <message>
+        <source>Проектирование юнитов</source>
+        <translation>Unit designer</translation>
+    </message>
+    <message>
+        <source>км / ч</source>
+        <translation>km / h</translation>
+    </message>
+</context>
+<context>
+    <name>MessageBoxes</name>
+    <message>
+        <source>Confirm</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>Сохранить изменения?</source>
+        <translation>Save changes?</translation>
+    </message>
+    <message>
+        <source>&amp;Yes</source>
+        <translation>&amp;Yes</translation>
+    </message>
+    <message>
+        <source>&amp;No</source>
+        <translation>&amp;No</translation>
+    </message>
+</context>
+</TS>

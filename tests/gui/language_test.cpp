@@ -1,0 +1,256 @@
+// The window's language: Russian whatever the locale (this test runs under an English
+// one), English when the user chooses it, at start or while the window is open; the
+// numbers, the error messages and the boxes' fixed English words stay as they are.
+#include "gui/layout.h"
+#include "settings/bodytypes.h"
+#include "windowtest.h"
+
+#include <QAction>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QMenu>
+#include <QPushButton>
+#include <algorithm>
+
+using namespace designer;
+using namespace designer::test;
+
+namespace {
+
+QString utf8(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+bool hasCyrillic(const QString& text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](QChar c) { return c.unicode() >= 0x400 && c.unicode() <= 0x4FF; });
+}
+
+// Every text of the window that a user sees or a screen reader says, control by control
+// in the order of the layout table, with the place and size of each.
+QStringList shownTexts(const DesignerWindow& w) {
+    QStringList texts{w.windowTitle()};
+    for (const auto& row : layout::controls) {
+        QWidget* widget = w.control(row.name);
+        QStringList line{QLatin1StringView(row.name)};
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            line << label->text();
+        if (auto* edit = qobject_cast<QLineEdit*>(widget))
+            line << edit->text();
+        if (auto* box = qobject_cast<QComboBox*>(widget))
+            for (int i = 0; i < box->count(); ++i)
+                line << box->itemText(i);
+        const QRect r = widget->geometry();
+        line << widget->toolTip() << widget->accessibleName() << widget->accessibleDescription()
+             << QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+        texts << line.join(u'|');
+    }
+    return texts;
+}
+
+// The texts of every widget and action of the window, menus included, that are not
+// English. A language menu names each language in itself, so the Russian language's own
+// name may stay.
+QStringList untranslated(const DesignerWindow& w) {
+    QStringList found;
+    const QString russian = QLocale(QLocale::Russian).nativeLanguageName();
+    const auto check = [&](const QObject* o, const QString& text) {
+        if (hasCyrillic(text) && text.compare(russian, Qt::CaseInsensitive) != 0)
+            found << o->objectName() + QStringLiteral(": ") + text;
+    };
+    check(&w, w.windowTitle());
+    for (const QWidget* widget : w.findChildren<QWidget*>()) {
+        check(widget, widget->toolTip());
+        check(widget, widget->accessibleName());
+        check(widget, widget->accessibleDescription());
+        if (auto* label = qobject_cast<const QLabel*>(widget))
+            check(widget, label->text());
+        if (auto* box = qobject_cast<const QComboBox*>(widget))
+            for (int i = 0; i < box->count(); ++i)
+                check(widget, box->itemText(i));
+        if (auto* menu = qobject_cast<const QMenu*>(widget))
+            check(widget, menu->title());
+    }
+    for (const QAction* action : w.findChildren<QAction*>()) {
+        check(action, action->text());
+        check(action, action->toolTip());
+        check(action, action->statusTip());
+    }
+    return found;
+}
+
+} // namespace
+
+class LanguageTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void russianWhateverTheLocale() {
+        QCOMPARE(QLocale::system().language(), QLocale::English);
+        QCOMPARE(language(), QStringLiteral("ru"));
+        // A language that the program doesn't know leaves the window Russian.
+        ScopedLanguage::use(QStringLiteral("de"));
+        QCOMPARE(language(), QStringLiteral("ru"));
+
+        WindowFixture f;
+        const DesignerWindow& w = *f.window;
+        QCOMPARE(w.windowTitle(), QStringLiteral("Проектирование юнитов"));
+        // Each text exactly as the layout table writes it, spaces included.
+        for (const auto& row : layout::controls) {
+            QWidget* widget = w.control(row.name);
+            if (row.kind == layout::Kind::Label && widget != w.control("LabelMaxSpeepKM"))
+                QCOMPARE(f.widget<QLabel>(row.name)->text(), utf8(row.text));
+            if (row.hint > 0)
+                QCOMPARE(widget->toolTip(), utf8(layout::hints[row.hint - 1]));
+            if (const layout::Accessible* texts = layout::findAccessible(row.name)) {
+                if (texts->name)
+                    QCOMPARE(widget->accessibleName(), utf8(texts->name));
+                QCOMPARE(widget->accessibleDescription(), utf8(texts->description));
+            }
+        }
+        QCOMPARE(f.widget<QLabel>("LabelMaxSpeepKM")->text(), QStringLiteral("( 18 км / ч )"));
+        auto* selector = f.widget<QComboBox>("cbBody");
+        for (int i = 0; i < bodyTypeCount; ++i)
+            QCOMPARE(selector->itemText(i), utf8(bodyTypes[static_cast<std::size_t>(i)].caption));
+        QCOMPARE(makeSaveQuestion(nullptr)->text(), QStringLiteral("Сохранить изменения?"));
+    }
+
+    void english() {
+        WindowFixture russian;
+        const ScopedLanguage english(QStringLiteral("en"));
+        QCOMPARE(language(), QStringLiteral("en"));
+        WindowFixture f;
+        const DesignerWindow& w = *f.window;
+        QCOMPARE(w.windowTitle(), QStringLiteral("Unit designer"));
+        const QList<std::pair<const char*, QString>> captions{
+            {"Label13", "Body type"},
+            {"Label67", "Maximum speed"},
+            {"Label68", "m / s"},
+            {"LabelMaxSpeepKM", "( 18 km / h )"},
+            {"Label69", "Max. speed reduction coeff."},
+            {"Label11", "Mass, t"},
+            {"Label51", "MJ / s"},
+            {"Label19", "Hull"},
+            {"Label35", "Speed / payload"},
+            {"Label53", "Payload cap."},
+            {"Label2", "Reactor"},
+            {"Label3", "Accumulator"},
+            {"Label5", "Radar"},
+            {"Label8", "Cargo body"},
+            {"Label9", "Mining device"},
+            {"Label4", "Shield gen."},
+            {"Label6", "Gun"},
+            {"Label20", "barrels"},
+            {"Label7", "Rocket launcher"},
+            {"Label28", "tonnes / s"},
+            {"Label52", "Total"},
+            {"Label36", "Runs on accumulators for"},
+            {"Label65", "Build time at 1 factory"},
+            {"Label66", "s"},
+        };
+        for (const auto& [name, caption] : captions)
+            QCOMPARE(f.widget<QLabel>(name)->text(), caption);
+        QCOMPARE(f.window->control("koeffMaxSpeedRegress")->toolTip(),
+                 QStringLiteral("The unit's maximum speed depends on its mass"));
+        QCOMPARE(f.window->control("massBody")->accessibleName(), QStringLiteral("Hull — mass, t"));
+        QCOMPARE(f.window->control("tbZP")->accessibleDescription(),
+                 QStringLiteral("Row “Shield gen.”, column “Mass, t”, slider"));
+        auto* selector = f.widget<QComboBox>("cbBody");
+        QStringList types;
+        for (int i = 0; i < selector->count(); ++i)
+            types << selector->itemText(i);
+        QCOMPARE(types, (QStringList{"Wheeled", "Two-legged walker", "Four-legged walker",
+                                     "Six-legged walker", "Tracked", "Hover", "Helicopter"}));
+        QCOMPARE(untranslated(w), QStringList());
+
+        // The designer itself stays Russian: its body types and the speed label it
+        // writes, and the numbers are those of the Russian window.
+        QCOMPARE(f.core().cbBody.items().value(3), QStringLiteral("Шагающий 6-х ногий"));
+        QCOMPARE(f.core().LabelMaxSpeepKM.caption(), QStringLiteral("( 18 км / ч )"));
+        for (const TextField* field : f.core().textFields())
+            QCOMPARE(f.text(field->name()), russian.text(field->name()));
+    }
+
+    void englishBoxes() {
+        const ScopedLanguage english(QStringLiteral("en"));
+        // The question is English; its title and buttons are the same in both languages.
+        const auto question = makeSaveQuestion(nullptr);
+        QCOMPARE(question->windowTitle(), QStringLiteral("Confirm"));
+        QCOMPARE(question->text(), QStringLiteral("Save changes?"));
+        QCOMPARE(question->defaultButton()->text(), QStringLiteral("&Yes"));
+        QCOMPARE(question->escapeButton()->text(), QStringLiteral("&No"));
+        // The error box keeps its title, the program's name, and the messages their words.
+        const auto error = makeErrorBox(nullptr, QStringLiteral("x"));
+        QCOMPARE(error->windowTitle(), QStringLiteral("window_language_tests"));
+        WindowFixture f;
+        QVERIFY(f.show());
+        retype(f.edit("koeffReactorEnergy"), QStringLiteral("x"));
+        retype(f.edit("maxSpeed"), QStringLiteral("5 "));
+        QCOMPARE(f.dialogs.errors,
+                 (QStringList{notReal(QStringLiteral("x")),
+                              QStringLiteral("'5 ' is not a valid integer value.")}));
+    }
+
+    void speedBeforeTheDesignerWritesIt() {
+        // A start-up that stops before the first body type is shown leaves the speed label
+        // with its start text.
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("world.ini"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[wheel]\nkoeffBodyEnergy=abc\n");
+        file.close();
+        const ScopedLanguage english(QStringLiteral("en"));
+        WindowFixture f(120, path);
+        QCOMPARE(f.dialogs.errors, QStringList{notReal(QStringLiteral("abc"))});
+        QCOMPARE(f.widget<QLabel>("LabelMaxSpeepKM")->text(), QStringLiteral("( ??? km / h )"));
+    }
+
+    void switchingWhileOpen() {
+        WindowFixture f;
+        QVERIFY(f.show());
+        design(f);
+        f.edit("maxSpeed")->setCursorPosition(1);
+        const QStringList russian = shownTexts(*f.window);
+
+        ScopedLanguage::use(QStringLiteral("en"));
+        QCOMPARE(f.widget<QLabel>("LabelMaxSpeepKM")->text(), QStringLiteral("( 54 km / h )"));
+        QCOMPARE(f.widget<QComboBox>("cbBody")->currentText(), QStringLiteral("Six-legged walker"));
+        // The user goes on typing where they were.
+        QCOMPARE(QApplication::focusWidget(), f.edit("maxSpeed"));
+        QCOMPARE(f.edit("maxSpeed")->cursorPosition(), 1);
+        for (const TextField* field : f.core().textFields())
+            QVERIFY2(f.text(field->name()) == field->text(), field->name());
+        // A speed that the designer writes later comes with the English unit.
+        retype(f.edit("maxSpeed"), QStringLiteral("10"));
+        QCOMPARE(f.widget<QLabel>("LabelMaxSpeepKM")->text(), QStringLiteral("( 36 km / h )"));
+        retype(f.edit("maxSpeed"), QStringLiteral("15"));
+        // Every text, place and size as in a window opened in English for the same design.
+        const QStringList switched = shownTexts(*f.window);
+        {
+            WindowFixture fresh;
+            QVERIFY(fresh.show());
+            design(fresh);
+            QCOMPARE(switched, shownTexts(*fresh.window));
+        }
+
+        // Back to Russian: every text as it was, to the character.
+        ScopedLanguage::use(QStringLiteral("ru"));
+        QCOMPARE(shownTexts(*f.window), russian);
+        QVERIFY(f.dialogs.errors.isEmpty());
+    }
+
+private:
+    // A six-legged walker with a gun and a typed maximum speed, made as a user makes it.
+    static void design(WindowFixture& f) {
+        auto* selector = f.widget<QComboBox>("cbBody");
+        selector->setFocus();
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(selector, Qt::Key_Down);
+        QTest::keyClick(f.slider("tbGun"), Qt::Key_Right);
+        retype(f.edit("maxSpeed"), QStringLiteral("15"));
+    }
+};
+QTEST_MAIN(LanguageTest)
+#include "language_test.moc"
