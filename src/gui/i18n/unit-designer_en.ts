@@ -33,6 +33,632 @@
     </message>
 </context>
 <context>
+    <name>ChartsWindow</name>
+    <message>
+        <source>Графики</source>
+        <translation>Charts</translation>
+    </message>
+    <message>
+        <source>Скорость и грузоподъёмность</source>
+        <translation>Speed and payload capacity</translation>
+    </message>
+    <message>
+        <source>Положение ползунка «Скорость / грузопод.»</source>
+        <translation>Position of the “Speed / payload” slider</translation>
+    </message>
+    <message>
+        <source>Корпус</source>
+        <translation>Hull</translation>
+    </message>
+    <message>
+        <source>Масса корпуса, т</source>
+        <translation>Hull mass, t</translation>
+    </message>
+    <message>
+        <source>Сохранить как изображение…</source>
+        <translation>Save as image…</translation>
+    </message>
+    <message>
+        <source>м/с</source>
+        <translation>m/s</translation>
+    </message>
+    <message>
+        <source>т</source>
+        <translation>t</translation>
+    </message>
+    <message>
+        <source>Скорость</source>
+        <translation>Speed</translation>
+    </message>
+    <message>
+        <source>Грузоподъёмность</source>
+        <translation>Payload capacity</translation>
+    </message>
+    <message>
+        <source>Предел скорости</source>
+        <translation>Speed cap</translation>
+    </message>
+    <message>
+        <source>Сейчас</source>
+        <translation>Now</translation>
+    </message>
+    <message>
+        <source>Энергия, МДж/с</source>
+        <translation>Energy, MJ/s</translation>
+    </message>
+    <message>
+        <source>Производство</source>
+        <translation>Production</translation>
+    </message>
+    <message>
+        <source>Потребление</source>
+        <translation>Consumption</translation>
+    </message>
+    <message>
+        <source>Баланс</source>
+        <translation>Balance</translation>
+    </message>
+    <message>
+        <source>%1: %2 МДж/с</source>
+        <translation>%1: %2 MJ/s</translation>
+    </message>
+    <message>
+        <source>Не рассчитано положений: %1 из %2 (%3)</source>
+        <translation>Positions not computed: %1 of %2 (%3)</translation>
+    </message>
+    <message>
+        <source>Груз</source>
+        <translation>Cargo</translation>
+    </message>
+    <message>
+        <source>Реактор</source>
+        <translation>Reactor</translation>
+    </message>
+    <message>
+        <source>Радар</source>
+        <translation>Radar</translation>
+    </message>
+    <message>
+        <source>Кузов</source>
+        <translation>Cargo body</translation>
+    </message>
+    <message>
+        <source>Добывалка</source>
+        <translation>Mining device</translation>
+    </message>
+    <message>
+        <source>Генератор ЗП</source>
+        <translation>Shield generator</translation>
+    </message>
+    <message>
+        <source>Пушка</source>
+        <translation>Gun</translation>
+    </message>
+    <message>
+        <source>Ракетница</source>
+        <translation>Rocket launcher</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Изображение PNG (*.png)</source>
+        <translation>PNG image (*.png)</translation>
+    </message>
+    <message>
+        <source>Рисунок SVG (*.svg)</source>
+        <translation>SVG drawing (*.svg)</translation>
+    </message>
+    <message>
+        <source>Сохранить как изображение</source>
+        <translation>Save as image</translation>
+    </message>
+    <message>
+        <source>Не удалось записать изображение в %1.</source>
+        <translation>Could not write the image to %1.</translation>
+    </message>
+    <message>
+        <source>Положение ползунка: %1</source>
+        <translation>Slider position: %1</translation>
+    </message>
+    <message>
+        <source>Предел скорости вернул ползунок на %1</source>
+        <translation>The speed cap moved the slider back to %1</translation>
+    </message>
+    <message>
+        <source>Масса корпуса: %1 т</source>
+        <translation>Hull mass: %1 t</translation>
+    </message>
+    <message>
+        <source>Предел скорости вернул ползунок «Скорость / грузопод.» на %1</source>
+        <translation>The speed cap moved the “Speed / payload” slider back to %1</translation>
+    </message>
+    <message>
+        <source>Скорость: %1 м/с</source>
+        <translation>Speed: %1 m/s</translation>
+    </message>
+    <message>
+        <source>Грузоподъёмность: %1 т</source>
+        <translation>Payload capacity: %1 t</translation>
+    </message>
+    <message>
+        <source>Предел скорости: %1 м/с</source>
+        <translation>Speed cap: %1 m/s</translation>
+    </message>
+</context>
+<context>
+    <name>Design</name>
+    <message>
+        <source>Тип кузова: %1</source>
+        <translation>Body type: %1</translation>
+    </message>
+    <message>
+        <source>Корпус: %1 т</source>
+        <translation>Hull: %1 t</translation>
+    </message>
+    <message>
+        <source>Скорость: %1 м/с</source>
+        <translation>Speed: %1 m/s</translation>
+    </message>
+    <message>
+        <source>Грузоподъёмность: %1 т</source>
+        <translation>Payload capacity: %1 t</translation>
+    </message>
+    <message>
+        <source>Всего: %1 т</source>
+        <translation>Total: %1 t</translation>
+    </message>
+    <message>
+        <source>Энергобаланс: %1 МДж/с, на аккумуляторах %2 с</source>
+        <translation>Energy balance: %1 MJ/s, on accumulators %2 s</translation>
+    </message>
+    <message>
+        <source>Энергобаланс: %1 МДж/с</source>
+        <translation>Energy balance: %1 MJ/s</translation>
+    </message>
+    <message>
+        <source>Время постройки не считается: скорость постройки не больше нуля</source>
+        <translation>No build time: the build rate is not above zero</translation>
+    </message>
+    <message>
+        <source>Построится на 1 заводе за %1 с</source>
+        <translation>Build time at 1 factory: %1 s</translation>
+    </message>
+    <message>
+        <source>Реактор: %1 т, энергия %2 МДж/с</source>
+        <translation>Reactor: %1 t, energy %2 MJ/s</translation>
+    </message>
+    <message>
+        <source>Аккумулятор: %1 т, запас %2 МДж</source>
+        <translation>Accumulator: %1 t, store %2 MJ</translation>
+    </message>
+    <message>
+        <source>Радар: %1 т, энергия %2 МДж/с, радиус %3 м</source>
+        <translation>Radar: %1 t, energy %2 MJ/s, range %3 m</translation>
+    </message>
+    <message>
+        <source>Кузов: %1 т, энергия %2 МДж/с, макс. груз %3 т</source>
+        <translation>Cargo body: %1 t, energy %2 MJ/s, max. cargo %3 t</translation>
+    </message>
+    <message>
+        <source>Добывалка: %1 т, энергия %2 МДж/с, скорость добычи %3 т/с</source>
+        <translation>Mining device: %1 t, energy %2 MJ/s, mining rate %3 t/s</translation>
+    </message>
+    <message>
+        <source>Генератор ЗП: %1 т, энергия %2 МДж/с, ёмкость %3 МДж, восстановление %4 МДж/с за %5 с</source>
+        <translation>Shield generator: %1 t, energy %2 MJ/s, capacity %3 MJ, regeneration %4 MJ/s in %5 s</translation>
+    </message>
+    <message>
+        <source>Пушка: %1 × %2 т, энергия %3 МДж/с, дальность %4 м, сила %5 МДж, перезарядка %6 МДж/с за %7 с</source>
+        <translation>Gun: %1 × %2 t, energy %3 MJ/s, range %4 m, power %5 MJ, reload %6 MJ/s in %7 s</translation>
+    </message>
+    <message>
+        <source>Ракетница: %1 × %2 т, энергия %3 МДж/с, сила %4 МДж, перезарядка %5 МДж/с за %6 с</source>
+        <translation>Rocket launcher: %1 × %2 t, energy %3 MJ/s, power %4 MJ, reload %5 MJ/s in %6 s</translation>
+    </message>
+    <message>
+        <source>%1: в окне %2, в world.ini %3</source>
+        <translation>%1: %2 in the window, %3 in world.ini</translation>
+    </message>
+    <message>
+        <source>красный</source>
+        <translation>red</translation>
+    </message>
+    <message>
+        <source>зелёный</source>
+        <translation>green</translation>
+    </message>
+    <message>
+        <source>цвета окна</source>
+        <translation>the window colour</translation>
+    </message>
+    <message>
+        <source>%1: в окне %2, при открытии %3</source>
+        <translation>%1: %2 in the window, %3 when opened</translation>
+    </message>
+    <message>
+        <source>Тип кузова</source>
+        <translation>Body type</translation>
+    </message>
+    <message>
+        <source>Максимальная скорость в км/ч</source>
+        <translation>Maximum speed in km/h</translation>
+    </message>
+    <message>
+        <source>%1: пределы в окне от %2 до %3, при открытии от %4 до %5</source>
+        <translation>%1: range %2 to %3 in the window, %4 to %5 when opened</translation>
+    </message>
+    <message>
+        <source>Цвет поля «Всего: энергия»</source>
+        <translation>Colour of the “Total: energy” field</translation>
+    </message>
+    <message>
+        <source>коэффициенты мира в окне отличаются от world.ini, а проект их не хранит и откроется с коэффициентами из файла (%1)</source>
+        <translation>the world coefficients in the window differ from world.ini; the design does not keep them and opens with those of the file (%1)</translation>
+    </message>
+    <message>
+        <source>При открытии проекта будет иначе:</source>
+        <translation>When the design is opened, this will differ:</translation>
+    </message>
+    <message>
+        <source>Максимальная скорость</source>
+        <translation>Maximum speed</translation>
+    </message>
+    <message>
+        <source>м/с</source>
+        <translation>m/s</translation>
+    </message>
+    <message>
+        <source>Коэф. уменьшения макс. скорости</source>
+        <translation>Max. speed reduction coeff.</translation>
+    </message>
+    <message>
+        <source>ползунок «Корпус»</source>
+        <translation>“Hull” slider</translation>
+    </message>
+    <message>
+        <source>Корпус: вес</source>
+        <translation>Hull: mass</translation>
+    </message>
+    <message>
+        <source>т</source>
+        <translation>t</translation>
+    </message>
+    <message>
+        <source>Корпус: коэфф. энергии</source>
+        <translation>Hull: energy coeff.</translation>
+    </message>
+    <message>
+        <source>Корпус: энергия</source>
+        <translation>Hull: energy</translation>
+    </message>
+    <message>
+        <source>МДж/с</source>
+        <translation>MJ/s</translation>
+    </message>
+    <message>
+        <source>ползунок «Скорость / грузопод.»</source>
+        <translation>“Speed / payload” slider</translation>
+    </message>
+    <message>
+        <source>Коэфф. скорости</source>
+        <translation>Speed coeff.</translation>
+    </message>
+    <message>
+        <source>Скорость</source>
+        <translation>Speed</translation>
+    </message>
+    <message>
+        <source>На груз: энергия</source>
+        <translation>For cargo: energy</translation>
+    </message>
+    <message>
+        <source>Коэфф. грузоподъёмности</source>
+        <translation>Payload coeff.</translation>
+    </message>
+    <message>
+        <source>Грузоподъёмность</source>
+        <translation>Payload capacity</translation>
+    </message>
+    <message>
+        <source>ползунок «Реактор»</source>
+        <translation>“Reactor” slider</translation>
+    </message>
+    <message>
+        <source>Реактор: вес</source>
+        <translation>Reactor: mass</translation>
+    </message>
+    <message>
+        <source>Реактор: коэфф. энергии</source>
+        <translation>Reactor: energy coeff.</translation>
+    </message>
+    <message>
+        <source>Реактор: энергия</source>
+        <translation>Reactor: energy</translation>
+    </message>
+    <message>
+        <source>ползунок «Аккумулятор»</source>
+        <translation>“Accumulator” slider</translation>
+    </message>
+    <message>
+        <source>Аккумулятор: вес</source>
+        <translation>Accumulator: mass</translation>
+    </message>
+    <message>
+        <source>Аккумулятор: коэфф. запаса</source>
+        <translation>Accumulator: store coeff.</translation>
+    </message>
+    <message>
+        <source>Аккумулятор: запас</source>
+        <translation>Accumulator: store</translation>
+    </message>
+    <message>
+        <source>МДж</source>
+        <translation>MJ</translation>
+    </message>
+    <message>
+        <source>ползунок «Радар»</source>
+        <translation>“Radar” slider</translation>
+    </message>
+    <message>
+        <source>Радар: вес</source>
+        <translation>Radar: mass</translation>
+    </message>
+    <message>
+        <source>Радар: коэфф. энергии</source>
+        <translation>Radar: energy coeff.</translation>
+    </message>
+    <message>
+        <source>Радар: энергия</source>
+        <translation>Radar: energy</translation>
+    </message>
+    <message>
+        <source>Радар: коэфф. радиуса</source>
+        <translation>Radar: range coeff.</translation>
+    </message>
+    <message>
+        <source>Радар: радиус</source>
+        <translation>Radar: range</translation>
+    </message>
+    <message>
+        <source>м</source>
+        <translation>m</translation>
+    </message>
+    <message>
+        <source>ползунок «Кузов»</source>
+        <translation>“Cargo body” slider</translation>
+    </message>
+    <message>
+        <source>Кузов: вес</source>
+        <translation>Cargo body: mass</translation>
+    </message>
+    <message>
+        <source>Кузов: коэфф. энергии</source>
+        <translation>Cargo body: energy coeff.</translation>
+    </message>
+    <message>
+        <source>Кузов: энергия</source>
+        <translation>Cargo body: energy</translation>
+    </message>
+    <message>
+        <source>Кузов: коэфф. макс. груза</source>
+        <translation>Cargo body: max. cargo coeff.</translation>
+    </message>
+    <message>
+        <source>Кузов: макс. груз</source>
+        <translation>Cargo body: max. cargo</translation>
+    </message>
+    <message>
+        <source>ползунок «Добывалка»</source>
+        <translation>“Mining device” slider</translation>
+    </message>
+    <message>
+        <source>Добывалка: вес</source>
+        <translation>Mining device: mass</translation>
+    </message>
+    <message>
+        <source>Добывалка: коэфф. энергии</source>
+        <translation>Mining device: energy coeff.</translation>
+    </message>
+    <message>
+        <source>Добывалка: энергия</source>
+        <translation>Mining device: energy</translation>
+    </message>
+    <message>
+        <source>Добывалка: коэфф. скорости добычи</source>
+        <translation>Mining device: mining rate coeff.</translation>
+    </message>
+    <message>
+        <source>Добывалка: скорость добычи</source>
+        <translation>Mining device: mining rate</translation>
+    </message>
+    <message>
+        <source>т/с</source>
+        <translation>t/s</translation>
+    </message>
+    <message>
+        <source>ползунок «Генератор ЗП»</source>
+        <translation>“Shield generator” slider</translation>
+    </message>
+    <message>
+        <source>Генератор ЗП: вес</source>
+        <translation>Shield generator: mass</translation>
+    </message>
+    <message>
+        <source>Генератор ЗП: коэфф. энергии</source>
+        <translation>Shield generator: energy coeff.</translation>
+    </message>
+    <message>
+        <source>Генератор ЗП: энергия</source>
+        <translation>Shield generator: energy</translation>
+    </message>
+    <message>
+        <source>ползунок «Емкость / скор. восст.»</source>
+        <translation>“Capacity / regen. rate” slider</translation>
+    </message>
+    <message>
+        <source>Генератор ЗП: коэфф. ёмкости</source>
+        <translation>Shield generator: capacity coeff.</translation>
+    </message>
+    <message>
+        <source>Генератор ЗП: эфф. ёмкость</source>
+        <translation>Shield generator: eff. capacity</translation>
+    </message>
+    <message>
+        <source>Генератор ЗП: коэфф. восстановления</source>
+        <translation>Shield generator: regeneration coeff.</translation>
+    </message>
+    <message>
+        <source>Генератор ЗП: скорость восстановления</source>
+        <translation>Shield generator: regeneration rate</translation>
+    </message>
+    <message>
+        <source>Генератор ЗП: восстановление за</source>
+        <translation>Shield generator: regenerates in</translation>
+    </message>
+    <message>
+        <source>с</source>
+        <translation>s</translation>
+    </message>
+    <message>
+        <source>ползунок «Пушка»</source>
+        <translation>“Gun” slider</translation>
+    </message>
+    <message>
+        <source>Пушка: вес ствола</source>
+        <translation>Gun: barrel mass</translation>
+    </message>
+    <message>
+        <source>Пушка: коэфф. энергии</source>
+        <translation>Gun: energy coeff.</translation>
+    </message>
+    <message>
+        <source>Пушка: энергия ствола</source>
+        <translation>Gun: barrel energy</translation>
+    </message>
+    <message>
+        <source>Пушка: стволов</source>
+        <translation>Gun: barrels</translation>
+    </message>
+    <message>
+        <source>Пушка: вес всех стволов</source>
+        <translation>Gun: mass of all barrels</translation>
+    </message>
+    <message>
+        <source>Пушка: энергия всех стволов</source>
+        <translation>Gun: energy of all barrels</translation>
+    </message>
+    <message>
+        <source>ползунок «Дальн. / остальное»</source>
+        <translation>“Range / rest” slider</translation>
+    </message>
+    <message>
+        <source>Пушка: коэфф. дальности</source>
+        <translation>Gun: range coeff.</translation>
+    </message>
+    <message>
+        <source>Пушка: дальность</source>
+        <translation>Gun: range</translation>
+    </message>
+    <message>
+        <source>ползунок «Сила / перезар.» пушки</source>
+        <translation>gun&apos;s “Power / reload” slider</translation>
+    </message>
+    <message>
+        <source>Пушка: коэфф. силы</source>
+        <translation>Gun: power coeff.</translation>
+    </message>
+    <message>
+        <source>Пушка: сила</source>
+        <translation>Gun: power</translation>
+    </message>
+    <message>
+        <source>Пушка: коэфф. перезарядки</source>
+        <translation>Gun: reload coeff.</translation>
+    </message>
+    <message>
+        <source>Пушка: скорость перезарядки</source>
+        <translation>Gun: reload rate</translation>
+    </message>
+    <message>
+        <source>Пушка: перезарядка</source>
+        <translation>Gun: reload time</translation>
+    </message>
+    <message>
+        <source>ползунок «Ракетница»</source>
+        <translation>“Rocket launcher” slider</translation>
+    </message>
+    <message>
+        <source>Ракетница: вес ствола</source>
+        <translation>Rocket launcher: barrel mass</translation>
+    </message>
+    <message>
+        <source>Ракетница: коэфф. энергии</source>
+        <translation>Rocket launcher: energy coeff.</translation>
+    </message>
+    <message>
+        <source>Ракетница: энергия ствола</source>
+        <translation>Rocket launcher: barrel energy</translation>
+    </message>
+    <message>
+        <source>Ракетница: стволов</source>
+        <translation>Rocket launcher: barrels</translation>
+    </message>
+    <message>
+        <source>Ракетница: вес всех стволов</source>
+        <translation>Rocket launcher: mass of all barrels</translation>
+    </message>
+    <message>
+        <source>Ракетница: энергия всех стволов</source>
+        <translation>Rocket launcher: energy of all barrels</translation>
+    </message>
+    <message>
+        <source>ползунок «Сила / перезар.» ракетницы</source>
+        <translation>rocket launcher&apos;s “Power / reload” slider</translation>
+    </message>
+    <message>
+        <source>Ракетница: коэфф. силы</source>
+        <translation>Rocket launcher: power coeff.</translation>
+    </message>
+    <message>
+        <source>Ракетница: сила</source>
+        <translation>Rocket launcher: power</translation>
+    </message>
+    <message>
+        <source>Ракетница: коэфф. перезарядки</source>
+        <translation>Rocket launcher: reload coeff.</translation>
+    </message>
+    <message>
+        <source>Ракетница: скорость перезарядки</source>
+        <translation>Rocket launcher: reload rate</translation>
+    </message>
+    <message>
+        <source>Ракетница: перезарядка</source>
+        <translation>Rocket launcher: reload time</translation>
+    </message>
+    <message>
+        <source>Всего: вес</source>
+        <translation>Total: mass</translation>
+    </message>
+    <message>
+        <source>Всего: энергия</source>
+        <translation>Total: energy</translation>
+    </message>
+    <message>
+        <source>На аккумуляторах будет жить</source>
+        <translation>Lives on accumulators for</translation>
+    </message>
+    <message>
+        <source>Скорость постройки на 1 заводе</source>
+        <translation>Build rate at 1 factory</translation>
+    </message>
+    <message>
+        <source>Построится на 1 заводе за</source>
+        <translation>Build time at 1 factory</translation>
+    </message>
+</context>
+<context>
     <name>Layout</name>
     <message>
         <source>Тип кузова</source>
