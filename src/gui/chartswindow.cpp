@@ -201,6 +201,7 @@ ChartsWindow::ChartsWindow(DesignerWindow& designer)
     chartsLayout->addWidget(makeEnergyChart(), 4);
 
     auto* save = new QPushButton(tr("Сохранить как изображение…"), this);
+    saveButton_ = save;
     connect(save, &QPushButton::clicked, this, [this] { askAndSave(std::nullopt); });
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -559,7 +560,34 @@ void ChartsWindow::changeEvent(QEvent* event) {
     // designer window has taken it.
     if (event->type() == QEvent::LocaleChange)
         scheduleRefresh();
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
     QWidget::changeEvent(event);
+}
+
+// The texts set when the window was built, in the language now chosen; the rows of the
+// energy chart follow with its next drawing.
+void ChartsWindow::retranslate() {
+    setWindowTitle(tr("Графики"));
+    toggle_->setText(tr("Графики"));
+    saveButton_->setText(tr("Сохранить как изображение…"));
+    split_.chart->setTitle(tr("Скорость и грузоподъёмность"));
+    split_.x->setTitleText(tr("Положение ползунка «Скорость / грузопод.»"));
+    hull_.chart->setTitle(tr("Корпус"));
+    hull_.x->setTitleText(tr("Масса корпуса, т"));
+    for (SweepChart* c : {&split_, &hull_}) {
+        c->speedAxis->setTitleText(tr("м/с"));
+        c->payloadAxis->setTitleText(tr("т"));
+        c->speed->setName(tr("Скорость"));
+        c->payload->setName(tr("Грузоподъёмность"));
+        c->cap->setName(tr("Предел скорости"));
+        c->currentLine->setName(tr("Сейчас"));
+    }
+    energyChart_->setTitle(tr("Энергия, МДж/с"));
+    producers_->setLabel(tr("Производство"));
+    consumers_->setLabel(tr("Потребление"));
+    balance_->setLabel(tr("Баланс"));
+    showEnergy();
 }
 
 void ChartsWindow::placeBesideDesigner() {

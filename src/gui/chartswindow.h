@@ -86,6 +86,7 @@ private:
     void showSweep(SweepChart& c, const Sweep& sweep);
     void showEnergy();
     void scheduleRefresh();
+    void retranslate();
     void placeBesideDesigner();
     void askAndSave(std::optional<Chart> chart);
     QString pointText(Chart chart, const ChartPoint& point) const;
@@ -100,6 +101,7 @@ private:
     SweepChart split_;
     SweepChart hull_;
     QChart* energyChart_ = nullptr;
+    QPushButton* saveButton_ = nullptr;
     QHorizontalStackedBarSeries* energySeries_ = nullptr;
     QBarSet* producers_ = nullptr;
     QBarSet* consumers_ = nullptr;

@@ -1,11 +1,14 @@
 // The window's language: Russian whatever the locale (this test runs under an English
 // one), English when the user chooses it, at start or while the window is open; the
 // numbers, the error messages and the boxes' fixed English words stay as they are.
+#include "gui/chartswindow.h"
 #include "gui/layout.h"
 #include "settings/bodytypes.h"
 #include "windowtest.h"
 
 #include <QAction>
+#include <QChart>
+#include <QChartView>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLocale>
@@ -239,6 +242,29 @@ private slots:
         ScopedLanguage::use(QStringLiteral("ru"));
         QCOMPARE(shownTexts(*f.window), russian);
         QVERIFY(f.dialogs.errors.isEmpty());
+    }
+
+    // The charts window is a window of its own: it follows the switch as well.
+    void chartsWindowSwitches() {
+        WindowFixture f;
+        QVERIFY(f.show());
+        ChartsWindow* charts = f.window->chartsWindow();
+        f.window->chartsAction()->trigger();
+        QTRY_VERIFY(charts->isVisible());
+        const auto title = [&](ChartsWindow::Chart which) {
+            return charts->view(which)->chart()->title();
+        };
+        ScopedLanguage::use(QStringLiteral("en"));
+        QCOMPARE(charts->windowTitle(), QStringLiteral("Charts"));
+        QCOMPARE(f.window->chartsAction()->text(), QStringLiteral("Charts"));
+        QCOMPARE(title(ChartsWindow::Chart::Split), QStringLiteral("Speed and payload capacity"));
+        QCOMPARE(title(ChartsWindow::Chart::Hull), QStringLiteral("Hull"));
+        QCOMPARE(title(ChartsWindow::Chart::Energy), QStringLiteral("Energy, MJ/s"));
+        for (QPushButton* button : charts->findChildren<QPushButton*>())
+            QCOMPARE(button->text(), QStringLiteral("Save as image…"));
+        ScopedLanguage::use(QStringLiteral("ru"));
+        QCOMPARE(charts->windowTitle(), QStringLiteral("Графики"));
+        QCOMPARE(title(ChartsWindow::Chart::Split), QStringLiteral("Скорость и грузоподъёмность"));
     }
 
 private:
