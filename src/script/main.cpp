@@ -12,10 +12,30 @@
 using designer::ScriptDriver;
 
 namespace {
-int usage() {
-    std::cerr << "usage: unit-designer-script [--settings PATH] [--separator C] "
-                 "[--format json|csv|design] [SCRIPT...]\n";
+const char* const usageLine = "usage: unit-designer-script [--settings PATH] [--separator C] "
+                              "[--format json|csv|design] [SCRIPT...]\n";
+
+// A wrong command line: what is wrong, in one line, and exit code 2.
+int usage(const std::string& what) {
+    std::cerr << "unit-designer-script: " << what << "; see --help\n";
     return 2;
+}
+
+int help() {
+    std::cout << usageLine
+              << "Runs unit designs kept as scripts without a window and prints the window's "
+                 "state.\n\n"
+                 "  --settings PATH     the settings file (default: world.ini in the current "
+                 "folder)\n"
+                 "  --separator C       the decimal separator (default: the locale's)\n"
+                 "  --format FORMAT     json (default), csv (one table for all scripts) or "
+                 "design\n"
+                 "                      (the canonical design at each dump)\n"
+                 "  -h, --help          show this help and exit\n"
+                 "  -v, --version       show the version and exit\n\n"
+                 "Each SCRIPT runs from its own start-up; without one, standard input is read.\n"
+                 "See unit-designer-script(1) for the script language.\n";
+    return 0;
 }
 } // namespace
 
@@ -36,7 +56,7 @@ int main(int argc, char** argv) {
         } else if (arg == u"--separator" && i + 1 < args.size()) {
             const QString sep = args[++i];
             if (sep.size() != 1)
-                return usage();
+                return usage("the separator must be one character");
             options.separator = sep.front();
         } else if (arg == u"--format" && i + 1 < args.size()) {
             const QString format = args[++i];
@@ -47,12 +67,16 @@ int main(int argc, char** argv) {
             else if (format == u"design")
                 options.format = ScriptDriver::Options::Format::Design;
             else
-                return usage();
+                return usage("unknown format '" + format.toStdString() + "'");
         } else if (arg == u"--help" || arg == u"-h") {
-            usage();
+            return help();
+        } else if (arg == u"--version" || arg == u"-v") {
+            std::cout << "unit-designer-script " UD_VERSION "\n";
             return 0;
-        } else if (arg.startsWith(u"--")) {
-            return usage();
+        } else if (arg == u"--settings" || arg == u"--separator" || arg == u"--format") {
+            return usage(arg.toStdString() + " needs a value");
+        } else if (arg.startsWith(u"-") && arg.size() > 1) {
+            return usage("unknown option '" + arg.toStdString() + "'");
         } else {
             scriptPaths << arg;
         }

@@ -102,4 +102,27 @@ TEST(Program, AFileThatCantBeRunStopsTheRunWithItsName) {
     EXPECT_TRUE(missing.err.contains(QStringLiteral("can't read"))) << missing.err.toStdString();
 }
 
+// --help and --version answer on standard output; a wrong option is one line on standard
+// error and exit code 2, before anything runs.
+TEST(CommandLine, HelpVersionAndWrongOptions) {
+    const Outcome help = run({QStringLiteral("--help")});
+    EXPECT_EQ(help.code, 0);
+    EXPECT_TRUE(help.out.startsWith(QStringLiteral("usage: unit-designer-script")))
+        << help.out.toStdString();
+    EXPECT_TRUE(help.out.contains(QStringLiteral("--format"))) << help.out.toStdString();
+    const Outcome version = run({QStringLiteral("--version")});
+    EXPECT_EQ(version.code, 0);
+    EXPECT_TRUE(version.out.startsWith(QStringLiteral("unit-designer-script ")))
+        << version.out.toStdString();
+    EXPECT_EQ(version.out.count(u'\n'), 1);
+    for (const QStringList& wrong : {QStringList{QStringLiteral("--bogus")},
+                                     QStringList{QStringLiteral("--format"), QStringLiteral("xml")},
+                                     QStringList{QStringLiteral("--settings")}}) {
+        const Outcome r = run(wrong);
+        EXPECT_EQ(r.code, 2) << wrong.join(u' ').toStdString();
+        EXPECT_EQ(r.out, QString());
+        EXPECT_EQ(r.err.count(u'\n'), 1) << r.err.toStdString();
+    }
+}
+
 } // namespace
