@@ -108,7 +108,10 @@ DesignerWindow::DesignerWindow(DesignerWindowOptions options)
     // Scaling: the layout is drawn for 120 dpi, where a line of its font is 16 pixels
     // high; at another density the font and every place and size follow the line height
     // that the layout's font would have there, 16 * dpi / 120.
-    const qreal dpi = options.dpi.value_or(QGuiApplication::primaryScreen()->logicalDotsPerInch());
+    // Without a screen (none connected yet) the layout's own density.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const qreal dpi =
+        options.dpi.value_or(screen ? screen->logicalDotsPerInch() : qreal(layout::designDpi));
     scale_ = dpi / layout::designDpi;
 
     // A fixed frame with the window menu and the close button only.
@@ -161,6 +164,23 @@ QWidget* DesignerWindow::control(std::string_view name) const {
     return widgets_[static_cast<std::size_t>(row - layout::controls.data())];
 }
 
+// The layout table and the designer name the same controls; a name of the table that the
+// designer lacks is a fault of the program, stopped here with its name rather than
+// followed by a null pointer.
+TextField& DesignerWindow::coreField(const QString& name) {
+    TextField* field = core_.findTextField(name);
+    if (!field)
+        qFatal("the layout names a text field the designer lacks: %s", qPrintable(name));
+    return *field;
+}
+
+Slider& DesignerWindow::coreSlider(const QString& name) {
+    Slider* slider = core_.findSlider(name);
+    if (!slider)
+        qFatal("the layout names a slider the designer lacks: %s", qPrintable(name));
+    return *slider;
+}
+
 void DesignerWindow::buildControls() {
     controlStyle_ = new ControlStyle;
     controlStyle_->setParent(this);
@@ -182,10 +202,10 @@ void DesignerWindow::buildControls() {
         case layout::Kind::Input:
         case layout::Kind::Output:
         case layout::Kind::EnabledOutput:
-            widget = makeTextField(*core_.findTextField(name), row.weight == layout::Weight::Bold);
+            widget = makeTextField(coreField(name), row.weight == layout::Weight::Bold);
             break;
         case layout::Kind::Slider:
-            widget = makeSlider(*core_.findSlider(name));
+            widget = makeSlider(coreSlider(name));
             break;
         case layout::Kind::Selector:
             widget = makeSelector();

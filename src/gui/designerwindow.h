@@ -77,6 +77,8 @@ private:
     void captionChanged(const Label& label) override;
 
     void buildControls();
+    TextField& coreField(const QString& name);
+    Slider& coreSlider(const QString& name);
     // Shows every text of the window in the language of the installed translator: the
     // window's caption, the captions, hints and screen reader's texts of the layout table,
     // and the body types. Runs at creation and whenever the language changes.
