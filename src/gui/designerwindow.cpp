@@ -2,6 +2,7 @@
 
 #include "gui/chartswindow.h"
 #include "gui/controls.h"
+#include "gui/designfiles.h"
 #include "gui/layout.h"
 #include "gui/lines.h"
 #include "gui/messageboxes.h"
@@ -137,6 +138,8 @@ DesignerWindow::DesignerWindow(DesignerWindowOptions options)
     core_.setObserver(this);
     charts_ = std::make_unique<ChartsWindow>(*this);
     addAction(charts_->toggleAction());
+    fileDialogs_ = options.fileDialogs;
+    buildMenus();
 }
 
 DesignerWindow::~DesignerWindow() {
@@ -407,6 +410,7 @@ bool DesignerWindow::runUserAction(const std::function<void()>& action) {
         return false;
     const QScopedValueRollback<bool> running(acting_, true);
     action();
+    updateDesignModified();
     return true;
 }
 
@@ -424,7 +428,11 @@ bool DesignerWindow::askSave() {
 
 void DesignerWindow::closeEvent(QCloseEvent* event) {
     // A failed save leaves the window open, and so does a close that arrives while an
-    // action runs.
+    // action runs. A changed design in use is offered for saving first.
+    if (acting_ || !confirmDesignClose()) {
+        event->ignore();
+        return;
+    }
     bool closed = false;
     runUserAction([&] { closed = core_.userClose(); });
     if (closed)
@@ -448,6 +456,8 @@ void DesignerWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange)
         retranslate();
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslateMenus();
 }
 
 } // namespace designer

@@ -13,7 +13,10 @@
 #include <vector>
 
 class QAction;
+class QActionGroup;
 class QLabel;
+class QMenu;
+class QMenuBar;
 class QStyle;
 
 namespace designer {
@@ -21,6 +24,7 @@ namespace designer {
 class BodySelector;
 class ChartsWindow;
 class DesignerDialogs;
+class DesignFileDialogs;
 class NumberField;
 class TrackBar;
 
@@ -33,6 +37,8 @@ struct DesignerWindowOptions {
     std::optional<qreal> dpi;
     // Reads the decimal separator of the regional settings; by default the system's.
     std::function<QChar()> readSeparator;
+    // The file dialogs and the questions about design files; nullptr for the real ones.
+    DesignFileDialogs* fileDialogs = nullptr;
 };
 
 class DesignerWindow : public QWidget,
@@ -60,10 +66,34 @@ public:
     ChartsWindow* chartsWindow() const { return charts_.get(); }
     QAction* chartsAction() const;
 
+    // ---- Design files (designfiles.cpp) ------------------------------------------------
+    // The menu bar above the layout's area, and the area that holds the layout's controls.
+    QMenuBar* menuBar() const { return menuBar_; }
+    QWidget* layoutArea() const { return area_; }
+    // The design file in use; empty while none is.
+    QString designPath() const { return designPath_; }
+    // Opens a design file: asks about the unsaved changes of the design in use and of the
+    // coefficients first, then replays the file from start-up as the user's own actions.
+    // A line that can't be understood stops it before anything runs. Returns true when
+    // the design was opened.
+    bool openDesign(const QString& path);
+    // Saves the unit into the design file in use, or asks for one; Save As always asks.
+    // Returns true when the file was written.
+    bool saveDesign();
+    bool saveDesignAs();
+    bool saveDesignTo(const QString& path);
+    // The unit's characteristics onto the clipboard as a table (characteristic, value,
+    // unit), and the state as the scripted driver's CSV (a header and one row).
+    void copyAsTable();
+    bool exportCsv();
+    bool exportCsvTo(const QString& path);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // ErrorReporter, CloseConfirmation
@@ -96,6 +126,20 @@ private:
     // inside the first. Returns false when the action was dropped.
     bool runUserAction(const std::function<void()>& action);
 
+    // Design files (designfiles.cpp).
+    // Builds the menu bar and moves the layout's controls into the area below it; the
+    // window grows by the menu's height.
+    void buildMenus();
+    void retranslateMenus();
+    void updateTitle();
+    // Shows every control as the core holds it, after a restore that told nobody.
+    void showCoreState();
+    // Whether the unit differs from the one last opened or saved; marks the title.
+    bool designChanged() const;
+    void updateDesignModified();
+    // Asks whether to save the changed design in use; false for Cancel (or a failed save).
+    bool confirmDesignClose();
+
     std::function<QChar()> readSeparator_;
     DesignerDialogs* dialogs_;
     std::unique_ptr<DesignerDialogs> ownDialogs_;
@@ -110,6 +154,25 @@ private:
     QLabel* speedLabel_ = nullptr;
     QStyle* controlStyle_ = nullptr;
     bool acting_ = false; // a user action is running
+    // Design files.
+    DesignFileDialogs* fileDialogs_ = nullptr;
+    std::unique_ptr<DesignFileDialogs> ownFileDialogs_;
+    QWidget* area_ = nullptr;
+    QMenuBar* menuBar_ = nullptr;
+    QMenu* fileMenu_ = nullptr;
+    QMenu* viewMenu_ = nullptr;
+    QMenu* languageMenu_ = nullptr;
+    QAction* openAction_ = nullptr;
+    QAction* saveAction_ = nullptr;
+    QAction* saveAsAction_ = nullptr;
+    QAction* copyAction_ = nullptr;
+    QAction* csvAction_ = nullptr;
+    QAction* quitAction_ = nullptr;
+    QAction* englishAction_ = nullptr;
+    QAction* russianAction_ = nullptr;
+    TFormDesigner::Snapshot startup_; // the state that start-up left
+    TFormDesigner::Snapshot saved_;   // the state last opened or saved
+    QString designPath_;
     // After the core: it follows the core's actions until it goes.
     std::unique_ptr<ChartsWindow> charts_;
 };

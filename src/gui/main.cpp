@@ -60,5 +60,8 @@ int main(int argc, char** argv) {
     designer::setLanguage(command.language);
     designer::DesignerWindow window;
     window.show();
+    // A design named on the command line opens as if the user had opened it.
+    if (!command.designPath.isEmpty())
+        window.openDesign(command.designPath);
     return QApplication::exec();
 }

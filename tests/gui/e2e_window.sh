@@ -74,10 +74,11 @@ design_walker() {
     sleep 0.5
 }
 
-# Whether the energy balance field of a 120 dpi picture shows a dark number on red.
+# Whether the energy balance field of a 120 dpi picture (the menu bar's height given)
+# shows a dark number on red.
 deficit_readable() {
     local colours red dark
-    colours=$(convert "$1" -crop 45x24+328+592 +repage -format %c histogram:info:-)
+    colours=$(convert "$1" -crop 45x24+328+$((592 + $2)) +repage -format %c histogram:info:-)
     # Lines of "count: (r,g,b) ...".
     red=$(grep -cE '^ *[0-9]+: \(255,0,0\)' <<<"$colours" || true)
     dark=$(grep -cE '^ *[0-9]+: \([0-4]?[0-9],[0-4]?[0-9],[0-4]?[0-9]\)' <<<"$colours" || true)
@@ -133,8 +134,16 @@ check_window() {
         fi
     }
     expect "$shown" "^$title\$"
+    # The menu bar sits above the layout's area: the window is that much higher.
+    local outer menu
+    outer=$(sed -n 's/^ *Height: \([0-9]*\)$/\1/p' <<<"$info")
+    menu=$((outer - height))
+    if ((menu < 10 || menu > 60)); then
+        echo "FAIL: no menu bar's height above the layout's $height pixels: $outer"
+        fail=1
+    fi
+    height=$outer
     expect "$info" "Width: $width\$"
-    expect "$info" "Height: $height\$"
     expect "$info" 'Absolute upper-left X: +328$'
     expect "$info" 'Absolute upper-left Y: +124$'
     expect "$hints" "minimum size: $width by $height"
@@ -144,7 +153,7 @@ check_window() {
     if [[ -n "$walker" ]]; then
         design_walker "$id"
         import -window "$id" "$artifacts/$walker"
-        deficit_readable "$artifacts/$walker" || fail=1
+        deficit_readable "$artifacts/$walker" "$menu" || fail=1
     fi
     kill "$pid"
     wait "$pid" 2>/dev/null || true
@@ -163,3 +172,38 @@ check_window 120 865 652 window-en-locale.png
 title='Unit designer'
 arguments=(--language en)
 check_window 120 865 652 window-en.png window-en-walker.png
+
+# A design named on the command line opens at start: its name in the title, no error box;
+# with the file menu open, the picture of docs/window-menu.png.
+check_design() {
+    printf 'select 2\nslide tbReactor 5\nslide tbGun 3\ndump\n' >"$work/walker.ud"
+    (cd "$work" && QT_QPA_PLATFORM=xcb QT_FONT_DPI=120 exec "$program" walker.ud) &
+    local pid=$! id="" fail=0
+    for _ in $(seq 600); do
+        id=$(xdotool search --onlyvisible --name '^walker\.ud — Проектирование юнитов$' 2>/dev/null |
+            head -1) || true
+        [[ -n "$id" ]] && break
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if [[ -z "$id" ]]; then
+        echo "FAIL: no window titled after the design given on the command line"
+        kill "$pid" 2>/dev/null || true
+        return 1
+    fi
+    sleep 0.5
+    if xdotool search --onlyvisible --name '^Unit-designer$' >/dev/null 2>&1; then
+        echo "FAIL: opening the design showed an error box"
+        fail=1
+    fi
+    xdotool mousemove --window "$id" 25 10 click 1
+    sleep 0.5
+    import -window root -crop "$(xwininfo -id "$id" | awk '/Width:/{w=$2} /Height:/{h=$2}
+        /Absolute upper-left X:/{x=$4} /Absolute upper-left Y:/{y=$4}
+        END{printf "%dx%d+%d+%d", w, h, x, y}')" +repage "$artifacts/window-menu.png"
+    kill "$pid"
+    wait "$pid" 2>/dev/null || true
+    ((fail == 0)) && echo "ok: the design on the command line, $artifacts/window-menu.png"
+    return "$fail"
+}
+check_design

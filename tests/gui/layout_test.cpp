@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFontInfo>
 #include <QLabel>
+#include <QMenuBar>
 #include <QSet>
 #include <QStyleOptionComboBox>
 
@@ -75,7 +76,7 @@ private slots:
             QWidget* widget = w.control(row.name);
             QVERIFY2(widget && isKind(widget, row.kind), row.name);
             QCOMPARE(widget->objectName(), QLatin1StringView(row.name));
-            QCOMPARE(widget->parentWidget(), &w);
+            QCOMPARE(widget->parentWidget(), w.layoutArea());
             seen.insert(widget);
             const QRect expected = w.scaled(row.rect());
             if (auto* label = qobject_cast<QLabel*>(widget)) {
@@ -93,12 +94,12 @@ private slots:
     void scalesAtCreation() {
         // At 96 dpi everything comes out at 0.8, the edges of each control rounded.
         WindowFixture f(96);
-        QCOMPARE(f.window->size(), QSize(692, 522));
+        QCOMPARE(f.window->layoutArea()->size(), QSize(692, 522));
         QCOMPARE(f.window->control("Line1")->geometry(), QRect(3, 29, 686, 1));
         QCOMPARE(f.window->control("tbSpeedCargo")->geometry(), QRect(314, 77, 125, 20));
         QCOMPARE(f.window->font().pixelSize(), 11);
         WindowFixture big(120);
-        QCOMPARE(big.window->size(), QSize(865, 652));
+        QCOMPARE(big.window->layoutArea()->size(), QSize(865, 652));
         QCOMPARE(big.window->font().pixelSize(), layout::fontPixelSize);
     }
 
@@ -106,8 +107,13 @@ private slots:
         WindowFixture f;
         DesignerWindow& w = *f.window;
         QCOMPARE(w.windowTitle(), QStringLiteral("Проектирование юнитов"));
-        QCOMPARE(w.minimumSize(), QSize(865, 652));
-        QCOMPARE(w.maximumSize(), QSize(865, 652));
+        // The layout's area lies below the menu bar, and the window grows by its height.
+        const int menu = w.menuBar()->height();
+        QVERIFY(menu > 0);
+        QCOMPARE(w.menuBar()->geometry(), QRect(0, 0, 865, menu));
+        QCOMPARE(w.layoutArea()->geometry(), QRect(0, menu, 865, 652));
+        QCOMPARE(w.minimumSize(), QSize(865, 652 + menu));
+        QCOMPARE(w.maximumSize(), QSize(865, 652 + menu));
         const Qt::WindowFlags flags = w.windowFlags();
         QVERIFY(flags & Qt::WindowCloseButtonHint);
         QVERIFY(flags & Qt::WindowSystemMenuHint);
@@ -235,12 +241,12 @@ private slots:
     void lineOverTheHeading() {
         WindowFixture f(120);
         QVERIFY(f.show());
-        const QImage image = f.window->grab().toImage();
+        const QImage image = f.window->layoutArea()->grab().toImage();
         // "Характеристики" starts at 704; the line at y 36 crosses it, drawn over it.
         for (int x : {4, 704, 720, 760, 860})
             QCOMPARE(image.pixelColor(x, 36), QColor(Qt::black));
         QCOMPARE(image.pixelColor(3, 36), QColor(192, 220, 192));
-        const QObjectList stack = f.window->children();
+        const QObjectList stack = f.window->layoutArea()->children();
         QVERIFY(stack.indexOf(f.window->control("Line1")) >
                 stack.indexOf(f.window->control("Label46")));
         QCOMPARE(image.pixelColor(861, 36), QColor(192, 220, 192));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "gui/designerwindow.h"
+#include "gui/designfiles.h"
 #include "gui/language.h"
 #include "gui/messageboxes.h"
 
@@ -42,10 +43,12 @@ public:
 struct WindowFixture {
     // The boxes are recorded unless other dialogs are given.
     explicit WindowFixture(qreal dpi = 120, std::optional<QString> settingsPath = std::nullopt,
-                           QChar startSeparator = u',', DesignerDialogs* boxes = nullptr)
+                           QChar startSeparator = u',', DesignerDialogs* boxes = nullptr,
+                           DesignFileDialogs* fileBoxes = nullptr)
         : separator(startSeparator) {
         DesignerWindowOptions options;
         options.dialogs = boxes ? boxes : &dialogs;
+        options.fileDialogs = fileBoxes;
         options.settingsPath = settingsPath.value_or(dir.filePath(QStringLiteral("world.ini")));
         options.dpi = dpi;
         options.readSeparator = [this] { return separator; };

@@ -42,6 +42,11 @@ metainfo=$(ls "$work"/tree/usr/share/metainfo/*.metainfo.xml)
 mime=$(sed -n 's/^MimeType=\(.*\);$/\1/p' "$work/tree/usr/share/applications/unit-designer.desktop")
 [[ -n $mime ]] && grep -q "<mediatype>$mime</mediatype>" "$metainfo" ||
     { echo "desktop entry and metainfo disagree on the design type (${mime:-none})"; exit 1; }
+# The shared MIME-info file registers that type for *.ud.
+mimeinfo=$work/tree/usr/share/mime/packages/unit-designer.xml
+xmllint --noout "$mimeinfo"
+grep -q "<mime-type type=\"$mime\">" "$mimeinfo" && grep -q '<glob pattern="\*\.ud"/>' "$mimeinfo" ||
+    { echo "the MIME-info file does not register $mime for *.ud"; exit 1; }
 
 dpkg -i "$deb"
 mkdir "$work/run"

@@ -1,0 +1,426 @@
+// The window's menu bar and its design files: open, save, save as, the unit as a table on
+// the clipboard and as the scripted driver's CSV.
+#include "gui/designfiles.h"
+
+#include "gui/chartswindow.h"
+#include "gui/designerwindow.h"
+#include "gui/language.h"
+#include "gui/layout.h"
+#include "gui/messageboxes.h"
+#include "script/characteristics.h"
+#include "script/design.h"
+#include "script/scriptdriver.h"
+#include "settings/bodytypes.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QScopedValueRollback>
+#include <QUrl>
+
+namespace designer {
+
+namespace {
+
+// The translation context of the texts of this file.
+class DesignFiles {
+    Q_DECLARE_TR_FUNCTIONS(DesignFiles)
+};
+
+QString tr(const char* text) {
+    return DesignFiles::tr(text);
+}
+
+QString filter() {
+    return DesignFiles::tr("Проекты юнитов (*.ud)");
+}
+
+QString nativePath(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+// The .ud file among the dropped URLs; empty when there is none.
+QString droppedDesign(const QMimeData* data) {
+    if (!data || !data->hasUrls())
+        return {};
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile() &&
+            url.toLocalFile().endsWith(QStringLiteral(".ud"), Qt::CaseInsensitive))
+            return url.toLocalFile();
+    return {};
+}
+
+bool sameUnit(const TFormDesigner::Snapshot& a, const TFormDesigner::Snapshot& b) {
+    if (a.texts != b.texts || a.body != b.body || a.sliders.size() != b.sliders.size())
+        return false;
+    for (std::size_t i = 0; i < a.sliders.size(); ++i)
+        if (a.sliders[i].position != b.sliders[i].position ||
+            a.sliders[i].min != b.sliders[i].min || a.sliders[i].max != b.sliders[i].max)
+            return false;
+    return true;
+}
+
+} // namespace
+
+// ---- The real boxes -------------------------------------------------------------------
+
+DesignFileDialogs::Answer DesignFileBoxes::askSaveDesign(QWidget* parent, const QString& fileName) {
+    QMessageBox box(QMessageBox::Question,
+                    applicationTitle(QCoreApplication::applicationFilePath()),
+                    tr("Сохранить изменения в проекте «%1»?").arg(fileName),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return Answer::Save;
+    case QMessageBox::No:
+        return Answer::Discard;
+    default:
+        return Answer::Cancel;
+    }
+}
+
+bool DesignFileBoxes::confirmInexact(QWidget* parent, const QStringList& differences) {
+    QMessageBox box(QMessageBox::Warning, applicationTitle(QCoreApplication::applicationFilePath()),
+                    tr("Открытый заново, проект покажет не всё так, как сейчас в окне:"), {},
+                    parent);
+    box.setInformativeText(QStringLiteral("• ") + differences.join(QStringLiteral("\n• ")));
+    QPushButton* save = box.addButton(tr("Сохранить всё равно"), QMessageBox::AcceptRole);
+    QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(cancel);
+    box.exec();
+    return box.clickedButton() == save;
+}
+
+bool DesignFileBoxes::confirmDiscardCoefficients(QWidget* parent) {
+    QMessageBox box(QMessageBox::Question,
+                    applicationTitle(QCoreApplication::applicationFilePath()),
+                    tr("Коэффициенты изменены в окне и не сохранены в world.ini. Проект "
+                       "откроется с коэффициентами из world.ini, а изменения пропадут."),
+                    {}, parent);
+    QPushButton* open = box.addButton(tr("Открыть проект"), QMessageBox::AcceptRole);
+    QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(cancel);
+    box.exec();
+    return box.clickedButton() == open;
+}
+
+QString DesignFileBoxes::openPath(QWidget* parent, const QString& folder) {
+    return QFileDialog::getOpenFileName(parent, tr("Открыть проект"), folder, filter());
+}
+
+QString DesignFileBoxes::savePath(QWidget* parent, const QString& suggested) {
+    QFileDialog dialog(parent, tr("Сохранить проект"), suggested, filter());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("ud"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+QString DesignFileBoxes::csvPath(QWidget* parent, const QString& suggested) {
+    QFileDialog dialog(parent, tr("Экспорт в CSV"), suggested, tr("Таблицы CSV (*.csv)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+// ---- The menu bar -----------------------------------------------------------------------
+
+void DesignerWindow::buildMenus() {
+    if (!fileDialogs_) {
+        ownFileDialogs_ = std::make_unique<DesignFileBoxes>();
+        fileDialogs_ = ownFileDialogs_.get();
+    }
+    startup_ = core_.snapshot();
+    saved_ = startup_;
+
+    // The layout's controls move into an area of their own below the menu bar, in their
+    // stacking order, so that their places stay those of the layout table.
+    const QList<QWidget*> controls = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    area_ = new QWidget(this);
+    area_->setObjectName(QStringLiteral("layoutArea"));
+    for (QWidget* widget : controls)
+        if (!widget->isWindow()) // the charts window stays a window of its own
+            widget->setParent(area_);
+    QWidget* previous = nullptr;
+    for (const char* name : layout::tabOrder) {
+        QWidget* next = control(name);
+        if (previous)
+            setTabOrder(previous, next);
+        previous = next;
+    }
+
+    menuBar_ = new QMenuBar(this);
+    menuBar_->setObjectName(QStringLiteral("menuBar"));
+    QPalette menuPalette = menuBar_->palette();
+    menuPalette.setColor(QPalette::Window, menuPalette.color(QPalette::Button));
+    menuBar_->setPalette(menuPalette);
+    menuBar_->setAutoFillBackground(true);
+
+    fileMenu_ = menuBar_->addMenu(QString());
+    openAction_ = fileMenu_->addAction(QString(), this, [this] {
+        const QString folder =
+            designPath_.isEmpty() ? QDir::currentPath() : QFileInfo(designPath_).absolutePath();
+        const QString path = fileDialogs_->openPath(this, folder);
+        if (!path.isEmpty())
+            openDesign(path);
+    });
+    openAction_->setObjectName(QStringLiteral("openDesign"));
+    openAction_->setShortcut(QKeySequence::Open);
+    saveAction_ = fileMenu_->addAction(QString(), this, [this] { saveDesign(); });
+    saveAction_->setObjectName(QStringLiteral("saveDesign"));
+    saveAction_->setShortcut(QKeySequence::Save);
+    saveAsAction_ = fileMenu_->addAction(QString(), this, [this] { saveDesignAs(); });
+    saveAsAction_->setObjectName(QStringLiteral("saveDesignAs"));
+    saveAsAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    fileMenu_->addSeparator();
+    copyAction_ = fileMenu_->addAction(QString(), this, [this] { copyAsTable(); });
+    copyAction_->setObjectName(QStringLiteral("copyAsTable"));
+    copyAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    csvAction_ = fileMenu_->addAction(QString(), this, [this] { exportCsv(); });
+    csvAction_->setObjectName(QStringLiteral("exportCsv"));
+    fileMenu_->addSeparator();
+    quitAction_ = fileMenu_->addAction(QString(), this, [this] { close(); });
+    quitAction_->setObjectName(QStringLiteral("quit"));
+    quitAction_->setShortcut(QKeySequence::Quit);
+    for (QAction* a :
+         {openAction_, saveAction_, saveAsAction_, copyAction_, csvAction_, quitAction_})
+        addAction(a);
+
+    viewMenu_ = menuBar_->addMenu(QString());
+    viewMenu_->addAction(chartsAction());
+    languageMenu_ = viewMenu_->addMenu(QString());
+    auto* languages = new QActionGroup(this);
+    languages->setExclusive(true);
+    englishAction_ = languageMenu_->addAction(QStringLiteral("English"));
+    russianAction_ = languageMenu_->addAction(QStringLiteral("Русский"));
+    englishAction_->setObjectName(QStringLiteral("languageEnglish"));
+    russianAction_->setObjectName(QStringLiteral("languageRussian"));
+    for (QAction* a : {englishAction_, russianAction_}) {
+        a->setCheckable(true);
+        languages->addAction(a);
+    }
+    connect(englishAction_, &QAction::triggered, this, [] { setLanguage(QStringLiteral("en")); });
+    connect(russianAction_, &QAction::triggered, this, [] { setLanguage(QStringLiteral("ru")); });
+    retranslateMenus();
+
+    // The window grows by the menu's height; its outer corner stays where it is.
+    const int menuHeight = menuBar_->sizeHint().height();
+    const QSize areaSize(scaled(layout::clientWidth), scaled(layout::clientHeight));
+    menuBar_->setGeometry(0, 0, areaSize.width(), menuHeight);
+    area_->setGeometry(0, menuHeight, areaSize.width(), areaSize.height());
+    setFixedSize(areaSize.width(), menuHeight + areaSize.height());
+    control(layout::tabOrder.front())->setFocus();
+    setAcceptDrops(true);
+}
+
+void DesignerWindow::retranslateMenus() {
+    if (!menuBar_)
+        return;
+    fileMenu_->setTitle(tr("&Файл"));
+    openAction_->setText(tr("&Открыть проект…"));
+    saveAction_->setText(tr("&Сохранить проект"));
+    saveAsAction_->setText(tr("Сохранить проект &как…"));
+    copyAction_->setText(tr("Копировать как &таблицу"));
+    csvAction_->setText(tr("&Экспорт в CSV…"));
+    quitAction_->setText(tr("В&ыход"));
+    viewMenu_->setTitle(tr("&Вид"));
+    languageMenu_->setTitle(tr("&Язык"));
+    const bool english = language() == u"en";
+    englishAction_->setChecked(english);
+    russianAction_->setChecked(!english);
+    updateTitle();
+}
+
+void DesignerWindow::updateTitle() {
+    const QString caption = QCoreApplication::translate("Layout", layout::caption);
+    if (designPath_.isEmpty()) {
+        setWindowFilePath(QString());
+        setWindowTitle(caption);
+        return;
+    }
+    setWindowFilePath(designPath_);
+    setWindowTitle(QFileInfo(designPath_).fileName() + QStringLiteral("[*] — ") + caption);
+}
+
+// ---- State ------------------------------------------------------------------------------
+
+void DesignerWindow::showCoreState() {
+    for (const TextField* field : core_.textFields()) {
+        textChanged(*field);
+        colorChanged(*field);
+    }
+    for (const Slider* slider : core_.sliders())
+        sliderChanged(*slider);
+    selectionChanged(core_.cbBody);
+    captionChanged(core_.LabelMaxSpeepKM);
+}
+
+bool DesignerWindow::designChanged() const {
+    return !sameUnit(core_.snapshot(), saved_);
+}
+
+void DesignerWindow::updateDesignModified() {
+    if (!designPath_.isEmpty())
+        setWindowModified(designChanged());
+}
+
+bool DesignerWindow::confirmDesignClose() {
+    if (designPath_.isEmpty() || !designChanged())
+        return true;
+    switch (fileDialogs_->askSaveDesign(this, QFileInfo(designPath_).fileName())) {
+    case DesignFileDialogs::Answer::Save:
+        return saveDesign();
+    case DesignFileDialogs::Answer::Discard:
+        return true;
+    case DesignFileDialogs::Answer::Cancel:
+        break;
+    }
+    return false;
+}
+
+// ---- Open and save ----------------------------------------------------------------------
+
+bool DesignerWindow::openDesign(const QString& path) {
+    if (acting_)
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        showError(tr("Не удалось открыть проект %1: %2").arg(nativePath(path), file.errorString()));
+        return false;
+    }
+    const QString text = QString::fromUtf8(file.readAll());
+    file.close();
+    if (const std::optional<ScriptError> error = checkDesign(text)) {
+        showError(tr("Проект %1 не открыт: строка %2: %3")
+                      .arg(nativePath(path), QString::number(error->line), error->reason));
+        return false;
+    }
+    if (!confirmDesignClose())
+        return false;
+    // A design is the unit under world.ini: coefficients changed in the window go.
+    bool coefficientsChanged = core_.bodyTable.bodyKoeffs != startup_.bodyTable.bodyKoeffs ||
+                               core_.bodyTable.bodyMaxSpeeds != startup_.bodyTable.bodyMaxSpeeds;
+    const std::vector<TextField*>& fields = core_.textFields();
+    for (std::size_t i = 0; i < fields.size() && !coefficientsChanged; ++i)
+        for (const MainKey& key : mainKeys)
+            if (QLatin1StringView(fields[i]->name()) == QLatin1StringView(key.key) &&
+                fields[i]->text() != startup_.texts[i])
+                coefficientsChanged = true;
+    if (coefficientsChanged && !fileDialogs_->confirmDiscardCoefficients(this))
+        return false;
+
+    {
+        // From the state that start-up left, the lines run as the user's own actions;
+        // no other action starts in between.
+        const QScopedValueRollback<bool> running(acting_, true);
+        core_.restore(startup_);
+        showCoreState();
+        runDesign(core_, text);
+    }
+    designPath_ = QFileInfo(path).absoluteFilePath();
+    saved_ = core_.snapshot();
+    updateTitle();
+    setWindowModified(false);
+    return true;
+}
+
+bool DesignerWindow::saveDesign() {
+    if (designPath_.isEmpty())
+        return saveDesignAs();
+    return saveDesignTo(designPath_);
+}
+
+bool DesignerWindow::saveDesignAs() {
+    const QString suggested = designPath_.isEmpty()
+                                  ? QDir::current().filePath(tr("юнит") + QStringLiteral(".ud"))
+                                  : designPath_;
+    const QString path = fileDialogs_->savePath(this, suggested);
+    if (path.isEmpty())
+        return false;
+    return saveDesignTo(path);
+}
+
+bool DesignerWindow::saveDesignTo(const QString& path) {
+    const Design design(core_);
+    if (!design.exact() && !fileDialogs_->confirmInexact(this, design.differences()))
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(design.text().toUtf8()) < 0 ||
+        !file.commit()) {
+        showError(
+            tr("Не удалось сохранить проект %1: %2").arg(nativePath(path), file.errorString()));
+        return false;
+    }
+    designPath_ = QFileInfo(path).absoluteFilePath();
+    saved_ = core_.snapshot();
+    updateTitle();
+    setWindowModified(false);
+    return true;
+}
+
+// ---- The unit as a table ----------------------------------------------------------------
+
+void DesignerWindow::copyAsTable() {
+    QApplication::clipboard()->setText(characteristicsText(core_));
+}
+
+bool DesignerWindow::exportCsv() {
+    const QString base =
+        designPath_.isEmpty() ? tr("юнит") : QFileInfo(designPath_).completeBaseName();
+    const QString folder =
+        designPath_.isEmpty() ? QDir::currentPath() : QFileInfo(designPath_).absolutePath();
+    const QString path =
+        fileDialogs_->csvPath(this, QDir(folder).filePath(base + QStringLiteral(".csv")));
+    if (path.isEmpty())
+        return false;
+    return exportCsvTo(path);
+}
+
+bool DesignerWindow::exportCsvTo(const QString& path) {
+    // The columns and the separator of the scripted driver's --format csv.
+    ScriptDriver driver(core_, ScriptDriver::Options::Format::Csv);
+    const QString text =
+        driver.csvHeader() + QStringLiteral("\r\n") + driver.csvRow() + QStringLiteral("\r\n");
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) {
+        showError(
+            tr("Не удалось сохранить таблицу %1: %2").arg(nativePath(path), file.errorString()));
+        return false;
+    }
+    return true;
+}
+
+// ---- Drop -------------------------------------------------------------------------------
+
+void DesignerWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (!droppedDesign(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void DesignerWindow::dropEvent(QDropEvent* event) {
+    const QString path = droppedDesign(event->mimeData());
+    if (path.isEmpty())
+        return;
+    event->acceptProposedAction();
+    openDesign(path);
+}
+
+} // namespace designer

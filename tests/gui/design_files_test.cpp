@@ -1,0 +1,385 @@
+// The menu bar's design files: open (a bad line, replay from start-up), the title, the
+// questions before closing and before opening another design, save, copy as table and
+// the CSV export.
+#include "gui/designfiles.h"
+#include "script/characteristics.h"
+#include "script/design.h"
+#include "script/scriptdriver.h"
+#include "windowtest.h"
+
+#include <QClipboard>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMenuBar>
+#include <sstream>
+
+using namespace designer;
+using namespace designer::test;
+
+namespace {
+
+// Answers the design files' questions and dialogs without a modal loop, and counts them.
+class RecordingFileDialogs : public DesignFileDialogs {
+public:
+    Answer askSaveDesign(QWidget*, const QString& fileName) override {
+        asked << fileName;
+        return answer;
+    }
+    bool confirmInexact(QWidget*, const QStringList& found) override {
+        differences = found;
+        return saveInexact;
+    }
+    bool confirmDiscardCoefficients(QWidget*) override {
+        ++coefficientQuestions;
+        return discardCoefficients;
+    }
+    QString openPath(QWidget*, const QString&) override { return path; }
+    QString savePath(QWidget*, const QString&) override { return path; }
+    QString csvPath(QWidget*, const QString&) override { return path; }
+
+    QStringList asked;
+    Answer answer = Answer::Cancel;
+    QStringList differences;
+    bool saveInexact = false;
+    int coefficientQuestions = 0;
+    bool discardCoefficients = true;
+    QString path;
+};
+
+const QString caption = QStringLiteral("Проектирование юнитов");
+
+struct FileBoxes {
+    RecordingFileDialogs files;
+};
+
+// A window whose design-file dialogs are recorded too.
+struct FilesFixture : FileBoxes, WindowFixture {
+    FilesFixture() : WindowFixture(120, std::nullopt, u',', nullptr, &files) {}
+    QString write(const QString& name, const QString& text) {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0)
+            qFatal("can't write %s", qPrintable(path));
+        return path;
+    }
+    QString settings() const { return dir.filePath(QStringLiteral("world.ini")); }
+    // The title as the window system shows it.
+    QString title() const {
+        QString t = window->windowTitle();
+        return t.replace(QStringLiteral("[*]"),
+                         window->isWindowModified() ? QStringLiteral("*") : QString());
+    }
+};
+
+const QString tank = QStringLiteral("select 4\n"
+                                    "slide tbBodyMass 400\n"
+                                    "slide tbSpeedCargo 281\n"
+                                    "slide tbReactor 20\n"
+                                    "slide tbGun 20\n"
+                                    "dump\n");
+
+// The state that a fresh designer shows after running the text, as the driver dumps it;
+// the errors it met are taken out into errors.
+QJsonObject freshReplay(const QString& settings, const QString& text,
+                        QStringList* errors = nullptr) {
+    ScriptDriver::Options options;
+    options.settingsPath = settings;
+    options.separator = u',';
+    ScriptDriver driver(options);
+    std::istringstream in(text.toStdString());
+    std::ostringstream out, err;
+    driver.run(in, out, err);
+    QJsonObject state = QJsonDocument::fromJson(driver.dump().toUtf8()).object();
+    if (errors)
+        for (const QJsonValue& e : state.value(QStringLiteral("errors")).toArray())
+            *errors << e.toString();
+    state.remove(QStringLiteral("errors"));
+    return state;
+}
+
+// The window's state as the driver dumps it; its errors went to the window's boxes.
+QJsonObject windowDump(TFormDesigner& core) {
+    ScriptDriver driver(core);
+    QJsonObject state = QJsonDocument::fromJson(driver.dump().toUtf8()).object();
+    state.remove(QStringLiteral("errors"));
+    return state;
+}
+
+// A CSV line split at the separator, with the quoted cells of the driver's CSV.
+QStringList csvCells(const QString& line, QChar separator) {
+    QStringList cells{QString()};
+    bool quoted = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (quoted && c == u'"' && i + 1 < line.size() && line[i + 1] == u'"') {
+            cells.last() += c;
+            ++i;
+        } else if (c == u'"') {
+            quoted = !quoted;
+        } else if (!quoted && c == separator) {
+            cells << QString();
+        } else {
+            cells.last() += c;
+        }
+    }
+    return cells;
+}
+
+} // namespace
+
+class DesignFilesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void badLineStopsBeforeAnythingRuns() {
+        FilesFixture f;
+        f.window->core().userSlide(*f.core().findSlider("tbReactor"), 7);
+        const QJsonObject before = windowDump(f.core());
+        const QString path =
+            f.write(QStringLiteral("broken.ud"),
+                    QStringLiteral("# a unit\nselect 2\nslide tbNothing 5\ndump\n"));
+        QVERIFY(!f.window->openDesign(path));
+        QCOMPARE(f.dialogs.errors.size(), 1);
+        const QString error = f.dialogs.errors.front();
+        QVERIFY2(error.contains(QDir::toNativeSeparators(path)), qPrintable(error));
+        QVERIFY2(error.contains(QStringLiteral("строка 3")), qPrintable(error));
+        QVERIFY2(error.contains(QStringLiteral("tbNothing")), qPrintable(error));
+        // Nothing ran, not even the good line before it; no design is in use.
+        QCOMPARE(windowDump(f.core()), before);
+        QCOMPARE(f.window->designPath(), QString());
+        QCOMPARE(f.title(), caption);
+
+        QVERIFY(!f.window->openDesign(f.dir.filePath(QStringLiteral("missing.ud"))));
+        QCOMPARE(f.dialogs.errors.size(), 2);
+    }
+
+    void openReplaysFromStartUp() {
+        FilesFixture f;
+        QCOMPARE(f.title(), caption);
+        // Whatever the window showed before, the design opens as in a fresh designer.
+        f.window->core().userSelectBody(6);
+        f.window->core().userSlide(*f.core().findSlider("tbRadar"), 3);
+        const QString path = f.write(QStringLiteral("heavy-tank.ud"), tank);
+        QVERIFY(f.window->openDesign(path));
+        QCOMPARE(windowDump(f.core()), freshReplay(f.settings(), tank));
+        expectMirrorsCore(f);
+        QVERIFY(f.dialogs.errors.isEmpty());
+        QCOMPARE(f.title(), QStringLiteral("heavy-tank.ud — ") + caption);
+        QCOMPARE(f.window->windowFilePath(), QFileInfo(path).absoluteFilePath());
+
+        // A change marks the title; going back to the opened unit clears the mark.
+        f.slider("tbRadar")->triggerAction(QSlider::SliderSingleStepAdd);
+        QCOMPARE(f.title(), QStringLiteral("heavy-tank.ud* — ") + caption);
+        f.slider("tbRadar")->triggerAction(QSlider::SliderSingleStepSub);
+        QCOMPARE(f.title(), QStringLiteral("heavy-tank.ud — ") + caption);
+    }
+
+    void runtimeErrorsShowAsTheUsersOwn() {
+        FilesFixture f;
+        const QString path =
+            f.write(QStringLiteral("typo.ud"),
+                    QStringLiteral("edit koeffReactorEnergy abc\nslide tbReactor 5\n"));
+        QVERIFY(f.window->openDesign(path));
+        QVERIFY(!f.dialogs.errors.isEmpty());
+        QCOMPARE(windowDump(f.core()),
+                 freshReplay(f.settings(),
+                             QStringLiteral("edit koeffReactorEnergy abc\nslide tbReactor 5\n")));
+    }
+
+    void unsavedCoefficientsAskBeforeOpening() {
+        FilesFixture f;
+        const QString path = f.write(QStringLiteral("tank.ud"), tank);
+        f.window->core().userEdit(*f.core().findTextField("koeffReactorEnergy"),
+                                  QStringLiteral("30"));
+        f.files.discardCoefficients = false;
+        QVERIFY(!f.window->openDesign(path));
+        QCOMPARE(f.files.coefficientQuestions, 1);
+        QCOMPARE(f.text("koeffReactorEnergy"), QStringLiteral("30"));
+        f.files.discardCoefficients = true;
+        QVERIFY(f.window->openDesign(path));
+        QCOMPARE(windowDump(f.core()), freshReplay(f.settings(), tank));
+        // A hull or module change alone is the unit's, not the world's: no question.
+        f.window->core().userSlide(*f.core().findSlider("tbBodyMass"), 300);
+        f.files.answer = DesignFileDialogs::Answer::Discard;
+        QVERIFY(f.window->openDesign(path));
+        QCOMPARE(f.files.coefficientQuestions, 2);
+    }
+
+    void questionsWithADesignInUse() {
+        FilesFixture f;
+        const QString path = f.write(QStringLiteral("tank.ud"), tank);
+        const QString other =
+            f.write(QStringLiteral("other.ud"), QStringLiteral("select 1\ndump\n"));
+        QVERIFY(f.window->openDesign(path));
+        QVERIFY(f.show());
+
+        // Unchanged: closing goes straight to the close flow.
+        f.dialogs.answer = false;
+        QVERIFY(f.window->close());
+        QVERIFY(f.files.asked.isEmpty());
+
+        FilesFixture g;
+        QVERIFY(g.window->openDesign(g.write(QStringLiteral("tank.ud"), tank)));
+        QVERIFY(g.show());
+        g.slider("tbRadar")->triggerAction(QSlider::SliderSingleStepAdd);
+        const QJsonObject changed = windowDump(g.core());
+        // Cancel keeps the window open and asks nothing more.
+        g.files.answer = DesignFileDialogs::Answer::Cancel;
+        QVERIFY(!g.window->close());
+        QCOMPARE(g.files.asked, QStringList{QStringLiteral("tank.ud")});
+        QCOMPARE(g.dialogs.questions, 0);
+        // Opening another design asks the same; Cancel keeps the unit.
+        QVERIFY(!g.window->openDesign(
+            g.write(QStringLiteral("other.ud"), QStringLiteral("select 1\n"))));
+        QCOMPARE(g.files.asked.size(), 2);
+        QCOMPARE(windowDump(g.core()), changed);
+        // Yes saves the design, then the close flow asks its own question.
+        g.files.answer = DesignFileDialogs::Answer::Save;
+        g.dialogs.answer = false;
+        QVERIFY(g.window->close());
+        QCOMPARE(g.files.asked.size(), 3);
+        QCOMPARE(g.dialogs.questions, 1);
+        QFile saved(g.dir.filePath(QStringLiteral("tank.ud")));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(saved.readAll()), designText(g.core()));
+
+        // No: the changes go and the close flow goes on.
+        FilesFixture h;
+        QVERIFY(h.window->openDesign(h.write(QStringLiteral("tank.ud"), tank)));
+        QVERIFY(h.show());
+        h.slider("tbRadar")->triggerAction(QSlider::SliderSingleStepAdd);
+        h.files.answer = DesignFileDialogs::Answer::Discard;
+        QVERIFY(h.window->close());
+        QCOMPARE(h.files.asked.size(), 1);
+        QFile kept(h.dir.filePath(QStringLiteral("tank.ud")));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(kept.readAll()), tank);
+        Q_UNUSED(other);
+    }
+
+    void saveWritesTheDesign() {
+        FilesFixture f;
+        f.window->core().userSelectBody(2);
+        f.window->core().userSlide(*f.core().findSlider("tbReactor"), 12);
+        // Save without a file asks for one.
+        f.files.path = f.dir.filePath(QStringLiteral("walker.ud"));
+        QVERIFY(f.window->saveDesign());
+        QCOMPARE(f.window->designPath(), f.files.path);
+        QCOMPARE(f.title(), QStringLiteral("walker.ud — ") + caption);
+        QFile file(f.files.path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        QCOMPARE(text, designText(f.core()));
+        QCOMPARE(freshReplay(f.settings(), text), windowDump(f.core()));
+
+        // A state that the design would not rebuild: the differences are told, and Cancel
+        // writes nothing.
+        f.edit("koeffReactorEnergy")->setText(QStringLiteral("30"));
+        emit f.edit("koeffReactorEnergy")->textEdited(QStringLiteral("30"));
+        f.files.saveInexact = false;
+        QVERIFY(!f.window->saveDesign());
+        QVERIFY(!f.files.differences.isEmpty());
+        file.seek(0);
+        QCOMPARE(QString::fromUtf8(file.readAll()), text);
+        QCOMPARE(f.title(), QStringLiteral("walker.ud* — ") + caption);
+        f.files.saveInexact = true;
+        QVERIFY(f.window->saveDesign());
+        QCOMPARE(f.title(), QStringLiteral("walker.ud — ") + caption);
+
+        // A folder that can't be written to: the error box, and the design stays in use.
+        QVERIFY(!f.window->saveDesignTo(f.dir.filePath(QStringLiteral("no/such/folder.ud"))));
+        QCOMPARE(f.dialogs.errors.size(), 1);
+        QCOMPARE(f.window->designPath(), f.files.path);
+    }
+
+    void copyAsTable() {
+        FilesFixture f;
+        QVERIFY(f.window->openDesign(f.write(QStringLiteral("tank.ud"), tank)));
+        f.window->copyAsTable();
+        const QString text = QGuiApplication::clipboard()->text();
+        QCOMPARE(text, characteristicsText(f.core()));
+        const QStringList rows = text.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(rows.size(), qsizetype(characteristics(f.core()).size()));
+        for (const QString& row : rows)
+            QCOMPARE(row.count(u'\t'), 2);
+        QVERIFY(rows.front().contains(QStringLiteral("Траковый")));
+    }
+
+    void csvExportMatchesTheDump() {
+        FilesFixture f;
+        QVERIFY(f.window->openDesign(f.write(QStringLiteral("tank.ud"), tank)));
+        f.files.path = f.dir.filePath(QStringLiteral("tank.csv"));
+        QVERIFY(f.window->exportCsv());
+        QFile file(f.files.path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString csv = QString::fromUtf8(file.readAll());
+        // The driver's own CSV of the same design, byte for byte.
+        {
+            ScriptDriver::Options options;
+            options.settingsPath = f.settings();
+            options.separator = u',';
+            options.format = ScriptDriver::Options::Format::Csv;
+            ScriptDriver driver(options);
+            std::istringstream in(tank.toStdString());
+            std::ostringstream out, err;
+            QCOMPARE(driver.run(in, out, err), 0);
+            QCOMPARE(csv, QString::fromStdString(out.str()));
+        }
+        const QStringList lines = csv.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 2);
+        // With the decimal comma the columns are separated by ";".
+        const QStringList header = csvCells(lines[0], u';');
+        const QStringList row = csvCells(lines[1], u';');
+        QCOMPARE(row.size(), header.size());
+        const QJsonObject dump = windowDump(f.core());
+        const QJsonObject fields = dump.value(QStringLiteral("fields")).toObject();
+        const QJsonObject sliders = dump.value(QStringLiteral("sliders")).toObject();
+        QVERIFY(!fields.isEmpty() && !sliders.isEmpty());
+        int compared = 0;
+        for (qsizetype i = 0; i < header.size(); ++i) {
+            if (fields.contains(header[i])) {
+                QCOMPARE(row[i], fields.value(header[i]).toString());
+                ++compared;
+            } else if (sliders.contains(header[i])) {
+                QCOMPARE(
+                    row[i].toInt(),
+                    sliders.value(header[i]).toObject().value(QStringLiteral("position")).toInt());
+                ++compared;
+            }
+        }
+        QCOMPARE(compared, fields.size() + sliders.size());
+    }
+
+    void menus() {
+        FilesFixture f;
+        QMenuBar* bar = f.window->menuBar();
+        QCOMPARE(bar->actions().size(), qsizetype(2));
+        QCOMPARE(bar->actions()[0]->text(), QStringLiteral("&Файл"));
+        QCOMPARE(bar->actions()[1]->text(), QStringLiteral("&Вид"));
+        const auto action = [&](const char* name) {
+            auto* a = f.window->findChild<QAction*>(QLatin1StringView(name));
+            if (!a)
+                qFatal("no action %s", name);
+            return a;
+        };
+        QCOMPARE(action("openDesign")->shortcut(), QKeySequence(QKeySequence::Open));
+        QCOMPARE(action("saveDesign")->shortcut(), QKeySequence(QKeySequence::Save));
+        QCOMPARE(action("saveDesignAs")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+S")));
+        QCOMPARE(action("copyAsTable")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+C")));
+        QCOMPARE(action("quit")->shortcut(), QKeySequence(QKeySequence::Quit));
+        QVERIFY(bar->actions()[1]->menu()->actions().contains(f.window->chartsAction()));
+        QVERIFY(action("languageRussian")->isChecked());
+        QVERIFY(!action("languageEnglish")->isChecked());
+
+        // Ctrl+S without a design asks for a file.
+        QVERIFY(f.show());
+        f.files.path = f.dir.filePath(QStringLiteral("keys.ud"));
+        QTest::keyClick(f.window.get(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(f.window->designPath(), f.files.path);
+    }
+};
+
+QTEST_MAIN(DesignFilesTest)
+#include "design_files_test.moc"
