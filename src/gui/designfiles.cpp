@@ -40,10 +40,6 @@ class DesignFiles {
     Q_DECLARE_TR_FUNCTIONS(DesignFiles)
 };
 
-QString tr(const char* text) {
-    return DesignFiles::tr(text);
-}
-
 QString filter() {
     return DesignFiles::tr("Проекты юнитов (*.ud)");
 }
@@ -80,7 +76,7 @@ bool sameUnit(const TFormDesigner::Snapshot& a, const TFormDesigner::Snapshot& b
 DesignFileDialogs::Answer DesignFileBoxes::askSaveDesign(QWidget* parent, const QString& fileName) {
     QMessageBox box(QMessageBox::Question,
                     applicationTitle(QCoreApplication::applicationFilePath()),
-                    tr("Сохранить изменения в проекте «%1»?").arg(fileName),
+                    DesignFiles::tr("Сохранить изменения в проекте «%1»?").arg(fileName),
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::Cancel);
@@ -95,11 +91,13 @@ DesignFileDialogs::Answer DesignFileBoxes::askSaveDesign(QWidget* parent, const 
 }
 
 bool DesignFileBoxes::confirmInexact(QWidget* parent, const QStringList& differences) {
-    QMessageBox box(QMessageBox::Warning, applicationTitle(QCoreApplication::applicationFilePath()),
-                    tr("Открытый заново, проект покажет не всё так, как сейчас в окне:"), {},
-                    parent);
+    QMessageBox box(
+        QMessageBox::Warning, applicationTitle(QCoreApplication::applicationFilePath()),
+        DesignFiles::tr("Открытый заново, проект покажет не всё так, как сейчас в окне:"), {},
+        parent);
     box.setInformativeText(QStringLiteral("• ") + differences.join(QStringLiteral("\n• ")));
-    QPushButton* save = box.addButton(tr("Сохранить всё равно"), QMessageBox::AcceptRole);
+    QPushButton* save =
+        box.addButton(DesignFiles::tr("Сохранить всё равно"), QMessageBox::AcceptRole);
     QPushButton* cancel = box.addButton(QMessageBox::Cancel);
     box.setDefaultButton(cancel);
     box.exec();
@@ -107,12 +105,12 @@ bool DesignFileBoxes::confirmInexact(QWidget* parent, const QStringList& differe
 }
 
 bool DesignFileBoxes::confirmDiscardCoefficients(QWidget* parent) {
-    QMessageBox box(QMessageBox::Question,
-                    applicationTitle(QCoreApplication::applicationFilePath()),
-                    tr("Коэффициенты изменены в окне и не сохранены в world.ini. Проект "
-                       "откроется с коэффициентами из world.ini, а изменения пропадут."),
-                    {}, parent);
-    QPushButton* open = box.addButton(tr("Открыть проект"), QMessageBox::AcceptRole);
+    QMessageBox box(
+        QMessageBox::Question, applicationTitle(QCoreApplication::applicationFilePath()),
+        DesignFiles::tr("Коэффициенты изменены в окне и не сохранены в world.ini. Проект "
+                        "откроется с коэффициентами из world.ini, а изменения пропадут."),
+        {}, parent);
+    QPushButton* open = box.addButton(DesignFiles::tr("Открыть проект"), QMessageBox::AcceptRole);
     QPushButton* cancel = box.addButton(QMessageBox::Cancel);
     box.setDefaultButton(cancel);
     box.exec();
@@ -120,11 +118,12 @@ bool DesignFileBoxes::confirmDiscardCoefficients(QWidget* parent) {
 }
 
 QString DesignFileBoxes::openPath(QWidget* parent, const QString& folder) {
-    return QFileDialog::getOpenFileName(parent, tr("Открыть проект"), folder, filter());
+    return QFileDialog::getOpenFileName(parent, DesignFiles::tr("Открыть проект"), folder,
+                                        filter());
 }
 
 QString DesignFileBoxes::savePath(QWidget* parent, const QString& suggested) {
-    QFileDialog dialog(parent, tr("Сохранить проект"), suggested, filter());
+    QFileDialog dialog(parent, DesignFiles::tr("Сохранить проект"), suggested, filter());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("ud"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -133,7 +132,8 @@ QString DesignFileBoxes::savePath(QWidget* parent, const QString& suggested) {
 }
 
 QString DesignFileBoxes::csvPath(QWidget* parent, const QString& suggested) {
-    QFileDialog dialog(parent, tr("Экспорт в CSV"), suggested, tr("Таблицы CSV (*.csv)"));
+    QFileDialog dialog(parent, DesignFiles::tr("Экспорт в CSV"), suggested,
+                       DesignFiles::tr("Таблицы CSV (*.csv)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("csv"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -234,15 +234,15 @@ void DesignerWindow::buildMenus() {
 void DesignerWindow::retranslateMenus() {
     if (!menuBar_)
         return;
-    fileMenu_->setTitle(tr("&Файл"));
-    openAction_->setText(tr("&Открыть проект…"));
-    saveAction_->setText(tr("&Сохранить проект"));
-    saveAsAction_->setText(tr("Сохранить проект &как…"));
-    copyAction_->setText(tr("Копировать как &таблицу"));
-    csvAction_->setText(tr("&Экспорт в CSV…"));
-    quitAction_->setText(tr("В&ыход"));
-    viewMenu_->setTitle(tr("&Вид"));
-    languageMenu_->setTitle(tr("&Язык"));
+    fileMenu_->setTitle(DesignFiles::tr("&Файл"));
+    openAction_->setText(DesignFiles::tr("&Открыть проект…"));
+    saveAction_->setText(DesignFiles::tr("&Сохранить проект"));
+    saveAsAction_->setText(DesignFiles::tr("Сохранить проект &как…"));
+    copyAction_->setText(DesignFiles::tr("Копировать как &таблицу"));
+    csvAction_->setText(DesignFiles::tr("&Экспорт в CSV…"));
+    quitAction_->setText(DesignFiles::tr("В&ыход"));
+    viewMenu_->setTitle(DesignFiles::tr("&Вид"));
+    languageMenu_->setTitle(DesignFiles::tr("&Язык"));
     const bool english = language() == u"en";
     englishAction_->setChecked(english);
     russianAction_->setChecked(!english);
@@ -303,13 +303,14 @@ bool DesignerWindow::openDesign(const QString& path) {
         return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        showError(tr("Не удалось открыть проект %1: %2").arg(nativePath(path), file.errorString()));
+        showError(DesignFiles::tr("Не удалось открыть проект %1: %2")
+                      .arg(nativePath(path), file.errorString()));
         return false;
     }
     const QString text = QString::fromUtf8(file.readAll());
     file.close();
     if (const std::optional<ScriptError> error = checkDesign(text)) {
-        showError(tr("Проект %1 не открыт: строка %2: %3")
+        showError(DesignFiles::tr("Проект %1 не открыт: строка %2: %3")
                       .arg(nativePath(path), QString::number(error->line), error->reason));
         return false;
     }
@@ -349,9 +350,10 @@ bool DesignerWindow::saveDesign() {
 }
 
 bool DesignerWindow::saveDesignAs() {
-    const QString suggested = designPath_.isEmpty()
-                                  ? QDir::current().filePath(tr("юнит") + QStringLiteral(".ud"))
-                                  : designPath_;
+    const QString suggested =
+        designPath_.isEmpty()
+            ? QDir::current().filePath(DesignFiles::tr("юнит") + QStringLiteral(".ud"))
+            : designPath_;
     const QString path = fileDialogs_->savePath(this, suggested);
     if (path.isEmpty())
         return false;
@@ -365,8 +367,8 @@ bool DesignerWindow::saveDesignTo(const QString& path) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(design.text().toUtf8()) < 0 ||
         !file.commit()) {
-        showError(
-            tr("Не удалось сохранить проект %1: %2").arg(nativePath(path), file.errorString()));
+        showError(DesignFiles::tr("Не удалось сохранить проект %1: %2")
+                      .arg(nativePath(path), file.errorString()));
         return false;
     }
     designPath_ = QFileInfo(path).absoluteFilePath();
@@ -384,7 +386,7 @@ void DesignerWindow::copyAsTable() {
 
 bool DesignerWindow::exportCsv() {
     const QString base =
-        designPath_.isEmpty() ? tr("юнит") : QFileInfo(designPath_).completeBaseName();
+        designPath_.isEmpty() ? DesignFiles::tr("юнит") : QFileInfo(designPath_).completeBaseName();
     const QString folder =
         designPath_.isEmpty() ? QDir::currentPath() : QFileInfo(designPath_).absolutePath();
     const QString path =
@@ -401,8 +403,8 @@ bool DesignerWindow::exportCsvTo(const QString& path) {
         driver.csvHeader() + QStringLiteral("\r\n") + driver.csvRow() + QStringLiteral("\r\n");
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) {
-        showError(
-            tr("Не удалось сохранить таблицу %1: %2").arg(nativePath(path), file.errorString()));
+        showError(DesignFiles::tr("Не удалось сохранить таблицу %1: %2")
+                      .arg(nativePath(path), file.errorString()));
         return false;
     }
     return true;

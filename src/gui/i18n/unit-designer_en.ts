@@ -659,6 +659,101 @@
     </message>
 </context>
 <context>
+    <name>DesignFiles</name>
+    <message>
+        <source>Проекты юнитов (*.ud)</source>
+        <translation>Unit designs (*.ud)</translation>
+    </message>
+    <message>
+        <source>Сохранить изменения в проекте «%1»?</source>
+        <translation>Save the changes to the design “%1”?</translation>
+    </message>
+    <message>
+        <source>Открытый заново, проект покажет не всё так, как сейчас в окне:</source>
+        <translation>Opened again, the design will not show everything as the window shows it now:</translation>
+    </message>
+    <message>
+        <source>Сохранить всё равно</source>
+        <translation>Save anyway</translation>
+    </message>
+    <message>
+        <source>Коэффициенты изменены в окне и не сохранены в world.ini. Проект откроется с коэффициентами из world.ini, а изменения пропадут.</source>
+        <translation>The coefficients were changed in the window and not saved in world.ini. The design opens with the coefficients of world.ini, and the changes are lost.</translation>
+    </message>
+    <message>
+        <source>Открыть проект</source>
+        <translation>Open design</translation>
+    </message>
+    <message>
+        <source>Сохранить проект</source>
+        <translation>Save design</translation>
+    </message>
+    <message>
+        <source>Экспорт в CSV</source>
+        <translation>Export to CSV</translation>
+    </message>
+    <message>
+        <source>Таблицы CSV (*.csv)</source>
+        <translation>CSV tables (*.csv)</translation>
+    </message>
+    <message>
+        <source>&amp;Файл</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>&amp;Открыть проект…</source>
+        <translation>&amp;Open design…</translation>
+    </message>
+    <message>
+        <source>&amp;Сохранить проект</source>
+        <translation>&amp;Save design</translation>
+    </message>
+    <message>
+        <source>Сохранить проект &amp;как…</source>
+        <translation>Save design &amp;as…</translation>
+    </message>
+    <message>
+        <source>Копировать как &amp;таблицу</source>
+        <translation>Copy as &amp;table</translation>
+    </message>
+    <message>
+        <source>&amp;Экспорт в CSV…</source>
+        <translation>&amp;Export to CSV…</translation>
+    </message>
+    <message>
+        <source>В&amp;ыход</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>&amp;Вид</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>&amp;Язык</source>
+        <translation>&amp;Language</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть проект %1: %2</source>
+        <translation>Could not open the design %1: %2</translation>
+    </message>
+    <message>
+        <source>Проект %1 не открыт: строка %2: %3</source>
+        <translation>The design %1 was not opened: line %2: %3</translation>
+    </message>
+    <message>
+        <source>юнит</source>
+        <translation>unit</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить проект %1: %2</source>
+        <translation>Could not save the design %1: %2</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить таблицу %1: %2</source>
+        <translation>Could not save the table %1: %2</translation>
+    </message>
+</context>
+<context>
     <name>Layout</name>
     <message>
         <source>Тип кузова</source>
