@@ -16,8 +16,8 @@ public:
     virtual ~DesignerDialogs() = default;
     // Shows an error; returns when the user has closed the box.
     virtual void showError(QWidget* parent, const QString& text) = 0;
-    // Asks "Сохранить изменения?" ("Save changes?" in English); true for Yes. No, Escape and closing the box by its
-    // title bar give false.
+    // Asks "Сохранить изменения?" ("Save changes?" in English); true for Yes. No, Escape and
+    // closing the box by its title bar give false.
     virtual bool askSave(QWidget* parent) = 0;
 };
 
