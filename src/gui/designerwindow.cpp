@@ -184,6 +184,17 @@ Slider& DesignerWindow::coreSlider(const QString& name) {
     return *slider;
 }
 
+// The keyboard's order through the controls, as the layout table gives it.
+void DesignerWindow::applyTabOrder() {
+    QWidget* previous = nullptr;
+    for (const char* name : layout::tabOrder) {
+        QWidget* next = control(name);
+        if (previous)
+            setTabOrder(previous, next);
+        previous = next;
+    }
+}
+
 void DesignerWindow::buildControls() {
     controlStyle_ = new ControlStyle;
     controlStyle_->setParent(this);
@@ -232,13 +243,7 @@ void DesignerWindow::buildControls() {
     if (line)
         line->raise();
 
-    QWidget* previous = nullptr;
-    for (const char* name : layout::tabOrder) {
-        QWidget* next = control(name);
-        if (previous)
-            setTabOrder(previous, next);
-        previous = next;
-    }
+    applyTabOrder();
     control(layout::tabOrder.front())->setFocus();
 }
 

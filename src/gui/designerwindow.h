@@ -107,6 +107,7 @@ private:
     void captionChanged(const Label& label) override;
 
     void buildControls();
+    void applyTabOrder();
     TextField& coreField(const QString& name);
     Slider& coreSlider(const QString& name);
     // Shows every text of the window in the language of the installed translator: the

@@ -159,13 +159,7 @@ void DesignerWindow::buildMenus() {
     for (QWidget* widget : controls)
         if (!widget->isWindow()) // the charts window stays a window of its own
             widget->setParent(area_);
-    QWidget* previous = nullptr;
-    for (const char* name : layout::tabOrder) {
-        QWidget* next = control(name);
-        if (previous)
-            setTabOrder(previous, next);
-        previous = next;
-    }
+    applyTabOrder();
 
     menuBar_ = new QMenuBar(this);
     menuBar_->setObjectName(QStringLiteral("menuBar"));
