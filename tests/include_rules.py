@@ -2,7 +2,9 @@
 """Checks that the folders of src/ depend on each other in one direction only.
 
 Each folder may include itself and the folders listed for it below; Qt Widgets only in
-gui, and nothing includes gui. A new folder must be added here with its place in the
+gui and chartswindow, and nothing includes gui. gui loads the charts window as a module at
+run time and includes only the module's entry from chartswindow, so that the program never
+links Qt Charts. A new folder must be added here with its place in the
 order, so that nobody adds a room without deciding where it stands.
 
 Usage: include_rules.py PROJECT_ROOT
@@ -20,8 +22,12 @@ ALLOWED = {
     "designer": {"numbers", "fields", "settings"},
     "script": {"numbers", "fields", "settings", "designer", "platform"},
     "charts": {"numbers", "fields", "settings", "designer"},
-    "gui": {"numbers", "fields", "settings", "designer", "platform", "script", "charts"},
+    "chartswindow": {"numbers", "fields", "settings", "designer", "charts"},
+    "gui": {"numbers", "fields", "settings", "designer", "platform", "script", "chartswindow"},
 }
+# Folders whose edge to another folder is limited to the headers listed.
+ONLY_HEADERS = {"gui": {"chartswindow": {"chartswindow/module.h"}}}
+WIDGET_FOLDERS = {"gui", "chartswindow"}
 WIDGETS = re.compile(r"#\s*include\s*<(QtWidgets/|Q(Application|Widget|MainWindow|Dialog|"
                      r"MessageBox|LineEdit|Slider|ComboBox|Label|Menu|MenuBar|Action|"
                      r"FileDialog|ToolTip|Style|Frame|Abstract\w+|Push\w+))\b")
@@ -37,16 +43,16 @@ def edges(src):
         for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
             where = f"{path.relative_to(src.parent)}:{number}"
             if WIDGETS.search(line):
-                found.append((folder, "<Qt Widgets>", where))
+                found.append((folder, "<Qt Widgets>", where, None))
             match = PROJECT.search(line)
             if match:
                 target = match.group(1)
                 if target.endswith(".moc"):
                     continue
                 if "/" not in target:
-                    found.append((folder, "<unqualified>", where))
+                    found.append((folder, "<unqualified>", where, target))
                 else:
-                    found.append((folder, target.split("/")[0], where))
+                    found.append((folder, target.split("/")[0], where, target))
     return found
 
 
@@ -79,13 +85,13 @@ def main():
     src = root / "src"
     faults = []
     graph = {}
-    for folder, target, where in edges(src):
+    for folder, target, where, header in edges(src):
         if folder not in ALLOWED:
             faults.append(f"{where}: folder src/{folder} has no place in the order")
             continue
         if target == "<Qt Widgets>":
-            if folder != "gui":
-                faults.append(f"{where}: only src/gui includes Qt Widgets")
+            if folder not in WIDGET_FOLDERS:
+                faults.append(f"{where}: only src/gui and src/chartswindow include Qt Widgets")
             continue
         if target == "<unqualified>":
             faults.append(f"{where}: include project headers as \"folder/file.h\"")
@@ -95,6 +101,10 @@ def main():
         graph.setdefault(folder, set()).add(target)
         if target not in ALLOWED[folder]:
             faults.append(f"{where}: src/{folder} must not include src/{target}")
+        elif folder in ONLY_HEADERS and target in ONLY_HEADERS[folder] and \
+                header not in ONLY_HEADERS[folder][target]:
+            faults.append(f"{where}: src/{folder} includes only "
+                          + ", ".join(sorted(ONLY_HEADERS[folder][target])) + f" of src/{target}")
     loop = cycle(graph)
     if loop:
         faults.append("folders include each other: " + " -> ".join(loop))

@@ -2,7 +2,8 @@
 // of the charts (the three charts' data at 200 points each, the curves and bars replaced)
 // and, in the "painted" run, the layout and drawing of what changed.
 // Runs on the offscreen platform unless another is chosen.
-#include "gui/chartswindow.h"
+#include "chartswindow/chartswindow.h"
+#include "chartswindow/module.h"
 #include "gui/designerwindow.h"
 #include "gui/messageboxes.h"
 
@@ -30,6 +31,7 @@ struct Bench {
         options.settingsPath = dir.filePath(QStringLiteral("world.ini"));
         options.dpi = 120;
         options.readSeparator = [] { return QChar(u','); };
+        options.chartsWindow = &chartsmodule::create;
         window = std::make_unique<DesignerWindow>(options);
         TFormDesigner& core = window->core();
         core.userSelectBody(4);
@@ -39,7 +41,7 @@ struct Bench {
         core.userEdit(core.barrelGunCount, QStringLiteral("2"));
         core.userSlide(core.tbGun, 15);
         window->show();
-        window->chartsWindow()->show();
+        window->chartsAction()->trigger();
         QCoreApplication::processEvents();
     }
     QTemporaryDir dir;
@@ -56,7 +58,7 @@ Bench& bench() {
 // designer's step, the charts' refresh and, in the painted run, the layout and drawing of
 // both windows. The hull goes back and forth, so every refresh draws new curves.
 void refresh(benchmark::State& state, bool paint) {
-    ChartsWindow* charts = bench().window->chartsWindow();
+    auto* charts = static_cast<ChartsWindow*>(bench().window->chartsWindow());
     TFormDesigner& core = bench().window->core();
     bool down = true;
     for (auto _ : state) {

@@ -1,6 +1,6 @@
 #include "gui/designerwindow.h"
 
-#include "gui/chartswindow.h"
+#include "chartswindow/module.h"
 #include "gui/controls.h"
 #include "gui/designfiles.h"
 #include "gui/layout.h"
@@ -9,10 +9,14 @@
 #include "gui/windowframe.h"
 #include "platform/separator.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
+#include <QLibrary>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QSignalBlocker>
@@ -136,8 +140,19 @@ DesignerWindow::DesignerWindow(DesignerWindowOptions options)
     buildControls();
     retranslate();
     core_.setObserver(this);
-    charts_ = std::make_unique<ChartsWindow>(*this);
-    addAction(charts_->toggleAction());
+    makeCharts_ = std::move(options.chartsWindow);
+    chartsAction_ = new QAction(this);
+    chartsAction_->setObjectName(QStringLiteral("charts"));
+    chartsAction_->setCheckable(true);
+    chartsAction_->setShortcut(QKeySequence(Qt::Key_F2));
+    chartsAction_->setShortcutContext(Qt::WindowShortcut);
+    connect(chartsAction_, &QAction::toggled, this, [this](bool on) {
+        if (on)
+            showCharts();
+        else if (charts_)
+            charts_->close();
+    });
+    addAction(chartsAction_);
     fileDialogs_ = options.fileDialogs;
     buildMenus();
 }
@@ -146,8 +161,70 @@ DesignerWindow::~DesignerWindow() {
     core_.setObserver(nullptr);
 }
 
-QAction* DesignerWindow::chartsAction() const {
-    return charts_->toggleAction();
+// ---- The charts window ------------------------------------------------------------------
+
+namespace {
+
+// The charts window from its module: beside the program in the build, in the program's
+// library folder once installed. The module stays loaded until the program ends.
+QWidget* loadChartsWindow(QWidget& owner, TFormDesigner& core, qreal scale, QString& error) {
+    const QDir programFolder(QCoreApplication::applicationDirPath());
+    const QString candidates[] = {
+        programFolder.filePath(QStringLiteral(UD_CHARTS_MODULE)),
+        programFolder.filePath(QStringLiteral(UD_CHARTS_MODULE_DIR "/" UD_CHARTS_MODULE)),
+    };
+    for (const QString& path : candidates) {
+        if (!QFileInfo(path).isFile())
+            continue;
+        QLibrary module(path);
+        const auto create =
+            reinterpret_cast<chartsmodule::Create>(module.resolve(chartsmodule::entryName));
+        if (!create) {
+            error = module.errorString();
+            return nullptr;
+        }
+        return create(owner, core, scale);
+    }
+    error = QCoreApplication::translate("DesignFiles", "файл %1 не найден")
+                .arg(QStringLiteral(UD_CHARTS_MODULE));
+    return nullptr;
+}
+
+} // namespace
+
+bool DesignerWindow::showCharts() {
+    if (!charts_) {
+        QString error;
+        QWidget* window = makeCharts_ ? makeCharts_(*this, core_, scale_)
+                                      : loadChartsWindow(*this, core_, scale_, error);
+        if (!window) {
+            {
+                const QSignalBlocker blocker(chartsAction_);
+                chartsAction_->setChecked(false);
+            }
+            showError(QCoreApplication::translate("DesignFiles", "Окно графиков не открылось: %1")
+                          .arg(error));
+            return false;
+        }
+        charts_.reset(window);
+        // F2 closes it from there too; its check mark follows the window.
+        charts_->addAction(chartsAction_);
+        charts_->installEventFilter(this);
+    }
+    charts_->show();
+    return true;
+}
+
+bool DesignerWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == charts_.get()) {
+        // Minimising hides the window too, spontaneously; only a real close unchecks.
+        const bool shown = event->type() == QEvent::Show;
+        if (shown || (event->type() == QEvent::Hide && !event->spontaneous())) {
+            const QSignalBlocker blocker(chartsAction_);
+            chartsAction_->setChecked(shown);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 int DesignerWindow::scaled(int v) const {
@@ -196,6 +273,12 @@ void DesignerWindow::applyTabOrder() {
 }
 
 void DesignerWindow::buildControls() {
+    // The layout's controls stand in an area of their own, below the menu bar (buildMenus):
+    // built there from the start, they share the window's palette, so the style draws a
+    // slider once for all of them rather than once for each.
+    area_ = new QWidget(this);
+    area_->setObjectName(QStringLiteral("layoutArea"));
+    area_->setGeometry(0, 0, scaled(layout::clientWidth), scaled(layout::clientHeight));
     controlStyle_ = new ControlStyle;
     controlStyle_->setParent(this);
     widgets_.reserve(layout::controls.size());
@@ -205,7 +288,7 @@ void DesignerWindow::buildControls() {
         QWidget* widget = nullptr;
         switch (row.kind) {
         case layout::Kind::Label: {
-            auto* label = new QLabel(this);
+            auto* label = new QLabel(area_);
             label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             label->setTextFormat(Qt::PlainText);
             if (name == QLatin1StringView(core_.LabelMaxSpeepKM.name()))
@@ -225,7 +308,7 @@ void DesignerWindow::buildControls() {
             widget = makeSelector();
             break;
         case layout::Kind::Line:
-            line = new TLine(this);
+            line = new TLine(area_);
             line->setOrigin(TLineOrigin::loTopRight);
             widget = line;
             break;
@@ -248,7 +331,7 @@ void DesignerWindow::buildControls() {
 }
 
 NumberField* DesignerWindow::makeTextField(TextField& field, bool bold) {
-    auto* edit = new NumberField(field.text(), this);
+    auto* edit = new NumberField(field.text(), area_);
     if (bold) {
         QFont f = font();
         f.setBold(true);
@@ -274,7 +357,7 @@ NumberField* DesignerWindow::makeTextField(TextField& field, bool bold) {
 }
 
 TrackBar* DesignerWindow::makeSlider(Slider& slider) {
-    auto* widget = new TrackBar(this);
+    auto* widget = new TrackBar(area_);
     widget->setRange(slider.min(), slider.max());
     widget->setValue(slider.position());
     widget->setSingleStep(1);
@@ -299,7 +382,7 @@ TrackBar* DesignerWindow::makeSlider(Slider& slider) {
 }
 
 BodySelector* DesignerWindow::makeSelector() {
-    auto* box = new BodySelector(this);
+    auto* box = new BodySelector(area_);
     box->addItems(core_.cbBody.items());
     box->setMaxVisibleItems(static_cast<int>(core_.cbBody.items().size()));
     box->setCurrentIndex(core_.cbBody.itemIndex());

@@ -22,7 +22,6 @@ class QStyle;
 namespace designer {
 
 class BodySelector;
-class ChartsWindow;
 class DesignerDialogs;
 class DesignFileDialogs;
 class NumberField;
@@ -39,6 +38,8 @@ struct DesignerWindowOptions {
     std::function<QChar()> readSeparator;
     // The file dialogs and the questions about design files; nullptr for the real ones.
     DesignFileDialogs* fileDialogs = nullptr;
+    // Creates the charts window (chartswindow/module.h); by default its module is loaded.
+    std::function<QWidget*(QWidget& owner, TFormDesigner& core, qreal scale)> chartsWindow;
 };
 
 class DesignerWindow : public QWidget,
@@ -62,9 +63,10 @@ public:
     // neighbouring controls stay neighbours.
     QRect scaled(const QRect& r) const;
 
-    // The charts window beside this one, and its toggle "Графики" (F2) for the menu.
-    ChartsWindow* chartsWindow() const { return charts_.get(); }
-    QAction* chartsAction() const;
+    // The charts window beside this one, built the first time it is opened (nullptr until
+    // then), and its toggle "Графики" (F2): checked while the window is shown.
+    QWidget* chartsWindow() const { return charts_.get(); }
+    QAction* chartsAction() const { return chartsAction_; }
 
     // ---- Design files (designfiles.cpp) ------------------------------------------------
     // The menu bar above the layout's area, and the area that holds the layout's controls.
@@ -92,6 +94,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -126,6 +129,9 @@ private:
     // which a slider's timer or a queued event could otherwise start a second action
     // inside the first. Returns false when the action was dropped.
     bool runUserAction(const std::function<void()>& action);
+    // Shows the charts window, building it first if it is not there yet; false (with an
+    // error box) when its module can't be loaded.
+    bool showCharts();
 
     // Design files (designfiles.cpp).
     // Builds the menu bar and moves the layout's controls into the area below it; the
@@ -142,6 +148,7 @@ private:
     bool confirmDesignClose();
 
     std::function<QChar()> readSeparator_;
+    std::function<QWidget*(QWidget&, TFormDesigner&, qreal)> makeCharts_;
     DesignerDialogs* dialogs_;
     std::unique_ptr<DesignerDialogs> ownDialogs_;
     TFormDesigner core_;
@@ -171,11 +178,12 @@ private:
     QAction* quitAction_ = nullptr;
     QAction* englishAction_ = nullptr;
     QAction* russianAction_ = nullptr;
+    QAction* chartsAction_ = nullptr;
     TFormDesigner::Snapshot startup_; // the state that start-up left
     TFormDesigner::Snapshot saved_;   // the state last opened or saved
     QString designPath_;
     // After the core: it follows the core's actions until it goes.
-    std::unique_ptr<ChartsWindow> charts_;
+    std::unique_ptr<QWidget> charts_;
 };
 
 } // namespace designer

@@ -2,7 +2,6 @@
 // the clipboard and as the scripted driver's CSV.
 #include "gui/designfiles.h"
 
-#include "gui/chartswindow.h"
 #include "gui/designerwindow.h"
 #include "gui/language.h"
 #include "gui/layout.h"
@@ -151,16 +150,6 @@ void DesignerWindow::buildMenus() {
     startup_ = core_.snapshot();
     saved_ = startup_;
 
-    // The layout's controls move into an area of their own below the menu bar, in their
-    // stacking order, so that their places stay those of the layout table.
-    const QList<QWidget*> controls = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    area_ = new QWidget(this);
-    area_->setObjectName(QStringLiteral("layoutArea"));
-    for (QWidget* widget : controls)
-        if (!widget->isWindow()) // the charts window stays a window of its own
-            widget->setParent(area_);
-    applyTabOrder();
-
     menuBar_ = new QMenuBar(this);
     menuBar_->setObjectName(QStringLiteral("menuBar"));
     QPalette menuPalette = menuBar_->palette();
@@ -237,6 +226,7 @@ void DesignerWindow::retranslateMenus() {
     quitAction_->setText(DesignFiles::tr("В&ыход"));
     viewMenu_->setTitle(DesignFiles::tr("&Вид"));
     languageMenu_->setTitle(DesignFiles::tr("&Язык"));
+    chartsAction_->setText(QCoreApplication::translate("ChartsWindow", "Графики"));
     const bool english = language() == u"en";
     englishAction_->setChecked(english);
     russianAction_->setChecked(!english);

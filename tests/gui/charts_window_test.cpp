@@ -1,7 +1,7 @@
-// The charts window: F2 and its action open and close it beside the designer window, it
+// The charts window: built on first use, F2 and its action open and close it beside the
+// designer window, it
 // follows the design, draws the chart data, shows hints and writes images; errors on its
 // scratch copy never reach the error box.
-#include "gui/chartswindow.h"
 #include "windowtest.h"
 
 #include <QAction>
@@ -34,15 +34,16 @@ private slots:
     void f2OpensAndClosesIt() {
         WindowFixture f;
         QVERIFY(f.show());
-        ChartsWindow* charts = f.window->chartsWindow();
         QAction* action = f.window->chartsAction();
         QCOMPARE(action->text(), QStringLiteral("Графики"));
         QCOMPARE(action->shortcut(), QKeySequence(Qt::Key_F2));
         QVERIFY(action->isCheckable());
-        QVERIFY(!charts->isVisible());
+        // Nothing of it exists before the user opens it.
+        QVERIFY(!f.window->chartsWindow());
 
         QTest::keyClick(f.window.get(), Qt::Key_F2);
-        QTRY_VERIFY(charts->isVisible());
+        QTRY_VERIFY(f.window->chartsWindow() && f.window->chartsWindow()->isVisible());
+        QWidget* charts = f.window->chartsWindow();
         QVERIFY(action->isChecked());
         QVERIFY(charts->isWindow());
         QCOMPARE(charts->windowTitle(), QStringLiteral("Графики"));
@@ -75,8 +76,7 @@ private slots:
     void followsAChange() {
         WindowFixture f;
         QVERIFY(f.show());
-        ChartsWindow* charts = f.window->chartsWindow();
-        f.window->chartsAction()->trigger();
+        ChartsWindow* charts = f.openCharts();
         QTRY_VERIFY(charts->isVisible());
         QCOMPARE(charts->data().hull.current->position, 180);
 
@@ -110,7 +110,9 @@ private slots:
     void closedItComputesNothing() {
         WindowFixture f;
         QVERIFY(f.show());
-        ChartsWindow* charts = f.window->chartsWindow();
+        ChartsWindow* charts = f.openCharts();
+        f.window->chartsAction()->trigger();
+        QTRY_VERIFY(!charts->isVisible());
         const int before = charts->refreshCount();
         f.slider("tbBodyMass")->triggerAction(QAbstractSlider::SliderSingleStepSub);
         QTest::qWait(50);
@@ -127,8 +129,7 @@ private slots:
         const QStringList shown = f.dialogs.errors;
         QCOMPARE(shown.size(), 1);
 
-        ChartsWindow* charts = f.window->chartsWindow();
-        charts->show();
+        ChartsWindow* charts = f.openCharts();
         charts->refresh();
         QVERIFY(charts->data().split.failed > 0);
         QCOMPARE(f.dialogs.errors, shown);
@@ -143,8 +144,7 @@ private slots:
     void hoverShowsAPointsValues() {
         WindowFixture f;
         QVERIFY(f.show());
-        ChartsWindow* charts = f.window->chartsWindow();
-        charts->show();
+        ChartsWindow* charts = f.openCharts();
         QVERIFY(QTest::qWaitForWindowExposed(charts));
         QChartView* view = charts->view(ChartsWindow::Chart::Split);
         // A point past the speed cap, which moved the split back.
@@ -165,8 +165,7 @@ private slots:
     void savesImages() {
         WindowFixture f;
         QVERIFY(f.show());
-        ChartsWindow* charts = f.window->chartsWindow();
-        charts->show();
+        ChartsWindow* charts = f.openCharts();
         QVERIFY(QTest::qWaitForWindowExposed(charts));
         const QString png = f.dir.filePath(QStringLiteral("all.png"));
         QVERIFY(charts->saveImage(png));
@@ -185,11 +184,28 @@ private slots:
         QVERIFY(!charts->saveImage(f.dir.filePath(QStringLiteral("missing/folder/x.png"))));
     }
 
+    // A charts window that can't be built (its module missing) is told in the error box,
+    // and its toggle stays unchecked.
+    void aMissingModuleIsTold() {
+        QTemporaryDir dir;
+        RecordingDialogs dialogs;
+        DesignerWindowOptions options;
+        options.dialogs = &dialogs;
+        options.settingsPath = dir.filePath(QStringLiteral("world.ini"));
+        options.dpi = 120;
+        options.chartsWindow = [](QWidget&, TFormDesigner&, qreal) { return nullptr; };
+        DesignerWindow window(options);
+        window.chartsAction()->trigger();
+        QCOMPARE(dialogs.errors.size(), 1);
+        QVERIFY(dialogs.errors[0].startsWith(QStringLiteral("Окно графиков не открылось")));
+        QVERIFY(!window.chartsAction()->isChecked());
+        QVERIFY(!window.chartsWindow());
+    }
+
     void closesWithTheDesignerWindow() {
         WindowFixture f;
         QVERIFY(f.show());
-        ChartsWindow* charts = f.window->chartsWindow();
-        f.window->chartsAction()->trigger();
+        ChartsWindow* charts = f.openCharts();
         QTRY_VERIFY(charts->isVisible());
         // The program's event loop ends with the designer window, the charts open or not.
         const bool quits = QApplication::quitOnLastWindowClosed();

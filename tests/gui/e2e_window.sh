@@ -6,7 +6,8 @@
 # its heaviest, a gun and a rocket launcher fitted), checks that the deficit reads black on
 # red, and saves window-walker.png, the picture of docs/window.png. Under an English locale
 # the window is Russian all the same; with --language en it is English, and the same
-# walker gives window-en-walker.png, the picture of docs/window-en.png.
+# walker gives window-en-walker.png, the picture of docs/window-en.png. F2 then opens the
+# charts window, which the program loads from its module on first use.
 # Usage: e2e_window.sh PROGRAM ARTIFACT_DIR
 # Exits 77 (skipped) when the X tools are missing.
 set -euo pipefail
@@ -207,3 +208,53 @@ check_design() {
     return "$fail"
 }
 check_design
+
+# F2 opens the charts window, built the first time from its module beside the program:
+# it appears as a window of its own, with no error box, and F2 closes it again.
+check_charts() {
+    (cd "$work" && QT_QPA_PLATFORM=xcb QT_FONT_DPI=120 exec "$program") &
+    local pid=$! id="" charts="" fail=0
+    for _ in $(seq 600); do
+        id=$(xdotool search --onlyvisible --name '^Проектирование юнитов$' 2>/dev/null |
+            head -1) || true
+        [[ -n "$id" ]] && break
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if [[ -z "$id" ]]; then
+        echo "FAIL: no designer window for the charts"
+        kill "$pid" 2>/dev/null || true
+        return 1
+    fi
+    xdotool windowfocus --sync "$id"
+    sleep 0.2
+    xdotool key F2
+    for _ in $(seq 300); do
+        charts=$(xdotool search --onlyvisible --name '^Графики$' 2>/dev/null | head -1) || true
+        [[ -n "$charts" ]] && break
+        sleep 0.1
+    done
+    if [[ -z "$charts" ]]; then
+        echo "FAIL: F2 showed no charts window"
+        fail=1
+    elif xdotool search --onlyvisible --name '^Unit-designer$' >/dev/null 2>&1; then
+        echo "FAIL: opening the charts showed an error box"
+        fail=1
+    else
+        sleep 0.5
+        import -window root "$artifacts/window-charts.png"
+        xdotool windowfocus --sync "$id"
+        sleep 0.2
+        xdotool key F2
+        sleep 0.5
+        if xdotool search --onlyvisible --name '^Графики$' >/dev/null 2>&1; then
+            echo "FAIL: F2 left the charts window open"
+            fail=1
+        fi
+    fi
+    kill "$pid"
+    wait "$pid" 2>/dev/null || true
+    ((fail == 0)) && echo "ok: the charts window from its module, $artifacts/window-charts.png"
+    return "$fail"
+}
+check_charts

@@ -1,7 +1,6 @@
 // The window's language: Russian whatever the locale (this test runs under an English
 // one), English when the user chooses it, at start or while the window is open; the
 // numbers, the error messages and the boxes' fixed English words stay as they are.
-#include "gui/chartswindow.h"
 #include "gui/layout.h"
 #include "settings/bodytypes.h"
 #include "windowtest.h"
@@ -248,8 +247,7 @@ private slots:
     void chartsWindowSwitches() {
         WindowFixture f;
         QVERIFY(f.show());
-        ChartsWindow* charts = f.window->chartsWindow();
-        f.window->chartsAction()->trigger();
+        ChartsWindow* charts = f.openCharts();
         QTRY_VERIFY(charts->isVisible());
         const auto title = [&](ChartsWindow::Chart which) {
             return charts->view(which)->chart()->title();

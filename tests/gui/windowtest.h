@@ -2,11 +2,14 @@
 // whose boxes are recorded instead of shown.
 #pragma once
 
+#include "chartswindow/chartswindow.h"
+#include "chartswindow/module.h"
 #include "gui/designerwindow.h"
 #include "gui/designfiles.h"
 #include "gui/language.h"
 #include "gui/messageboxes.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -52,7 +55,16 @@ struct WindowFixture {
         options.settingsPath = settingsPath.value_or(dir.filePath(QStringLiteral("world.ini")));
         options.dpi = dpi;
         options.readSeparator = [this] { return separator; };
+        // The charts window linked in; the program loads the same code as a module.
+        options.chartsWindow = &chartsmodule::create;
         window = std::make_unique<DesignerWindow>(options);
+    }
+
+    // Opens the charts window as F2 does (it is built the first time) and returns it.
+    ChartsWindow* openCharts() {
+        if (!window->chartsAction()->isChecked())
+            window->chartsAction()->trigger();
+        return static_cast<ChartsWindow*>(window->chartsWindow());
     }
 
     template <class W = QWidget> W* widget(const char* name) const {

@@ -65,4 +65,14 @@ for size in 16 32 48 64 128 256; do
     [[ -f $icon ]] || { echo "missing icon $icon"; exit 1; }
 done
 if [[ -x /usr/bin/unit-designer ]]; then :; else echo "missing /usr/bin/unit-designer"; exit 1; fi
+# The charts window is a module in the program's own library folder, where the program
+# finds it; the program itself starts without Qt Charts.
+module=$(dpkg -L unit-designer | grep '/unit-designer/unit-designer-charts\.so$' || true)
+[[ -n $module && -f $module ]] || { echo "missing the charts module"; exit 1; }
+[[ $module == /usr/lib/*/unit-designer/* ]] ||
+    { echo "the charts module is not in the program's library folder: $module"; exit 1; }
+if ldd /usr/bin/unit-designer | grep -q Qt6Charts; then
+    echo "the program links Qt Charts itself"; exit 1
+fi
+ldd "$module" | grep -q Qt6Charts || { echo "the charts module lacks Qt Charts"; exit 1; }
 echo "the package installs, runs and validates"

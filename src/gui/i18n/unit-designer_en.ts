@@ -752,6 +752,14 @@
         <source>Не удалось сохранить таблицу %1: %2</source>
         <translation>Could not save the table %1: %2</translation>
     </message>
+    <message>
+        <source>файл %1 не найден</source>
+        <translation>file %1 not found</translation>
+    </message>
+    <message>
+        <source>Окно графиков не открылось: %1</source>
+        <translation>The charts window could not be opened: %1</translation>
+    </message>
 </context>
 <context>
     <name>Layout</name>

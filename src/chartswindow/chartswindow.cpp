@@ -1,7 +1,6 @@
-#include "gui/chartswindow.h"
+#include "chartswindow/chartswindow.h"
 
-#include "gui/designerwindow.h"
-#include "gui/layout.h"
+#include "chartswindow/module.h"
 
 #include <QAction>
 #include <QBarCategoryAxis>
@@ -166,33 +165,21 @@ QScatterSeries* marker(const QColor& color, qreal size) {
 
 } // namespace
 
-ChartsWindow::ChartsWindow(DesignerWindow& designer)
-    : QWidget(&designer, Qt::Window), designer_(designer) {
+ChartsWindow::ChartsWindow(QWidget& owner, TFormDesigner& core, qreal scale)
+    : QWidget(&owner, Qt::Window), owner_(owner), core_(core), scale_(scale) {
     setWindowTitle(tr("Графики"));
-    setFont(designer.font());
+    setFont(owner.font());
     // The designer window's green around the white charts.
     QPalette windowPalette = palette();
-    windowPalette.setColor(QPalette::Window, QColor::fromRgb(layout::moneyGreen));
+    windowPalette.setColor(QPalette::Window, owner.palette().color(QPalette::Window));
     setPalette(windowPalette);
     // Opening it from the designer window leaves the keyboard there.
     setAttribute(Qt::WA_ShowWithoutActivating);
 
-    toggle_ = new QAction(tr("Графики"), this);
-    toggle_->setCheckable(true);
-    toggle_->setShortcut(QKeySequence(Qt::Key_F2));
-    toggle_->setShortcutContext(Qt::WindowShortcut);
-    connect(toggle_, &QAction::toggled, this, [this](bool on) {
-        if (on)
-            show();
-        else
-            close();
-    });
-    addAction(toggle_);
-
     charts_ = new QWidget(this);
     auto* chartsLayout = new QVBoxLayout(charts_);
     chartsLayout->setContentsMargins(0, 0, 0, 0);
-    chartsLayout->setSpacing(designer.scaled(4));
+    chartsLayout->setSpacing(scaled(4));
     chartsLayout->addWidget(makeSweepChart(split_, Chart::Split, tr("Скорость и грузоподъёмность"),
                                            tr("Положение ползунка «Скорость / грузопод.»")),
                             3);
@@ -208,19 +195,19 @@ ChartsWindow::ChartsWindow(DesignerWindow& designer)
     buttons->addWidget(save);
 
     auto* layout = new QVBoxLayout(this);
-    const int margin = designer.scaled(8);
+    const int margin = scaled(8);
     layout->setContentsMargins(margin, margin, margin, margin);
     layout->addWidget(charts_, 1);
     layout->addLayout(buttons);
-    resize(designer.scaled(designWidth), designer.scaled(designHeight));
+    resize(scaled(designWidth), scaled(designHeight));
 
     timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, [this] { refresh(); });
-    designer.core().setActionListener([this] { scheduleRefresh(); });
+    core_.setActionListener([this] { scheduleRefresh(); });
 }
 
 ChartsWindow::~ChartsWindow() {
-    designer_.core().setActionListener({});
+    core_.setActionListener({});
 }
 
 // ---- Building the charts ------------------------------------------------------------------
@@ -236,7 +223,7 @@ void ChartsWindow::styleChart(QChart* chart) const {
     chart->legend()->setFont(font());
     chart->legend()->setAlignment(Qt::AlignBottom);
     chart->setLocalizeNumbers(true);
-    chart->setLocale(numberLocale(designer_.core().decimalSeparator()));
+    chart->setLocale(numberLocale(core_.decimalSeparator()));
     for (QAbstractAxis* axis : chart->axes()) {
         axis->setLabelsFont(font());
         axis->setTitleFont(font());
@@ -245,7 +232,7 @@ void ChartsWindow::styleChart(QChart* chart) const {
 
 QChartView* ChartsWindow::makeView(QChart* chart, Chart which) {
     auto* view = new ChartView(chart, this);
-    view->setMinimumHeight(designer_.scaled(200));
+    view->setMinimumHeight(scaled(200));
     connect(view, &QWidget::customContextMenuRequested, this, [this, view, which](QPoint at) {
         QMenu menu(view);
         menu.addAction(tr("Сохранить как изображение…"), this,
@@ -280,13 +267,13 @@ QWidget* ChartsWindow::makeSweepChart(SweepChart& c, Chart which, const QString&
     c.chart->addAxis(c.speedAxis, Qt::AlignLeft);
     c.chart->addAxis(c.payloadAxis, Qt::AlignRight);
 
-    const qreal width = std::max(1.0, designer_.scale() * 2);
+    const qreal width = std::max(1.0, scale_ * 2);
     c.speed = lineSeries(tr("Скорость"), speedColor, Qt::SolidLine, width);
     c.payload = lineSeries(tr("Грузоподъёмность"), payloadColor, Qt::SolidLine, width);
     c.cap = lineSeries(tr("Предел скорости"), capColor, Qt::DashLine, width);
     c.currentLine = lineSeries(tr("Сейчас"), currentColor, Qt::DotLine, width / 2);
-    c.currentSpeed = marker(speedColor, designer_.scaled(11));
-    c.currentPayload = marker(payloadColor, designer_.scaled(11));
+    c.currentSpeed = marker(speedColor, scaled(11));
+    c.currentPayload = marker(payloadColor, scaled(11));
     const auto add = [&c](QAbstractSeries* series, QValueAxis* y) {
         c.chart->addSeries(series);
         series->attachAxis(c.x);
@@ -393,8 +380,8 @@ void ChartsWindow::refresh() {
     timer_.stop();
     sinceRefresh_.start();
     ++refreshes_;
-    data_ = calculator_.compute(designer_.core());
-    const QLocale locale = numberLocale(designer_.core().decimalSeparator());
+    data_ = calculator_.compute(core_);
+    const QLocale locale = numberLocale(core_.decimalSeparator());
     for (QChart* chart : {split_.chart, hull_.chart, energyChart_})
         if (chart->locale() != locale)
             chart->setLocale(locale);
@@ -537,21 +524,14 @@ void ChartsWindow::showEvent(QShowEvent* event) {
         placeBesideDesigner();
         placed_ = true;
     }
-    {
-        const QSignalBlocker blocker(toggle_);
-        toggle_->setChecked(true);
-    }
     refresh();
     QWidget::showEvent(event);
 }
 
 void ChartsWindow::hideEvent(QHideEvent* event) {
-    // Minimising hides the window too, spontaneously; only a real close unchecks.
-    if (!event->spontaneous()) {
+    // Minimising hides the window too, spontaneously; a real close stops the drawing.
+    if (!event->spontaneous())
         timer_.stop();
-        const QSignalBlocker blocker(toggle_);
-        toggle_->setChecked(false);
-    }
     QWidget::hideEvent(event);
 }
 
@@ -569,7 +549,6 @@ void ChartsWindow::changeEvent(QEvent* event) {
 // energy chart follow with its next drawing.
 void ChartsWindow::retranslate() {
     setWindowTitle(tr("Графики"));
-    toggle_->setText(tr("Графики"));
     saveButton_->setText(tr("Сохранить как изображение…"));
     split_.chart->setTitle(tr("Скорость и грузоподъёмность"));
     split_.x->setTitleText(tr("Положение ползунка «Скорость / грузопод.»"));
@@ -591,13 +570,13 @@ void ChartsWindow::retranslate() {
 }
 
 void ChartsWindow::placeBesideDesigner() {
-    const QScreen* screen = designer_.screen();
+    const QScreen* screen = owner_.screen();
     const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1920, 1080);
-    const QRect frame = designer_.frameGeometry();
-    const int gap = designer_.scaled(designGap);
+    const QRect frame = owner_.frameGeometry();
+    const int gap = scaled(designGap);
     // The frame around the client area, as the designer window has it.
-    const int frameWidth = frame.width() - designer_.width();
-    const int titleHeight = frame.height() - designer_.height();
+    const int frameWidth = frame.width() - owner_.width();
+    const int titleHeight = frame.height() - owner_.height();
     QSize size(std::min(width(), available.width() - frameWidth),
                std::min(height(), available.height() - titleHeight));
     resize(size);
@@ -687,3 +666,11 @@ QString ChartsWindow::pointText(Chart chart, const ChartPoint& p) const {
 }
 
 } // namespace designer
+
+namespace designer::chartsmodule {
+
+QWidget* create(QWidget& owner, TFormDesigner& core, qreal scale) {
+    return new ChartsWindow(owner, core, scale);
+}
+
+} // namespace designer::chartsmodule

@@ -12,7 +12,6 @@
 #include <array>
 #include <optional>
 
-class QAction;
 class QLabel;
 class QPushButton;
 
@@ -29,21 +28,18 @@ QT_END_NAMESPACE
 
 namespace designer {
 
-class DesignerWindow;
-
 class ChartsWindow : public QWidget {
     Q_DECLARE_TR_FUNCTIONS(ChartsWindow)
 
 public:
     enum class Chart { Split, Hull, Energy };
 
-    // A window of its own that belongs to the designer window: the toolkit hides it with
-    // the designer window, and it follows the core's user actions while it is shown.
-    explicit ChartsWindow(DesignerWindow& designer);
+    // A window of its own that belongs to owner, the designer window: the toolkit hides it
+    // with its owner, and it follows the core's user actions while it is shown. It takes
+    // its owner's font and background, and draws at scale, the factor from the layout's
+    // coordinates to the screen's pixels.
+    ChartsWindow(QWidget& owner, TFormDesigner& core, qreal scale);
     ~ChartsWindow() override;
-
-    // "Графики", F2: checked while the window is shown; toggling it shows or closes it.
-    QAction* toggleAction() const { return toggle_; }
 
     // The data the charts show now.
     const ChartData& data() const { return data_; }
@@ -92,10 +88,13 @@ private:
     QString pointText(Chart chart, const ChartPoint& point) const;
     static QString flowName(EnergyFlow::Source source);
 
-    DesignerWindow& designer_;
+    int scaled(int v) const { return qRound(v * scale_); }
+
+    QWidget& owner_;
+    TFormDesigner& core_;
+    const qreal scale_;
     ChartCalculator calculator_;
     ChartData data_;
-    QAction* toggle_ = nullptr;
     QWidget* charts_ = nullptr; // the three charts together, for the image of all
     std::array<QChartView*, 3> views_{};
     SweepChart split_;

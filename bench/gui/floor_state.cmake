@@ -1,0 +1,37 @@
+# Writes the header that gives the start-up probe's floor window the designer window's
+# start-up state: every text field's text and every slider's range and position, as the
+# scripted driver dumps them without a settings file. The floor shows the same texts as
+# the window, so that it draws the same glyphs, without running the designer.
+# cmake -DDRIVER=unit-designer-script -DOUT=floor_state.h -DWORK=folder -P floor_state.cmake
+file(MAKE_DIRECTORY ${WORK})
+file(REMOVE ${WORK}/world.ini)
+file(WRITE ${WORK}/dump.ud "dump\n")
+execute_process(COMMAND ${DRIVER} --separator . dump.ud WORKING_DIRECTORY ${WORK}
+                OUTPUT_VARIABLE json RESULT_VARIABLE code)
+if(NOT code EQUAL 0)
+    message(FATAL_ERROR "the driver failed: ${code}")
+endif()
+set(out "// Made by floor_state.cmake from the driver's dump of the start-up state.\n#pragma once\n\n")
+string(APPEND out "struct FloorText { const char* name; const char* text; };\n")
+string(APPEND out "struct FloorSlider { const char* name; int min; int max; int position; };\n")
+string(APPEND out "inline constexpr FloorText floorTexts[] = {\n")
+string(JSON count LENGTH "${json}" fields)
+math(EXPR last "${count} - 1")
+foreach(i RANGE ${last})
+    string(JSON name MEMBER "${json}" fields ${i})
+    string(JSON text GET "${json}" fields ${name})
+    string(APPEND out "    {\"${name}\", \"${text}\"},\n")
+endforeach()
+string(APPEND out "};\ninline constexpr FloorSlider floorSliders[] = {\n")
+string(JSON count LENGTH "${json}" sliders)
+math(EXPR last "${count} - 1")
+foreach(i RANGE ${last})
+    string(JSON name MEMBER "${json}" sliders ${i})
+    string(JSON min GET "${json}" sliders ${name} min)
+    string(JSON max GET "${json}" sliders ${name} max)
+    string(JSON position GET "${json}" sliders ${name} position)
+    string(APPEND out "    {\"${name}\", ${min}, ${max}, ${position}},\n")
+endforeach()
+string(JSON speed GET "${json}" labels LabelMaxSpeepKM)
+string(APPEND out "};\ninline constexpr const char* floorSpeedCaption = \"${speed}\";\n")
+file(WRITE ${OUT} "${out}")
