@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QLabel>
 #include <QScopedValueRollback>
@@ -23,6 +24,12 @@ namespace {
 
 QString utf8(const char* text) {
     return QString::fromUtf8(text);
+}
+
+// How many columns a caption takes when drawn: its advance, or the edge of its ink where
+// the last glyph's antialiasing reaches past that.
+int captionWidth(const QFontMetrics& metrics, const QString& text) {
+    return std::max(metrics.horizontalAdvance(text), metrics.boundingRect(text).right() + 1);
 }
 
 // A text of the layout table in the window's language.
@@ -372,8 +379,20 @@ QString DesignerWindow::speedCaption() const {
 }
 
 void DesignerWindow::fitCaption(QLabel* label) {
-    // A label is as wide as its caption; its left edge stays where it is.
-    label->resize(label->fontMetrics().horizontalAdvance(label->text()), label->height());
+    // A label is as wide as its caption, antialiased edge included; its left edge stays
+    // where it is. The font's pixel size is rounded from the density, so at some densities
+    // a caption grows faster than the places around it: one that would run under the
+    // control to its right takes the largest smaller size of the window's font that leaves
+    // a blank column before that control.
+    const layout::Control* row = layout::find(label->objectName().toStdString());
+    const int room = row ? scaled(layout::captionLimit(*row)) - scaled(row->left) - 1 : width();
+    QFont captionFont = font();
+    while (captionWidth(QFontMetrics(captionFont), label->text()) > room &&
+           captionFont.pixelSize() > 1)
+        captionFont.setPixelSize(captionFont.pixelSize() - 1);
+    // The window's own font when it fits, so that the label goes on inheriting it.
+    label->setFont(captionFont == font() ? QFont() : captionFont);
+    label->resize(captionWidth(label->fontMetrics(), label->text()), label->height());
 }
 
 // ---- From the core to the widgets ---------------------------------------------------------
