@@ -2,6 +2,7 @@
 
 #include "gui/designerwindow.h"
 #include "gui/layout.h"
+#include "gui/placement.h"
 
 #include <QAction>
 #include <QBarCategoryAxis>
@@ -592,27 +593,22 @@ void ChartsWindow::retranslate() {
 
 void ChartsWindow::placeBesideDesigner() {
     const QScreen* screen = designer_.screen();
-    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1920, 1080);
     const QRect frame = designer_.frameGeometry();
-    const int gap = designer_.scaled(designGap);
-    // The frame around the client area, as the designer window has it.
-    const int frameWidth = frame.width() - designer_.width();
-    const int titleHeight = frame.height() - designer_.height();
-    QSize size(std::min(width(), available.width() - frameWidth),
-               std::min(height(), available.height() - titleHeight));
-    resize(size);
-    const int outer = size.width() + frameWidth;
-    int left = frame.right() + 1 + gap;
-    if (left + outer > available.right() + 1) {
-        // No room on the right: on the left if there is room there, else at the edge.
-        left = frame.left() - gap - outer;
-        if (left < available.left())
-            left = available.right() + 1 - outer;
-    }
-    const int top =
-        std::clamp(frame.top(), available.top(),
-                   std::max(available.top(), available.bottom() + 1 - size.height() - titleHeight));
-    move(left, top);
+    const QRect client = designer_.geometry();
+    // Not yet shown, this window knows no frame of its own: it gets the designer window's.
+    const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
+                           frame.right() - client.right(), frame.bottom() - client.bottom());
+    const QRect column = designer_.scaled(placement::characteristicsColumn());
+    placement::ChartsPlace in;
+    in.available = screen ? screen->availableGeometry() : QRect(0, 0, 1920, 1080);
+    in.designerFrame = frame;
+    in.keepVisible = QRect(designer_.layoutArea()->mapToGlobal(column.topLeft()), column.size());
+    in.chartsSize = size();
+    in.chartsFrame = margins;
+    in.gap = designer_.scaled(designGap);
+    const QRect place = placement::placeCharts(in);
+    resize(place.size().shrunkBy(margins));
+    move(place.topLeft());
 }
 
 // ---- Images and hints ---------------------------------------------------------------------
