@@ -33,8 +33,10 @@
 #include <cmath>
 #include <functional>
 
-#ifdef UD_HAVE_SVG
+#include <QDate>
 #include <QPainter>
+
+#ifdef UD_HAVE_SVG
 #include <QSvgGenerator>
 #endif
 
@@ -621,26 +623,63 @@ bool ChartsWindow::canWriteSvg() {
 #endif
 }
 
+namespace {
+
+// The line above a saved image: the design it shows, by its file's name or, while no
+// design file is open, by the designer window's caption, and the day it was saved.
+QString imageTitle(const DesignerWindow& designer) {
+    const QString path = designer.designPath();
+    const QString name = path.isEmpty() ? QCoreApplication::translate("Layout", layout::caption)
+                                        : QFileInfo(path).fileName();
+    return name + QStringLiteral(" — ") + QDate::currentDate().toString(Qt::ISODate);
+}
+
+} // namespace
+
 bool ChartsWindow::saveImage(const QString& path, std::optional<Chart> chart) {
     QWidget* source = chart ? static_cast<QWidget*>(view(*chart)) : charts_;
+    // The image is the charts with a line of text above them, black on white as the
+    // charts are, in the window's font.
+    const QString title = imageTitle(designer_);
+    const int padding = designer_.scaled(4);
+    const int titleHeight = QFontMetrics(font()).height() + 2 * padding;
+    const QSize size(source->width(), source->height() + titleHeight);
+    const auto drawTitle = [&](QPainter& painter) {
+        painter.fillRect(QRect(0, 0, size.width(), titleHeight), Qt::white);
+        painter.setFont(font());
+        painter.setPen(Qt::black);
+        painter.drawText(QRect(padding, 0, size.width() - 2 * padding, titleHeight),
+                         Qt::AlignLeft | Qt::AlignVCenter, title);
+    };
     if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
 #ifdef UD_HAVE_SVG
         QSvgGenerator generator;
         generator.setFileName(path);
-        generator.setSize(source->size());
-        generator.setViewBox(QRect(QPoint(0, 0), source->size()));
+        generator.setSize(size);
+        generator.setViewBox(QRect(QPoint(0, 0), size));
         generator.setTitle(chart ? views_[static_cast<std::size_t>(*chart)]->chart()->title()
                                  : windowTitle());
+        generator.setDescription(title);
         QPainter painter;
         if (!painter.begin(&generator))
             return false;
-        source->render(&painter);
+        drawTitle(painter);
+        source->render(&painter, QPoint(0, titleHeight));
         return painter.end() && QFileInfo(path).size() > 0;
 #else
         return false;
 #endif
     }
-    return source->grab().save(path, "PNG");
+    const QPixmap charts = source->grab();
+    const qreal ratio = charts.devicePixelRatio();
+    QImage image(size * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    drawTitle(painter);
+    painter.drawPixmap(QPoint(0, titleHeight), charts);
+    painter.end();
+    return image.save(path, "PNG");
 }
 
 void ChartsWindow::askAndSave(std::optional<Chart> chart) {
