@@ -31,8 +31,10 @@
 #include <cmath>
 #include <functional>
 
-#ifdef UD_HAVE_SVG
+#include <QDate>
 #include <QPainter>
+
+#ifdef UD_HAVE_SVG
 #include <QSvgGenerator>
 #endif
 
@@ -43,7 +45,6 @@ namespace {
 // The charts window's size at the layout's density; it follows the designer's scale.
 constexpr int designWidth = 640;
 constexpr int designHeight = 860;
-constexpr int designGap = 8; // between the two windows
 
 // Colours of the curves; the balance has its own rule: green surplus, red deficit.
 const QColor speedColor(0x1f, 0x6f, 0xb4);
@@ -520,10 +521,6 @@ void ChartsWindow::showEnergy() {
 // ---- Showing, closing, placing --------------------------------------------------------------
 
 void ChartsWindow::showEvent(QShowEvent* event) {
-    if (!placed_) {
-        placeBesideDesigner();
-        placed_ = true;
-    }
     refresh();
     QWidget::showEvent(event);
 }
@@ -569,31 +566,6 @@ void ChartsWindow::retranslate() {
     showEnergy();
 }
 
-void ChartsWindow::placeBesideDesigner() {
-    const QScreen* screen = owner_.screen();
-    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1920, 1080);
-    const QRect frame = owner_.frameGeometry();
-    const int gap = scaled(designGap);
-    // The frame around the client area, as the designer window has it.
-    const int frameWidth = frame.width() - owner_.width();
-    const int titleHeight = frame.height() - owner_.height();
-    QSize size(std::min(width(), available.width() - frameWidth),
-               std::min(height(), available.height() - titleHeight));
-    resize(size);
-    const int outer = size.width() + frameWidth;
-    int left = frame.right() + 1 + gap;
-    if (left + outer > available.right() + 1) {
-        // No room on the right: on the left if there is room there, else at the edge.
-        left = frame.left() - gap - outer;
-        if (left < available.left())
-            left = available.right() + 1 - outer;
-    }
-    const int top =
-        std::clamp(frame.top(), available.top(),
-                   std::max(available.top(), available.bottom() + 1 - size.height() - titleHeight));
-    move(left, top);
-}
-
 // ---- Images and hints ---------------------------------------------------------------------
 
 bool ChartsWindow::canWriteSvg() {
@@ -604,26 +576,65 @@ bool ChartsWindow::canWriteSvg() {
 #endif
 }
 
+namespace {
+
+// The line above a saved image: the design it shows, by the name of the file that the
+// designer window stands for or, while it stands for none, by its caption, and the day it
+// was saved.
+QString imageTitle(const QWidget& designer) {
+    const QString path = designer.windowFilePath();
+    const QString name = path.isEmpty()
+                             ? QCoreApplication::translate("Layout", "Проектирование юнитов")
+                             : QFileInfo(path).fileName();
+    return name + QStringLiteral(" — ") + QDate::currentDate().toString(Qt::ISODate);
+}
+
+} // namespace
+
 bool ChartsWindow::saveImage(const QString& path, std::optional<Chart> chart) {
     QWidget* source = chart ? static_cast<QWidget*>(view(*chart)) : charts_;
+    // The image is the charts with a line of text above them, black on white as the
+    // charts are, in the window's font.
+    const QString title = imageTitle(owner_);
+    const int padding = scaled(4);
+    const int titleHeight = QFontMetrics(font()).height() + 2 * padding;
+    const QSize size(source->width(), source->height() + titleHeight);
+    const auto drawTitle = [&](QPainter& painter) {
+        painter.fillRect(QRect(0, 0, size.width(), titleHeight), Qt::white);
+        painter.setFont(font());
+        painter.setPen(Qt::black);
+        painter.drawText(QRect(padding, 0, size.width() - 2 * padding, titleHeight),
+                         Qt::AlignLeft | Qt::AlignVCenter, title);
+    };
     if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
 #ifdef UD_HAVE_SVG
         QSvgGenerator generator;
         generator.setFileName(path);
-        generator.setSize(source->size());
-        generator.setViewBox(QRect(QPoint(0, 0), source->size()));
+        generator.setSize(size);
+        generator.setViewBox(QRect(QPoint(0, 0), size));
         generator.setTitle(chart ? views_[static_cast<std::size_t>(*chart)]->chart()->title()
                                  : windowTitle());
+        generator.setDescription(title);
         QPainter painter;
         if (!painter.begin(&generator))
             return false;
-        source->render(&painter);
+        drawTitle(painter);
+        source->render(&painter, QPoint(0, titleHeight));
         return painter.end() && QFileInfo(path).size() > 0;
 #else
         return false;
 #endif
     }
-    return source->grab().save(path, "PNG");
+    const QPixmap charts = source->grab();
+    const qreal ratio = charts.devicePixelRatio();
+    QImage image(size * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    drawTitle(painter);
+    painter.drawPixmap(QPoint(0, titleHeight), charts);
+    painter.end();
+    return image.save(path, "PNG");
 }
 
 void ChartsWindow::askAndSave(std::optional<Chart> chart) {

@@ -83,7 +83,6 @@ private:
     void showEnergy();
     void scheduleRefresh();
     void retranslate();
-    void placeBesideDesigner();
     void askAndSave(std::optional<Chart> chart);
     QString pointText(Chart chart, const ChartPoint& point) const;
     static QString flowName(EnergyFlow::Source source);
@@ -113,7 +112,6 @@ private:
     // Chart updates during a drag follow the screen's refresh: at most one per frame.
     QTimer timer_;
     QElapsedTimer sinceRefresh_;
-    bool placed_ = false;
     int refreshes_ = 0;
 };
 

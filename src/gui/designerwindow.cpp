@@ -6,6 +6,7 @@
 #include "gui/layout.h"
 #include "gui/lines.h"
 #include "gui/messageboxes.h"
+#include "gui/placement.h"
 #include "gui/windowframe.h"
 #include "platform/separator.h"
 
@@ -14,6 +15,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QLabel>
 #include <QLibrary>
@@ -27,6 +29,12 @@ namespace {
 
 QString utf8(const char* text) {
     return QString::fromUtf8(text);
+}
+
+// How many columns a caption takes when drawn: its advance, or the edge of its ink where
+// the last glyph's antialiasing reaches past that.
+int captionWidth(const QFontMetrics& metrics, const QString& text) {
+    return std::max(metrics.horizontalAdvance(text), metrics.boundingRect(text).right() + 1);
 }
 
 // A text of the layout table in the window's language.
@@ -210,9 +218,33 @@ bool DesignerWindow::showCharts() {
         // F2 closes it from there too; its check mark follows the window.
         charts_->addAction(chartsAction_);
         charts_->installEventFilter(this);
+        placeCharts();
     }
     charts_->show();
     return true;
+}
+
+// The first time, the charts window opens beside this one where the screen has room,
+// otherwise where it covers the least of it and leaves the characteristics in sight; after
+// that it stays where the user puts it.
+void DesignerWindow::placeCharts() {
+    const QScreen* shownOn = screen();
+    const QRect frame = frameGeometry();
+    const QRect client = geometry();
+    // Not yet shown, the charts window knows no frame of its own: it gets this one's.
+    const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
+                           frame.right() - client.right(), frame.bottom() - client.bottom());
+    const QRect column = scaled(placement::characteristicsColumn());
+    placement::ChartsPlace in;
+    in.available = shownOn ? shownOn->availableGeometry() : QRect(0, 0, 1920, 1080);
+    in.designerFrame = frame;
+    in.keepVisible = QRect(area_->mapToGlobal(column.topLeft()), column.size());
+    in.chartsSize = charts_->size();
+    in.chartsFrame = margins;
+    in.gap = scaled(placement::chartsGap);
+    const QRect place = placement::placeCharts(in);
+    charts_->resize(place.size().shrunkBy(margins));
+    charts_->move(place.topLeft());
 }
 
 bool DesignerWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -455,8 +487,20 @@ QString DesignerWindow::speedCaption() const {
 }
 
 void DesignerWindow::fitCaption(QLabel* label) {
-    // A label is as wide as its caption; its left edge stays where it is.
-    label->resize(label->fontMetrics().horizontalAdvance(label->text()), label->height());
+    // A label is as wide as its caption, antialiased edge included; its left edge stays
+    // where it is. The font's pixel size is rounded from the density, so at some densities
+    // a caption grows faster than the places around it: one that would run under the
+    // control to its right takes the largest smaller size of the window's font that leaves
+    // a blank column before that control.
+    const layout::Control* row = layout::find(label->objectName().toStdString());
+    const int room = row ? scaled(layout::captionLimit(*row)) - scaled(row->left) - 1 : width();
+    QFont captionFont = font();
+    while (captionWidth(QFontMetrics(captionFont), label->text()) > room &&
+           captionFont.pixelSize() > 1)
+        captionFont.setPixelSize(captionFont.pixelSize() - 1);
+    // The window's own font when it fits, so that the label goes on inheriting it.
+    label->setFont(captionFont == font() ? QFont() : captionFont);
+    label->resize(captionWidth(label->fontMetrics(), label->text()), label->height());
 }
 
 // ---- From the core to the widgets ---------------------------------------------------------

@@ -132,6 +132,7 @@ private:
     // Shows the charts window, building it first if it is not there yet; false (with an
     // error box) when its module can't be loaded.
     bool showCharts();
+    void placeCharts();
 
     // Design files (designfiles.cpp).
     // Builds the menu bar and moves the layout's controls into the area below it; the

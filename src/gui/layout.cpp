@@ -449,6 +449,17 @@ const Control* find(std::string_view name) {
     return it == controls.end() ? nullptr : &*it;
 }
 
+int captionLimit(const Control& label) {
+    int limit = clientWidth;
+    for (const Control& other : controls) {
+        const bool sameBand =
+            other.top < label.top + label.height && label.top < other.top + other.height;
+        if (other.left > label.left && sameBand)
+            limit = std::min(limit, other.left);
+    }
+    return limit;
+}
+
 const Accessible* findAccessible(std::string_view control) {
     const auto it = std::find_if(accessible.begin(), accessible.end(),
                                  [&](const Accessible& a) { return control == a.control; });

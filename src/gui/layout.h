@@ -110,4 +110,8 @@ extern const std::array<const char*, 43> tabOrder;
 // The row of the named control; nullptr for a name not in the table.
 const Control* find(std::string_view name);
 
+// Where a caption's room ends: the left edge of the nearest control to its right that
+// shares its band of the window, or the window's right edge.
+int captionLimit(const Control& label);
+
 } // namespace designer::layout

@@ -7,6 +7,8 @@
 #include <QAction>
 #include <QChart>
 #include <QChartView>
+#include <QDate>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineSeries>
@@ -172,8 +174,8 @@ private slots:
         QVERIFY(!QImage(png).isNull());
         const QString one = f.dir.filePath(QStringLiteral("energy.png"));
         QVERIFY(charts->saveImage(one, ChartsWindow::Chart::Energy));
-        QCOMPARE(QImage(one).size(),
-                 charts->view(ChartsWindow::Chart::Energy)->size() * charts->devicePixelRatio());
+        QCOMPARE(QImage(one).width(),
+                 charts->view(ChartsWindow::Chart::Energy)->width() * charts->devicePixelRatio());
         if (ChartsWindow::canWriteSvg()) {
             const QString svg = f.dir.filePath(QStringLiteral("split.svg"));
             QVERIFY(charts->saveImage(svg, ChartsWindow::Chart::Split));
@@ -200,6 +202,59 @@ private slots:
         QVERIFY(dialogs.errors[0].startsWith(QStringLiteral("Окно графиков не открылось")));
         QVERIFY(!window.chartsAction()->isChecked());
         QVERIFY(!window.chartsWindow());
+    }
+
+    // Above the charts a line names the design and the day: the window's caption while no
+    // design file is open, in the window's language, then the design file's name.
+    void savedImagesCarryATitleLine() {
+        WindowFixture f;
+        QVERIFY(f.show());
+        ChartsWindow* charts = f.openCharts();
+        QVERIFY(QTest::qWaitForWindowExposed(charts));
+        const QString today = QDate::currentDate().toString(Qt::ISODate);
+
+        // The PNG: the chart as the window shows it, under a strip with text in it.
+        QChartView* view = charts->view(ChartsWindow::Chart::Hull);
+        const QString png = f.dir.filePath(QStringLiteral("hull.png"));
+        QVERIFY(charts->saveImage(png, ChartsWindow::Chart::Hull));
+        const QImage chart = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage saved = QImage(png).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(saved.width(), chart.width());
+        const int strip = saved.height() - chart.height();
+        // At least a line of the window's font.
+        QVERIFY2(strip >= charts->fontMetrics().height(), qPrintable(QString::number(strip)));
+        QCOMPARE(saved.copy(0, strip, chart.width(), chart.height()), chart);
+        int dark = 0;
+        for (int y = 0; y < strip; ++y)
+            for (int x = 0; x < saved.width(); ++x)
+                dark += qGray(saved.pixel(x, y)) < 128;
+        QVERIFY2(dark > 50, qPrintable(QString::number(dark)));
+
+        if (!ChartsWindow::canWriteSvg())
+            return;
+        const auto svgText = [&](const QString& name) {
+            const QString svg = f.dir.filePath(name);
+            if (!charts->saveImage(svg))
+                return QString();
+            QFile file(svg);
+            return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        };
+        const auto hasTitle = [&](const QString& text, const QString& name) {
+            // The date is taken again after the save, in case the day turned meanwhile.
+            return text.contains(QStringLiteral(">%1 — %2<").arg(name, today)) ||
+                   text.contains(QStringLiteral(">%1 — %2<")
+                                     .arg(name, QDate::currentDate().toString(Qt::ISODate)));
+        };
+        const QString unnamed = svgText(QStringLiteral("unnamed.svg"));
+        QVERIFY2(hasTitle(unnamed, QStringLiteral("Проектирование юнитов")),
+                 qPrintable(unnamed.left(2000)));
+        {
+            const ScopedLanguage english(QStringLiteral("en"));
+            QVERIFY(
+                hasTitle(svgText(QStringLiteral("english.svg")), QStringLiteral("Unit designer")));
+        }
+        QVERIFY(f.window->saveDesignTo(f.dir.filePath(QStringLiteral("heavy-tank.ud"))));
+        QVERIFY(hasTitle(svgText(QStringLiteral("named.svg")), QStringLiteral("heavy-tank.ud")));
     }
 
     void closesWithTheDesignerWindow() {

@@ -128,7 +128,7 @@ private slots:
         const QList<std::pair<const char*, QString>> captions{
             {"Label13", "Body type"},
             {"Label67", "Maximum speed"},
-            {"Label68", "m / s"},
+            {"Label68", "m/s"},
             {"LabelMaxSpeepKM", "( 18 km / h )"},
             {"Label69", "Max. speed reduction coeff."},
             {"Label11", "Mass, t"},
@@ -144,7 +144,7 @@ private slots:
             {"Label4", "Shield gen."},
             {"Label6", "Gun"},
             {"Label20", "barrels"},
-            {"Label7", "Rocket launcher"},
+            {"Label7", "Rockets"},
             {"Label28", "tonnes / s"},
             {"Label52", "Total"},
             {"Label36", "Runs on accumulators for"},

@@ -8,6 +8,7 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPainter>
 #include <QSet>
 #include <QStyleOptionComboBox>
 
@@ -53,6 +54,27 @@ int captionTolerance() {
     return static_cast<int>(std::ceil(double(width) / double(characters)));
 }
 
+// How wide a label's caption comes out on the screen: from the label's left edge to the
+// last column that its text inks when drawn in the label's font, measured on a picture
+// (the font's bounding box is rounded out and can claim a column that stays blank).
+int drawnWidth(const QLabel* label) {
+    const QFontMetrics metrics = label->fontMetrics();
+    QImage image(metrics.horizontalAdvance(label->text()) + metrics.height() * 2,
+                 metrics.height() * 2, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(label->font());
+    painter.setPen(Qt::black);
+    painter.drawText(image.rect(), Qt::AlignLeft | Qt::AlignVCenter, label->text());
+    painter.end();
+    int columns = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = columns; x < image.width(); ++x)
+            if (image.pixel(x, y) != QColor(Qt::white).rgb())
+                columns = x + 1;
+    return label->contentsRect().left() + columns;
+}
+
 } // namespace
 
 class LayoutTest : public QObject {
@@ -83,7 +105,10 @@ private slots:
                 // As wide as the caption, from a fixed left edge.
                 QCOMPARE(widget->pos(), expected.topLeft());
                 QCOMPARE(widget->height(), expected.height());
-                QCOMPARE(widget->width(), label->fontMetrics().horizontalAdvance(label->text()));
+                const QFontMetrics metrics = label->fontMetrics();
+                QCOMPARE(widget->width(),
+                         std::max(metrics.horizontalAdvance(label->text()),
+                                  metrics.boundingRect(label->text()).right() + 1));
             } else {
                 QVERIFY2(widget->geometry() == expected, row.name);
             }
@@ -200,10 +225,10 @@ private slots:
     void noLabelRunsIntoItsRightNeighbour_data() {
         QTest::addColumn<QString>("language");
         QTest::addColumn<qreal>("dpi");
-        for (const char* language : {"ru", "en"})
-            for (int dpi : {120, 96})
-                QTest::addRow("%s, %d dpi", language, dpi)
-                    << QString::fromLatin1(language) << qreal(dpi);
+        for (const QString& language : {QStringLiteral("ru"), QStringLiteral("en")})
+            for (int dpi : {120, 96, 144})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2 dpi").arg(language).arg(dpi)))
+                    << language << qreal(dpi);
     }
 
     void noLabelRunsIntoItsRightNeighbour() {
@@ -214,16 +239,37 @@ private slots:
         for (const auto& row : layout::controls) {
             if (row.kind != layout::Kind::Label)
                 continue;
-            const QRect label = f.window->control(row.name)->geometry();
-            QVERIFY2(label.right() < f.window->width(), row.name);
+            auto* caption = f.widget<QLabel>(row.name);
+            // The label shows its whole caption, and a blank column at least parts the
+            // caption's ink from the next control: a label cut short, or a wide one whose
+            // text runs on under a field or up to it, both show the user less than the
+            // caption.
+            const int drawn = drawnWidth(caption);
+            const QRect label = caption->geometry();
+            const QString text = caption->text();
+            QVERIFY2(label.width() >= drawn, qPrintable(QStringLiteral("%1 \"%2\" cut at %3 of %4")
+                                                            .arg(QLatin1StringView(row.name), text)
+                                                            .arg(label.width())
+                                                            .arg(drawn)));
+            // The Russian captions are the design's own: one that would not fit otherwise
+            // is drawn a pixel smaller. The English ones are ours, and one that does not fit
+            // in the window's font needs a shorter translation instead.
+            const int shrunk = f.window->font().pixelSize() - caption->font().pixelSize();
+            QVERIFY2(shrunk == 0 || (language == QStringLiteral("ru") && shrunk == 1),
+                     qPrintable(QStringLiteral("%1 \"%2\" %3 px smaller")
+                                    .arg(QLatin1StringView(row.name), text)
+                                    .arg(shrunk)));
+            const int right = label.left() + drawn - 1;
+            QVERIFY2(right < f.window->width(), row.name);
             for (const auto& other : layout::controls) {
                 const QRect r = f.window->control(other.name)->geometry();
                 const bool sameBand = r.top() <= label.bottom() && label.top() <= r.bottom();
                 if (other.left > row.left && sameBand)
-                    QVERIFY2(label.right() < r.left(),
-                             qPrintable(QStringLiteral("%1 into %2")
-                                            .arg(QLatin1StringView(row.name),
-                                                 QLatin1StringView(other.name))));
+                    QVERIFY2(right + 1 < r.left(),
+                             qPrintable(QStringLiteral("%1 \"%2\" into %3 (%4 px)")
+                                            .arg(QLatin1StringView(row.name), text,
+                                                 QLatin1StringView(other.name))
+                                            .arg(right - r.left() + 2)));
             }
         }
         // The longest body type fits the selector beside its arrow.

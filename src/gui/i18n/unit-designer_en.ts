@@ -773,7 +773,7 @@
     </message>
     <message>
         <source>м / с</source>
-        <translation>m / s</translation>
+        <translation>m/s</translation>
     </message>
     <message>
         <source>( ??? км  / ч )</source>
@@ -949,7 +949,7 @@
     </message>
     <message>
         <source>Ракетница</source>
-        <translation>Rocket launcher</translation>
+        <translation>Rockets</translation>
     </message>
     <message>
         <source>Сила / перезар. </source>
@@ -977,7 +977,7 @@
     </message>
     <message>
         <source>Верхняя строка, «Максимальная скорость», «м / с»</source>
-        <translation>Top line, “Maximum speed”, “m / s”</translation>
+        <translation>Top line, “Maximum speed”, “m/s”</translation>
     </message>
     <message>
         <source>Верхняя строка, максимальная скорость в км / ч</source>
@@ -1045,7 +1045,7 @@
     </message>
     <message>
         <source>Строка «Корпус», столбец «Характеристики», «Скорость», «м / с»</source>
-        <translation>Row “Hull”, column “Characteristics”, “Speed”, “m / s”</translation>
+        <translation>Row “Hull”, column “Characteristics”, “Speed”, “m/s”</translation>
     </message>
     <message>
         <source>Корпус — энергия на груз, МДж / сек</source>
@@ -1493,7 +1493,7 @@
     </message>
     <message>
         <source>Строка «Ракетница», столбец «Вес, т», ползунок</source>
-        <translation>Row “Rocket launcher”, column “Mass, t”, slider</translation>
+        <translation>Row “Rockets”, column “Mass, t”, slider</translation>
     </message>
     <message>
         <source>Ракетница — масса ствола, т</source>
@@ -1501,7 +1501,7 @@
     </message>
     <message>
         <source>Строка «Ракетница», столбец «Вес, т»</source>
-        <translation>Row “Rocket launcher”, column “Mass, t”</translation>
+        <translation>Row “Rockets”, column “Mass, t”</translation>
     </message>
     <message>
         <source>Ракетница — коэффициент энергии</source>
@@ -1509,7 +1509,7 @@
     </message>
     <message>
         <source>Строка «Ракетница», столбец «коэфф.»</source>
-        <translation>Row “Rocket launcher”, column “coeff.”</translation>
+        <translation>Row “Rockets”, column “coeff.”</translation>
     </message>
     <message>
         <source>Ракетница — энергия ствола, МДж / сек</source>
@@ -1517,7 +1517,7 @@
     </message>
     <message>
         <source>Строка «Ракетница», столбец «Энергия, МДж / сек»</source>
-        <translation>Row “Rocket launcher”, column “Energy, MJ / s”</translation>
+        <translation>Row “Rockets”, column “Energy, MJ / s”</translation>
     </message>
     <message>
         <source>Ракетница — число стволов</source>
@@ -1525,7 +1525,7 @@
     </message>
     <message>
         <source>Строка «Ракетница», «x … cтвол.»</source>
-        <translation>Row “Rocket launcher”, “x … barrels”</translation>
+        <translation>Row “Rockets”, “x … barrels”</translation>
     </message>
     <message>
         <source>Ракетница — масса всех стволов, т</source>
@@ -1533,7 +1533,7 @@
     </message>
     <message>
         <source>Строка «Ракетница», «x … cтвол.», столбец «Вес, т»</source>
-        <translation>Row “Rocket launcher”, “x … barrels”, column “Mass, t”</translation>
+        <translation>Row “Rockets”, “x … barrels”, column “Mass, t”</translation>
     </message>
     <message>
         <source>Ракетница — энергия всех стволов, МДж / сек</source>
@@ -1541,7 +1541,7 @@
     </message>
     <message>
         <source>Строка «Ракетница», «x … cтвол.», столбец «Энергия, МДж / сек»</source>
-        <translation>Row “Rocket launcher”, “x … barrels”, column “Energy, MJ / s”</translation>
+        <translation>Row “Rockets”, “x … barrels”, column “Energy, MJ / s”</translation>
     </message>
     <message>
         <source>Ракетница — сила / перезарядка</source>
@@ -1549,7 +1549,7 @@
     </message>
     <message>
         <source>Строка «Ракетница», столбец «Настройка», «Сила / перезар.»</source>
-        <translation>Row “Rocket launcher”, column “Split”, “Power / reload”</translation>
+        <translation>Row “Rockets”, column “Split”, “Power / reload”</translation>
     </message>
     <message>
         <source>Ракетница — коэффициент силы</source>
@@ -1557,7 +1557,7 @@
     </message>
     <message>
         <source>Строка «Ракетница», столбец «Параметры», перед «Сила»</source>
-        <translation>Row “Rocket launcher”, column “Parameters”, before “Power”</translation>
+        <translation>Row “Rockets”, column “Parameters”, before “Power”</translation>
     </message>
     <message>
         <source>Ракетница — сила, МДж</source>
@@ -1565,7 +1565,7 @@
     </message>
     <message>
         <source>Строка «Ракетница», столбец «Характеристики», «Сила», «МДж»</source>
-        <translation>Row “Rocket launcher”, column “Characteristics”, “Power”, “MJ”</translation>
+        <translation>Row “Rockets”, column “Characteristics”, “Power”, “MJ”</translation>
     </message>
     <message>
         <source>Ракетница — коэффициент скорости перезарядки</source>
@@ -1573,7 +1573,7 @@
     </message>
     <message>
         <source>Строка «Ракетница», столбец «Параметры», перед «Скор. перезар.»</source>
-        <translation>Row “Rocket launcher”, column “Parameters”, before “Reload rate”</translation>
+        <translation>Row “Rockets”, column “Parameters”, before “Reload rate”</translation>
     </message>
     <message>
         <source>Ракетница — скорость перезарядки, МДж / сек</source>
@@ -1581,7 +1581,7 @@
     </message>
     <message>
         <source>Строка «Ракетница», столбец «Характеристики», «Скор. перезар.», «МДж / сек»</source>
-        <translation>Row “Rocket launcher”, column “Characteristics”, “Reload rate”, “MJ / s”</translation>
+        <translation>Row “Rockets”, column “Characteristics”, “Reload rate”, “MJ / s”</translation>
     </message>
     <message>
         <source>Ракетница — перезарядка, сек</source>
@@ -1589,7 +1589,7 @@
     </message>
     <message>
         <source>Строка «Ракетница», столбец «Характеристики», «Перезар.», «сек»</source>
-        <translation>Row “Rocket launcher”, column “Characteristics”, “Reload time”, “s”</translation>
+        <translation>Row “Rockets”, column “Characteristics”, “Reload time”, “s”</translation>
     </message>
     <message>
         <source>Всего — масса, тонн</source>

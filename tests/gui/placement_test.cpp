@@ -1,0 +1,105 @@
+// Where the charts window opens, on screens of several sizes and places: beside the
+// designer window where there is room, else over the least of it, never over its
+// characteristics while another place leaves them in sight, and always on the screen.
+#include "gui/layout.h"
+#include "gui/placement.h"
+
+#include <QTest>
+
+using namespace designer;
+using namespace designer::placement;
+
+namespace {
+
+// A title bar and a thin border, as the window system draws them.
+const QMargins frame(1, 30, 1, 1);
+// The designer window at the layout's density: 865 x 652 with a 22-pixel menu bar,
+// 867 x 705 with its frame.
+const QSize designerSize(867, 705);
+// The charts window asks for 640 x 860, 642 x 891 with its frame.
+const QSize charts(640, 860);
+constexpr int gap = 8;
+
+// The characteristics column of a designer window whose frame starts at the given point.
+QRect characteristicsAt(QPoint designerCorner) {
+    return characteristicsColumn().translated(designerCorner + QPoint(1, 30 + 22));
+}
+
+} // namespace
+
+class PlacementTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void opensWhereItShould_data() {
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QPoint>("designerAt");
+        QTest::addColumn<QSize>("chartsSize");
+        QTest::addColumn<QRect>("expected");
+        // Level with the designer window, the gap between them.
+        QTest::newRow("room on the right")
+            << QRect(0, 0, 2560, 1400) << QPoint(328, 124) << charts << QRect(1203, 124, 642, 891);
+        // The right is tried first even where both sides have room.
+        QTest::newRow("room on both sides")
+            << QRect(0, 0, 2560, 1400) << QPoint(900, 124) << charts << QRect(1775, 124, 642, 891);
+        QTest::newRow("room only on the left")
+            << QRect(0, 0, 1920, 1040) << QPoint(1000, 124) << charts << QRect(350, 124, 642, 891);
+        // Pushed up to stay on the screen.
+        QTest::newRow("room on the right, low designer window")
+            << QRect(0, 0, 2560, 1400) << QPoint(328, 600) << charts << QRect(1203, 509, 642, 891);
+        // 1280 x 1024: it must overlap. At the left edge and as low as the screen allows
+        // it covers 314 x 696 of the designer window.
+        QTest::newRow("no room either side")
+            << QRect(0, 0, 1280, 1024) << QPoint(328, 124) << charts << QRect(0, 133, 642, 891);
+        // At the right edge it would cover 429 columns of the designer window, at the left
+        // edge 442, but the right edge hides the characteristics.
+        QTest::newRow("no room either side, the least cover hides the characteristics")
+            << QRect(0, 0, 1280, 1024) << QPoint(200, 100) << charts << QRect(0, 133, 642, 891);
+        // A second monitor right of the first and lower down.
+        QTest::newRow("screen offset, room on the right")
+            << QRect(1920, 300, 1920, 1080) << QPoint(2248, 600) << charts
+            << QRect(3123, 489, 642, 891);
+        QTest::newRow("screen offset to the left and up, room only on the left")
+            << QRect(-1920, -200, 1920, 1080) << QPoint(-900, -150) << charts
+            << QRect(-1550, -150, 642, 891);
+        // Too high for the screen: as high as the screen, at the right edge, where it
+        // covers 9 columns of the designer window and none of the characteristics.
+        QTest::newRow("charts taller than the screen")
+            << QRect(0, 0, 1600, 800) << QPoint(100, 50) << charts << QRect(958, 0, 642, 800);
+        // Larger than the screen both ways: the whole screen, whatever it covers.
+        QTest::newRow("charts larger than the screen")
+            << QRect(100, 50, 800, 600) << QPoint(100, 50) << QSize(1000, 900)
+            << QRect(100, 50, 800, 600);
+    }
+
+    void opensWhereItShould() {
+        QFETCH(QRect, screen);
+        QFETCH(QPoint, designerAt);
+        QFETCH(QSize, chartsSize);
+        QFETCH(QRect, expected);
+        ChartsPlace in;
+        in.available = screen;
+        in.designerFrame = QRect(designerAt, designerSize);
+        in.keepVisible = characteristicsAt(designerAt);
+        in.chartsSize = chartsSize;
+        in.chartsFrame = frame;
+        in.gap = gap;
+        const QRect place = placeCharts(in);
+        QCOMPARE(place, expected);
+        QVERIFY(screen.contains(place));
+    }
+
+    void characteristicsColumnHoldsTheOutputsOnTheRight() {
+        const QRect column = characteristicsColumn();
+        for (const char* name : {"Label46", "Label55", "bodyMaxVelocity", "Label56", "akkLiveTime",
+                                 "buildTime", "Label66", "rocketReloadTime"})
+            QVERIFY2(column.contains(layout::find(name)->rect()), name);
+        // Not the parameters beside it, nor the top line above its heading.
+        for (const char* name : {"koeffBodySpeed", "koeffRocketRestoringRate",
+                                 "koeffMaxSpeedRegress", "koeffBuildRate"})
+            QVERIFY2(!column.intersects(layout::find(name)->rect()), name);
+    }
+};
+
+QTEST_MAIN(PlacementTest)
+#include "placement_test.moc"
