@@ -112,6 +112,11 @@ std::optional<qlonglong> wholeNumber(const QString& text) {
     return value;
 }
 
+// The most positions of one sweep and presses of one erase. A sweep is a table for a
+// spreadsheet or a plot and an erase a key held down for a while; a count beyond this is
+// a typo, which would otherwise keep the driver busy for hours.
+constexpr qlonglong mostRepeats = 100000;
+
 } // namespace
 
 namespace {
@@ -301,23 +306,26 @@ QString ScriptDriver::commandErase(const std::optional<QString>& arguments, std:
     TextField* field = inputField(*form_, QStringLiteral("erase"), arguments, count, reason);
     if (!field)
         return reason;
-    qlonglong times = 1;
+    qlonglong presses = 1;
     if (count) {
         const auto n = wholeNumber(*count);
         if (!n || *n < 0)
             return QStringLiteral("bad count '%1'").arg(*count);
-        times = *n;
+        if (*n > mostRepeats)
+            return QStringLiteral("more than %1 presses").arg(mostRepeats);
+        presses = *n;
     }
-    for (qlonglong i = 0; i < times && !field->text().isEmpty(); ++i) {
+    // Each press of Backspace on its own, whatever the field's handler did with the text
+    // before it: an emptied coefficient that became "0" again loses the "0" at the next
+    // press, and each press shows its own error boxes.
+    for (qlonglong i = 0; i < presses; ++i) {
         QString text = field->text();
+        // Backspace in an empty field changes nothing and runs no handler.
+        if (text.isEmpty())
+            continue;
         const qsizetype n = text.size() >= 2 && text.back().isLowSurrogate() ? 2 : 1;
         text.chop(n);
-        const QString before = field->text();
         form_->userEdit(*field, text);
-        // A text that the field's handler puts back (an emptied coefficient becomes "0"
-        // again) gets no shorter by erasing it again.
-        if (field->text() == before)
-            break;
     }
     return {};
 }
@@ -381,10 +389,8 @@ QString ScriptDriver::commandSweep(const std::optional<QString>& arguments, std:
         return QStringLiteral("the step must not be 0");
     if ((to - from) / step < 0)
         return QStringLiteral("step %1 leads away from %2").arg(step).arg(to);
-    // A sweep is a table for a spreadsheet or a plot; a runaway one is a typo.
-    constexpr qlonglong mostPositions = 100000;
-    if ((to - from) / step >= mostPositions)
-        return QStringLiteral("more than %1 positions").arg(mostPositions);
+    if ((to - from) / step >= mostRepeats)
+        return QStringLiteral("more than %1 positions").arg(mostRepeats);
     for (qlonglong position = from; step > 0 ? position <= to : position >= to; position += step) {
         QString reason = commandSlide(name + u' ' + QString::number(position), out);
         if (reason.isEmpty())

@@ -97,6 +97,70 @@ TEST_F(Script, TypingAMinusFirstShowsTheErrorThenTheDigitsMakeItValid) {
     EXPECT_TRUE(r.dumps[1][QStringLiteral("modified")].toBool());
 }
 
+// "erase NAME N" is N presses of Backspace, each on whatever the field holds after the
+// press before, even when the handler wrote a text back, and each with its error boxes.
+TEST_F(Script, EraseNIsNPressesOfBackspace) {
+    struct Case {
+        const char* before;
+        const char* field;
+        int presses;
+    };
+    const Case cases[] = {
+        // The hull's handlers read the bad coefficient and show an error at each press;
+        // the emptied mass and speed become "0" again and the next press erases the "0".
+        {"edit koeffBodyEnergy abc\nedit massBody 74\n", "massBody", 4},
+        {"edit koeffBodySpeed abc\nedit maxSpeed 7\n", "maxSpeed", 3},
+        // An emptied coefficient becomes "0" again, without errors.
+        {"slide tbRadar 3\nedit koeffRadarEnergy 12\n", "koeffRadarEnergy", 5},
+        // A field holding an error, erased to empty and pressed on.
+        {"edit koeffGunPower abc\n", "koeffGunPower", 5},
+        // An empty field: the presses change nothing and show nothing.
+        {"edit barrelGunCount\n", "barrelGunCount", 3},
+        {"edit barrelGunCount 12\n", "barrelGunCount", 0},
+    };
+    for (const Case& c : cases) {
+        const std::string erase = std::string("erase ") + c.field;
+        const std::string line = erase + ' ' + std::to_string(c.presses);
+        std::string presses;
+        for (int i = 0; i < c.presses; ++i)
+            presses += erase + '\n';
+        const Outcome once = run(c.before + ("dump\n" + line) + "\ndump\n");
+        const Outcome oneByOne = run(c.before + ("dump\n" + presses) + "dump\n");
+        ASSERT_EQ(once.code, 0) << line << once.err;
+        ASSERT_EQ(oneByOne.code, 0) << line << oneByOne.err;
+        ASSERT_EQ(once.dumps.size(), 2u) << line;
+        for (std::size_t i = 0; i < once.dumps.size() && i < oneByOne.dumps.size(); ++i)
+            EXPECT_EQ(QJsonDocument(once.dumps[i]).toJson(QJsonDocument::Compact),
+                      QJsonDocument(oneByOne.dumps[i]).toJson(QJsonDocument::Compact))
+                << c.before << line;
+        EXPECT_EQ(once.dumps.size(), oneByOne.dumps.size()) << line;
+    }
+    // A field that stays empty: its presses run no handler.
+    const Outcome empty = run("edit barrelGunCount\ndump\nerase barrelGunCount 3\ndump\n");
+    ASSERT_EQ(empty.dumps.size(), 2u);
+    EXPECT_EQ(errors(empty.dumps[1]), QStringList());
+}
+
+// A count above 100000 is refused before the first press.
+TEST_F(Script, EraseRefusesMoreThan100000PressesBeforeAnyPress) {
+    const Outcome r = run("edit koeffGunPower 12\ndump\nerase koeffGunPower 100001\ndump\n");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err, "line 3: more than 100000 presses\n");
+
+    ScriptDriver::Options options;
+    options.settingsPath = dir.path() + QStringLiteral("/world.ini");
+    options.separator = u',';
+    ScriptDriver driver(options);
+    std::ostringstream out;
+    ASSERT_EQ(driver.runLine(QStringLiteral("edit koeffGunPower 12"), out), QString());
+    driver.dump();
+    EXPECT_EQ(driver.runLine(QStringLiteral("erase koeffGunPower 100001"), out),
+              QStringLiteral("more than 100000 presses"));
+    EXPECT_EQ(driver.form().koeffGunPower.text(), QStringLiteral("12"));
+    EXPECT_EQ(QJsonDocument::fromJson(driver.dump().toUtf8())[QStringLiteral("errors")].toArray(),
+              QJsonArray());
+}
+
 TEST_F(Script, CloseYesSavesAndOnlyDumpMayFollow) {
     const Outcome r = run("edit koeffGunPower 3\nclose yes\ndump\nslide tbGun 1\ndump\n");
     EXPECT_EQ(r.code, 2);
