@@ -1,9 +1,8 @@
 // unit-designer-script [--settings PATH] [--separator C] [--format json|csv|design] [SCRIPT...]
+#include "platform/regularfile.h"
 #include "script/scriptdriver.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
 #include <QStringList>
 #include <iostream>
 #include <sstream>
@@ -19,6 +18,28 @@ const char* const usageLine = "usage: unit-designer-script [--settings PATH] [--
 int usage(const std::string& what) {
     std::cerr << "unit-designer-script: " << what << "; see --help\n";
     return 2;
+}
+
+// Why a script file can't be read, in a few words.
+QString readFailure(const designer::FileContents& file) {
+    using Failure = designer::FileContents::Failure;
+    switch (*file.failure) {
+    case Failure::NotFound:
+        return QStringLiteral("no such file");
+    case Failure::NotReadable:
+        return QStringLiteral("not readable: %1").arg(designer::systemErrorText(file.systemError));
+    case Failure::Folder:
+        return QStringLiteral("a folder, not a script");
+    case Failure::NamedPipe:
+        return QStringLiteral("a named pipe, not a script (give it on standard input)");
+    case Failure::Special:
+        return QStringLiteral("a device or other special file, not a script");
+    case Failure::TooLarge:
+        return QStringLiteral("larger than 1 MiB (give a longer script on standard input)");
+    case Failure::ReadError:
+        break;
+    }
+    return QStringLiteral("can't read: %1").arg(designer::systemErrorText(file.systemError));
 }
 
 int help() {
@@ -86,12 +107,13 @@ int main(int argc, char** argv) {
     // stops the run before it has printed anything.
     std::vector<std::istringstream> scripts;
     for (const QString& path : scriptPaths) {
-        QFile file(path);
-        if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
-            std::cerr << "unit-designer-script: can't read " << path.toStdString() << '\n';
+        const designer::FileContents file = designer::readRegularFile(path);
+        if (file.failure) {
+            std::cerr << "unit-designer-script: " << path.toStdString() << ": "
+                      << readFailure(file).toStdString() << '\n';
             return 2;
         }
-        scripts.emplace_back(file.readAll().toStdString());
+        scripts.emplace_back(file.bytes.toStdString());
     }
 
     ScriptDriver driver(options);
