@@ -106,6 +106,11 @@ TEST(Program, AFileThatCantBeRunStopsTheRunWithItsName) {
     EXPECT_EQ(missing.out, QString());
     EXPECT_EQ(missing.err, QStringLiteral("unit-designer-script: %1: no such file\n")
                                .arg(folder.filePath(QStringLiteral("none.ud"))));
+
+    // A name's control characters are escaped.
+    const Outcome escaped = run({folder.filePath(QStringLiteral("none\x1b[2J.ud"))});
+    EXPECT_EQ(escaped.err, QStringLiteral("unit-designer-script: %1: no such file\n")
+                               .arg(folder.filePath(QStringLiteral("none\\x1b[2J.ud"))));
 }
 
 // A script that is not a regular file, or one larger than 1 MiB, is refused at once with

@@ -197,6 +197,52 @@ TEST_F(Script, RefusesLinesItCannotUnderstandWithoutRunningThem) {
     }
 }
 
+// The user's words in a reason never reach the terminal raw: control characters and the
+// bytes that are not UTF-8 are escaped, readable text (Cyrillic too) stays as it is.
+TEST_F(Script, ReasonsEscapeTheWordsTheyQuote) {
+    struct Case {
+        std::string line;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"jump\x1b[31mred", R"(unknown command 'jump\x1b[31mred')"},
+        {"edit koeffGunPower\x1b]0;title\x07 3",
+         R"(unknown field 'koeffGunPower\x1b]0;title\x07')"},
+        {std::string("slide tbGun 1\0", 14), R"(bad position '1\x00')"},
+        {"erase koeffGunPower 1\rx\ty", R"(bad count '1\rx\ty')"},
+        {"select \xff", R"(bad body type '\xff')"},
+        {"edit поле 3", "unknown field 'поле'"},
+        {"edit по\xffле 3", R"(unknown field 'по\xffле')"},
+        {"jump\\n", R"(unknown command 'jump\\n')"},
+        // DEL, and a C1 control as its two bytes.
+        {"jump\x7f\xc2\x9b", R"(unknown command 'jump\x7f\xc2\x9b')"},
+        // An overlong form, an encoded surrogate and a cut sequence: each byte on its own.
+        {"jump\xc0\xaf\xed\xa0\x80\xe2\x82",
+         R"(unknown command 'jump\xc0\xaf\xed\xa0\x80\xe2\x82')"},
+        {"jump😀", "unknown command 'jump😀'"},
+    };
+    for (const Case& c : cases) {
+        const Outcome r = run(c.line + "\n");
+        EXPECT_EQ(r.code, 2) << c.reason;
+        EXPECT_EQ(r.err, std::string("line 1: ") + c.reason + "\n");
+    }
+}
+
+// The error box's messages and the script's name are escaped on the error stream too; a
+// byte that is not UTF-8 reaches the field as U+FFFD, as the window shows it.
+TEST_F(Script, ErrorLinesAndTheScriptNameAreEscaped) {
+    ScriptDriver::Options options;
+    options.settingsPath = dir.path() + QStringLiteral("/world.ini");
+    options.format = ScriptDriver::Options::Format::Csv;
+    ScriptDriver driver(options);
+    std::istringstream script("edit koeffGunPower \x1b[2J\xff\\\njump\n");
+    std::ostringstream out, err;
+    EXPECT_EQ(driver.run(script, out, err, QStringLiteral("a\x1b[2J.ud")), 2);
+    EXPECT_EQ(err.str(), "error: '\\x1b[2J\xef\xbf\xbd\\\\' is not a valid floating point value.\n"
+                         "a\\x1b[2J.ud: line 2: unknown command 'jump'\n");
+    EXPECT_EQ(driver.form().koeffGunPower.text(), QStringLiteral("\x1b[2J\uFFFD\\"));
+}
+
 TEST_F(Script, EditsOfTheTotalMassAreAcceptedAndReplacedByTheNextCheck) {
     const Outcome r = run("edit massTotal 999\ndump\nslide tbReactor 1\ndump\n");
     ASSERT_EQ(r.code, 0) << r.err;
