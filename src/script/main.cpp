@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
             std::cout << "unit-designer-script " UD_VERSION "\n";
             return 0;
         } else if (arg == "--settings" || arg == "--separator" || arg == "--format") {
-            return usage(arg.toStdString() + " needs a value");
+            return usage("option " + shown(arg, true) + " needs a value");
         } else if (arg.startsWith('-') && arg.size() > 1) {
             return usage("unknown option " + shown(arg, true));
         } else {

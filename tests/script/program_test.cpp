@@ -164,13 +164,20 @@ TEST(CommandLine, HelpVersionAndWrongOptions) {
     EXPECT_TRUE(version.out.startsWith(QStringLiteral("unit-designer-script ")))
         << version.out.toStdString();
     EXPECT_EQ(version.out.count(u'\n'), 1);
-    for (const QStringList& wrong : {QStringList{QStringLiteral("--bogus")},
-                                     QStringList{QStringLiteral("--format"), QStringLiteral("xml")},
-                                     QStringList{QStringLiteral("--settings")}}) {
-        const Outcome r = run(wrong);
-        EXPECT_EQ(r.code, 2) << wrong.join(u' ').toStdString();
+    // The window's program words them the same (tests/gui/command_line.sh).
+    const std::pair<QStringList, QString> wrong[] = {
+        {{QStringLiteral("--bogus")}, QStringLiteral("unknown option '--bogus'")},
+        {{QStringLiteral("-x")}, QStringLiteral("unknown option '-x'")},
+        {{QStringLiteral("--bo\x1b[2Jgus")}, QStringLiteral("unknown option '--bo\\x1b[2Jgus'")},
+        {{QStringLiteral("--settings")}, QStringLiteral("option '--settings' needs a value")},
+        {{QStringLiteral("--format"), QStringLiteral("xml")},
+         QStringLiteral("unknown format 'xml'")},
+    };
+    for (const auto& [arguments, reason] : wrong) {
+        const Outcome r = run(arguments);
+        EXPECT_EQ(r.code, 2) << arguments.join(u' ').toStdString();
         EXPECT_EQ(r.out, QString());
-        EXPECT_EQ(r.err.count(u'\n'), 1) << r.err.toStdString();
+        EXPECT_EQ(r.err, QStringLiteral("unit-designer-script: %1; see --help\n").arg(reason));
     }
 }
 
