@@ -1,9 +1,39 @@
 #include "gui/commandline.h"
 
+#include "script/escape.h"
+
 #include <QCommandLineParser>
 #include <QFileInfo>
 
 namespace designer {
+
+namespace {
+
+// The first wrong option of a command line that the parser refused, in the words the
+// driver uses too: the option exactly as typed. Each argument is one option (single-dash
+// words are read as long options), so the argument names the option.
+QString optionError(const QStringList& arguments, const QCommandLineParser& parser,
+                    const QCommandLineOption& valued) {
+    const QStringList unknown = parser.unknownOptionNames();
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& arg = arguments[i];
+        if (arg == u"--")
+            break;
+        if (!arg.startsWith(u'-') || arg.size() == 1)
+            continue;
+        const QString name = arg.mid(arg.startsWith(u"--") ? 2 : 1).section(u'=', 0, 0);
+        if (unknown.contains(name))
+            return QStringLiteral("unknown option %1").arg(quoted(arg));
+        if (valued.names().contains(name) && !arg.contains(u'=') && i + 1 == arguments.size())
+            return QStringLiteral("option %1 needs a value").arg(quoted(arg));
+    }
+    QString reason = parser.errorText();
+    if (!reason.isEmpty())
+        reason[0] = reason[0].toLower();
+    return reason;
+}
+
+} // namespace
 
 CommandLine parseCommandLine(const QStringList& arguments) {
     CommandLine result;
@@ -19,6 +49,7 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     const QCommandLineOption language(
         {QStringLiteral("l"), QStringLiteral("language")},
         QStringLiteral("The window's language: ru (the default) or en."), QStringLiteral("ru|en"));
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addOption(help);
     parser.addOption(version);
     parser.addOption(language);
@@ -37,7 +68,7 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         return result;
     };
     if (!parser.parse(arguments))
-        return fail(parser.errorText());
+        return fail(optionError(arguments, parser, language));
     if (parser.isSet(help)) {
         result.action = CommandLine::Action::Help;
         // Without an application object the parser doesn't know the program's name.
@@ -52,7 +83,8 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     if (parser.isSet(language)) {
         result.language = parser.value(language);
         if (result.language != u"ru" && result.language != u"en")
-            return fail(QStringLiteral("unknown language '%1': use ru or en").arg(result.language));
+            return fail(
+                QStringLiteral("unknown language %1: use ru or en").arg(quoted(result.language)));
     }
     const QStringList positional = parser.positionalArguments();
     if (positional.size() > 1)

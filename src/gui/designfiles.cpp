@@ -6,6 +6,7 @@
 #include "gui/language.h"
 #include "gui/layout.h"
 #include "gui/messageboxes.h"
+#include "platform/regularfile.h"
 #include "script/characteristics.h"
 #include "script/design.h"
 #include "script/scriptdriver.h"
@@ -41,6 +42,27 @@ class DesignFiles {
 
 QString filter() {
     return DesignFiles::tr("Проекты юнитов (*.ud)");
+}
+
+// Why a design file can't be read, in the window's language.
+QString readFailure(const FileContents& file) {
+    switch (*file.failure) {
+    case FileContents::Failure::NotFound:
+        return DesignFiles::tr("файл не найден");
+    case FileContents::Failure::NotReadable:
+        return DesignFiles::tr("нет прав на чтение файла");
+    case FileContents::Failure::Folder:
+        return DesignFiles::tr("это папка, а не файл проекта");
+    case FileContents::Failure::NamedPipe:
+        return DesignFiles::tr("это именованный канал, а не файл проекта");
+    case FileContents::Failure::Special:
+        return DesignFiles::tr("это устройство или другой особый файл, а не файл проекта");
+    case FileContents::Failure::TooLarge:
+        return DesignFiles::tr("файл больше 1 МиБ, это не проект");
+    case FileContents::Failure::ReadError:
+        break;
+    }
+    return DesignFiles::tr("ошибка чтения: %1").arg(systemErrorText(file.systemError));
 }
 
 QString nativePath(const QString& path) {
@@ -285,14 +307,13 @@ bool DesignerWindow::confirmDesignClose() {
 bool DesignerWindow::openDesign(const QString& path) {
     if (acting_)
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const FileContents file = readRegularFile(path);
+    if (file.failure) {
         showError(DesignFiles::tr("Не удалось открыть проект %1: %2")
-                      .arg(nativePath(path), file.errorString()));
+                      .arg(nativePath(path), readFailure(file)));
         return false;
     }
-    const QString text = QString::fromUtf8(file.readAll());
-    file.close();
+    const QString text = QString::fromUtf8(file.bytes);
     if (const std::optional<ScriptError> error = checkDesign(text)) {
         showError(DesignFiles::tr("Проект %1 не открыт: строка %2: %3")
                       .arg(nativePath(path), QString::number(error->line), error->reason));

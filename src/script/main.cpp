@@ -1,9 +1,11 @@
 // unit-designer-script [--settings PATH] [--separator C] [--format json|csv|design] [SCRIPT...]
+#include "platform/regularfile.h"
+#include "script/escape.h"
 #include "script/scriptdriver.h"
 
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 #include <QStringList>
 #include <iostream>
 #include <sstream>
@@ -19,6 +21,35 @@ const char* const usageLine = "usage: unit-designer-script [--settings PATH] [--
 int usage(const std::string& what) {
     std::cerr << "unit-designer-script: " << what << "; see --help\n";
     return 2;
+}
+
+// An argument as an error line shows it: its control characters and the bytes that are not
+// UTF-8 escaped, between quotes when it is a word of the command line.
+std::string shown(const QByteArray& argument, bool quote = false) {
+    const QString text = designer::decodeBytes(argument);
+    return (quote ? designer::quoted(text) : designer::escaped(text)).toStdString();
+}
+
+// Why a script file can't be read, in a few words.
+QString readFailure(const designer::FileContents& file) {
+    using Failure = designer::FileContents::Failure;
+    switch (*file.failure) {
+    case Failure::NotFound:
+        return QStringLiteral("no such file");
+    case Failure::NotReadable:
+        return QStringLiteral("not readable: %1").arg(designer::systemErrorText(file.systemError));
+    case Failure::Folder:
+        return QStringLiteral("a folder, not a script");
+    case Failure::NamedPipe:
+        return QStringLiteral("a named pipe, not a script (give it on standard input)");
+    case Failure::Special:
+        return QStringLiteral("a device or other special file, not a script");
+    case Failure::TooLarge:
+        return QStringLiteral("larger than 1 MiB (give a longer script on standard input)");
+    case Failure::ReadError:
+        break;
+    }
+    return QStringLiteral("can't read: %1").arg(designer::systemErrorText(file.systemError));
 }
 
 int help() {
@@ -41,57 +72,60 @@ int help() {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const QStringList args = QCoreApplication::arguments();
+    // The arguments as the system passed them: a file name is bytes, which need not be
+    // UTF-8, and is opened and shown as it is.
+    const std::vector<QByteArray> args(argv, argv + argc);
     ScriptDriver::Options options;
-    QStringList scriptPaths;
+    std::vector<QByteArray> scriptPaths;
     bool optionsEnded = false;
-    for (qsizetype i = 1; i < args.size(); ++i) {
-        const QString& arg = args[i];
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const QByteArray& arg = args[i];
         if (optionsEnded) {
-            scriptPaths << arg;
-        } else if (arg == u"--") {
+            scriptPaths.push_back(arg);
+        } else if (arg == "--") {
             optionsEnded = true;
-        } else if (arg == u"--settings" && i + 1 < args.size()) {
-            options.settingsPath = args[++i];
-        } else if (arg == u"--separator" && i + 1 < args.size()) {
-            const QString sep = args[++i];
+        } else if (arg == "--settings" && i + 1 < args.size()) {
+            options.settingsPath = QFile::decodeName(args[++i]);
+        } else if (arg == "--separator" && i + 1 < args.size()) {
+            const QString sep = QString::fromLocal8Bit(args[++i]);
             if (sep.size() != 1)
                 return usage("the separator must be one character");
             options.separator = sep.front();
-        } else if (arg == u"--format" && i + 1 < args.size()) {
-            const QString format = args[++i];
-            if (format == u"json")
+        } else if (arg == "--format" && i + 1 < args.size()) {
+            const QByteArray& format = args[++i];
+            if (format == "json")
                 options.format = ScriptDriver::Options::Format::Json;
-            else if (format == u"csv")
+            else if (format == "csv")
                 options.format = ScriptDriver::Options::Format::Csv;
-            else if (format == u"design")
+            else if (format == "design")
                 options.format = ScriptDriver::Options::Format::Design;
             else
-                return usage("unknown format '" + format.toStdString() + "'");
-        } else if (arg == u"--help" || arg == u"-h") {
+                return usage("unknown format " + shown(format, true));
+        } else if (arg == "--help" || arg == "-h") {
             return help();
-        } else if (arg == u"--version" || arg == u"-v") {
+        } else if (arg == "--version" || arg == "-v") {
             std::cout << "unit-designer-script " UD_VERSION "\n";
             return 0;
-        } else if (arg == u"--settings" || arg == u"--separator" || arg == u"--format") {
-            return usage(arg.toStdString() + " needs a value");
-        } else if (arg.startsWith(u"-") && arg.size() > 1) {
-            return usage("unknown option '" + arg.toStdString() + "'");
+        } else if (arg == "--settings" || arg == "--separator" || arg == "--format") {
+            return usage("option " + shown(arg, true) + " needs a value");
+        } else if (arg.startsWith('-') && arg.size() > 1) {
+            return usage("unknown option " + shown(arg, true));
         } else {
-            scriptPaths << arg;
+            scriptPaths.push_back(arg);
         }
     }
 
     // Every script is read before the first one runs, so that a name that can't be read
     // stops the run before it has printed anything.
     std::vector<std::istringstream> scripts;
-    for (const QString& path : scriptPaths) {
-        QFile file(path);
-        if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
-            std::cerr << "unit-designer-script: can't read " << path.toStdString() << '\n';
+    for (const QByteArray& path : scriptPaths) {
+        const designer::FileContents file = designer::readRegularFile(path);
+        if (file.failure) {
+            std::cerr << "unit-designer-script: " << shown(path) << ": "
+                      << readFailure(file).toStdString() << '\n';
             return 2;
         }
-        scripts.emplace_back(file.readAll().toStdString());
+        scripts.emplace_back(file.bytes.toStdString());
     }
 
     ScriptDriver driver(options);
@@ -102,7 +136,8 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < scripts.size(); ++i) {
         if (i > 0)
             driver.restart();
-        const int scriptCode = driver.run(scripts[i], std::cout, std::cerr, scriptPaths[i]);
+        const int scriptCode =
+            driver.run(scripts[i], std::cout, std::cerr, designer::decodeBytes(scriptPaths[i]));
         if (scriptCode == 2)
             return 2;
         code = std::max(code, scriptCode);

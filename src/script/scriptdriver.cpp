@@ -2,6 +2,7 @@
 
 #include "platform/separator.h"
 #include "script/design.h"
+#include "script/escape.h"
 
 #include <istream>
 #include <limits>
@@ -111,6 +112,11 @@ std::optional<qlonglong> wholeNumber(const QString& text) {
         return std::nullopt;
     return value;
 }
+
+// The most positions of one sweep and presses of one erase. A sweep is a table for a
+// spreadsheet or a plot and an erase a key held down for a while; a count beyond this is
+// a typo, which would otherwise keep the driver busy for hours.
+constexpr qlonglong mostRepeats = 100000;
 
 } // namespace
 
@@ -241,11 +247,11 @@ TextField* inputField(TFormDesigner& f, const QString& command,
     auto [name, after] = splitWord(*arguments);
     TextField* field = f.findTextField(name);
     if (!field)
-        reason = QStringLiteral("unknown field '%1'").arg(name);
+        reason = QStringLiteral("unknown field %1").arg(quoted(name));
     else if (!field->enabled())
-        reason = QStringLiteral("'%1' is an output field").arg(name);
-    else
-        rest = std::move(after);
+        reason = QStringLiteral("%1 is an output field").arg(quoted(name));
+    else if (after)
+        rest = withReplacementCharacters(*after);
     return reason.isEmpty() ? field : nullptr;
 }
 } // namespace
@@ -301,23 +307,26 @@ QString ScriptDriver::commandErase(const std::optional<QString>& arguments, std:
     TextField* field = inputField(*form_, QStringLiteral("erase"), arguments, count, reason);
     if (!field)
         return reason;
-    qlonglong times = 1;
+    qlonglong presses = 1;
     if (count) {
         const auto n = wholeNumber(*count);
         if (!n || *n < 0)
-            return QStringLiteral("bad count '%1'").arg(*count);
-        times = *n;
+            return QStringLiteral("bad count %1").arg(quoted(*count));
+        if (*n > mostRepeats)
+            return QStringLiteral("more than %1 presses").arg(mostRepeats);
+        presses = *n;
     }
-    for (qlonglong i = 0; i < times && !field->text().isEmpty(); ++i) {
+    // Each press of Backspace on its own, whatever the field's handler did with the text
+    // before it: an emptied coefficient that became "0" again loses the "0" at the next
+    // press, and each press shows its own error boxes.
+    for (qlonglong i = 0; i < presses; ++i) {
         QString text = field->text();
+        // Backspace in an empty field changes nothing and runs no handler.
+        if (text.isEmpty())
+            continue;
         const qsizetype n = text.size() >= 2 && text.back().isLowSurrogate() ? 2 : 1;
         text.chop(n);
-        const QString before = field->text();
         form_->userEdit(*field, text);
-        // A text that the field's handler puts back (an emptied coefficient becomes "0"
-        // again) gets no shorter by erasing it again.
-        if (field->text() == before)
-            break;
     }
     return {};
 }
@@ -328,10 +337,10 @@ QString ScriptDriver::commandSlide(const std::optional<QString>& arguments, std:
     const auto [name, argument] = splitWord(*arguments);
     Slider* slider = form_->findSlider(name);
     if (!slider)
-        return QStringLiteral("unknown slider '%1'").arg(name);
+        return QStringLiteral("unknown slider %1").arg(quoted(name));
     const auto position = argument ? wholeNumber(*argument) : std::nullopt;
     if (!position)
-        return QStringLiteral("bad position '%1'").arg(argument.value_or(QString()));
+        return QStringLiteral("bad position %1").arg(quoted(argument.value_or(QString())));
     const qlonglong clamped = std::clamp<qlonglong>(*position, slider->min(), slider->max());
     form_->userSlide(*slider, static_cast<int>(clamped));
     return {};
@@ -340,7 +349,7 @@ QString ScriptDriver::commandSlide(const std::optional<QString>& arguments, std:
 QString ScriptDriver::commandSelect(const std::optional<QString>& arguments, std::ostream&) {
     const auto index = arguments ? wholeNumber(*arguments) : std::nullopt;
     if (!index || *index < 0 || *index >= bodyTypeCount)
-        return QStringLiteral("bad body type '%1'").arg(arguments.value_or(QString()));
+        return QStringLiteral("bad body type %1").arg(quoted(arguments.value_or(QString())));
     form_->userSelectBody(static_cast<int>(*index));
     return {};
 }
@@ -365,14 +374,14 @@ QString ScriptDriver::commandSweep(const std::optional<QString>& arguments, std:
         return usage;
     const QString& name = words[0];
     if (!form_->findSlider(name))
-        return QStringLiteral("unknown slider '%1'").arg(name);
+        return QStringLiteral("unknown slider %1").arg(quoted(name));
     // Slider positions are 32-bit, so the three numbers are too; nothing below overflows.
     std::optional<qlonglong> numbers[3];
     for (int i = 0; i < 3; ++i) {
         numbers[i] = wholeNumber(words[i + 1]);
         if (!numbers[i] || *numbers[i] < std::numeric_limits<std::int32_t>::min() ||
             *numbers[i] > std::numeric_limits<std::int32_t>::max())
-            return QStringLiteral("bad number '%1'").arg(words[i + 1]);
+            return QStringLiteral("bad number %1").arg(quoted(words[i + 1]));
     }
     const qlonglong from = *numbers[0];
     const qlonglong to = *numbers[1];
@@ -381,10 +390,8 @@ QString ScriptDriver::commandSweep(const std::optional<QString>& arguments, std:
         return QStringLiteral("the step must not be 0");
     if ((to - from) / step < 0)
         return QStringLiteral("step %1 leads away from %2").arg(step).arg(to);
-    // A sweep is a table for a spreadsheet or a plot; a runaway one is a typo.
-    constexpr qlonglong mostPositions = 100000;
-    if ((to - from) / step >= mostPositions)
-        return QStringLiteral("more than %1 positions").arg(mostPositions);
+    if ((to - from) / step >= mostRepeats)
+        return QStringLiteral("more than %1 positions").arg(mostRepeats);
     for (qlonglong position = from; step > 0 ? position <= to : position >= to; position += step) {
         QString reason = commandSlide(name + u' ' + QString::number(position), out);
         if (reason.isEmpty())
@@ -423,18 +430,18 @@ QString ScriptDriver::runLine(const QString& line, std::ostream& out) {
     }
     if (form_->state() == TFormDesigner::State::Closed)
         return QStringLiteral("the window has closed");
-    return QStringLiteral("unknown command '%1'").arg(name);
+    return QStringLiteral("unknown command %1").arg(quoted(name));
 }
 
 int ScriptDriver::run(std::istream& script, std::ostream& out, std::ostream& err,
                       const QString& name) {
-    const std::string where = name.isEmpty() ? std::string() : name.toStdString() + ": ";
+    const std::string where = name.isEmpty() ? std::string() : escaped(name).toStdString() + ": ";
     // In CSV and in designs the errors are told on the error stream as they arise.
     const auto tellErrors = [&] {
         if (format_ == Options::Format::Json)
             return;
         for (const QString& error : recorder_->errors)
-            err << "error: " << error.toStdString() << '\n';
+            err << "error: " << escaped(error).toStdString() << '\n';
         recorder_->errors.clear();
     };
     tellErrors();
@@ -444,11 +451,13 @@ int ScriptDriver::run(std::istream& script, std::ostream& out, std::ostream& err
         if (!raw.empty() && raw.back() == '\r')
             raw.pop_back();
         designNotes_.clear();
-        const QString reason = runLine(QString::fromUtf8(raw), out);
+        // The bytes that are not UTF-8 are kept for the reason to show them; the fields get
+        // U+FFFD for them.
+        const QString reason = runLine(decodeBytes(raw), out);
         tellErrors();
         for (const QString& note : designNotes_) {
             err << where << "line " << number
-                << ": the design opens otherwise: " << note.toStdString() << '\n';
+                << ": the design opens otherwise: " << escaped(note).toStdString() << '\n';
             code = 1;
         }
         if (!reason.isEmpty()) {

@@ -45,6 +45,8 @@ public:
     // can't be understood (reported on err as "line N: REASON", after "NAME: " when the
     // script has a name; the line not run); 1 when the whole script ran but a design it
     // printed opens as another state (told on err as the dump's line with what differs).
+    // The script is bytes: those that are not UTF-8 reach the fields as U+FFFD, and every
+    // user text on err is escaped (script/escape.h).
     int run(std::istream& script, std::ostream& out, std::ostream& err, const QString& name = {});
 
     // Runs one line; returns an empty string or the reason it can't be understood.

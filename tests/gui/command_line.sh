@@ -20,11 +20,20 @@ grep -q "^Usage: unit-designer " <<<"$out" || { echo "FAIL: --help usage line: $
 out=$("$program" --version 2>/dev/null); check "--version" 0 $?
 [[ "$out" =~ ^unit-designer\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || { echo "FAIL: --version: $out"; fail=1; }
 
-for bad in "--bogus" "--language de" "a.ud b.ud"; do
+# A wrong command line is one line, worded as unit-designer-script words it: the option
+# exactly as typed.
+while IFS='|' read -r bad expected; do
     # shellcheck disable=SC2086
     err=$("$program" $bad 2>&1 >/dev/null); check "$bad" 2 $?
-    [[ $(wc -l <<<"$err") -eq 1 && -n "$err" ]] || { echo "FAIL: $bad: not one line: $err"; fail=1; }
-done
+    [[ "$err" == "unit-designer: $expected; see --help" ]] || { echo "FAIL: $bad: $err"; fail=1; }
+done <<'END'
+--bogus|unknown option '--bogus'
+-x|unknown option '-x'
+--language|option '--language' needs a value
+-l|option '-l' needs a value
+--language de|unknown language 'de': use ru or en
+a.ud b.ud|one design file at most
+END
 
 err=$("$program" 2>&1 >/dev/null); check "no display" 1 $?
 [[ $(wc -l <<<"$err") -eq 1 ]] || { echo "FAIL: no display: not one line: $err"; fail=1; }

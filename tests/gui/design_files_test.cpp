@@ -14,6 +14,8 @@
 #include <QJsonObject>
 #include <QMenuBar>
 #include <sstream>
+#include <sys/stat.h>
+#include <utility>
 
 using namespace designer;
 using namespace designer::test;
@@ -153,6 +155,32 @@ private slots:
 
         QVERIFY(!f.window->openDesign(f.dir.filePath(QStringLiteral("missing.ud"))));
         QCOMPARE(f.dialogs.errors.size(), 2);
+    }
+
+    // A named pipe, a folder and a file over 1 MiB are refused at once with the reason in
+    // the error box; the unit stays as it was.
+    void filesThatAreNotDesignsAreRefusedAtOnce() {
+        FilesFixture f;
+        f.window->core().userSlide(*f.core().findSlider("tbReactor"), 7);
+        const QJsonObject before = windowDump(f.core());
+        const QString fifo = f.dir.filePath(QStringLiteral("pipe.ud"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        const QString large =
+            f.write(QStringLiteral("large.ud"), QString(1024 * 1024 + 1, QChar(u'#')));
+        const std::pair<QString, QString> cases[] = {
+            {f.dir.path(), QStringLiteral("это папка, а не файл проекта")},
+            {fifo, QStringLiteral("это именованный канал, а не файл проекта")},
+            {large, QStringLiteral("файл больше 1 МиБ, это не проект")},
+        };
+        for (const auto& [path, reason] : cases) {
+            f.dialogs.errors.clear();
+            QVERIFY(!f.window->openDesign(path));
+            QCOMPARE(f.dialogs.errors,
+                     QStringList{QStringLiteral("Не удалось открыть проект %1: %2")
+                                     .arg(QDir::toNativeSeparators(path), reason)});
+            QCOMPARE(windowDump(f.core()), before);
+            QCOMPARE(f.window->designPath(), QString());
+        }
     }
 
     void openReplaysFromStartUp() {

@@ -202,7 +202,8 @@ TEST(CheckDesign, FindsTheFirstLineItCannotUnderstandWithoutRunningAnything) {
         {"slide tbGun 10\nclose yes\ndump\n", 2, "a design does not close the window"},
         {"close maybe\n", 1, "close takes yes or no"},
         // Checking runs no action: a huge count ends at once.
-        {"erase koeffGunPower 999999999999999\nselect 9\n", 2, "bad body type '9'"},
+        {"erase koeffGunPower 100000\nselect 9\n", 2, "bad body type '9'"},
+        {"erase koeffGunPower 999999999999999\n", 1, "more than 100000 presses"},
     };
     for (const Case& c : cases) {
         const std::optional<ScriptError> error = checkDesign(QString::fromUtf8(c.text));

@@ -1,12 +1,17 @@
 // The program unit-designer-script on design files: the examples are canonical, several
 // files make one table, each from its own start-up, and a file that can't be run stops the
 // run with its name.
+#include "support/printing.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
+#include <utility>
 
 namespace {
 
@@ -99,7 +104,51 @@ TEST(Program, AFileThatCantBeRunStopsTheRunWithItsName) {
     const Outcome missing = run({example("scout.ud"), folder.filePath(QStringLiteral("none.ud"))});
     EXPECT_EQ(missing.code, 2);
     EXPECT_EQ(missing.out, QString());
-    EXPECT_TRUE(missing.err.contains(QStringLiteral("can't read"))) << missing.err.toStdString();
+    EXPECT_EQ(missing.err, QStringLiteral("unit-designer-script: %1: no such file\n")
+                               .arg(folder.filePath(QStringLiteral("none.ud"))));
+
+    // A name's control characters are escaped.
+    const Outcome escaped = run({folder.filePath(QStringLiteral("none\x1b[2J.ud"))});
+    EXPECT_EQ(escaped.err, QStringLiteral("unit-designer-script: %1: no such file\n")
+                               .arg(folder.filePath(QStringLiteral("none\\x1b[2J.ud"))));
+}
+
+// A script that is not a regular file, or one larger than 1 MiB, is refused at once with
+// its reason, before anything runs: a named pipe without a writer and a device that never
+// ends are never read.
+TEST(Program, RefusesScriptsThatAreNotRegularFilesAtOnce) {
+    QTemporaryDir folder;
+    const QString fifo = folder.filePath(QStringLiteral("pipe.ud"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    // A file of exactly 1 MiB of comments runs; one byte more is too large.
+    const QString limit = folder.filePath(QStringLiteral("limit.ud"));
+    const QString large = folder.filePath(QStringLiteral("large.ud"));
+    QByteArray comments(1024 * 1024, '#');
+    for (qsizetype i = 63; i < comments.size(); i += 64)
+        comments[i] = '\n';
+    for (const auto& [path, bytes] : {std::pair{limit, comments}, {large, comments + "\n"}}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+    const std::pair<QString, QString> cases[] = {
+        {folder.path(), QStringLiteral("a folder, not a script")},
+        {fifo, QStringLiteral("a named pipe, not a script (give it on standard input)")},
+        {QStringLiteral("/dev/zero"),
+         QStringLiteral("a device or other special file, not a script")},
+        {QStringLiteral("/dev/null"),
+         QStringLiteral("a device or other special file, not a script")},
+        {large, QStringLiteral("larger than 1 MiB (give a longer script on standard input)")},
+    };
+    for (const auto& [path, reason] : cases) {
+        const Outcome r = run({example("scout.ud"), path});
+        EXPECT_EQ(r.code, 2) << path.toStdString();
+        EXPECT_EQ(r.out, QString()) << path.toStdString();
+        EXPECT_EQ(r.err, QStringLiteral("unit-designer-script: %1: %2\n").arg(path, reason));
+    }
+    const Outcome atTheLimit = run({limit, example("scout.ud")});
+    EXPECT_EQ(atTheLimit.code, 0) << atTheLimit.err.toStdString();
+    EXPECT_EQ(atTheLimit.out.count(u'\n'), 1);
 }
 
 // --help and --version answer on standard output; a wrong option is one line on standard
@@ -115,13 +164,20 @@ TEST(CommandLine, HelpVersionAndWrongOptions) {
     EXPECT_TRUE(version.out.startsWith(QStringLiteral("unit-designer-script ")))
         << version.out.toStdString();
     EXPECT_EQ(version.out.count(u'\n'), 1);
-    for (const QStringList& wrong : {QStringList{QStringLiteral("--bogus")},
-                                     QStringList{QStringLiteral("--format"), QStringLiteral("xml")},
-                                     QStringList{QStringLiteral("--settings")}}) {
-        const Outcome r = run(wrong);
-        EXPECT_EQ(r.code, 2) << wrong.join(u' ').toStdString();
+    // The window's program words them the same (tests/gui/command_line.sh).
+    const std::pair<QStringList, QString> wrong[] = {
+        {{QStringLiteral("--bogus")}, QStringLiteral("unknown option '--bogus'")},
+        {{QStringLiteral("-x")}, QStringLiteral("unknown option '-x'")},
+        {{QStringLiteral("--bo\x1b[2Jgus")}, QStringLiteral("unknown option '--bo\\x1b[2Jgus'")},
+        {{QStringLiteral("--settings")}, QStringLiteral("option '--settings' needs a value")},
+        {{QStringLiteral("--format"), QStringLiteral("xml")},
+         QStringLiteral("unknown format 'xml'")},
+    };
+    for (const auto& [arguments, reason] : wrong) {
+        const Outcome r = run(arguments);
+        EXPECT_EQ(r.code, 2) << arguments.join(u' ').toStdString();
         EXPECT_EQ(r.out, QString());
-        EXPECT_EQ(r.err.count(u'\n'), 1) << r.err.toStdString();
+        EXPECT_EQ(r.err, QStringLiteral("unit-designer-script: %1; see --help\n").arg(reason));
     }
 }
 

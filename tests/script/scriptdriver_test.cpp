@@ -97,6 +97,70 @@ TEST_F(Script, TypingAMinusFirstShowsTheErrorThenTheDigitsMakeItValid) {
     EXPECT_TRUE(r.dumps[1][QStringLiteral("modified")].toBool());
 }
 
+// "erase NAME N" is N presses of Backspace, each on whatever the field holds after the
+// press before, even when the handler wrote a text back, and each with its error boxes.
+TEST_F(Script, EraseNIsNPressesOfBackspace) {
+    struct Case {
+        const char* before;
+        const char* field;
+        int presses;
+    };
+    const Case cases[] = {
+        // The hull's handlers read the bad coefficient and show an error at each press;
+        // the emptied mass and speed become "0" again and the next press erases the "0".
+        {"edit koeffBodyEnergy abc\nedit massBody 74\n", "massBody", 4},
+        {"edit koeffBodySpeed abc\nedit maxSpeed 7\n", "maxSpeed", 3},
+        // An emptied coefficient becomes "0" again, without errors.
+        {"slide tbRadar 3\nedit koeffRadarEnergy 12\n", "koeffRadarEnergy", 5},
+        // A field holding an error, erased to empty and pressed on.
+        {"edit koeffGunPower abc\n", "koeffGunPower", 5},
+        // An empty field: the presses change nothing and show nothing.
+        {"edit barrelGunCount\n", "barrelGunCount", 3},
+        {"edit barrelGunCount 12\n", "barrelGunCount", 0},
+    };
+    for (const Case& c : cases) {
+        const std::string erase = std::string("erase ") + c.field;
+        const std::string line = erase + ' ' + std::to_string(c.presses);
+        std::string presses;
+        for (int i = 0; i < c.presses; ++i)
+            presses += erase + '\n';
+        const Outcome once = run(c.before + ("dump\n" + line) + "\ndump\n");
+        const Outcome oneByOne = run(c.before + ("dump\n" + presses) + "dump\n");
+        ASSERT_EQ(once.code, 0) << line << once.err;
+        ASSERT_EQ(oneByOne.code, 0) << line << oneByOne.err;
+        ASSERT_EQ(once.dumps.size(), 2u) << line;
+        for (std::size_t i = 0; i < once.dumps.size() && i < oneByOne.dumps.size(); ++i)
+            EXPECT_EQ(QJsonDocument(once.dumps[i]).toJson(QJsonDocument::Compact),
+                      QJsonDocument(oneByOne.dumps[i]).toJson(QJsonDocument::Compact))
+                << c.before << line;
+        EXPECT_EQ(once.dumps.size(), oneByOne.dumps.size()) << line;
+    }
+    // A field that stays empty: its presses run no handler.
+    const Outcome empty = run("edit barrelGunCount\ndump\nerase barrelGunCount 3\ndump\n");
+    ASSERT_EQ(empty.dumps.size(), 2u);
+    EXPECT_EQ(errors(empty.dumps[1]), QStringList());
+}
+
+// A count above 100000 is refused before the first press.
+TEST_F(Script, EraseRefusesMoreThan100000PressesBeforeAnyPress) {
+    const Outcome r = run("edit koeffGunPower 12\ndump\nerase koeffGunPower 100001\ndump\n");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err, "line 3: more than 100000 presses\n");
+
+    ScriptDriver::Options options;
+    options.settingsPath = dir.path() + QStringLiteral("/world.ini");
+    options.separator = u',';
+    ScriptDriver driver(options);
+    std::ostringstream out;
+    ASSERT_EQ(driver.runLine(QStringLiteral("edit koeffGunPower 12"), out), QString());
+    driver.dump();
+    EXPECT_EQ(driver.runLine(QStringLiteral("erase koeffGunPower 100001"), out),
+              QStringLiteral("more than 100000 presses"));
+    EXPECT_EQ(driver.form().koeffGunPower.text(), QStringLiteral("12"));
+    EXPECT_EQ(QJsonDocument::fromJson(driver.dump().toUtf8())[QStringLiteral("errors")].toArray(),
+              QJsonArray());
+}
+
 TEST_F(Script, CloseYesSavesAndOnlyDumpMayFollow) {
     const Outcome r = run("edit koeffGunPower 3\nclose yes\ndump\nslide tbGun 1\ndump\n");
     EXPECT_EQ(r.code, 2);
@@ -131,6 +195,52 @@ TEST_F(Script, RefusesLinesItCannotUnderstandWithoutRunningThem) {
         EXPECT_EQ(r.err, std::string("line 2: ") + c.reason + "\n") << c.line;
         EXPECT_EQ(r.dumps.size(), 1u) << c.line;
     }
+}
+
+// The user's words in a reason never reach the terminal raw: control characters and the
+// bytes that are not UTF-8 are escaped, readable text (Cyrillic too) stays as it is.
+TEST_F(Script, ReasonsEscapeTheWordsTheyQuote) {
+    struct Case {
+        std::string line;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"jump\x1b[31mred", R"(unknown command 'jump\x1b[31mred')"},
+        {"edit koeffGunPower\x1b]0;title\x07 3",
+         R"(unknown field 'koeffGunPower\x1b]0;title\x07')"},
+        {std::string("slide tbGun 1\0", 14), R"(bad position '1\x00')"},
+        {"erase koeffGunPower 1\rx\ty", R"(bad count '1\rx\ty')"},
+        {"select \xff", R"(bad body type '\xff')"},
+        {"edit поле 3", "unknown field 'поле'"},
+        {"edit по\xffле 3", R"(unknown field 'по\xffле')"},
+        {"jump\\n", R"(unknown command 'jump\\n')"},
+        // DEL, and a C1 control as its two bytes.
+        {"jump\x7f\xc2\x9b", R"(unknown command 'jump\x7f\xc2\x9b')"},
+        // An overlong form, an encoded surrogate and a cut sequence: each byte on its own.
+        {"jump\xc0\xaf\xed\xa0\x80\xe2\x82",
+         R"(unknown command 'jump\xc0\xaf\xed\xa0\x80\xe2\x82')"},
+        {"jump😀", "unknown command 'jump😀'"},
+    };
+    for (const Case& c : cases) {
+        const Outcome r = run(c.line + "\n");
+        EXPECT_EQ(r.code, 2) << c.reason;
+        EXPECT_EQ(r.err, std::string("line 1: ") + c.reason + "\n");
+    }
+}
+
+// The error box's messages and the script's name are escaped on the error stream too; a
+// byte that is not UTF-8 reaches the field as U+FFFD, as the window shows it.
+TEST_F(Script, ErrorLinesAndTheScriptNameAreEscaped) {
+    ScriptDriver::Options options;
+    options.settingsPath = dir.path() + QStringLiteral("/world.ini");
+    options.format = ScriptDriver::Options::Format::Csv;
+    ScriptDriver driver(options);
+    std::istringstream script("edit koeffGunPower \x1b[2J\xff\\\njump\n");
+    std::ostringstream out, err;
+    EXPECT_EQ(driver.run(script, out, err, QStringLiteral("a\x1b[2J.ud")), 2);
+    EXPECT_EQ(err.str(), "error: '\\x1b[2J\xef\xbf\xbd\\\\' is not a valid floating point value.\n"
+                         "a\\x1b[2J.ud: line 2: unknown command 'jump'\n");
+    EXPECT_EQ(driver.form().koeffGunPower.text(), QStringLiteral("\x1b[2J\uFFFD\\"));
 }
 
 TEST_F(Script, EditsOfTheTotalMassAreAcceptedAndReplacedByTheNextCheck) {

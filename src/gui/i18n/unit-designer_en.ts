@@ -760,6 +760,34 @@
         <source>Окно графиков не открылось: %1</source>
         <translation>The charts window could not be opened: %1</translation>
     </message>
+    <message>
+        <source>файл не найден</source>
+        <translation>no such file</translation>
+    </message>
+    <message>
+        <source>нет прав на чтение файла</source>
+        <translation>no permission to read the file</translation>
+    </message>
+    <message>
+        <source>это папка, а не файл проекта</source>
+        <translation>it is a folder, not a design file</translation>
+    </message>
+    <message>
+        <source>это именованный канал, а не файл проекта</source>
+        <translation>it is a named pipe, not a design file</translation>
+    </message>
+    <message>
+        <source>это устройство или другой особый файл, а не файл проекта</source>
+        <translation>it is a device or another special file, not a design file</translation>
+    </message>
+    <message>
+        <source>файл больше 1 МиБ, это не проект</source>
+        <translation>the file is larger than 1 MiB, not a design</translation>
+    </message>
+    <message>
+        <source>ошибка чтения: %1</source>
+        <translation>read error: %1</translation>
+    </message>
 </context>
 <context>
     <name>Layout</name>
