@@ -71,8 +71,8 @@ module=$(dpkg -L unit-designer | grep '/unit-designer/unit-designer-charts\.so$'
 [[ -n $module && -f $module ]] || { echo "missing the charts module"; exit 1; }
 [[ $module == /usr/lib/*/unit-designer/* ]] ||
     { echo "the charts module is not in the program's library folder: $module"; exit 1; }
-if ldd /usr/bin/unit-designer | grep -q Qt6Charts; then
+if ldd /usr/bin/unit-designer | grep Qt6Charts >/dev/null; then
     echo "the program links Qt Charts itself"; exit 1
 fi
-ldd "$module" | grep -q Qt6Charts || { echo "the charts module lacks Qt Charts"; exit 1; }
+ldd "$module" | grep Qt6Charts >/dev/null || { echo "the charts module lacks Qt Charts"; exit 1; }
 echo "the package installs, runs and validates"
