@@ -22,8 +22,9 @@ ALLOWED = {
     "designer": {"numbers", "fields", "settings"},
     "script": {"numbers", "fields", "settings", "designer", "platform"},
     "charts": {"numbers", "fields", "settings", "designer"},
+    "document": {"numbers", "fields", "settings", "designer"},
     "chartswindow": {"numbers", "fields", "settings", "designer", "charts"},
-    "gui": {"numbers", "fields", "settings", "designer", "platform", "script", "chartswindow"},
+    "gui": {"numbers", "fields", "settings", "designer", "platform", "script", "document", "chartswindow"},
 }
 # Folders whose edge to another folder is limited to the headers listed.
 ONLY_HEADERS = {"gui": {"chartswindow": {"chartswindow/module.h"}}}

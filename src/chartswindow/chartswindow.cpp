@@ -204,11 +204,11 @@ ChartsWindow::ChartsWindow(QWidget& owner, TFormDesigner& core, qreal scale)
 
     timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, [this] { refresh(); });
-    core_.setActionListener([this] { scheduleRefresh(); });
+    listener_ = core_.addActionListener([this] { scheduleRefresh(); });
 }
 
 ChartsWindow::~ChartsWindow() {
-    core_.setActionListener({});
+    core_.removeActionListener(listener_);
 }
 
 // ---- Building the charts ------------------------------------------------------------------

@@ -92,6 +92,7 @@ private:
     QWidget& owner_;
     TFormDesigner& core_;
     const qreal scale_;
+    int listener_ = 0; // of the core's action listeners
     ChartCalculator calculator_;
     ChartData data_;
     QWidget* charts_ = nullptr; // the three charts together, for the image of all

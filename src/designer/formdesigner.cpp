@@ -236,8 +236,23 @@ void TFormDesigner::runUserAction(const std::function<void()>& action) {
     } catch (const DesignerError& e) {
         context_.report(e);
     }
-    if (actionListener_)
-        actionListener_();
+    tellActionListeners();
+}
+
+int TFormDesigner::addActionListener(std::function<void()> listener) {
+    actionListeners_.emplace_back(++nextListener_, std::move(listener));
+    return nextListener_;
+}
+
+void TFormDesigner::removeActionListener(int id) {
+    std::erase_if(actionListeners_, [id](const auto& entry) { return entry.first == id; });
+}
+
+void TFormDesigner::tellActionListeners() {
+    // A listener may add or remove listeners: it runs on a copy of the list.
+    const auto listeners = actionListeners_;
+    for (const auto& [id, listener] : listeners)
+        listener();
 }
 
 void TFormDesigner::userEdit(TextField& field, const QString& text) {

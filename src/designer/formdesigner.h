@@ -61,10 +61,10 @@ public:
     void userSelectBody(int index);
 
     // Told after each user action has run its cascade to the end (also when it ended in
-    // an error), so that a second view can follow the design; empty for none.
-    void setActionListener(std::function<void()> listener) {
-        actionListener_ = std::move(listener);
-    }
+    // an error), and after restoreAndShow, so that other views can follow the design.
+    // Returns the listener's number, for removeActionListener.
+    int addActionListener(std::function<void()> listener);
+    void removeActionListener(int id);
 
     // ---- Snapshots ------------------------------------------------------------------
     // The whole state of the window: every text with its colour, every slider's range
@@ -86,6 +86,11 @@ public:
         double gunRestEnergy = 0;
         bool modified = false;
         State state = State::Creating;
+
+        // The same state to the bit: equal texts, colours, ranges and positions, and
+        // private values with the same bits (so a value that is not a number equals
+        // itself, and -0 differs from 0).
+        bool operator==(const Snapshot& other) const;
     };
     Snapshot snapshot() const;
     // Puts a snapshot back as it was taken. Runs no handler and tells neither the observer
@@ -93,6 +98,10 @@ public:
     // window show if...", which restores the live window's state and then runs the real
     // handlers through the user actions.
     void restore(const Snapshot& snapshot);
+    // Puts a snapshot back as restore does, then tells the observer every control as it
+    // now stands and the action listeners that the design changed: an undo, an opened
+    // design. Runs no handler and shows no error.
+    void restoreAndShow(const Snapshot& snapshot);
 
     // The speed cap that the split holds the top speed to: the maximum speed of the body
     // type, less the fall per tonne times the hull mass above the lightest. Reads the fall
@@ -317,7 +326,9 @@ private:
 
     std::vector<TextField*> textFields_;
     std::vector<Slider*> sliders_;
-    std::function<void()> actionListener_;
+    std::vector<std::pair<int, std::function<void()>>> actionListeners_;
+    int nextListener_ = 0;
+    void tellActionListeners();
 
     // What start-up read, so that a save after a start-up that stopped early does not
     // replace values in the file that were never read.

@@ -1,6 +1,10 @@
 // Snapshots of the designer's whole state, and putting one back without running handlers.
 #include "designer/formdesigner.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+
 namespace designer {
 
 TFormDesigner::Snapshot TFormDesigner::snapshot() const {
@@ -38,6 +42,42 @@ void TFormDesigner::restore(const Snapshot& s) {
     state_ = s.state;
     // Text writes are error boundaries from the moment the window is shown.
     context_.writesAreBoundaries = s.state != State::Creating;
+}
+
+bool TFormDesigner::Snapshot::operator==(const Snapshot& o) const {
+    const auto sameSliders = [](const std::vector<SliderState>& a,
+                                const std::vector<SliderState>& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                          [](const SliderState& x, const SliderState& y) {
+                              return x.min == y.min && x.max == y.max && x.position == y.position;
+                          });
+    };
+    const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+    const auto sameTable = [&](const BodyTable& a, const BodyTable& b) {
+        for (std::size_t i = 0; i < a.bodyKoeffs.size(); ++i)
+            if (bits(a.bodyKoeffs[i]) != bits(b.bodyKoeffs[i]))
+                return false;
+        return a.bodyMaxSpeeds == b.bodyMaxSpeeds;
+    };
+    return texts == o.texts && colors == o.colors && sameSliders(sliders, o.sliders) &&
+           body == o.body && speedCaption == o.speedCaption && sameTable(bodyTable, o.bodyTable) &&
+           maxCargo == o.maxCargo && bits(gunRestEnergy) == bits(o.gunRestEnergy) &&
+           modified == o.modified && state == o.state;
+}
+
+void TFormDesigner::restoreAndShow(const Snapshot& s) {
+    restore(s);
+    if (ControlObserver* observer = context_.observer) {
+        for (const TextField* field : textFields_) {
+            observer->textChanged(*field);
+            observer->colorChanged(*field);
+        }
+        for (const Slider* slider : sliders_)
+            observer->sliderChanged(*slider);
+        observer->selectionChanged(cbBody);
+        observer->captionChanged(LabelMaxSpeepKM);
+    }
+    tellActionListeners();
 }
 
 } // namespace designer

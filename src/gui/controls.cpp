@@ -40,6 +40,29 @@ void NumberField::focusOutEvent(QFocusEvent* event) {
         setCursorPosition(0);
 }
 
+namespace {
+bool isUndoOrRedo(const QKeyEvent* key) {
+    return key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
+           key->keyCombination() == QKeyCombination(Qt::CTRL | Qt::SHIFT, Qt::Key_Z) ||
+           key->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_Y);
+}
+} // namespace
+
+bool NumberField::event(QEvent* event) {
+    // Not taken here, the keys go to the window's shortcuts.
+    if (event->type() == QEvent::ShortcutOverride && isUndoOrRedo(static_cast<QKeyEvent*>(event)))
+        return QWidget::event(event);
+    return QLineEdit::event(event);
+}
+
+void NumberField::keyPressEvent(QKeyEvent* event) {
+    if (isUndoOrRedo(event)) {
+        event->ignore();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
 // ---- TrackBar --------------------------------------------------------------------------
 
 TrackBar::TrackBar(QWidget* parent) : QSlider(Qt::Horizontal, parent) {

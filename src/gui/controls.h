@@ -22,6 +22,10 @@ public:
 protected:
     // Leaving the field for another control shows its text from the start again.
     void focusOutEvent(QFocusEvent* event) override;
+    // Undo and redo belong to the window, whose history holds the field's typing as one
+    // step: the field's own undo never takes the keys.
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 // A slider. Up and Page Up move the thumb towards the minimum, Down and Page Down towards

@@ -148,6 +148,13 @@ DesignerWindow::DesignerWindow(DesignerWindowOptions options)
     buildControls();
     retranslate();
     core_.setObserver(this);
+    document_ = std::make_unique<DesignDocument>(core_);
+    document_->takeStartup();
+    connect(document_.get(), &DesignDocument::documentChanged, this, [this] { updateTitle(); });
+    // A drag, a run of keys or the typing in one field is one step until the keyboard
+    // moves on.
+    // The connection goes with the document, which the window outlives while it closes.
+    connect(qApp, &QApplication::focusChanged, document_.get(), &DesignDocument::endMerge);
     makeCharts_ = std::move(options.chartsWindow);
     chartsAction_ = new QAction(this);
     chartsAction_->setObjectName(QStringLiteral("charts"));
@@ -382,7 +389,8 @@ NumberField* DesignerWindow::makeTextField(TextField& field, bool bold) {
     // textEdited comes from the user's changes only, never from setText.
     if (field.enabled())
         connect(edit, &QLineEdit::textEdited, this, [this, &field](const QString& text) {
-            if (!runUserAction([&] { core_.userEdit(field, text); }))
+            if (!runUserAction([&] { core_.userEdit(field, text); },
+                               controlStep(field.name(), [&field] { return field.text(); })))
                 textChanged(field);
         });
     return edit;
@@ -396,18 +404,20 @@ TrackBar* DesignerWindow::makeSlider(Slider& slider) {
     widget->setPageStep(2);
     widget->setTickPosition(QSlider::NoTicks);
     sliders_.emplace(&slider, widget);
+    const DesignDocument::Step step =
+        controlStep(slider.name(), [&slider] { return QString::number(slider.position()); });
     // Every user action (a key, a click on the track, each step of a drag, the wheel)
     // arrives here with the thumb's new place, also when it did not move; the end of a
     // drag arrives as the release. Programmatic updates trigger neither signal. A dropped
     // action puts the thumb back where the designer has it.
-    connect(widget, &QSlider::actionTriggered, this, [this, &slider, widget](int) {
+    connect(widget, &QSlider::actionTriggered, this, [this, &slider, widget, step](int) {
         const int position = widget->sliderPosition();
-        if (!runUserAction([&] { core_.userSlide(slider, position); }))
+        if (!runUserAction([&] { core_.userSlide(slider, position); }, step))
             sliderChanged(slider);
     });
-    connect(widget, &QSlider::sliderReleased, this, [this, &slider, widget] {
+    connect(widget, &QSlider::sliderReleased, this, [this, &slider, widget, step] {
         const int position = widget->value();
-        if (!runUserAction([&] { core_.userSlide(slider, position); }))
+        if (!runUserAction([&] { core_.userSlide(slider, position); }, step))
             sliderChanged(slider);
     });
     return widget;
@@ -421,7 +431,10 @@ BodySelector* DesignerWindow::makeSelector() {
     selector_ = box;
     // activated comes from the user's choices only.
     connect(box, &QComboBox::activated, this, [this](int index) {
-        if (!runUserAction([&] { core_.userSelectBody(index); }))
+        if (!runUserAction([&] { core_.userSelectBody(index); },
+                           controlStep(core_.cbBody.name(), [this] {
+                               return selector_->itemText(core_.cbBody.itemIndex());
+                           })))
             selectionChanged(core_.cbBody);
     });
     return box;
@@ -537,13 +550,27 @@ void DesignerWindow::captionChanged(const Label& label) {
 
 // ---- Boxes and events ---------------------------------------------------------------------
 
-bool DesignerWindow::runUserAction(const std::function<void()>& action) {
+bool DesignerWindow::runUserAction(const std::function<void()>& action,
+                                   const DesignDocument::Step& step) {
     if (acting_)
         return false;
     const QScopedValueRollback<bool> running(acting_, true);
-    action();
-    updateDesignModified();
+    if (step.what.isEmpty())
+        action();
+    else
+        document_->userAction(step, action);
     return true;
+}
+
+DesignDocument::Step DesignerWindow::controlStep(const char* control,
+                                                 std::function<QString()> value) const {
+    const layout::Control* row = layout::find(control);
+    const layout::Accessible* names = layout::findAccessible(control);
+    DesignDocument::Step step;
+    step.control = row ? static_cast<int>(row - layout::controls.data()) + 1 : 0;
+    step.what = names && names->name ? translated(names->name) : QString::fromLatin1(control);
+    step.value = std::move(value);
+    return step;
 }
 
 void DesignerWindow::showError(const QString& text) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "designer/formdesigner.h"
+#include "document/designdocument.h"
 
 #include <QWidget>
 #include <functional>
@@ -52,6 +53,8 @@ public:
 
     TFormDesigner& core() { return core_; }
     const TFormDesigner& core() const { return core_; }
+    // The design as a document: its file, its history and whether it is saved.
+    DesignDocument& document() { return *document_; }
 
     // The widget of the named control of the layout table; nullptr for an unknown name.
     QWidget* control(std::string_view name) const;
@@ -73,7 +76,7 @@ public:
     QMenuBar* menuBar() const { return menuBar_; }
     QWidget* layoutArea() const { return area_; }
     // The design file in use; empty while none is.
-    QString designPath() const { return designPath_; }
+    QString designPath() const { return document_->path(); }
     // Opens a design file: asks about the unsaved changes of the design in use and of the
     // coefficients first, then replays the file from start-up as the user's own actions.
     // A line that can't be understood stops it before anything runs. Returns true when
@@ -84,6 +87,9 @@ public:
     bool saveDesign();
     bool saveDesignAs();
     bool saveDesignTo(const QString& path);
+    // A new design: the state start-up leaves under the coefficients the window holds, no
+    // file; asks about an unsaved design first. Returns true when it was started.
+    bool newDesign();
     // The unit's characteristics onto the clipboard as a table (characteristic, value,
     // unit), and the state as the scripted driver's CSV (a header and one row).
     void copyAsTable();
@@ -128,7 +134,10 @@ private:
     // one runs is dropped: the boxes that an action shows run their own event loops, in
     // which a slider's timer or a queued event could otherwise start a second action
     // inside the first. Returns false when the action was dropped.
-    bool runUserAction(const std::function<void()>& action);
+    // A user action that changes the design is a step of the document's history.
+    bool runUserAction(const std::function<void()>& action, const DesignDocument::Step& step = {});
+    // The step of a control's change, named by what a screen reader calls the control.
+    DesignDocument::Step controlStep(const char* control, std::function<QString()> value) const;
     // Shows the charts window, building it first if it is not there yet; false (with an
     // error box) when its module can't be loaded.
     bool showCharts();
@@ -139,13 +148,10 @@ private:
     // window grows by the menu's height.
     void buildMenus();
     void retranslateMenus();
+    void retranslateHistory();
     void updateTitle();
-    // Shows every control as the core holds it, after a restore that told nobody.
-    void showCoreState();
-    // Whether the unit differs from the one last opened or saved; marks the title.
-    bool designChanged() const;
-    void updateDesignModified();
-    // Asks whether to save the changed design in use; false for Cancel (or a failed save).
+    // Asks whether to save the changed design, in use or never saved; false for Cancel (or
+    // a failed save).
     bool confirmDesignClose();
 
     std::function<QChar()> readSeparator_;
@@ -169,9 +175,13 @@ private:
     QWidget* area_ = nullptr;
     QMenuBar* menuBar_ = nullptr;
     QMenu* fileMenu_ = nullptr;
+    QMenu* editMenu_ = nullptr;
     QMenu* viewMenu_ = nullptr;
     QMenu* languageMenu_ = nullptr;
+    QAction* newAction_ = nullptr;
     QAction* openAction_ = nullptr;
+    QAction* undoAction_ = nullptr;
+    QAction* redoAction_ = nullptr;
     QAction* saveAction_ = nullptr;
     QAction* saveAsAction_ = nullptr;
     QAction* copyAction_ = nullptr;
@@ -180,9 +190,7 @@ private:
     QAction* englishAction_ = nullptr;
     QAction* russianAction_ = nullptr;
     QAction* chartsAction_ = nullptr;
-    TFormDesigner::Snapshot startup_; // the state that start-up left
-    TFormDesigner::Snapshot saved_;   // the state last opened or saved
-    QString designPath_;
+    std::unique_ptr<DesignDocument> document_;
     // After the core: it follows the core's actions until it goes.
     std::unique_ptr<QWidget> charts_;
 };

@@ -80,25 +80,16 @@ QString droppedDesign(const QMimeData* data) {
     return {};
 }
 
-bool sameUnit(const TFormDesigner::Snapshot& a, const TFormDesigner::Snapshot& b) {
-    if (a.texts != b.texts || a.body != b.body || a.sliders.size() != b.sliders.size())
-        return false;
-    for (std::size_t i = 0; i < a.sliders.size(); ++i)
-        if (a.sliders[i].position != b.sliders[i].position ||
-            a.sliders[i].min != b.sliders[i].min || a.sliders[i].max != b.sliders[i].max)
-            return false;
-    return true;
-}
-
 } // namespace
 
 // ---- The real boxes -------------------------------------------------------------------
 
 DesignFileDialogs::Answer DesignFileBoxes::askSaveDesign(QWidget* parent, const QString& fileName) {
-    QMessageBox box(QMessageBox::Question,
-                    applicationTitle(QCoreApplication::applicationFilePath()),
-                    DesignFiles::tr("Сохранить изменения в проекте «%1»?").arg(fileName),
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
+    QMessageBox box(
+        QMessageBox::Question, applicationTitle(QCoreApplication::applicationFilePath()),
+        fileName.isEmpty() ? DesignFiles::tr("Сохранить проект?")
+                           : DesignFiles::tr("Сохранить изменения в проекте «%1»?").arg(fileName),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::Cancel);
     switch (box.exec()) {
@@ -169,9 +160,6 @@ void DesignerWindow::buildMenus() {
         ownFileDialogs_ = std::make_unique<DesignFileBoxes>();
         fileDialogs_ = ownFileDialogs_.get();
     }
-    startup_ = core_.snapshot();
-    saved_ = startup_;
-
     menuBar_ = new QMenuBar(this);
     menuBar_->setObjectName(QStringLiteral("menuBar"));
     QPalette menuPalette = menuBar_->palette();
@@ -180,9 +168,12 @@ void DesignerWindow::buildMenus() {
     menuBar_->setAutoFillBackground(true);
 
     fileMenu_ = menuBar_->addMenu(QString());
+    newAction_ = fileMenu_->addAction(QString(), this, [this] { newDesign(); });
+    newAction_->setObjectName(QStringLiteral("newDesign"));
+    newAction_->setShortcut(QKeySequence::New);
     openAction_ = fileMenu_->addAction(QString(), this, [this] {
         const QString folder =
-            designPath_.isEmpty() ? QDir::currentPath() : QFileInfo(designPath_).absolutePath();
+            designPath().isEmpty() ? QDir::currentPath() : QFileInfo(designPath()).absolutePath();
         const QString path = fileDialogs_->openPath(this, folder);
         if (!path.isEmpty())
             openDesign(path);
@@ -205,9 +196,32 @@ void DesignerWindow::buildMenus() {
     quitAction_ = fileMenu_->addAction(QString(), this, [this] { close(); });
     quitAction_->setObjectName(QStringLiteral("quit"));
     quitAction_->setShortcut(QKeySequence::Quit);
-    for (QAction* a :
-         {openAction_, saveAction_, saveAsAction_, copyAction_, csvAction_, quitAction_})
+    for (QAction* a : {newAction_, openAction_, saveAction_, saveAsAction_, copyAction_, csvAction_,
+                       quitAction_})
         addAction(a);
+
+    // Undo and redo go back and forth through the document's history; nothing happens
+    // while an action runs or a box is open.
+    editMenu_ = menuBar_->addMenu(QString());
+    QUndoStack& history = document_->history();
+    undoAction_ = editMenu_->addAction(QString(), this, [this] {
+        if (!acting_)
+            document_->history().undo();
+    });
+    undoAction_->setObjectName(QStringLiteral("undo"));
+    undoAction_->setShortcut(QKeySequence::Undo);
+    redoAction_ = editMenu_->addAction(QString(), this, [this] {
+        if (!acting_)
+            document_->history().redo();
+    });
+    redoAction_->setObjectName(QStringLiteral("redo"));
+    redoAction_->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    for (QAction* a : {undoAction_, redoAction_}) {
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+    }
+    connect(&history, &QUndoStack::indexChanged, this, [this] { retranslateHistory(); });
 
     viewMenu_ = menuBar_->addMenu(QString());
     viewMenu_->addAction(chartsAction());
@@ -240,12 +254,15 @@ void DesignerWindow::retranslateMenus() {
     if (!menuBar_)
         return;
     fileMenu_->setTitle(DesignFiles::tr("&Файл"));
+    newAction_->setText(DesignFiles::tr("&Новый проект"));
     openAction_->setText(DesignFiles::tr("&Открыть проект…"));
     saveAction_->setText(DesignFiles::tr("&Сохранить проект"));
     saveAsAction_->setText(DesignFiles::tr("Сохранить проект &как…"));
     copyAction_->setText(DesignFiles::tr("Копировать как &таблицу"));
     csvAction_->setText(DesignFiles::tr("&Экспорт в CSV…"));
     quitAction_->setText(DesignFiles::tr("В&ыход"));
+    editMenu_->setTitle(DesignFiles::tr("&Правка"));
+    retranslateHistory();
     viewMenu_->setTitle(DesignFiles::tr("&Вид"));
     languageMenu_->setTitle(DesignFiles::tr("&Язык"));
     chartsAction_->setText(QCoreApplication::translate("ChartsWindow", "Графики"));
@@ -255,45 +272,45 @@ void DesignerWindow::retranslateMenus() {
     updateTitle();
 }
 
+// The names of the steps that undo and redo would take back or do again.
+void DesignerWindow::retranslateHistory() {
+    if (!undoAction_)
+        return;
+    const QUndoStack& history = document_->history();
+    const QString undo = history.undoText();
+    const QString redo = history.redoText();
+    undoAction_->setText(undo.isEmpty() ? DesignFiles::tr("&Отменить")
+                                        : DesignFiles::tr("&Отменить: %1").arg(undo));
+    redoAction_->setText(redo.isEmpty() ? DesignFiles::tr("&Повторить")
+                                        : DesignFiles::tr("&Повторить: %1").arg(redo));
+    undoAction_->setEnabled(history.canUndo());
+    redoAction_->setEnabled(history.canRedo());
+}
+
+// The design file's name with the mark of unsaved changes; a window without a design file
+// keeps the caption alone, marked once its unit has changed.
 void DesignerWindow::updateTitle() {
     const QString caption = QCoreApplication::translate("Layout", layout::caption);
-    if (designPath_.isEmpty()) {
+    const QString path = designPath();
+    const bool modified = document_->isModified();
+    if (path.isEmpty()) {
         setWindowFilePath(QString());
-        setWindowTitle(caption);
+        setWindowTitle(modified ? caption + u'*' : caption);
         return;
     }
-    setWindowFilePath(designPath_);
-    setWindowTitle(QFileInfo(designPath_).fileName() + QStringLiteral("[*] — ") + caption);
-}
-
-// ---- State ------------------------------------------------------------------------------
-
-void DesignerWindow::showCoreState() {
-    for (const TextField* field : core_.textFields()) {
-        textChanged(*field);
-        colorChanged(*field);
-    }
-    for (const Slider* slider : core_.sliders())
-        sliderChanged(*slider);
-    selectionChanged(core_.cbBody);
-    captionChanged(core_.LabelMaxSpeepKM);
-}
-
-bool DesignerWindow::designChanged() const {
-    return !sameUnit(core_.snapshot(), saved_);
-}
-
-void DesignerWindow::updateDesignModified() {
-    if (!designPath_.isEmpty())
-        setWindowModified(designChanged());
+    setWindowFilePath(path);
+    setWindowTitle(QFileInfo(path).fileName() + QStringLiteral("[*] — ") + caption);
+    setWindowModified(modified);
 }
 
 bool DesignerWindow::confirmDesignClose() {
-    if (designPath_.isEmpty() || !designChanged())
+    if (!document_->isModified())
         return true;
-    switch (fileDialogs_->askSaveDesign(this, QFileInfo(designPath_).fileName())) {
+    const QString path = designPath();
+    switch (fileDialogs_->askSaveDesign(this,
+                                        path.isEmpty() ? QString() : QFileInfo(path).fileName())) {
     case DesignFileDialogs::Answer::Save:
-        return saveDesign();
+        return path.isEmpty() ? saveDesignAs() : saveDesign();
     case DesignFileDialogs::Answer::Discard:
         return true;
     case DesignFileDialogs::Answer::Cancel:
@@ -322,43 +339,63 @@ bool DesignerWindow::openDesign(const QString& path) {
     if (!confirmDesignClose())
         return false;
     // A design is the unit under world.ini: coefficients changed in the window go.
-    bool coefficientsChanged = core_.bodyTable.bodyKoeffs != startup_.bodyTable.bodyKoeffs ||
-                               core_.bodyTable.bodyMaxSpeeds != startup_.bodyTable.bodyMaxSpeeds;
+    const TFormDesigner::Snapshot& startup = document_->startup();
+    bool coefficientsChanged = core_.bodyTable.bodyKoeffs != startup.bodyTable.bodyKoeffs ||
+                               core_.bodyTable.bodyMaxSpeeds != startup.bodyTable.bodyMaxSpeeds;
     const std::vector<TextField*>& fields = core_.textFields();
     for (std::size_t i = 0; i < fields.size() && !coefficientsChanged; ++i)
         for (const MainKey& key : mainKeys)
             if (QLatin1StringView(fields[i]->name()) == QLatin1StringView(key.key) &&
-                fields[i]->text() != startup_.texts[i])
+                fields[i]->text() != startup.texts[i])
                 coefficientsChanged = true;
     if (coefficientsChanged && !fileDialogs_->confirmDiscardCoefficients(this))
         return false;
 
     {
         // From the state that start-up left, the lines run as the user's own actions;
-        // no other action starts in between.
+        // no other action starts in between. The whole open is one step of the history.
         const QScopedValueRollback<bool> running(acting_, true);
-        core_.restore(startup_);
-        showCoreState();
-        runDesign(core_, text);
+        DesignDocument::Step step;
+        step.what = DesignFiles::tr("открытие проекта %1").arg(QFileInfo(path).fileName());
+        document_->userAction(step, [&] {
+            core_.restoreAndShow(startup);
+            runDesign(core_, text);
+        });
     }
-    designPath_ = QFileInfo(path).absoluteFilePath();
-    saved_ = core_.snapshot();
-    updateTitle();
-    setWindowModified(false);
+    document_->markSaved(QFileInfo(path).absoluteFilePath());
     return true;
 }
 
 bool DesignerWindow::saveDesign() {
-    if (designPath_.isEmpty())
+    if (designPath().isEmpty())
         return saveDesignAs();
-    return saveDesignTo(designPath_);
+    return saveDesignTo(designPath());
+}
+
+bool DesignerWindow::newDesign() {
+    if (acting_ || !confirmDesignClose())
+        return false;
+    std::optional<TFormDesigner::Snapshot> state = startupUnder(core_);
+    if (!state) {
+        showError(DesignFiles::tr("Новый проект не начат: не удалось записать временный файл "
+                                  "с коэффициентами окна"));
+        return false;
+    }
+    // The coefficients stay as the window holds them, and so does whether they are saved.
+    state->modified = core_.modified;
+    {
+        const QScopedValueRollback<bool> running(acting_, true);
+        document_->replaceState(*state, DesignFiles::tr("новый проект"));
+    }
+    document_->markSaved(QString());
+    return true;
 }
 
 bool DesignerWindow::saveDesignAs() {
     const QString suggested =
-        designPath_.isEmpty()
+        designPath().isEmpty()
             ? QDir::current().filePath(DesignFiles::tr("юнит") + QStringLiteral(".ud"))
-            : designPath_;
+            : designPath();
     const QString path = fileDialogs_->savePath(this, suggested);
     if (path.isEmpty())
         return false;
@@ -369,17 +406,15 @@ bool DesignerWindow::saveDesignTo(const QString& path) {
     const Design design(core_);
     if (!design.exact() && !fileDialogs_->confirmInexact(this, design.differences()))
         return false;
+    // A short write (a full disk) is a failure too: commit would keep the cut file.
+    const QByteArray bytes = design.text().toUtf8();
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(design.text().toUtf8()) < 0 ||
-        !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         showError(DesignFiles::tr("Не удалось сохранить проект %1: %2")
                       .arg(nativePath(path), file.errorString()));
         return false;
     }
-    designPath_ = QFileInfo(path).absoluteFilePath();
-    saved_ = core_.snapshot();
-    updateTitle();
-    setWindowModified(false);
+    document_->markSaved(QFileInfo(path).absoluteFilePath());
     return true;
 }
 
@@ -390,10 +425,10 @@ void DesignerWindow::copyAsTable() {
 }
 
 bool DesignerWindow::exportCsv() {
-    const QString base =
-        designPath_.isEmpty() ? DesignFiles::tr("юнит") : QFileInfo(designPath_).completeBaseName();
+    const QString base = designPath().isEmpty() ? DesignFiles::tr("юнит")
+                                                : QFileInfo(designPath()).completeBaseName();
     const QString folder =
-        designPath_.isEmpty() ? QDir::currentPath() : QFileInfo(designPath_).absolutePath();
+        designPath().isEmpty() ? QDir::currentPath() : QFileInfo(designPath()).absolutePath();
     const QString path =
         fileDialogs_->csvPath(this, QDir(folder).filePath(base + QStringLiteral(".csv")));
     if (path.isEmpty())
@@ -407,7 +442,8 @@ bool DesignerWindow::exportCsvTo(const QString& path) {
     const QString text =
         driver.csvHeader() + QStringLiteral("\r\n") + driver.csvRow() + QStringLiteral("\r\n");
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) {
+    const QByteArray bytes = text.toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         showError(DesignFiles::tr("Не удалось сохранить таблицу %1: %2")
                       .arg(nativePath(path), file.errorString()));
         return false;

@@ -14,7 +14,8 @@ public:
     enum class Answer { Save, Discard, Cancel };
 
     virtual ~DesignFileDialogs() = default;
-    // "Сохранить изменения в проекте …?" with Yes, No and Cancel.
+    // "Сохранить изменения в проекте …?" with Yes, No and Cancel; "Сохранить проект?" for
+    // a design never saved (fileName empty).
     virtual Answer askSaveDesign(QWidget* parent, const QString& fileName) = 0;
     // The design would open as another state: the differences in plain words; true to
     // save all the same.

@@ -141,7 +141,8 @@ QStringList worldDifferences(const TFormDesigner& window, const TFormDesigner& s
 
 // Writes a settings file that holds the window's own coefficients. A text that a settings
 // file can't hold (one with a line break) is left out; the comparison then tells it.
-void writeWorld(const TFormDesigner& window, const QString& path) {
+// Writes the coefficients the window holds as a settings file; false when it can't.
+bool writeWorld(const TFormDesigner& window, const QString& path) {
     const QChar separator = window.decimalSeparator();
     IniDocument document;
     const QString main = latin(mainSection);
@@ -158,9 +159,9 @@ void writeWorld(const TFormDesigner& window, const QString& path) {
         document.setValue(section, latin(bodyTypeKeys[4]),
                           intText(window.bodyTable.bodyMaxSpeeds[t]));
     }
+    const QByteArray content = document.content();
     QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(document.content());
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.flush();
 }
 
 // ---- The commands ----------------------------------------------------------------------
@@ -377,7 +378,11 @@ Design::Design(const TFormDesigner& form) : comments_(unitComments(form)) {
     if (!world.isEmpty()) {
         folder.emplace();
         settingsPath = folder->filePath(QStringLiteral("world.ini"));
-        writeWorld(form, settingsPath);
+        // Without the window's coefficients the replay would run under the built-in ones
+        // and compare against the wrong world: such a design is told as inexact.
+        if (!folder->isValid() || !writeWorld(form, settingsPath))
+            differences_ << QCoreApplication::translate(
+                "Design", "не удалось записать временный файл с коэффициентами окна");
         scratch = std::make_unique<Scratch>(settingsPath, separator);
     }
     // The canonical order first; the variants only for a state that it does not rebuild.
@@ -438,6 +443,15 @@ std::optional<ScriptError> checkDesign(const QString& text) {
             return ScriptError{i + 1, QStringLiteral("a design does not close the window")};
     }
     return error;
+}
+
+std::optional<TFormDesigner::Snapshot> startupUnder(const TFormDesigner& window) {
+    QTemporaryDir folder;
+    const QString settingsPath = folder.filePath(QStringLiteral("world.ini"));
+    if (!folder.isValid() || !writeWorld(window, settingsPath))
+        return std::nullopt;
+    const Scratch scratch(settingsPath, window.decimalSeparator());
+    return scratch.form.snapshot();
 }
 
 void runDesign(TFormDesigner& form, const QString& text) {

@@ -78,4 +78,9 @@ std::optional<ScriptError> checkDesign(const QString& text);
 // rebuilds its unit exactly on a designer that has just been started.
 void runDesign(TFormDesigner& form, const QString& text);
 
+// The state that start-up leaves under the coefficients the window holds now, saved to
+// world.ini or not: a designer that nobody sees, started from a settings file holding
+// them. nullopt when that file can't be written.
+std::optional<TFormDesigner::Snapshot> startupUnder(const TFormDesigner& window);
+
 } // namespace designer

@@ -46,7 +46,8 @@ private slots:
 
     void everyKindOfEditReachesTheCore() {
         // koeffGunPower's handler reads the field: each text that reaches the core and is
-        // no number shows the box once.
+        // no number shows the box once. Undo and redo, even when pressed in the field, are
+        // the window's: they put the state back and show no box.
         WindowFixture f;
         QVERIFY(f.show());
         QLineEdit* edit = f.edit("koeffGunPower");
@@ -60,11 +61,10 @@ private slots:
         QGuiApplication::clipboard()->setText(QStringLiteral("1 5"));
         QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
         QTest::keySequence(edit, QKeySequence::Paste);
-        QCOMPARE(f.dialogs.errors, (QStringList{notReal("-"), notReal("-"), notReal("1 5")}));
+        QCOMPARE(f.dialogs.errors, (QStringList{notReal("-"), notReal("1 5")}));
         QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
         QTest::keySequence(edit, QKeySequence::Cut);
-        QCOMPARE(f.dialogs.errors,
-                 (QStringList{notReal("-"), notReal("-"), notReal("1 5"), notReal("")}));
+        QCOMPARE(f.dialogs.errors, (QStringList{notReal("-"), notReal("1 5"), notReal("")}));
         expectMirrorsCore(f);
 
         // Emptying a coefficient makes its handler write "0" back; the field shows it.
@@ -73,7 +73,7 @@ private slots:
         QTest::keyClick(reactor, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(reactor, Qt::Key_Backspace);
         QCOMPARE(reactor->text(), QStringLiteral("0"));
-        QCOMPARE(f.dialogs.errors.size(), 4);
+        QCOMPARE(f.dialogs.errors.size(), 3);
         expectMirrorsCore(f);
     }
 

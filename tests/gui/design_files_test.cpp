@@ -23,33 +23,6 @@ using namespace designer::test;
 namespace {
 
 // Answers the design files' questions and dialogs without a modal loop, and counts them.
-class RecordingFileDialogs : public DesignFileDialogs {
-public:
-    Answer askSaveDesign(QWidget*, const QString& fileName) override {
-        asked << fileName;
-        return answer;
-    }
-    bool confirmInexact(QWidget*, const QStringList& found) override {
-        differences = found;
-        return saveInexact;
-    }
-    bool confirmDiscardCoefficients(QWidget*) override {
-        ++coefficientQuestions;
-        return discardCoefficients;
-    }
-    QString openPath(QWidget*, const QString&) override { return path; }
-    QString savePath(QWidget*, const QString&) override { return path; }
-    QString csvPath(QWidget*, const QString&) override { return path; }
-
-    QStringList asked;
-    Answer answer = Answer::Cancel;
-    QStringList differences;
-    bool saveInexact = false;
-    int coefficientQuestions = 0;
-    bool discardCoefficients = true;
-    QString path;
-};
-
 const QString caption = QStringLiteral("Проектирование юнитов");
 
 struct FileBoxes {
@@ -383,9 +356,10 @@ private slots:
     void menus() {
         FilesFixture f;
         QMenuBar* bar = f.window->menuBar();
-        QCOMPARE(bar->actions().size(), qsizetype(2));
+        QCOMPARE(bar->actions().size(), qsizetype(3));
         QCOMPARE(bar->actions()[0]->text(), QStringLiteral("&Файл"));
-        QCOMPARE(bar->actions()[1]->text(), QStringLiteral("&Вид"));
+        QCOMPARE(bar->actions()[1]->text(), QStringLiteral("&Правка"));
+        QCOMPARE(bar->actions()[2]->text(), QStringLiteral("&Вид"));
         const auto action = [&](const char* name) {
             auto* a = f.window->findChild<QAction*>(QLatin1StringView(name));
             if (!a)
@@ -397,7 +371,12 @@ private slots:
         QCOMPARE(action("saveDesignAs")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+S")));
         QCOMPARE(action("copyAsTable")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+C")));
         QCOMPARE(action("quit")->shortcut(), QKeySequence(QKeySequence::Quit));
-        QVERIFY(bar->actions()[1]->menu()->actions().contains(f.window->chartsAction()));
+        QCOMPARE(action("newDesign")->shortcut(), QKeySequence(QKeySequence::New));
+        QCOMPARE(action("undo")->shortcut(), QKeySequence(QKeySequence::Undo));
+        QCOMPARE(action("redo")->shortcuts(),
+                 (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Shift+Z")),
+                                      QKeySequence(QStringLiteral("Ctrl+Y"))}));
+        QVERIFY(bar->actions()[2]->menu()->actions().contains(f.window->chartsAction()));
         QVERIFY(action("languageRussian")->isChecked());
         QVERIFY(!action("languageEnglish")->isChecked());
 

@@ -43,15 +43,45 @@ public:
     bool answer = false;
 };
 
+// Records the questions about design files and answers them as told, without any box.
+class RecordingFileDialogs : public DesignFileDialogs {
+public:
+    Answer askSaveDesign(QWidget*, const QString& fileName) override {
+        asked << fileName;
+        return answer;
+    }
+    bool confirmInexact(QWidget*, const QStringList& found) override {
+        differences = found;
+        return saveInexact;
+    }
+    bool confirmDiscardCoefficients(QWidget*) override {
+        ++coefficientQuestions;
+        return discardCoefficients;
+    }
+    QString openPath(QWidget*, const QString&) override { return path; }
+    QString savePath(QWidget*, const QString&) override { return path; }
+    QString csvPath(QWidget*, const QString&) override { return path; }
+
+    QStringList asked;
+    Answer answer = Answer::Cancel;
+    QStringList differences;
+    bool saveInexact = false;
+    int coefficientQuestions = 0;
+    bool discardCoefficients = true;
+    QString path;
+};
+
 struct WindowFixture {
-    // The boxes are recorded unless other dialogs are given.
+    // The boxes are recorded unless other dialogs are given; the questions about the
+    // design answer No (the unit is not saved) unless other file dialogs are given.
     explicit WindowFixture(qreal dpi = 120, std::optional<QString> settingsPath = std::nullopt,
                            QChar startSeparator = u',', DesignerDialogs* boxes = nullptr,
                            DesignFileDialogs* fileBoxes = nullptr)
         : separator(startSeparator) {
         DesignerWindowOptions options;
         options.dialogs = boxes ? boxes : &dialogs;
-        options.fileDialogs = fileBoxes;
+        designBoxes.answer = DesignFileDialogs::Answer::Discard;
+        options.fileDialogs = fileBoxes ? fileBoxes : &designBoxes;
         options.settingsPath = settingsPath.value_or(dir.filePath(QStringLiteral("world.ini")));
         options.dpi = dpi;
         options.readSeparator = [this] { return separator; };
@@ -87,6 +117,7 @@ struct WindowFixture {
 
     QTemporaryDir dir;
     RecordingDialogs dialogs;
+    RecordingFileDialogs designBoxes;
     QChar separator = u',';
     std::unique_ptr<DesignerWindow> window;
 };

@@ -657,6 +657,10 @@
         <source>Построится на 1 заводе за</source>
         <translation>Build time at 1 factory</translation>
     </message>
+    <message>
+        <source>не удалось записать временный файл с коэффициентами окна</source>
+        <translation>the window&apos;s coefficients could not be written to a temporary file</translation>
+    </message>
 </context>
 <context>
     <name>DesignFiles</name>
@@ -787,6 +791,46 @@
     <message>
         <source>ошибка чтения: %1</source>
         <translation>read error: %1</translation>
+    </message>
+    <message>
+        <source>Сохранить проект?</source>
+        <translation>Save the design?</translation>
+    </message>
+    <message>
+        <source>&amp;Новый проект</source>
+        <translation>&amp;New design</translation>
+    </message>
+    <message>
+        <source>&amp;Правка</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>&amp;Отменить</source>
+        <translation>&amp;Undo</translation>
+    </message>
+    <message>
+        <source>&amp;Отменить: %1</source>
+        <translation>&amp;Undo: %1</translation>
+    </message>
+    <message>
+        <source>&amp;Повторить</source>
+        <translation>&amp;Redo</translation>
+    </message>
+    <message>
+        <source>&amp;Повторить: %1</source>
+        <translation>&amp;Redo: %1</translation>
+    </message>
+    <message>
+        <source>открытие проекта %1</source>
+        <translation>opening the design %1</translation>
+    </message>
+    <message>
+        <source>Новый проект не начат: не удалось записать временный файл с коэффициентами окна</source>
+        <translation>No new design was started: the window&apos;s coefficients could not be written to a temporary file</translation>
+    </message>
+    <message>
+        <source>новый проект</source>
+        <translation>new design</translation>
     </message>
 </context>
 <context>

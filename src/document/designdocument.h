@@ -1,0 +1,75 @@
+// The design the user works on, as a document: the design file in use, the state that
+// start-up left, and the history of the user's steps, each of which puts the whole state
+// of the designer back when undone. The windows show it and forward the user's actions
+// through it; it knows no widget.
+#pragma once
+
+#include "designer/formdesigner.h"
+
+#include <QObject>
+#include <QString>
+#include <QUndoStack>
+#include <functional>
+
+namespace designer {
+
+class DesignDocument : public QObject {
+    Q_OBJECT
+
+public:
+    explicit DesignDocument(TFormDesigner& core, QObject* parent = nullptr);
+
+    TFormDesigner& core() { return core_; }
+    const TFormDesigner& core() const { return core_; }
+
+    // ---- The design file --------------------------------------------------------------
+    // The design file in use, as an absolute path; empty while none is.
+    QString path() const { return path_; }
+
+    // ---- The history ------------------------------------------------------------------
+    // One step of the user: what it changed and its values before and after, for the
+    // history's name of the step ("Корпус: 180 → 400").
+    struct Step {
+        // Steps of the same control merge while the merge is open (a drag, a run of arrow
+        // keys, the characters typed into one field); 0 never merges.
+        int control = 0;
+        QString what;
+        std::function<QString()> value;
+    };
+    // Runs one action of the user on the designer as one step of the history: the state
+    // before and after it are kept, and an action that changed nothing leaves no step.
+    void userAction(const Step& step, const std::function<void()>& action);
+    // Ends the merging of steps: the next step of the same control is a step of its own
+    // (the control lost the keyboard, or another control was used).
+    void endMerge() { mergeOpen_ = 0; }
+    // Puts a whole state in place as one step (an opened design, a new one) named what.
+    void replaceState(const TFormDesigner::Snapshot& state, const QString& what);
+    QUndoStack& history() { return history_; }
+
+    // ---- Saved or not -----------------------------------------------------------------
+    // Whether the unit differs from the state last opened, saved or newly started (the
+    // history's clean state): undo back to it clears the mark, redo past it sets it again.
+    bool isModified() const { return !history_.isClean(); }
+    // The design was opened from or saved to path (empty: newly started, no file): the
+    // state now is the clean one.
+    void markSaved(const QString& path);
+
+    // The state that start-up left, taken once the designer has started.
+    const TFormDesigner::Snapshot& startup() const { return startup_; }
+    void takeStartup();
+
+signals:
+    // The design file in use or the saved state changed: the title follows.
+    void documentChanged();
+
+private:
+    class StateStep;
+
+    TFormDesigner& core_;
+    QUndoStack history_;
+    QString path_;
+    TFormDesigner::Snapshot startup_;
+    int mergeOpen_ = 0; // the control whose steps merge now; 0 for none
+};
+
+} // namespace designer

@@ -1,0 +1,120 @@
+// The design as a document: each user action is one step of the history, undo and redo put
+// the designer's whole state back without running a handler, steps of one control merge
+// until the merge ends, and the clean state follows what was opened, saved or started.
+#include "document/designdocument.h"
+#include "support/designer.h"
+
+#include <gtest/gtest.h>
+
+using namespace designer;
+using designer::testing::Designer;
+
+namespace {
+
+struct History : ::testing::Test {
+    History() : form(d.start()), document(form) { document.takeStartup(); }
+
+    DesignDocument::Step step(int control, const QString& what, const Slider& slider) {
+        return {control, what, [&slider] { return QString::number(slider.position()); }};
+    }
+    void slide(Slider& slider, int position, int control = 1) {
+        document.userAction(step(control, QStringLiteral("slider"), slider),
+                            [&] { form.userSlide(slider, position); });
+    }
+
+    Designer d;
+    TFormDesigner& form;
+    DesignDocument document;
+};
+
+TEST_F(History, UndoAndRedoPutTheWholeStateBackWithoutHandlers) {
+    const TFormDesigner::Snapshot start = form.snapshot();
+    slide(form.tbReactor, 20, 1);
+    const TFormDesigner::Snapshot reactor = form.snapshot();
+    // A step that ends in an error box: undo takes the error state back, redo brings it.
+    document.userAction({2, QStringLiteral("gun range"), [&] { return form.koeffGunRange.text(); }},
+                        [&] { form.userEdit(form.koeffGunRange, QString()); });
+    ASSERT_EQ(d.errors().size(), 1);
+    const TFormDesigner::Snapshot error = form.snapshot();
+    ASSERT_EQ(document.history().count(), 2);
+
+    document.history().undo();
+    EXPECT_TRUE(form.snapshot() == reactor);
+    document.history().undo();
+    EXPECT_TRUE(form.snapshot() == start);
+    document.history().redo();
+    document.history().redo();
+    EXPECT_TRUE(form.snapshot() == error);
+    // Neither undo nor redo ran a handler that could show a box.
+    EXPECT_TRUE(d.errors().isEmpty());
+}
+
+TEST_F(History, StepsOfOneControlMergeUntilTheMergeEnds) {
+    // A drag: many positions, one step named by where it began and ended.
+    for (int position = 1; position <= 30; ++position)
+        slide(form.tbReactor, position);
+    ASSERT_EQ(document.history().count(), 1);
+    EXPECT_EQ(document.history().undoText(), QStringLiteral("slider: 0 → 30"));
+    // Another control is a step of its own, and so is the same control after the merge ended.
+    slide(form.tbRadar, 5, 2);
+    slide(form.tbReactor, 31);
+    EXPECT_EQ(document.history().count(), 3);
+    document.endMerge();
+    slide(form.tbReactor, 32);
+    EXPECT_EQ(document.history().count(), 4);
+    // An action that changed nothing leaves no step (a drag's release at its last place).
+    document.endMerge();
+    slide(form.tbReactor, 32);
+    EXPECT_EQ(document.history().count(), 4);
+}
+
+TEST_F(History, ADragBackToItsStartLeavesNothingToUndo) {
+    slide(form.tbReactor, 10);
+    slide(form.tbReactor, 0);
+    EXPECT_FALSE(document.history().canUndo());
+    EXPECT_FALSE(document.isModified());
+}
+
+TEST_F(History, TheCleanStateFollowsWhatWasSaved) {
+    EXPECT_FALSE(document.isModified());
+    slide(form.tbReactor, 10);
+    EXPECT_TRUE(document.isModified());
+    document.markSaved(QStringLiteral("/designs/scout.ud"));
+    EXPECT_FALSE(document.isModified());
+    EXPECT_EQ(document.path(), QStringLiteral("/designs/scout.ud"));
+    // Steps after a save never merge into the saved one.
+    slide(form.tbReactor, 12);
+    EXPECT_TRUE(document.isModified());
+    document.history().undo();
+    EXPECT_FALSE(document.isModified());
+    document.history().undo();
+    EXPECT_TRUE(document.isModified());
+    document.history().redo();
+    EXPECT_FALSE(document.isModified());
+}
+
+TEST_F(History, AThousandStepsGoBackToStartUp) {
+    const TFormDesigner::Snapshot start = form.snapshot();
+    Slider* sliders[] = {&form.tbReactor, &form.tbAkk, &form.tbRadar};
+    for (int i = 0; i < 1000; ++i) {
+        document.endMerge();
+        slide(*sliders[i % 3], 1 + i % 7, 1 + i % 3);
+    }
+    ASSERT_EQ(document.history().count(), 1000);
+    while (document.history().canUndo())
+        document.history().undo();
+    EXPECT_TRUE(form.snapshot() == start);
+    EXPECT_FALSE(document.isModified());
+}
+
+TEST_F(History, AWholeStateIsOneStep) {
+    slide(form.tbReactor, 20);
+    const TFormDesigner::Snapshot before = form.snapshot();
+    document.replaceState(document.startup(), QStringLiteral("new design"));
+    EXPECT_TRUE(form.snapshot() == document.startup());
+    EXPECT_EQ(document.history().undoText(), QStringLiteral("new design"));
+    document.history().undo();
+    EXPECT_TRUE(form.snapshot() == before);
+}
+
+} // namespace
