@@ -9,11 +9,15 @@
 #include "windowtest.h"
 
 #include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QUrl>
 #include <sstream>
 #include <sys/stat.h>
 #include <utility>
@@ -471,6 +475,56 @@ private slots:
             }
         }
         QCOMPARE(compared, fields.size() + sliders.size());
+    }
+
+    // A drop of files opens the first design file among them, by its extension in any case;
+    // other files, and files that are not on this computer, are refused when they enter.
+    void droppingFilesOnTheWindow_data() {
+        QTest::addColumn<QStringList>("names"); // "http:" names a file on another computer
+        QTest::addColumn<QString>("opened");    // empty when nothing opens
+        QTest::newRow("a design") << QStringList{"tank.ud"} << "tank.ud";
+        QTest::newRow("extension in capitals") << QStringList{"TANK.UD"} << "TANK.UD";
+        QTest::newRow("the design among others")
+            << QStringList{"notes.txt", "tank.ud"} << "tank.ud";
+        QTest::newRow("no design") << QStringList{"notes.txt"} << "";
+        QTest::newRow("a name only ending in ud") << QStringList{"crud"} << "";
+        QTest::newRow("a design elsewhere") << QStringList{"http:tank.ud"} << "";
+    }
+
+    void droppingFilesOnTheWindow() {
+        QFETCH(QStringList, names);
+        QFETCH(QString, opened);
+        FilesFixture f;
+        QVERIFY(f.show());
+        QVERIFY(f.window->acceptDrops());
+        f.window->core().userSlide(*f.core().findSlider("tbReactor"), 7);
+        const QJsonObject before = windowDump(f.core());
+        QList<QUrl> urls;
+        for (const QString& name : names)
+            urls << (name.startsWith(QStringLiteral("http:"))
+                         ? QUrl(QStringLiteral("http://example.org/") + name.mid(5))
+                         : QUrl::fromLocalFile(f.write(name, tank)));
+        QMimeData data;
+        data.setUrls(urls);
+
+        QDragEnterEvent enter(QPoint(20, 40), Qt::CopyAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        enter.ignore();
+        QApplication::sendEvent(f.window.get(), &enter);
+        QCOMPARE(enter.isAccepted(), !opened.isEmpty());
+        QDropEvent drop(QPointF(20, 40), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        drop.ignore();
+        QApplication::sendEvent(f.window.get(), &drop);
+        QCOMPARE(drop.isAccepted(), !opened.isEmpty());
+
+        QVERIFY(f.dialogs.errors.isEmpty());
+        if (opened.isEmpty()) {
+            QCOMPARE(f.window->designPath(), QString());
+            QCOMPARE(windowDump(f.core()), before);
+        } else {
+            QCOMPARE(f.window->designPath(), QFileInfo(f.dir.filePath(opened)).absoluteFilePath());
+            QCOMPARE(windowDump(f.core()), freshReplay(f.settings(), tank));
+        }
     }
 
     void menus() {
