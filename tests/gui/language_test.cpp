@@ -16,7 +16,9 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolTip>
 #include <algorithm>
 #include <functional>
@@ -143,6 +145,23 @@ QStringList chartTexts(ChartsWindow& charts) {
         texts << label->text();
     texts << hoverText(charts, ChartsWindow::Chart::Split)
           << hoverText(charts, ChartsWindow::Chart::Hull);
+    return texts;
+}
+
+// The texts of the modal box that ask opens, with its buttons; the box is then closed by
+// Escape.
+QStringList boxTexts(const std::function<void()>& ask) {
+    QStringList texts;
+    QTimer::singleShot(0, [&texts] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        texts << box->windowTitle() << box->text() << box->informativeText();
+        for (const QAbstractButton* button : box->buttons())
+            texts << button->text();
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    ask();
     return texts;
 }
 
@@ -378,6 +397,18 @@ private slots:
             QVERIFY(hovered(russianCharts, QStringLiteral("Масса корпуса: ")));
             QVERIFY(hovered(english, QStringLiteral("Slider position: ")));
             QVERIFY(hovered(english, QStringLiteral("Hull mass: ")));
+
+            // The design files' boxes, made when they ask, speak the language of the moment.
+            DesignFileBoxes boxes;
+            QWidget* w = f.window.get();
+            for (const QStringList& texts :
+                 {boxTexts([&] { boxes.askSaveDesign(w, QStringLiteral("tank.ud")); }),
+                  boxTexts([&] { boxes.confirmInexact(w, {QStringLiteral("x")}); }),
+                  boxTexts([&] { boxes.confirmDiscardCoefficients(w); })}) {
+                QVERIFY(!texts.isEmpty());
+                for (const QString& text : texts)
+                    QVERIFY2(!hasCyrillic(text), qPrintable(text));
+            }
         }
         // Russian again as the scope ends.
         QCOMPARE(menuTexts(*f.window), russianMenus);
