@@ -5,14 +5,19 @@
 #include "script/characteristics.h"
 #include "script/design.h"
 #include "script/scriptdriver.h"
+#include "support/worlds.h"
 #include "windowtest.h"
 
 #include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QUrl>
 #include <sstream>
 #include <sys/stat.h>
 #include <utility>
@@ -29,9 +34,12 @@ struct FileBoxes {
     RecordingFileDialogs files;
 };
 
-// A window whose design-file dialogs are recorded too.
+// A window whose design-file dialogs are recorded too, on its own settings folder unless
+// another world.ini is given.
 struct FilesFixture : FileBoxes, WindowFixture {
-    FilesFixture() : WindowFixture(120, std::nullopt, u',', nullptr, &files) {}
+    explicit FilesFixture(std::optional<QString> world = std::nullopt)
+        : WindowFixture(120, world, u',', nullptr, &files),
+          settingsPath(world.value_or(dir.filePath(QStringLiteral("world.ini")))) {}
     QString write(const QString& name, const QString& text) {
         const QString path = dir.filePath(name);
         QFile file(path);
@@ -39,13 +47,29 @@ struct FilesFixture : FileBoxes, WindowFixture {
             qFatal("can't write %s", qPrintable(path));
         return path;
     }
-    QString settings() const { return dir.filePath(QStringLiteral("world.ini")); }
+    QString settings() const { return settingsPath; }
     // The title as the window system shows it.
     QString title() const {
         QString t = window->windowTitle();
         return t.replace(QStringLiteral("[*]"),
                          window->isWindowModified() ? QStringLiteral("*") : QString());
     }
+    const QString settingsPath;
+};
+
+// A world.ini written before the window that starts up on it.
+struct World {
+    explicit World(const char* ini) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(ini) < 0)
+            qFatal("can't write %s", qPrintable(path));
+    }
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("world.ini"));
+};
+
+struct WorldFixture : World, FilesFixture {
+    explicit WorldFixture(const char* ini) : World(ini), FilesFixture(World::path) {}
 };
 
 const QString tank = QStringLiteral("select 4\n"
@@ -208,6 +232,79 @@ private slots:
         QCOMPARE(f.files.coefficientQuestions, 2);
     }
 
+    // The same design under other worlds: the unit as the world.ini in use makes it, and no
+    // question about coefficients, which are the world's own and not changed in the window.
+    void designsOpenUnderTheWorldInUse_data() {
+        QTest::addColumn<int>("row");
+        for (std::size_t i = 0; i < worldCases.size(); ++i)
+            QTest::newRow(worldCases[i].name) << int(i);
+    }
+
+    void designsOpenUnderTheWorldInUse() {
+        QFETCH(int, row);
+        const WorldCase& c = worldCases[static_cast<std::size_t>(row)];
+        WorldFixture f(c.ini);
+        QVERIFY(f.dialogs.errors.isEmpty());
+        // Another unit first, so that the open has to replay from start-up.
+        f.window->core().userSelectBody(2);
+        f.window->core().userSlide(*f.core().findSlider("tbReactor"), 7);
+        const QString design = QString::fromLatin1(worldDesign);
+        QVERIFY(f.window->openDesign(f.write(QStringLiteral("unit.ud"), design)));
+        QCOMPARE(f.files.coefficientQuestions, 0);
+        QVERIFY(f.dialogs.errors.isEmpty());
+        const QJsonObject dump = windowDump(f.core());
+        for (const auto& [name, value] : c.expected)
+            QVERIFY2(dumpValue(dump, name) == value,
+                     qPrintable(QStringLiteral("%1 is %2, not %3")
+                                    .arg(QLatin1StringView(name), dumpValue(dump, name), value)));
+        QCOMPARE(dump, freshReplay(f.settings(), design));
+        expectMirrorsCore(f);
+    }
+
+    // A body type's own value changed in the window is a coefficient change too: opening
+    // asks first, and the design then opens under the world.ini's values.
+    void bodyTypeValuesChangedInTheWindowAskBeforeOpening_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("body energy") << "koeffBodyEnergy"
+                                     << "-0,25";
+        QTest::newRow("body speed") << "koeffBodySpeed"
+                                    << "0,6";
+        QTest::newRow("body cargo") << "koeffBodyCargo"
+                                    << "12";
+        QTest::newRow("speed regress") << "koeffMaxSpeedRegress"
+                                       << "0,02";
+        QTest::newRow("maximum speed") << "maxSpeed"
+                                       << "20";
+    }
+
+    void bodyTypeValuesChangedInTheWindowAskBeforeOpening() {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        // The world of the first case: track cargo 10, a capacity of 575 t for the design.
+        const WorldCase& world = worldCases.front();
+        WorldFixture f(world.ini);
+        const QString design = QString::fromLatin1(worldDesign);
+        const QString path = f.write(QStringLiteral("unit.ud"), design);
+        f.window->core().userSelectBody(4);
+        const QByteArray name = field.toLatin1();
+        f.window->core().userEdit(*f.core().findTextField(name.constData()), text);
+        QVERIFY(f.dialogs.errors.isEmpty());
+
+        f.files.discardCoefficients = false;
+        QVERIFY(!f.window->openDesign(path));
+        QCOMPARE(f.files.coefficientQuestions, 1);
+        QCOMPARE(f.text(name.constData()), text);
+        QCOMPARE(f.window->designPath(), QString());
+
+        f.files.discardCoefficients = true;
+        QVERIFY(f.window->openDesign(path));
+        QCOMPARE(f.files.coefficientQuestions, 2);
+        const QJsonObject dump = windowDump(f.core());
+        QCOMPARE(dumpValue(dump, "bodyMaxCargo"), QStringLiteral("575"));
+        QCOMPARE(dump, freshReplay(f.settings(), design));
+    }
+
     void questionsWithADesignInUse() {
         FilesFixture f;
         const QString path = f.write(QStringLiteral("tank.ud"), tank);
@@ -351,6 +448,56 @@ private slots:
             }
         }
         QCOMPARE(compared, fields.size() + sliders.size());
+    }
+
+    // A drop of files opens the first design file among them, by its extension in any case;
+    // other files, and files that are not on this computer, are refused when they enter.
+    void droppingFilesOnTheWindow_data() {
+        QTest::addColumn<QStringList>("names"); // "http:" names a file on another computer
+        QTest::addColumn<QString>("opened");    // empty when nothing opens
+        QTest::newRow("a design") << QStringList{"tank.ud"} << "tank.ud";
+        QTest::newRow("extension in capitals") << QStringList{"TANK.UD"} << "TANK.UD";
+        QTest::newRow("the design among others")
+            << QStringList{"notes.txt", "tank.ud"} << "tank.ud";
+        QTest::newRow("no design") << QStringList{"notes.txt"} << "";
+        QTest::newRow("a name only ending in ud") << QStringList{"crud"} << "";
+        QTest::newRow("a design elsewhere") << QStringList{"http:tank.ud"} << "";
+    }
+
+    void droppingFilesOnTheWindow() {
+        QFETCH(QStringList, names);
+        QFETCH(QString, opened);
+        FilesFixture f;
+        QVERIFY(f.show());
+        QVERIFY(f.window->acceptDrops());
+        f.window->core().userSlide(*f.core().findSlider("tbReactor"), 7);
+        const QJsonObject before = windowDump(f.core());
+        QList<QUrl> urls;
+        for (const QString& name : names)
+            urls << (name.startsWith(QStringLiteral("http:"))
+                         ? QUrl(QStringLiteral("http://example.org/") + name.mid(5))
+                         : QUrl::fromLocalFile(f.write(name, tank)));
+        QMimeData data;
+        data.setUrls(urls);
+
+        QDragEnterEvent enter(QPoint(20, 40), Qt::CopyAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        enter.ignore();
+        QApplication::sendEvent(f.window.get(), &enter);
+        QCOMPARE(enter.isAccepted(), !opened.isEmpty());
+        QDropEvent drop(QPointF(20, 40), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        drop.ignore();
+        QApplication::sendEvent(f.window.get(), &drop);
+        QCOMPARE(drop.isAccepted(), !opened.isEmpty());
+
+        QVERIFY(f.dialogs.errors.isEmpty());
+        if (opened.isEmpty()) {
+            QCOMPARE(f.window->designPath(), QString());
+            QCOMPARE(windowDump(f.core()), before);
+        } else {
+            QCOMPARE(f.window->designPath(), QFileInfo(f.dir.filePath(opened)).absoluteFilePath());
+            QCOMPARE(windowDump(f.core()), freshReplay(f.settings(), tank));
+        }
     }
 
     void menus() {

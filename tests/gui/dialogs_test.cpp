@@ -2,12 +2,72 @@
 #include "windowtest.h"
 
 #include <QFile>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 
 using namespace designer;
 using namespace designer::test;
+
+namespace {
+
+// How a test answers a box: a click on one of its buttons, a key, or the title bar's close.
+enum class Answer { Accept, Yes, No, Cancel, Enter, Escape, Close };
+
+// Answers the modal box that opens next as the user would, once the event loop runs, and
+// keeps what the box showed: its text, icon and default and Escape buttons.
+struct BoxAnswer {
+    explicit BoxAnswer(Answer how) {
+        QTimer::singleShot(0, [this, how] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            text = box->text();
+            title = box->windowTitle();
+            icon = box->icon();
+            defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
+            escapeButton = box->escapeButton() ? box->escapeButton()->text() : QString();
+            QAbstractButton* accept = nullptr;
+            for (QAbstractButton* button : box->buttons())
+                if (box->buttonRole(button) == QMessageBox::AcceptRole)
+                    accept = button;
+            switch (how) {
+            case Answer::Accept:
+                accept->click();
+                break;
+            case Answer::Yes:
+                box->button(QMessageBox::Yes)->click();
+                break;
+            case Answer::No:
+                box->button(QMessageBox::No)->click();
+                break;
+            case Answer::Cancel:
+                box->button(QMessageBox::Cancel)->click();
+                break;
+            case Answer::Enter:
+                QTest::keyClick(box, Qt::Key_Return);
+                break;
+            case Answer::Escape:
+                QTest::keyClick(box, Qt::Key_Escape);
+                break;
+            case Answer::Close:
+                box->close();
+                break;
+            }
+        });
+    }
+    QString text;
+    QString title;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString defaultButton;
+    QString escapeButton;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Answer)
+Q_DECLARE_METATYPE(designer::DesignFileDialogs::Answer)
 
 class DialogsTest : public QObject {
     Q_OBJECT
@@ -138,6 +198,66 @@ private slots:
         QCOMPARE(f.dialogs.questions, questions);
         QCOMPARE(QFile::exists(f.dir.filePath(QStringLiteral("world.ini"))), saved);
         QVERIFY(f.dialogs.errors.isEmpty());
+    }
+
+    // The question before a changed design is closed: Yes saves, No discards, Cancel keeps
+    // the design; Enter is Yes, Escape and the title bar's close are Cancel.
+    void designQuestion_data() {
+        QTest::addColumn<Answer>("how");
+        QTest::addColumn<DesignFileDialogs::Answer>("answer");
+        QTest::newRow("Yes") << Answer::Yes << DesignFileDialogs::Answer::Save;
+        QTest::newRow("No") << Answer::No << DesignFileDialogs::Answer::Discard;
+        QTest::newRow("Cancel") << Answer::Cancel << DesignFileDialogs::Answer::Cancel;
+        QTest::newRow("Enter") << Answer::Enter << DesignFileDialogs::Answer::Save;
+        QTest::newRow("Escape") << Answer::Escape << DesignFileDialogs::Answer::Cancel;
+        QTest::newRow("title bar") << Answer::Close << DesignFileDialogs::Answer::Cancel;
+    }
+
+    void designQuestion() {
+        QFETCH(Answer, how);
+        QFETCH(DesignFileDialogs::Answer, answer);
+        const BoxAnswer shown(how);
+        QCOMPARE(DesignFileBoxes().askSaveDesign(nullptr, QStringLiteral("tank.ud")), answer);
+        QCOMPARE(shown.title, QStringLiteral("window_dialogs_tests"));
+        QCOMPARE(shown.text, QStringLiteral("Сохранить изменения в проекте «tank.ud»?"));
+        QCOMPARE(shown.icon, QMessageBox::Question);
+        QCOMPARE(shown.defaultButton, QStringLiteral("&Yes"));
+        QCOMPARE(shown.escapeButton, QStringLiteral("Cancel"));
+    }
+
+    // The two warnings before a design is saved inexactly and before coefficients changed
+    // in the window are dropped by an open: only their own button goes on; Cancel is the
+    // default button and Escape cancels, so neither Enter nor Escape loses anything.
+    void confirmations_data() {
+        QTest::addColumn<bool>("discardQuestion"); // else the inexact save
+        QTest::addColumn<Answer>("how");
+        QTest::addColumn<bool>("goOn");
+        for (const bool discard : {false, true}) {
+            const char* box = discard ? "coefficients" : "inexact";
+            QTest::addRow("%s: its button", box) << discard << Answer::Accept << true;
+            QTest::addRow("%s: Cancel", box) << discard << Answer::Cancel << false;
+            QTest::addRow("%s: Enter", box) << discard << Answer::Enter << false;
+            QTest::addRow("%s: Escape", box) << discard << Answer::Escape << false;
+            QTest::addRow("%s: title bar", box) << discard << Answer::Close << false;
+        }
+    }
+
+    void confirmations() {
+        QFETCH(bool, discardQuestion);
+        QFETCH(Answer, how);
+        QFETCH(bool, goOn);
+        const BoxAnswer shown(how);
+        DesignFileBoxes boxes;
+        const bool result =
+            discardQuestion
+                ? boxes.confirmDiscardCoefficients(nullptr)
+                : boxes.confirmInexact(nullptr, {QStringLiteral("a"), QStringLiteral("b")});
+        QCOMPARE(result, goOn);
+        QCOMPARE(shown.title, QStringLiteral("window_dialogs_tests"));
+        QCOMPARE(shown.defaultButton, QStringLiteral("Cancel"));
+        QVERIFY2(shown.text.contains(discardQuestion ? QStringLiteral("world.ini")
+                                                     : QStringLiteral("не всё так")),
+                 qPrintable(shown.text));
     }
 
     void failedSaveKeepsTheWindowOpen() {

@@ -5,15 +5,23 @@
 #include "settings/bodytypes.h"
 #include "windowtest.h"
 
+#include <QAbstractBarSeries>
 #include <QAction>
+#include <QBarCategoryAxis>
+#include <QBarSet>
 #include <QChart>
 #include <QChartView>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
+#include <QToolTip>
 #include <algorithm>
+#include <functional>
 
 using namespace designer;
 using namespace designer::test;
@@ -80,6 +88,97 @@ QStringList untranslated(const DesignerWindow& w) {
         check(action, action->statusTip());
     }
     return found;
+}
+
+// The hover text of the middle point of a sweep chart, as the pointer over it shows it.
+QString hoverText(ChartsWindow& charts, ChartsWindow::Chart which) {
+    QToolTip::hideText();
+    const Sweep& sweep =
+        which == ChartsWindow::Chart::Split ? charts.data().split : charts.data().hull;
+    if (sweep.points.empty())
+        return QStringLiteral("<no points>");
+    const ChartPoint& point = sweep.points[sweep.points.size() / 2];
+    QChartView* view = charts.view(which);
+    // The speed series is the first one of a sweep chart; the pointer goes by it.
+    const QPointF at =
+        view->chart()->mapToPosition(QPointF(point.position, 1), view->chart()->series().front());
+    QTest::mouseMove(view->viewport(), view->mapFromScene(view->chart()->mapToScene(at)));
+    if (!QTest::qWaitFor([] { return QToolTip::isVisible(); }))
+        return QStringLiteral("<no hover text>");
+    const QString text = QToolTip::text();
+    // The tip goes, so that no label is left with a text of the language before.
+    QToolTip::hideText();
+    const auto tipGone = [] {
+        const QWidgetList widgets = QApplication::allWidgets();
+        return std::none_of(widgets.begin(), widgets.end(), [](const QWidget* w) {
+            return w->objectName() == QStringLiteral("qtooltip_label");
+        });
+    };
+    if (!QTest::qWaitFor(tipGone))
+        return QStringLiteral("<the hover text stays>");
+    return text;
+}
+
+// The texts of the charts window: its title, each chart's title, axes (with the energy
+// chart's rows), series and bar sets, the button, the notes and the hover texts.
+QStringList chartTexts(ChartsWindow& charts) {
+    QStringList texts{charts.windowTitle()};
+    for (const ChartsWindow::Chart which :
+         {ChartsWindow::Chart::Split, ChartsWindow::Chart::Hull, ChartsWindow::Chart::Energy}) {
+        QChart* chart = charts.view(which)->chart();
+        texts << chart->title();
+        for (QAbstractAxis* axis : chart->axes()) {
+            texts << axis->titleText();
+            if (auto* rows = qobject_cast<QBarCategoryAxis*>(axis))
+                texts << rows->categories();
+        }
+        for (QAbstractSeries* series : chart->series()) {
+            texts << series->name();
+            if (auto* bars = qobject_cast<QAbstractBarSeries*>(series))
+                for (const QBarSet* set : bars->barSets())
+                    texts << set->label();
+        }
+    }
+    for (const QPushButton* button : charts.findChildren<QPushButton*>())
+        texts << button->text();
+    for (const QLabel* label : charts.findChildren<QLabel*>())
+        texts << label->text();
+    texts << hoverText(charts, ChartsWindow::Chart::Split)
+          << hoverText(charts, ChartsWindow::Chart::Hull);
+    return texts;
+}
+
+// The texts of the modal box that ask opens, with its buttons; the box is then closed by
+// Escape.
+QStringList boxTexts(const std::function<void()>& ask) {
+    QStringList texts;
+    QTimer::singleShot(0, [&texts] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        texts << box->windowTitle() << box->text() << box->informativeText();
+        for (const QAbstractButton* button : box->buttons())
+            texts << button->text();
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    ask();
+    return texts;
+}
+
+// The menus: each title and each action's text, in order.
+QStringList menuTexts(const DesignerWindow& w) {
+    QStringList texts;
+    const std::function<void(const QMenu*)> add = [&](const QMenu* menu) {
+        texts << menu->title();
+        for (const QAction* action : menu->actions()) {
+            texts << action->text();
+            if (action->menu())
+                add(action->menu());
+        }
+    };
+    for (const QAction* action : w.menuBar()->actions())
+        add(action->menu());
+    return texts;
 }
 
 } // namespace
@@ -263,6 +362,57 @@ private slots:
         ScopedLanguage::use(QStringLiteral("ru"));
         QCOMPARE(charts->windowTitle(), QStringLiteral("Графики"));
         QCOMPARE(title(ChartsWindow::Chart::Split), QStringLiteral("Скорость и грузоподъёмность"));
+    }
+
+    // A switch of an open window reaches its menus and the open charts window, the hover
+    // texts included; back in Russian every text is as it was.
+    void switchingReachesMenusAndCharts() {
+        WindowFixture f;
+        QVERIFY(f.show());
+        design(f);
+        ChartsWindow* charts = f.openCharts();
+        QVERIFY(QTest::qWaitForWindowExposed(charts));
+        const QStringList russianMenus = menuTexts(*f.window);
+        const QStringList russianCharts = chartTexts(*charts);
+        QVERIFY(russianMenus.contains(QStringLiteral("&Файл")));
+        QVERIFY2(russianCharts.contains(QStringLiteral("Графики")),
+                 qPrintable(russianCharts.join(u'|')));
+
+        {
+            const ScopedLanguage inEnglish(QStringLiteral("en"));
+            QCOMPARE(untranslated(*f.window), QStringList());
+            QVERIFY(menuTexts(*f.window).contains(QStringLiteral("&File")));
+            const QStringList english = chartTexts(*charts);
+            QStringList left;
+            for (const QString& text : english)
+                if (hasCyrillic(text))
+                    left << text;
+            QCOMPARE(left, QStringList());
+            // The hover texts were there to check, in both languages.
+            const auto hovered = [](const QStringList& texts, const QString& start) {
+                return std::any_of(texts.begin(), texts.end(),
+                                   [&](const QString& t) { return t.startsWith(start); });
+            };
+            QVERIFY(hovered(russianCharts, QStringLiteral("Положение ползунка: ")));
+            QVERIFY(hovered(russianCharts, QStringLiteral("Масса корпуса: ")));
+            QVERIFY(hovered(english, QStringLiteral("Slider position: ")));
+            QVERIFY(hovered(english, QStringLiteral("Hull mass: ")));
+
+            // The design files' boxes, made when they ask, speak the language of the moment.
+            DesignFileBoxes boxes;
+            QWidget* w = f.window.get();
+            for (const QStringList& texts :
+                 {boxTexts([&] { boxes.askSaveDesign(w, QStringLiteral("tank.ud")); }),
+                  boxTexts([&] { boxes.confirmInexact(w, {QStringLiteral("x")}); }),
+                  boxTexts([&] { boxes.confirmDiscardCoefficients(w); })}) {
+                QVERIFY(!texts.isEmpty());
+                for (const QString& text : texts)
+                    QVERIFY2(!hasCyrillic(text), qPrintable(text));
+            }
+        }
+        // Russian again as the scope ends.
+        QCOMPARE(menuTexts(*f.window), russianMenus);
+        QCOMPARE(chartTexts(*charts), russianCharts);
     }
 
 private:

@@ -282,7 +282,6 @@ private slots:
         QVERIFY(f.show());
         QTest::keyClick(f.slider("tbReactor"), Qt::Key_End);
         QSet<QString> names;
-        int controls = 0;
         for (const auto& row : layout::controls) {
             QWidget* w = f.window->control(row.name);
             const bool takesFocus = w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
@@ -291,12 +290,12 @@ private slots:
                                     row.name == std::string_view("LabelMaxSpeepKM");
             if (!takesFocus && !showsValue)
                 continue;
-            ++controls;
             QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
             QVERIFY2(a, row.name);
             const QString name = a->text(QAccessible::Name);
             QVERIFY2(!name.isEmpty(), row.name);
             QVERIFY2(!a->text(QAccessible::Description).isEmpty(), row.name);
+            // Unique: no name was given to a control before.
             QVERIFY2(!names.contains(name), qPrintable(name));
             names.insert(name);
             // The value that the control shows, read through the same interface.
@@ -313,7 +312,6 @@ private slots:
                 QCOMPARE(name, f.core().LabelMaxSpeepKM.caption());
             }
         }
-        QCOMPARE(names.size(), qsizetype(controls));
         for (const auto& texts : layout::accessible)
             QVERIFY2(layout::find(texts.control), texts.control);
         auto name = [&](const char* control) {

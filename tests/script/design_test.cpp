@@ -52,7 +52,11 @@ TEST_F(DesignOf, CommandsFollowTheFixedOrderAndSkipWhatStartUpLeaves) {
                               "slide tbReactor 20\n"
                               "slide tbGunRangeVsETC 500\n"));
     EXPECT_TRUE(design.exact()) << design.differences().join(u'\n').toStdString();
-    // The split stands where the speed cap put it; the gun's range share is at its start.
+    // The split stands where the speed cap put it: the tracked hull of 400 t has the energy
+    // a = 0,2 * 400 = 80, and at 300 the speed 0,5 * 80 * 0,3 = 12 m/s is over the cap
+    // 15 - 0,015 * (400 - 150) = 11,25 (150 t the lightest hull, 15 / (0,2 * 0,5)); the
+    // split goes back to round(1000 * 11,25 / (0,5 * 80)) = round(281,25) = 281, 11,24 m/s.
+    // The gun's range share is at its start.
     EXPECT_EQ(design.commands(), lines("select 4\n"
                                        "slide tbBodyMass 400\n"
                                        "slide tbSpeedCargo 281\n"
@@ -64,6 +68,16 @@ TEST_F(DesignOf, CommandsFollowTheFixedOrderAndSkipWhatStartUpLeaves) {
                                        "dump\n"));
 }
 
+// Start-up leaves the split at 111: the wheeled hull of 180 t (a = 0,1 * 180 = 18, the
+// lightest 5 / (0,1 * 0,5) = 100 t) has the cap 5 - 0,05 * (180 - 100) = 1 m/s, which sends
+// the split back to round(1000 * 1 / (0,5 * 18)) = 111. On the tracked hull of 400 t
+// (a = 80) it gives 0,5 * 80 * 0,111 = 4,44 m/s, under the cap of 11,25, and a capacity of
+// round(7 * 0,889 * 80) = round(497,84) = 498 t. Total 400 + 20 + 5 + 2 * 20 = 465 t, built
+// in 465 / 0,5 = 930 s. Balance: hull -80, payload -0,2 * 65 = -13, reactor 20 * 20 = 400,
+// guns 2 * (-0,6 * 20) = -24: 283. The accumulator holds 5 * 300 = 1500 MJ. A barrel's
+// 12 MJ/s go half to range (30 * 0,5 * 12 = 180 m); of the other 6, half to power
+// (2 * 0,5 * 6 = 6 MJ) and half to reloading (0,15 * 0,5 * 6 = 0,45 MJ/s): it reloads in
+// 6 / 0,45 = 13,3333333333333 s, shown with 15 significant digits.
 TEST_F(DesignOf, CommentsTellTheUnitAndEachFittedModule) {
     const Design design(after("select 4\nslide tbBodyMass 400\nslide tbReactor 20\n"
                               "slide tbAkk 5\nedit barrelGunCount 2\nslide tbGun 20\n"));
@@ -84,7 +98,11 @@ TEST_F(DesignOf, CommentsTellTheUnitAndEachFittedModule) {
     EXPECT_TRUE(text.endsWith(QStringLiteral("slide tbGun 20\ndump\n")));
 }
 
-// States that the canonical order does not rebuild, and the variant that does.
+// States that the canonical order does not rebuild, and the variant that does. On the
+// lightest wheeled hull of 100 t (a = 10) the split at 200 carries round(5 * 0,8 * 10) = 40 t,
+// room for the reactor and the radar; at 500 it carries 25 t. The canonical order would move
+// the split first and push the radar back; the variant opens the split fully (0: 50 t) before
+// the modules.
 TEST_F(DesignOf, VariantsOfTheOrderRebuildWhatTheCanonicalOneCannot) {
     struct Case {
         const char* name;
@@ -114,6 +132,9 @@ TEST_F(DesignOf, VariantsOfTheOrderRebuildWhatTheCanonicalOneCannot) {
 }
 
 // States that no order rebuilds: the design says what a reopened design shows otherwise.
+// A gun's reload time does not depend on its mass: a barrel of m t draws 0,6m MJ/s, of which
+// power gets 2 * 0,5 * 0,3m = 0,3m MJ and reloading 0,15 * 0,5 * 0,3m = 0,0225m MJ/s, so
+// 0,3 / 0,0225 = 13,3333333333333 s; 180 t is the start-up hull with no modules.
 TEST_F(DesignOf, WhatCannotBeRebuiltIsToldInPlainWords) {
     struct Case {
         const char* name;
@@ -142,6 +163,8 @@ TEST_F(DesignOf, WhatCannotBeRebuiltIsToldInPlainWords) {
     }
 }
 
+// A radar of 5 t draws -3 * 5 = -15 MJ/s and sees 60 * 5 = 300 m under the edited range
+// coefficient (250 m under world.ini's 50).
 TEST_F(DesignOf, UnsavedCoefficientsAreToldAndTheUnitIsReplayedUnderTheWindowsOwn) {
     TFormDesigner& form = after("edit koeffRadarRange 60\nslide tbRadar 5\n");
     const Design unsaved(form);

@@ -2,11 +2,15 @@
 // files make one table, each from its own start-up, and a file that can't be run stops the
 // run with its name.
 #include "support/printing.h"
+#include "support/worlds.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -64,6 +68,31 @@ TEST(Examples, AreCanonicalRegeneratingOneChangesNothingButItsComments) {
             run({QStringLiteral("--format"), QStringLiteral("design"), file.fileName()});
         EXPECT_EQ(r.code, 0) << name.toStdString() << ": " << r.err.toStdString();
         EXPECT_EQ(commands(r.out), commands(text)) << name.toStdString();
+    }
+}
+
+// The design of the window's test under the same worlds, through --settings.
+TEST(Program, DesignsRunUnderTheWorldNamedBySettings) {
+    QTemporaryDir folder;
+    const QString design = folder.filePath(QStringLiteral("unit.ud"));
+    {
+        QFile file(design);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(designer::test::worldDesign);
+    }
+    for (const designer::test::WorldCase& c : designer::test::worldCases) {
+        SCOPED_TRACE(c.name);
+        const QString world = folder.filePath(QStringLiteral("world.ini"));
+        QFile file(world);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.ini);
+        file.close();
+        const Outcome r = run({QStringLiteral("--settings"), world, design});
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        const QJsonObject dump = QJsonDocument::fromJson(r.out.toUtf8()).object();
+        EXPECT_EQ(dump.value(QStringLiteral("errors")).toArray().size(), 0) << r.out.toStdString();
+        for (const auto& [name, value] : c.expected)
+            EXPECT_EQ(designer::test::dumpValue(dump, name), value) << name;
     }
 }
 

@@ -3,6 +3,7 @@
 // keeps the window open and leaves the file byte for byte as it was; start-up never
 // crashes, and a save keeps every line that is not one of the program's keys.
 #include "support/fixture.h"
+#include "support/ordinaryuser.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,17 +12,19 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
-#include <grp.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace designer {
 namespace {
 
+using testing::asOrdinaryUser;
+using testing::cannotDropRights;
 using testing::Designer;
+using testing::expectPassed;
+using testing::inChild;
 
 const QByteArray handFile = "; tuned by hand\r\n"
                             "[main]\r\n"
@@ -43,35 +46,6 @@ bool changeAndClose(Designer& d) {
 }
 
 // ---- Saves that fail --------------------------------------------------------------------
-
-constexpr uid_t nobody = 65534;
-constexpr int cannotDropRights = 77;
-
-// Runs check in a child process, so that what it changes of the process (its rights, its
-// limits, its working folder) stays there. Gives check's result, 0 for success.
-int inChild(const std::function<int()>& check) {
-    const pid_t child = fork();
-    if (child == 0)
-        _exit(check());
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child)
-        return cannotDropRights;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-// Runs check with the rights of an ordinary user: as the superuser, whom permission bits
-// don't stop, in a child process that has become "nobody"; otherwise right here. Gives
-// check's result, 0 for success.
-int asOrdinaryUser(const std::function<int()>& check) {
-    if (geteuid() != 0)
-        return check();
-    return inChild([&] {
-        if (setgroups(0, nullptr) != 0 || setresgid(nobody, nobody, nobody) != 0 ||
-            setresuid(nobody, nobody, nobody) != 0)
-            return cannotDropRights;
-        return check();
-    });
-}
 
 // Stops every write of the process past the first 512 bytes of a file, as a full disk does.
 void limitFileSize() {
@@ -111,12 +85,6 @@ int saveFailsAndChangesNothing(Designer& d, const QByteArray& before) {
         return 6;
     }
     return 0;
-}
-
-void expectPassed(int result) {
-    if (result == cannotDropRights)
-        GTEST_SKIP() << "the child process can't take the rights or the limit the check needs";
-    EXPECT_EQ(result, 0) << "failed check " << result << " (see the standard error)";
 }
 
 // The folder and the file open to the user nobody (the temporary folder is its owner's

@@ -1,5 +1,6 @@
 #include "numbers/errors.h"
 #include "settings/inifile.h"
+#include "support/ordinaryuser.h"
 #include "support/printing.h"
 
 #include <QDir>
@@ -206,7 +207,7 @@ QString failure(const std::function<void()>& action) {
     return QStringLiteral("<no error>");
 }
 
-class IniFileTest : public testing::Test {
+class IniFileTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
     QString path(const QString& name = QStringLiteral("world.ini")) const {
@@ -398,7 +399,7 @@ const FailureCase failureCases[] = {
      }},
 };
 
-class UpdateFailure : public testing::TestWithParam<FailureCase> {
+class UpdateFailure : public ::testing::TestWithParam<FailureCase> {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
@@ -417,47 +418,55 @@ protected:
     QString folder_;
 };
 
+// The cases that rely on permission bits run as the user nobody when the tests run as the
+// superuser, whom the bits don't stop.
 TEST_P(UpdateFailure, RaisesAndLeavesTheFileAsItWas) {
     const FailureCase& c = GetParam();
-    if (c.permissionBits && geteuid() == 0)
-        GTEST_SKIP() << "running as root, where permission bits don't stop writing";
-    const QString p = c.prepare(folder_);
-    const QStringList entries = QDir(folder_).entryList(QDir::AllEntries | QDir::Hidden);
+    const auto check = [&] {
+        const QString p = c.prepare(folder_);
+        const QStringList entries = QDir(folder_).entryList(QDir::AllEntries | QDir::Hidden);
 
-    IniFile ini(p);
-    ini.writeString(u"a", u"k", QStringLiteral("2"));
-    ini.writeString(u"b", u"k", QStringLiteral("3"));
-    EXPECT_EQ(failure([&] { ini.updateFile(); }), QStringLiteral("Unable to write to ") + p);
+        IniFile ini(p);
+        ini.writeString(u"a", u"k", QStringLiteral("2"));
+        ini.writeString(u"b", u"k", QStringLiteral("3"));
+        EXPECT_EQ(failure([&] { ini.updateFile(); }), QStringLiteral("Unable to write to ") + p);
 
-    // Nothing changed on disk: the same entries, no temporary file left, the same bytes.
-    TearDown();
-    EXPECT_EQ(QDir(folder_).entryList(QDir::AllEntries | QDir::Hidden), entries);
-    if (c.hasFile)
-        EXPECT_EQ(fileBytes(p), beforeBytes);
+        // Nothing changed on disk: the same entries, no temporary file left, the same bytes.
+        TearDown();
+        EXPECT_EQ(QDir(folder_).entryList(QDir::AllEntries | QDir::Hidden), entries);
+        if (c.hasFile)
+            EXPECT_EQ(fileBytes(p), beforeBytes);
+        else
+            EXPECT_FALSE(QFileInfo(p).isFile());
+    };
+    if (!c.permissionBits)
+        check();
     else
-        EXPECT_FALSE(QFileInfo(p).isFile());
+        testing::expectPassed(testing::gtestChecksAsOrdinaryUser(check, {dir_.path(), folder_}));
 }
 
-INSTANTIATE_TEST_SUITE_P(IniFile, UpdateFailure, testing::ValuesIn(failureCases),
-                         [](const testing::TestParamInfo<FailureCase>& row) {
+INSTANTIATE_TEST_SUITE_P(IniFile, UpdateFailure, ::testing::ValuesIn(failureCases),
+                         [](const ::testing::TestParamInfo<FailureCase>& row) {
                              return std::string(row.param.name);
                          });
 
 // A folder that takes no new file but holds a writable file: the file is written in place,
 // the same file with the new bytes, and nothing else appears in the folder.
 TEST_F(IniFileTest, UpdateWritesInPlaceWhereTheFolderIsNotWritable) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "running as root, where permission bits don't stop writing";
-    putFile(path(), "[a]\nk=1\n");
-    const QString folder = QFileInfo(path()).path();
-    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
-    const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden);
-    IniFile ini(path());
-    ini.writeString(u"a", u"k", QStringLiteral("2"));
-    EXPECT_EQ(failure([&] { ini.updateFile(); }), QStringLiteral("<no error>"));
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    EXPECT_EQ(fileBytes(path()), QByteArray("[a]\nk=2\n"));
-    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden), entries);
+    testing::expectPassed(testing::gtestChecksAsOrdinaryUser(
+        [&] {
+            putFile(path(), "[a]\nk=1\n");
+            const QString folder = QFileInfo(path()).path();
+            ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+            const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden);
+            IniFile ini(path());
+            ini.writeString(u"a", u"k", QStringLiteral("2"));
+            EXPECT_EQ(failure([&] { ini.updateFile(); }), QStringLiteral("<no error>"));
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            EXPECT_EQ(fileBytes(path()), QByteArray("[a]\nk=2\n"));
+            EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden), entries);
+        },
+        {dir_.path()}));
 }
 
 } // namespace

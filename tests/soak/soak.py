@@ -5,8 +5,9 @@
 
 Each run writes a script of N random actions (edits with any text, typing, erasing, slider
 moves, body-type picks, a dump now and then, a confirmed close at the end), runs it in a
-fresh folder and fails when the program does not end with exit code 0 or prints anything
-on its standard error (a sanitizer report included). The script of a failed run is kept.
+fresh folder and fails when the program does not end with exit code 0, prints anything
+on its standard error (a sanitizer report included) or does not show the window closed in
+the dump after the confirmed close. The script of a failed run is kept.
 """
 import argparse
 import json
@@ -96,16 +97,21 @@ def main():
             result = run(args.program, script, folder)
         stderr = result.stderr.decode(errors="replace")
         dumps = result.stdout.decode(errors="replace").splitlines()
+        failure = None
         if result.returncode != 0 or stderr:
+            failure = f"exit code {result.returncode}\n{stderr[-4000:]}"
+        else:
+            closed = json.loads(dumps[-1]).get("closed") if dumps else "no dump"
+            if closed is not True:
+                failure = f"the last dump after the confirmed close shows closed: {closed}"
+        if failure:
             kept = os.path.abspath(f"soak-failed-{seed + n}.ud")
             with open(kept, "w", encoding="utf-8", errors="surrogatepass") as f:
                 f.write(script)
-            print(f"soak run {n} (seed {seed + n}) FAILED with exit code {result.returncode}; "
-                  f"script kept in {kept}\n{stderr[-4000:]}")
+            print(f"soak run {n} (seed {seed + n}) FAILED: {failure}\nscript kept in {kept}")
             return 1
-        last = json.loads(dumps[-1])
         print(f"soak run {n} (seed {seed + n}): {args.actions} actions, exit 0, "
-              f"{len(dumps)} dumps, closed: {last['closed']}")
+              f"{len(dumps)} dumps, closed")
     return 0
 
 

@@ -169,7 +169,15 @@ TEST_F(BalanceRecovery, DeficitTooSmallForTheLifeIsRewrittenByTheNextChange) {
     slide(f->tbAkk, 2);
     ASSERT_EQ(txt(f->enerTotal), "9,6");
 
-    // 10,4 cancels the rest in decimals but not in binary: a deficit of about 8,7E-19.
+    // 10,4 cancels the rest in decimals but not in binary. The balance reads each flow's
+    // text into 80-bit extended precision (64-bit significand) and sums in the order hull,
+    // payload, reactor (the zero flows between add nothing). With u = 2^-60, the unit in
+    // the last place from 8 to 16:
+    //   -10,1 reads as -10,1 - 0,4u; -0,3 as -0,3 - 0,0125u; 10,4 as R = 10,4 - 0,4u;
+    //   hull + payload = -10,4 - 0,8125u = -R - 0,8125u, which rounds to -R - u;
+    //   adding the reactor's R leaves -u = -2^-60 exactly.
+    // (Payload + reactor first would give -13 * 2^-64.) The field shows the double -2^-60 =
+    // -8,673617379884035472...E-19 with 15 significant digits: -8,67361737988404E-19.
     edit(f->koeffReactorEnergy, "10,4");
     EXPECT_EQ(errors(), Errors{invalidOperation});
     EXPECT_EQ(txt(f->enerReactor), "10,4");
