@@ -21,6 +21,14 @@ struct ScriptError {
     QString reason;
 };
 
+// The CSV column separator after a decimal separator: ";" after a decimal comma, so that
+// the numbers need no quotes, and "," otherwise.
+QChar csvColumnSeparator(QChar decimalSeparator);
+
+// One CSV row without its line end: the cells separated by columnSeparator, each quoted
+// when it holds the column separator, a quote or a line break.
+QString csvLine(const QStringList& cells, QChar columnSeparator);
+
 class ScriptDriver {
 public:
     struct Options {

@@ -657,6 +657,14 @@
         <source>Построится на 1 заводе за</source>
         <translation>Build time at 1 factory</translation>
     </message>
+    <message>
+        <source>характеристика</source>
+        <translation>characteristic</translation>
+    </message>
+    <message>
+        <source>разница</source>
+        <translation>difference</translation>
+    </message>
 </context>
 <context>
     <name>DesignFiles</name>
