@@ -262,6 +262,9 @@ QString ScriptDriver::commandDump(const std::optional<QString>& arguments, std::
     // A designer that was never started (check) has nothing to show.
     if (form_->state() == TFormDesigner::State::Creating)
         return {};
+    // Two designs are compared as they end, so a dump on the way shows nothing.
+    if (format_ == Options::Format::Diff)
+        return {};
     if (format_ == Options::Format::Design) {
         // One design after the other, with a blank line between them.
         const Design design(*form_);
@@ -436,7 +439,8 @@ QString ScriptDriver::runLine(const QString& line, std::ostream& out) {
 int ScriptDriver::run(std::istream& script, std::ostream& out, std::ostream& err,
                       const QString& name) {
     const std::string where = name.isEmpty() ? std::string() : escaped(name).toStdString() + ": ";
-    // In CSV and in designs the errors are told on the error stream as they arise.
+    // In CSV, in designs and in a comparison the errors are told on the error stream as
+    // they arise.
     const auto tellErrors = [&] {
         if (format_ == Options::Format::Json)
             return;

@@ -34,7 +34,9 @@ public:
     struct Options {
         std::optional<QString> settingsPath; // world.ini in the current directory if unset
         std::optional<QChar> separator;      // the locale's if unset
-        enum class Format { Json, Csv, Design } format = Format::Json;
+        // Diff runs two scripts and prints neither: the caller compares the states they
+        // leave (script/compare.h), and a dump prints nothing.
+        enum class Format { Json, Csv, Design, Diff } format = Format::Json;
     };
 
     // Starts a designer of its own, exactly as the window starts.
