@@ -1,5 +1,7 @@
 // unit-designer-script [--settings PATH] [--separator C] [--format json|csv|design] [SCRIPT...]
+// unit-designer-script [--settings PATH] [--separator C] --format diff|diff-csv A B
 #include "platform/regularfile.h"
+#include "script/compare.h"
 #include "script/escape.h"
 #include "script/scriptdriver.h"
 
@@ -15,7 +17,9 @@ using designer::ScriptDriver;
 
 namespace {
 const char* const usageLine = "usage: unit-designer-script [--settings PATH] [--separator C] "
-                              "[--format json|csv|design] [SCRIPT...]\n";
+                              "[--format json|csv|design] [SCRIPT...]\n"
+                              "       unit-designer-script [--settings PATH] [--separator C] "
+                              "--format diff|diff-csv A B\n";
 
 // A wrong command line: what is wrong, in one line, and exit code 2.
 int usage(const std::string& what) {
@@ -59,9 +63,11 @@ int help() {
                  "  --settings PATH     the settings file (default: world.ini in the current "
                  "folder)\n"
                  "  --separator C       the decimal separator (default: the locale's)\n"
-                 "  --format FORMAT     json (default), csv (one table for all scripts) or "
-                 "design\n"
-                 "                      (the canonical design at each dump)\n"
+                 "  --format FORMAT     json (default), csv (one table for all scripts), design\n"
+                 "                      (the canonical design at each dump), diff or diff-csv\n"
+                 "                      (the characteristics of the states that designs A and B\n"
+                 "                      leave at their ends, with the difference B - A and the\n"
+                 "                      change in percent of A, as aligned text or as CSV)\n"
                  "  -h, --help          show this help and exit\n"
                  "  -v, --version       show the version and exit\n\n"
                  "Each SCRIPT runs from its own start-up; without one, standard input is read.\n"
@@ -77,6 +83,7 @@ int main(int argc, char** argv) {
     const std::vector<QByteArray> args(argv, argv + argc);
     ScriptDriver::Options options;
     std::vector<QByteArray> scriptPaths;
+    QByteArray formatName = "json";
     bool optionsEnded = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const QByteArray& arg = args[i];
@@ -93,12 +100,15 @@ int main(int argc, char** argv) {
             options.separator = sep.front();
         } else if (arg == "--format" && i + 1 < args.size()) {
             const QByteArray& format = args[++i];
+            formatName = format;
             if (format == "json")
                 options.format = ScriptDriver::Options::Format::Json;
             else if (format == "csv")
                 options.format = ScriptDriver::Options::Format::Csv;
             else if (format == "design")
                 options.format = ScriptDriver::Options::Format::Design;
+            else if (format == "diff" || format == "diff-csv")
+                options.format = ScriptDriver::Options::Format::Diff;
             else
                 return usage("unknown format " + shown(format, true));
         } else if (arg == "--help" || arg == "-h") {
@@ -115,6 +125,10 @@ int main(int argc, char** argv) {
         }
     }
 
+    const bool diff = options.format == ScriptDriver::Options::Format::Diff;
+    if (diff && scriptPaths.size() != 2)
+        return usage("format " + shown(formatName, true) + " needs exactly two designs");
+
     // Every script is read before the first one runs, so that a name that can't be read
     // stops the run before it has printed anything.
     std::vector<std::istringstream> scripts;
@@ -126,6 +140,29 @@ int main(int argc, char** argv) {
             return 2;
         }
         scripts.emplace_back(file.bytes.toStdString());
+    }
+
+    if (diff) {
+        // Each design runs from its own start-up on a designer of its own; the table
+        // compares the states they leave at their ends.
+        ScriptDriver first(options);
+        ScriptDriver second(options);
+        int code = 0;
+        ScriptDriver* drivers[] = {&first, &second};
+        for (std::size_t i = 0; i < 2; ++i) {
+            const int scriptCode = drivers[i]->run(scripts[i], std::cout, std::cerr,
+                                                   designer::decodeBytes(scriptPaths[i]));
+            if (scriptCode == 2)
+                return 2;
+            code = std::max(code, scriptCode);
+        }
+        const std::vector<designer::ComparedCharacteristic> rows =
+            designer::compareCharacteristics(first.form(), second.form());
+        const QString table = formatName == "diff-csv"
+                                  ? designer::comparisonCsv(rows, second.form().decimalSeparator())
+                                  : designer::comparisonText(rows);
+        std::cout << table.toStdString() << std::flush;
+        return code;
     }
 
     ScriptDriver driver(options);

@@ -134,11 +134,26 @@ void appendCsvField(QString& out, const QString& text, QChar columnSeparator) {
 }
 } // namespace
 
+QChar csvColumnSeparator(QChar decimalSeparator) {
+    return decimalSeparator == u',' ? QChar(u';') : QChar(u',');
+}
+
+QString csvLine(const QStringList& cells, QChar columnSeparator) {
+    QString out;
+    bool first = true;
+    for (const QString& cell : cells) {
+        if (!first)
+            out += columnSeparator;
+        first = false;
+        appendCsvField(out, cell, columnSeparator);
+    }
+    return out;
+}
+
 // Columns: the body type's index and name, every text field in the window's order, every
 // slider's position, the km/h label, the colour of the energy balance, the unsaved flag.
 QString ScriptDriver::csvHeader() const {
     const TFormDesigner& f = *form_;
-    const QChar sep = f.decimalSeparator() == u',' ? QChar(u';') : QChar(u',');
     QStringList columns{QStringLiteral("body"), QStringLiteral("bodyName")};
     for (const TextField* field : f.textFields())
         columns << QString::fromLatin1(field->name());
@@ -146,18 +161,11 @@ QString ScriptDriver::csvHeader() const {
         columns << QString::fromLatin1(slider->name());
     columns << QStringLiteral("LabelMaxSpeepKM") << QStringLiteral("enerTotalColor")
             << QStringLiteral("modified");
-    QString out;
-    for (const QString& column : columns) {
-        if (!out.isEmpty())
-            out += sep;
-        appendCsvField(out, column, sep);
-    }
-    return out;
+    return csvLine(columns, csvColumnSeparator(f.decimalSeparator()));
 }
 
 QString ScriptDriver::csvRow() const {
     const TFormDesigner& f = *form_;
-    const QChar sep = f.decimalSeparator() == u',' ? QChar(u';') : QChar(u',');
     QStringList cells{QString::number(f.cbBody.itemIndex()),
                       f.cbBody.items().value(f.cbBody.itemIndex())};
     for (const TextField* field : f.textFields())
@@ -166,15 +174,7 @@ QString ScriptDriver::csvRow() const {
         cells << QString::number(slider->position());
     cells << f.LabelMaxSpeepKM.caption() << QString::fromLatin1(colorName(f.enerTotal.color()))
           << QString::fromLatin1(boolText(f.modified));
-    QString out;
-    bool first = true;
-    for (const QString& cell : cells) {
-        if (!first)
-            out += sep;
-        first = false;
-        appendCsvField(out, cell, sep);
-    }
-    return out;
+    return csvLine(cells, csvColumnSeparator(f.decimalSeparator()));
 }
 
 QString ScriptDriver::dump() {
@@ -261,6 +261,9 @@ QString ScriptDriver::commandDump(const std::optional<QString>& arguments, std::
         return QStringLiteral("dump takes no arguments");
     // A designer that was never started (check) has nothing to show.
     if (form_->state() == TFormDesigner::State::Creating)
+        return {};
+    // Two designs are compared as they end, so a dump on the way shows nothing.
+    if (format_ == Options::Format::Diff)
         return {};
     if (format_ == Options::Format::Design) {
         // One design after the other, with a blank line between them.
@@ -436,7 +439,8 @@ QString ScriptDriver::runLine(const QString& line, std::ostream& out) {
 int ScriptDriver::run(std::istream& script, std::ostream& out, std::ostream& err,
                       const QString& name) {
     const std::string where = name.isEmpty() ? std::string() : escaped(name).toStdString() + ": ";
-    // In CSV and in designs the errors are told on the error stream as they arise.
+    // In CSV, in designs and in a comparison the errors are told on the error stream as
+    // they arise.
     const auto tellErrors = [&] {
         if (format_ == Options::Format::Json)
             return;

@@ -21,12 +21,22 @@ struct ScriptError {
     QString reason;
 };
 
+// The CSV column separator after a decimal separator: ";" after a decimal comma, so that
+// the numbers need no quotes, and "," otherwise.
+QChar csvColumnSeparator(QChar decimalSeparator);
+
+// One CSV row without its line end: the cells separated by columnSeparator, each quoted
+// when it holds the column separator, a quote or a line break.
+QString csvLine(const QStringList& cells, QChar columnSeparator);
+
 class ScriptDriver {
 public:
     struct Options {
         std::optional<QString> settingsPath; // world.ini in the current directory if unset
         std::optional<QChar> separator;      // the locale's if unset
-        enum class Format { Json, Csv, Design } format = Format::Json;
+        // Diff runs two scripts and prints neither: the caller compares the states they
+        // leave (script/compare.h), and a dump prints nothing.
+        enum class Format { Json, Csv, Design, Diff } format = Format::Json;
     };
 
     // Starts a designer of its own, exactly as the window starts.

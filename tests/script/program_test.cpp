@@ -29,12 +29,11 @@ struct Outcome {
 };
 
 // Runs the program in an empty folder, so that the world is the built-in one.
-Outcome run(const QStringList& arguments) {
+Outcome run(const QStringList& arguments, const QString& separator = QStringLiteral(",")) {
     QTemporaryDir folder;
     QProcess process;
     process.setWorkingDirectory(folder.path());
-    process.start(program,
-                  QStringList{QStringLiteral("--separator"), QStringLiteral(",")} + arguments);
+    process.start(program, QStringList{QStringLiteral("--separator"), separator} + arguments);
     Outcome result;
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
         return result;
@@ -142,6 +141,93 @@ TEST(Program, AFileThatCantBeRunStopsTheRunWithItsName) {
                                .arg(folder.filePath(QStringLiteral("none\\x1b[2J.ud"))));
 }
 
+// Two designs side by side, each from its own start-up, as the compare window shows them:
+// the scout (wheeled, hull 110 t, radar and accumulator) and the assault unit (tracked,
+// hull 300 t, reactor, shield and two rocket launchers).
+TEST(Program, DiffShowsTwoDesignsSideBySide) {
+    const QStringList designs{example("scout.ud"), example("assault.ud")};
+    const Outcome text =
+        run(QStringList{QStringLiteral("--format"), QStringLiteral("diff")} + designs);
+    ASSERT_EQ(text.code, 0) << text.err.toStdString();
+    EXPECT_EQ(text.err, QString());
+    const QStringList lines = text.out.split(u'\n');
+    // The header, its rule, a row for each of the 45 characteristics (the dumps print
+    // nothing).
+    ASSERT_EQ(lines.size(), 2 + 45 + 1) << text.out.toStdString();
+    EXPECT_EQ(lines.back(), QString());
+    // A line without the padding around its cells.
+    const auto simplified = [](const QString& line) {
+        QStringList cells = line.split(u'|');
+        for (QString& cell : cells)
+            cell = cell.trimmed();
+        return cells.join(u'|');
+    };
+    EXPECT_EQ(simplified(lines[0]), QStringLiteral("характеристика|A|B|разница|%"));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("-----"))) << lines[1].toStdString();
+    EXPECT_EQ(simplified(lines[2]), QStringLiteral("Тип кузова|Колесный|Траковый|-|-"));
+    EXPECT_EQ(simplified(lines[3]), QStringLiteral("Корпус: вес, т|110|300|190|172,727272727273"));
+    EXPECT_EQ(simplified(lines[5]),
+              QStringLiteral("Скорость, м/с|0,61|3,33|2,72|445,901639344262"));
+    // Every line of the table is as wide as the header: the columns are aligned.
+    for (qsizetype i = 1; i + 1 < lines.size(); ++i)
+        EXPECT_EQ(lines[i].size(), lines[0].size()) << lines[i].toStdString();
+
+    struct Case {
+        const char* separator;
+        const char* header;
+        const char* speed;
+        const char* radar;
+    };
+    const Case cases[] = {
+        {",", "характеристика;A;B;разница;%", "Скорость, м/с;0,61;3,33;2,72;445,901639344262",
+         "Радар: энергия, МДж/с;-15;0;15;100"},
+        {".", "характеристика,A,B,разница,%", "\"Скорость, м/с\",0.61,3.33,2.72,445.901639344262",
+         "\"Радар: энергия, МДж/с\",-15,0,15,100"},
+    };
+    for (const Case& c : cases) {
+        const Outcome csv =
+            run(QStringList{QStringLiteral("--format"), QStringLiteral("diff-csv")} + designs,
+                QString::fromUtf8(c.separator));
+        ASSERT_EQ(csv.code, 0) << csv.err.toStdString();
+        const QStringList rows = csv.out.split(QStringLiteral("\r\n"));
+        ASSERT_EQ(rows.size(), 1 + 45 + 1) << csv.out.toStdString();
+        EXPECT_EQ(rows[0], QString::fromUtf8(c.header));
+        EXPECT_EQ(rows[4], QString::fromUtf8(c.speed));
+        EXPECT_TRUE(rows.contains(QString::fromUtf8(c.radar))) << csv.out.toStdString();
+    }
+}
+
+// The state a design leaves at its end is compared, whatever it dumped on the way; an
+// error box of a design is told on standard error as in CSV, and a line that can't be
+// understood stops the run before the table.
+TEST(Program, DiffComparesTheStatesTheDesignsEndWith) {
+    QTemporaryDir folder;
+    const auto write = [&](const char* name, const char* text) {
+        const QString path = folder.filePath(QString::fromLatin1(name));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        return path;
+    };
+    const QString five = write("five.ud", "slide tbGun 5\ndump\n");
+    const QString ten =
+        write("ten.ud", "slide tbGun 7\ndump\nslide tbGun 10\nedit barrelGunCount x\n");
+    const QString bad = write("bad.ud", "slide tbGun 5\njump\n");
+
+    const Outcome r = run({QStringLiteral("--format"), QStringLiteral("diff-csv"), five, ten});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.err, QStringLiteral("error: 'x' is not a valid integer value.\n"));
+    const QStringList rows = r.out.split(QStringLiteral("\r\n"));
+    EXPECT_TRUE(rows.contains(QStringLiteral("Пушка: вес ствола, т;5;10;5;100")))
+        << r.out.toStdString();
+    EXPECT_TRUE(rows.contains(QStringLiteral("Пушка: стволов;1;x;-;-"))) << r.out.toStdString();
+
+    const Outcome stopped = run({QStringLiteral("--format"), QStringLiteral("diff"), five, bad});
+    EXPECT_EQ(stopped.code, 2);
+    EXPECT_EQ(stopped.out, QString());
+    EXPECT_EQ(stopped.err, bad + QStringLiteral(": line 2: unknown command 'jump'\n"));
+}
+
 // A script that is not a regular file, or one larger than 1 MiB, is refused at once with
 // its reason, before anything runs: a named pipe without a writer and a device that never
 // ends are never read.
@@ -201,6 +287,14 @@ TEST(CommandLine, HelpVersionAndWrongOptions) {
         {{QStringLiteral("--settings")}, QStringLiteral("option '--settings' needs a value")},
         {{QStringLiteral("--format"), QStringLiteral("xml")},
          QStringLiteral("unknown format 'xml'")},
+        // A comparison is of exactly two designs, checked before any is read.
+        {{QStringLiteral("--format"), QStringLiteral("diff")},
+         QStringLiteral("format 'diff' needs exactly two designs")},
+        {{QStringLiteral("--format"), QStringLiteral("diff"), QStringLiteral("a.ud")},
+         QStringLiteral("format 'diff' needs exactly two designs")},
+        {{QStringLiteral("--format"), QStringLiteral("diff-csv"), QStringLiteral("a.ud"),
+          QStringLiteral("b.ud"), QStringLiteral("c.ud")},
+         QStringLiteral("format 'diff-csv' needs exactly two designs")},
     };
     for (const auto& [arguments, reason] : wrong) {
         const Outcome r = run(arguments);

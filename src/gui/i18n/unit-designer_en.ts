@@ -661,6 +661,14 @@
         <source>не удалось записать временный файл с коэффициентами окна</source>
         <translation>the window&apos;s coefficients could not be written to a temporary file</translation>
     </message>
+    <message>
+        <source>характеристика</source>
+        <translation>characteristic</translation>
+    </message>
+    <message>
+        <source>разница</source>
+        <translation>difference</translation>
+    </message>
 </context>
 <context>
     <name>DesignFiles</name>
