@@ -6,6 +6,7 @@
 #include "gui/language.h"
 #include "gui/layout.h"
 #include "gui/messageboxes.h"
+#include "gui/scriptreasons.h"
 #include "platform/regularfile.h"
 #include "script/characteristics.h"
 #include "script/design.h"
@@ -316,7 +317,8 @@ bool DesignerWindow::openDesign(const QString& path) {
     const QString text = QString::fromUtf8(file.bytes);
     if (const std::optional<ScriptError> error = checkDesign(text)) {
         showError(DesignFiles::tr("Проект %1 не открыт: строка %2: %3")
-                      .arg(nativePath(path), QString::number(error->line), error->reason));
+                      .arg(nativePath(path), QString::number(error->line),
+                           translatedReason(error->reason)));
         return false;
     }
     if (!confirmDesignClose())
