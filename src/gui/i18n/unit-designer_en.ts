@@ -1700,6 +1700,13 @@
     </message>
 </context>
 <context>
+    <name>NumberField</name>
+    <message>
+        <source>&amp;Копировать</source>
+        <translation>&amp;Copy</translation>
+    </message>
+</context>
+<context>
     <name>ScriptReasons</name>
     <message>
         <source>неизвестная команда %1</source>
