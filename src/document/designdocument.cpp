@@ -24,6 +24,15 @@ public:
             document_.core_.restoreAndShow(after_);
         done_ = true;
     }
+    // Names the step again, in the language of the moment.
+    void name() {
+        const QString what = what_ ? what_() : QString();
+        if (from_.isNull() && to_.isNull())
+            setText(what);
+        else
+            setText(QStringLiteral("%1: %2 → %3").arg(what, from_, to_));
+    }
+
     int id() const override { return control_ > 0 ? control_ : -1; }
     bool mergeWith(const QUndoCommand* other) override {
         const auto* next = static_cast<const StateStep*>(other);
@@ -39,18 +48,11 @@ public:
     }
 
 private:
-    void name() {
-        if (from_.isNull() && to_.isNull())
-            setText(what_);
-        else
-            setText(QStringLiteral("%1: %2 → %3").arg(what_, from_, to_));
-    }
-
     DesignDocument& document_;
     TFormDesigner::Snapshot before_;
     TFormDesigner::Snapshot after_;
     int control_;
-    QString what_;
+    std::function<QString()> what_;
     QString from_;
     QString to_;
     bool mayMerge_;
@@ -82,12 +84,19 @@ void DesignDocument::userAction(const Step& step, const std::function<void()>& a
     mergeOpen_ = step.control;
 }
 
-void DesignDocument::replaceState(const TFormDesigner::Snapshot& state, const QString& what) {
+void DesignDocument::replaceState(const TFormDesigner::Snapshot& state,
+                                  std::function<QString()> what) {
     TFormDesigner::Snapshot before = core_.snapshot();
     core_.restoreAndShow(state);
     endMerge();
-    history_.push(new StateStep(*this, std::move(before), state, Step{0, what, {}}, QString(),
-                                QString(), false));
+    history_.push(new StateStep(*this, std::move(before), state, Step{0, std::move(what), {}},
+                                QString(), QString(), false));
+}
+
+void DesignDocument::renameSteps() {
+    // The history hands out its steps as const; each is a StateStep of this document.
+    for (int i = 0; i < history_.count(); ++i)
+        static_cast<StateStep*>(const_cast<QUndoCommand*>(history_.command(i)))->name();
 }
 
 void DesignDocument::markSaved(const QString& path) {

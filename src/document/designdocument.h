@@ -33,7 +33,9 @@ public:
         // Steps of the same control merge while the merge is open (a drag, a run of arrow
         // keys, the characters typed into one field); 0 never merges.
         int control = 0;
-        QString what;
+        // What changed, asked again whenever the steps are named anew (renameSteps), so
+        // that the names follow the window's language.
+        std::function<QString()> what;
         std::function<QString()> value;
     };
     // Runs one action of the user on the designer as one step of the history: the state
@@ -43,7 +45,9 @@ public:
     // (the control lost the keyboard, or another control was used).
     void endMerge() { mergeOpen_ = 0; }
     // Puts a whole state in place as one step (an opened design, a new one) named what.
-    void replaceState(const TFormDesigner::Snapshot& state, const QString& what);
+    void replaceState(const TFormDesigner::Snapshot& state, std::function<QString()> what);
+    // Names every step of the history anew: the window's language changed.
+    void renameSteps();
     QUndoStack& history() { return history_; }
 
     // ---- Saved or not -----------------------------------------------------------------

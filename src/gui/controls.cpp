@@ -3,12 +3,19 @@
 #include "gui/layout.h"
 
 #include <QAbstractItemView>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QStyledItemDelegate>
 #include <QWheelEvent>
 #include <algorithm>
@@ -19,6 +26,95 @@ namespace designer {
 
 NumberField::NumberField(const QString& text, QWidget* parent) : QLineEdit(text, parent) {
     setCursorPosition(0);
+    // The user's typing as well as the program's texts.
+    connect(this, &QLineEdit::textChanged, this, [this] { describeText(); });
+}
+
+bool NumberField::showsWholeText() const {
+    // The room QLineEdit draws its text in: the contents less the text margins and its
+    // own margin of 2 pixels on each side; it scrolls a text that needs more.
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QRect contents = style()
+                               ->subElementRect(QStyle::SE_LineEditContents, &option, this)
+                               .marginsRemoved(textMargins());
+    const int room = contents.width() - 2 * 2;
+    return fontMetrics().horizontalAdvance(text()) + 1 <= room;
+}
+
+void NumberField::describeText() {
+    // Setting the tooltip below comes back here; the texts are not all set yet.
+    if (describing_)
+        return;
+    const QScopedValueRollback guard(describing_, true);
+    // A text other than the one the field set last is the window's own.
+    if (toolTip() != shownHint_)
+        hint_ = toolTip();
+    if (accessibleDescription() != shownDescription_)
+        description_ = accessibleDescription();
+    const bool cut = !text().isEmpty() && !showsWholeText();
+    const auto withText = [&](const QString& own, const QString& separator) {
+        return !cut ? own : own.isEmpty() ? text() : own + separator + text();
+    };
+    shownHint_ = withText(hint_, QStringLiteral("\n"));
+    shownDescription_ = withText(description_, QStringLiteral(": "));
+    if (toolTip() != shownHint_)
+        setToolTip(shownHint_);
+    if (accessibleDescription() != shownDescription_)
+        setAccessibleDescription(shownDescription_);
+}
+
+namespace {
+bool isUndoOrRedo(const QKeyEvent* key) {
+    return key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
+           key->keyCombination() == QKeyCombination(Qt::CTRL | Qt::SHIFT, Qt::Key_Z) ||
+           key->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_Y);
+}
+} // namespace
+
+bool NumberField::event(QEvent* event) {
+    // Undo and redo are not taken here: the keys go to the window's shortcuts.
+    if (event->type() == QEvent::ShortcutOverride && isUndoOrRedo(static_cast<QKeyEvent*>(event)))
+        return QWidget::event(event);
+    // Qt gives a disabled widget no context menu of its own; the event still reaches it.
+    if (event->type() == QEvent::ContextMenu && !isEnabled()) {
+        showCopyMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
+        event->accept();
+        return true;
+    }
+    const bool handled = QLineEdit::event(event);
+    // The window has set its hint (QWidget does not pass this change to changeEvent).
+    if (event->type() == QEvent::ToolTipChange)
+        describeText();
+    return handled;
+}
+
+void NumberField::changeEvent(QEvent* event) {
+    QLineEdit::changeEvent(event);
+    switch (event->type()) {
+    case QEvent::LanguageChange:
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+        describeText();
+        break;
+    default:
+        break;
+    }
+}
+
+void NumberField::resizeEvent(QResizeEvent* event) {
+    QLineEdit::resizeEvent(event);
+    describeText();
+}
+
+void NumberField::showCopyMenu(const QPoint& globalPos) {
+    // A child of the window: a child of the disabled field would be disabled too.
+    auto* menu = new QMenu(window());
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const QString whole = text();
+    menu->addAction(QCoreApplication::translate("NumberField", "&Копировать"), menu,
+                    [whole] { QGuiApplication::clipboard()->setText(whole); });
+    menu->popup(globalPos);
 }
 
 void NumberField::showText(const QString& newText) {
@@ -38,21 +134,6 @@ void NumberField::focusOutEvent(QFocusEvent* event) {
     // the user will go on typing.
     if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
         setCursorPosition(0);
-}
-
-namespace {
-bool isUndoOrRedo(const QKeyEvent* key) {
-    return key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
-           key->keyCombination() == QKeyCombination(Qt::CTRL | Qt::SHIFT, Qt::Key_Z) ||
-           key->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_Y);
-}
-} // namespace
-
-bool NumberField::event(QEvent* event) {
-    // Not taken here, the keys go to the window's shortcuts.
-    if (event->type() == QEvent::ShortcutOverride && isUndoOrRedo(static_cast<QKeyEvent*>(event)))
-        return QWidget::event(event);
-    return QLineEdit::event(event);
 }
 
 void NumberField::keyPressEvent(QKeyEvent* event) {

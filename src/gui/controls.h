@@ -12,6 +12,14 @@ namespace designer {
 // A text field. A text that the program writes is shown from its first character: a
 // narrow field cuts the end of a number off, never its beginning or its sign. In the
 // field that the user is typing in, the cursor stays where the user left it.
+//
+// A text that the field cuts is whole in its tooltip and its accessible description,
+// after the hint and the description that the window gives the field; a field that shows
+// all of its text has the window's texts alone, so the pointer brings up no tooltip that
+// repeats what is in plain sight. The window sets its texts with setToolTip and
+// setAccessibleDescription, in any language, at any time: the field keeps them apart from
+// the text it adds. A right click on an output field, which is disabled so the user can't
+// select in it, opens a menu whose one entry copies the whole text.
 class NumberField : public QLineEdit {
 public:
     NumberField(const QString& text, QWidget* parent);
@@ -19,13 +27,29 @@ public:
     // Shows a text that the program wrote; nothing happens when it is already shown.
     void showText(const QString& newText);
 
+    // Whether the field's box shows the whole text.
+    bool showsWholeText() const;
+
 protected:
+    bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     // Leaving the field for another control shows its text from the start again.
     void focusOutEvent(QFocusEvent* event) override;
     // Undo and redo belong to the window, whose history holds the field's typing as one
-    // step: the field's own undo never takes the keys.
-    bool event(QEvent* event) override;
+    // step: the field's own undo never takes the keys (event() lets them pass).
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    // Brings the tooltip and the accessible description up to date with the text.
+    void describeText();
+    void showCopyMenu(const QPoint& globalPos);
+
+    QString hint_;             // the window's tooltip
+    QString description_;      // the window's accessible description
+    QString shownHint_;        // the tooltip as the field last set it
+    QString shownDescription_; // the description as the field last set it
+    bool describing_ = false;
 };
 
 // A slider. Up and Page Up move the thumb towards the minimum, Down and Page Down towards

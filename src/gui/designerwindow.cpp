@@ -555,7 +555,7 @@ bool DesignerWindow::runUserAction(const std::function<void()>& action,
     if (acting_)
         return false;
     const QScopedValueRollback<bool> running(acting_, true);
-    if (step.what.isEmpty())
+    if (!step.what)
         action();
     else
         document_->userAction(step, action);
@@ -568,7 +568,10 @@ DesignDocument::Step DesignerWindow::controlStep(const char* control,
     const layout::Accessible* names = layout::findAccessible(control);
     DesignDocument::Step step;
     step.control = row ? static_cast<int>(row - layout::controls.data()) + 1 : 0;
-    step.what = names && names->name ? translated(names->name) : QString::fromLatin1(control);
+    if (names && names->name)
+        step.what = [source = names->name] { return translated(source); };
+    else
+        step.what = [control] { return QString::fromLatin1(control); };
     step.value = std::move(value);
     return step;
 }

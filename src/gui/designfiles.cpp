@@ -6,6 +6,7 @@
 #include "gui/language.h"
 #include "gui/layout.h"
 #include "gui/messageboxes.h"
+#include "gui/scriptreasons.h"
 #include "platform/regularfile.h"
 #include "script/characteristics.h"
 #include "script/design.h"
@@ -276,6 +277,7 @@ void DesignerWindow::retranslateMenus() {
 void DesignerWindow::retranslateHistory() {
     if (!undoAction_)
         return;
+    document_->renameSteps();
     const QUndoStack& history = document_->history();
     const QString undo = history.undoText();
     const QString redo = history.redoText();
@@ -333,7 +335,8 @@ bool DesignerWindow::openDesign(const QString& path) {
     const QString text = QString::fromUtf8(file.bytes);
     if (const std::optional<ScriptError> error = checkDesign(text)) {
         showError(DesignFiles::tr("Проект %1 не открыт: строка %2: %3")
-                      .arg(nativePath(path), QString::number(error->line), error->reason));
+                      .arg(nativePath(path), QString::number(error->line),
+                           translatedReason(error->reason)));
         return false;
     }
     if (!confirmDesignClose())
@@ -356,7 +359,9 @@ bool DesignerWindow::openDesign(const QString& path) {
         // no other action starts in between. The whole open is one step of the history.
         const QScopedValueRollback<bool> running(acting_, true);
         DesignDocument::Step step;
-        step.what = DesignFiles::tr("открытие проекта %1").arg(QFileInfo(path).fileName());
+        step.what = [name = QFileInfo(path).fileName()] {
+            return DesignFiles::tr("открытие проекта %1").arg(name);
+        };
         document_->userAction(step, [&] {
             core_.restoreAndShow(startup);
             runDesign(core_, text);
@@ -385,7 +390,7 @@ bool DesignerWindow::newDesign() {
     state->modified = core_.modified;
     {
         const QScopedValueRollback<bool> running(acting_, true);
-        document_->replaceState(*state, DesignFiles::tr("новый проект"));
+        document_->replaceState(*state, [] { return DesignFiles::tr("новый проект"); });
     }
     document_->markSaved(QString());
     return true;

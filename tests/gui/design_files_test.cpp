@@ -154,6 +154,72 @@ private slots:
         QCOMPARE(f.dialogs.errors.size(), 2);
     }
 
+    // The reason of a bad line is Russian in the Russian window and the driver's own
+    // English in the English one, for every reason that a check of a design gives.
+    void badLineReasonInTheWindowsLanguage_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("russian");
+        QTest::newRow("command") << "fly 3"
+                                 << "неизвестная команда 'fly'";
+        QTest::newRow("close") << "close yes"
+                               << "проект не может закрывать окно";
+        QTest::newRow("no field") << "edit"
+                                  << "команде edit нужно имя поля";
+        QTest::newRow("field") << "type koeffNothing 5"
+                               << "неизвестное поле 'koeffNothing'";
+        QTest::newRow("output") << "edit gunReloadTime 5"
+                                << "'gunReloadTime' — поле результата";
+        QTest::newRow("dump") << "dump all"
+                              << "у команды dump нет аргументов";
+        QTest::newRow("count") << "erase maxSpeed two"
+                               << "неверное число нажатий 'two'";
+        QTest::newRow("presses") << "erase maxSpeed 100001"
+                                 << "больше 100000 нажатий";
+        QTest::newRow("slide") << "slide"
+                               << "команде slide нужны имя ползунка и положение";
+        QTest::newRow("slider") << "slide tbNothing 5"
+                                << "неизвестный ползунок 'tbNothing'";
+        // The user's words keep their quotes and their spaces.
+        QTest::newRow("position") << "slide tbGun one two"
+                                  << "неверное положение 'one two'";
+        QTest::newRow("body type") << "select 9"
+                                   << "неверный тип кузова '9'";
+        QTest::newRow("close how") << "close maybe"
+                                   << "команде close нужно yes или no";
+        QTest::newRow("sweep") << "sweep tbGun"
+                               << "команде sweep нужны имя ползунка, FROM, TO и STEP";
+        QTest::newRow("number") << "sweep tbGun 0 %1 1"
+                                << "неверное число '%1'";
+        QTest::newRow("step 0") << "sweep tbGun 0 5 0"
+                                << "шаг не может быть 0";
+        QTest::newRow("away") << "sweep tbGun 0 5 -1"
+                              << "шаг -1 уводит от 5";
+        QTest::newRow("positions") << "sweep tbGun 0 200000 1"
+                                   << "больше 100000 положений";
+    }
+
+    void badLineReasonInTheWindowsLanguage() {
+        QFETCH(QString, line);
+        QFETCH(QString, russian);
+        FilesFixture f;
+        const QString text = QStringLiteral("select 2\n") + line + u'\n';
+        const QString path = f.write(QStringLiteral("bad.ud"), text);
+        const QString where = QDir::toNativeSeparators(path);
+        QVERIFY(!f.window->openDesign(path));
+        QCOMPARE(
+            f.dialogs.errors,
+            QStringList{QStringLiteral("Проект %1 не открыт: строка 2: %2").arg(where, russian)});
+
+        const std::optional<ScriptError> driver = checkDesign(text);
+        QVERIFY(driver);
+        const ScopedLanguage english(QStringLiteral("en"));
+        f.dialogs.errors.clear();
+        QVERIFY(!f.window->openDesign(path));
+        QCOMPARE(f.dialogs.errors,
+                 QStringList{QStringLiteral("The design %1 was not opened: line 2: %2")
+                                 .arg(where, driver->reason)});
+    }
+
     // A named pipe, a folder and a file over 1 MiB are refused at once with the reason in
     // the error box; the unit stays as it was.
     void filesThatAreNotDesignsAreRefusedAtOnce() {

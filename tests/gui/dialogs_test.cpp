@@ -221,8 +221,9 @@ private slots:
         QCOMPARE(shown.title, QStringLiteral("window_dialogs_tests"));
         QCOMPARE(shown.text, QStringLiteral("Сохранить изменения в проекте «tank.ud»?"));
         QCOMPARE(shown.icon, QMessageBox::Question);
-        QCOMPARE(shown.defaultButton, QStringLiteral("&Yes"));
-        QCOMPARE(shown.escapeButton, QStringLiteral("Cancel"));
+        // Qt's own buttons speak the window's language.
+        QCOMPARE(shown.defaultButton, QStringLiteral("&Да"));
+        QCOMPARE(shown.escapeButton, QStringLiteral("Отмена"));
     }
 
     // The two warnings before a design is saved inexactly and before coefficients changed
@@ -254,7 +255,7 @@ private slots:
                 : boxes.confirmInexact(nullptr, {QStringLiteral("a"), QStringLiteral("b")});
         QCOMPARE(result, goOn);
         QCOMPARE(shown.title, QStringLiteral("window_dialogs_tests"));
-        QCOMPARE(shown.defaultButton, QStringLiteral("Cancel"));
+        QCOMPARE(shown.defaultButton, QStringLiteral("Отмена"));
         QVERIFY2(shown.text.contains(discardQuestion ? QStringLiteral("world.ini")
                                                      : QStringLiteral("не всё так")),
                  qPrintable(shown.text));

@@ -1,6 +1,7 @@
 // The window's language: Russian whatever the locale (this test runs under an English
-// one), English when the user chooses it, at start or while the window is open; the
-// numbers, the error messages and the boxes' fixed English words stay as they are.
+// one), English when the user chooses it, at start or while the window is open; Qt's own
+// texts follow it; the numbers, the error messages and the save question's fixed English
+// words stay as they are.
 #include "gui/layout.h"
 #include "settings/bodytypes.h"
 #include "windowtest.h"
@@ -11,7 +12,9 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMenu>
@@ -190,6 +193,9 @@ private slots:
     void russianWhateverTheLocale() {
         QCOMPARE(QLocale::system().language(), QLocale::English);
         QCOMPARE(language(), QStringLiteral("ru"));
+        // Qt's own texts too, before any choice of language.
+        QLineEdit edit;
+        QCOMPARE(contextMenu(&edit).value(3), QStringLiteral("&Копировать"));
         // A language that the program doesn't know leaves the window Russian.
         ScopedLanguage::use(QStringLiteral("de"));
         QCOMPARE(language(), QStringLiteral("ru"));
@@ -415,7 +421,84 @@ private slots:
         QCOMPARE(chartTexts(*charts), russianCharts);
     }
 
+    // Qt's own texts follow the window's language: the standard buttons of the program's
+    // boxes, the line edits' context menus and the file dialogs, Russian under this
+    // English locale; English after the switch; Russian again after switching back.
+    void qtTextsFollowTheLanguage() {
+        WindowFixture f;
+        QVERIFY(f.show());
+        const QStringList russian{"&Отменить действие", "&Повторить действие", "&Вырезать",
+                                  "&Копировать",        "В&ставить",           "Удалить",
+                                  "Выделить всё"};
+        const QStringList english{"&Undo",  "&Redo",  "Cu&t",      "&Copy",
+                                  "&Paste", "Delete", "Select All"};
+        QCOMPARE(designBoxButtons(), (QStringList{"&Да", "&Нет", "Отмена"}));
+        QCOMPARE(contextMenu(f.edit("maxSpeed")), russian);
+        QCOMPARE(openButton(), QStringLiteral("&Открыть"));
+
+        ScopedLanguage::use(QStringLiteral("en"));
+        QCOMPARE(designBoxButtons(), (QStringList{"&Yes", "&No", "Cancel"}));
+        QCOMPARE(contextMenu(f.edit("maxSpeed")), english);
+        QCOMPARE(openButton(), QStringLiteral("&Open"));
+
+        ScopedLanguage::use(QStringLiteral("ru"));
+        QCOMPARE(designBoxButtons(), (QStringList{"&Да", "&Нет", "Отмена"}));
+        QCOMPARE(contextMenu(f.edit("maxSpeed")), russian);
+    }
+
+    // Without Qt's translations the Russian window works as before, with Qt's English.
+    void withoutQtsTranslations() {
+        QTemporaryDir empty;
+        setQtTranslationsFolder(empty.path());
+        WindowFixture f;
+        QVERIFY(f.show());
+        QCOMPARE(f.window->windowTitle(), QStringLiteral("Проектирование юнитов"));
+        QCOMPARE(designBoxButtons(), (QStringList{"&Yes", "&No", "Cancel"}));
+        QCOMPARE(contextMenu(f.edit("maxSpeed")).value(3), QStringLiteral("&Copy"));
+        ScopedLanguage::use(QStringLiteral("en"));
+        ScopedLanguage::use(QStringLiteral("ru"));
+        QCOMPARE(f.window->windowTitle(), QStringLiteral("Проектирование юнитов"));
+        QVERIFY(f.dialogs.errors.isEmpty());
+        setQtTranslationsFolder({});
+        QCOMPARE(designBoxButtons(), (QStringList{"&Да", "&Нет", "Отмена"}));
+    }
+
 private:
+    // The buttons of the real question before a design is closed, read while it is open;
+    // Cancel closes it.
+    static QStringList designBoxButtons() {
+        QStringList texts;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            for (const auto button : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel})
+                texts << box->button(button)->text();
+            box->button(QMessageBox::Cancel)->click();
+        });
+        DesignFileBoxes boxes;
+        const auto answer = boxes.askSaveDesign(nullptr, QStringLiteral("tank"));
+        return answer == DesignFileDialogs::Answer::Cancel ? texts : QStringList();
+    }
+
+    // The entries of a line edit's context menu, without their shortcuts.
+    static QStringList contextMenu(QLineEdit* edit) {
+        const std::unique_ptr<QMenu> menu(edit->createStandardContextMenu());
+        QStringList texts;
+        for (const QAction* action : menu->actions())
+            if (!action->isSeparator())
+                texts << action->text().section(u'\t', 0, 0);
+        return texts;
+    }
+
+    // The accept button of the open dialog, the file dialog of Qt that the window uses.
+    static QString openButton() {
+        QFileDialog dialog(nullptr, QStringLiteral("x"));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        return dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open)->text();
+    }
+
     // A six-legged walker with a gun and a typed maximum speed, made as a user makes it.
     static void design(WindowFixture& f) {
         auto* selector = f.widget<QComboBox>("cbBody");

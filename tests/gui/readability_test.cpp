@@ -8,6 +8,8 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleValueInterface>
+#include <QClipboard>
+#include <QMenu>
 #include <QSet>
 #include <QStyleOptionComboBox>
 #include <cmath>
@@ -105,6 +107,13 @@ void buildWalker(WindowFixture& f) {
     f.slider("tbRocket")->setFocus();
     for (int i = 0; i < 3; ++i)
         QTest::keyClick(f.slider("tbRocket"), Qt::Key_Right);
+}
+
+// A right click on a widget, sent to the window as the window system sends it: Qt finds the
+// widget under the pointer and gives it the context menu event.
+void rightClick(const WindowFixture& f, QWidget* w) {
+    const QPoint at = w->mapTo(f.window.get(), QPoint(5, 5));
+    QTest::mouseClick(f.window->windowHandle(), Qt::RightButton, Qt::NoModifier, at);
 }
 
 // A dark colour scheme of the desktop.
@@ -324,6 +333,83 @@ private slots:
         QCOMPARE(QAccessible::queryAccessibleInterface(f.window->control("cbBody"))
                      ->text(QAccessible::Value),
                  QStringLiteral("Колесный"));
+    }
+
+    // A number that its field cuts is whole in the tooltip and the accessible description,
+    // after the window's own texts; once it fits again, the window's texts are alone.
+    void cutNumbersAreWholeInTooltipAndDescription() {
+        WindowFixture f;
+        QVERIFY(f.show());
+        QLineEdit* reload = f.edit("gunReloadTime");
+        const QString description = reload->accessibleDescription();
+        QVERIFY(!description.isEmpty());
+        QCOMPARE(reload->toolTip(), QString());
+        const auto spoken = [](QWidget* w) {
+            return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Description);
+        };
+
+        buildWalker(f);
+        const QString whole = QStringLiteral("13,3333333333333");
+        QCOMPARE(reload->text(), whole);
+        QVERIFY(reload->fontMetrics().horizontalAdvance(whole) > reload->width());
+        QCOMPARE(reload->toolTip(), whole);
+        QCOMPARE(reload->accessibleDescription(), description + QStringLiteral(": ") + whole);
+        QCOMPARE(spoken(reload), reload->accessibleDescription());
+        // A number that fits adds nothing.
+        QVERIFY(f.text("gunPower").size() <= 3);
+        QCOMPARE(f.edit("gunPower")->toolTip(), QString());
+
+        // A field with a hint keeps it, in the language of the window, and the number
+        // follows the user's typing.
+        QLineEdit* regress = f.edit("koeffMaxSpeedRegress");
+        const QString hint = regress->toolTip();
+        const QString regressDescription = regress->accessibleDescription();
+        QVERIFY(!hint.isEmpty());
+        retype(regress, QStringLiteral("0,0155555"));
+        QCOMPARE(regress->toolTip(), hint + QStringLiteral("\n0,0155555"));
+        {
+            const ScopedLanguage english(QStringLiteral("en"));
+            QCOMPARE(regress->toolTip(),
+                     QStringLiteral("The unit's maximum speed depends on its mass\n0,0155555"));
+            QVERIFY(reload->accessibleDescription().endsWith(QStringLiteral("”: ") + whole));
+        }
+        QCOMPARE(regress->toolTip(), hint + QStringLiteral("\n0,0155555"));
+        QCOMPARE(reload->accessibleDescription(), description + QStringLiteral(": ") + whole);
+        // Back to a number that fits: the window's texts alone again.
+        retype(regress, QStringLiteral("0,01"));
+        QCOMPARE(regress->toolTip(), hint);
+        QCOMPARE(regress->accessibleDescription(), regressDescription);
+    }
+
+    // An output field can't be selected; a right click offers to copy its whole number,
+    // and the field stays as it was.
+    void outputFieldsCopyTheirWholeNumber() {
+        WindowFixture f;
+        QVERIFY(f.show());
+        buildWalker(f);
+        QLineEdit* reload = f.edit("gunReloadTime");
+        QVERIFY(!reload->isEnabled());
+        QGuiApplication::clipboard()->clear();
+        rightClick(f, reload);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QCOMPARE(menu->actions().size(), qsizetype(1));
+        QCOMPARE(menu->actions().front()->text(), QStringLiteral("&Копировать"));
+        menu->actions().front()->trigger();
+        menu->close();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("13,3333333333333"));
+        QVERIFY(!reload->isEnabled());
+        QCOMPARE(reload->text(), QStringLiteral("13,3333333333333"));
+        QVERIFY(f.dialogs.errors.isEmpty());
+
+        const ScopedLanguage english(QStringLiteral("en"));
+        rightClick(f, f.edit("enerBody"));
+        menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QCOMPARE(menu->actions().front()->text(), QStringLiteral("&Copy"));
+        menu->actions().front()->trigger();
+        menu->close();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("-160,05"));
     }
 };
 

@@ -1751,4 +1751,86 @@
         <translation>&amp;No</translation>
     </message>
 </context>
+<context>
+    <name>NumberField</name>
+    <message>
+        <source>&amp;Копировать</source>
+        <translation>&amp;Copy</translation>
+    </message>
+</context>
+<context>
+    <name>ScriptReasons</name>
+    <message>
+        <source>неизвестная команда %1</source>
+        <translation>unknown command %1</translation>
+    </message>
+    <message>
+        <source>проект не может закрывать окно</source>
+        <translation>a design does not close the window</translation>
+    </message>
+    <message>
+        <source>неизвестное поле %1</source>
+        <translation>unknown field %1</translation>
+    </message>
+    <message>
+        <source>у команды dump нет аргументов</source>
+        <translation>dump takes no arguments</translation>
+    </message>
+    <message>
+        <source>неверное число нажатий %1</source>
+        <translation>bad count %1</translation>
+    </message>
+    <message>
+        <source>больше %1 нажатий</source>
+        <translation>more than %1 presses</translation>
+    </message>
+    <message>
+        <source>команде slide нужны имя ползунка и положение</source>
+        <translation>slide needs a slider name and a position</translation>
+    </message>
+    <message>
+        <source>неизвестный ползунок %1</source>
+        <translation>unknown slider %1</translation>
+    </message>
+    <message>
+        <source>неверное положение %1</source>
+        <translation>bad position %1</translation>
+    </message>
+    <message>
+        <source>неверный тип кузова %1</source>
+        <translation>bad body type %1</translation>
+    </message>
+    <message>
+        <source>команде close нужно yes или no</source>
+        <translation>close takes yes or no</translation>
+    </message>
+    <message>
+        <source>команде sweep нужны имя ползунка, FROM, TO и STEP</source>
+        <translation>sweep needs a slider name, FROM, TO and STEP</translation>
+    </message>
+    <message>
+        <source>неверное число %1</source>
+        <translation>bad number %1</translation>
+    </message>
+    <message>
+        <source>шаг не может быть 0</source>
+        <translation>the step must not be 0</translation>
+    </message>
+    <message>
+        <source>шаг %1 уводит от %2</source>
+        <translation>step %1 leads away from %2</translation>
+    </message>
+    <message>
+        <source>больше %1 положений</source>
+        <translation>more than %1 positions</translation>
+    </message>
+    <message>
+        <source>команде %1 нужно имя поля</source>
+        <translation>%1 needs a field name</translation>
+    </message>
+    <message>
+        <source>%1 — поле результата</source>
+        <translation>%1 is an output field</translation>
+    </message>
+</context>
 </TS>
