@@ -156,6 +156,7 @@ DesignerWindow::DesignerWindow(DesignerWindowOptions options)
     // The connection goes with the document, which the window outlives while it closes.
     connect(qApp, &QApplication::focusChanged, document_.get(), &DesignDocument::endMerge);
     makeCharts_ = std::move(options.chartsWindow);
+    recent_ = std::make_unique<RecentDesigns>(options.recentFile);
     chartsAction_ = new QAction(this);
     chartsAction_->setObjectName(QStringLiteral("charts"));
     chartsAction_->setCheckable(true);

@@ -5,6 +5,7 @@
 
 #include "designer/formdesigner.h"
 #include "document/designdocument.h"
+#include "document/recentdesigns.h"
 
 #include <QWidget>
 #include <functional>
@@ -41,6 +42,8 @@ struct DesignerWindowOptions {
     DesignFileDialogs* fileDialogs = nullptr;
     // Creates the charts window (chartswindow/module.h); by default its module is loaded.
     std::function<QWidget*(QWidget& owner, TFormDesigner& core, qreal scale)> chartsWindow;
+    // Where the list of recent designs is kept; by default the program's user settings.
+    QString recentFile;
 };
 
 class DesignerWindow : public QWidget,
@@ -90,6 +93,8 @@ public:
     // A new design: the state start-up leaves under the coefficients the window holds, no
     // file; asks about an unsaved design first. Returns true when it was started.
     bool newDesign();
+    // Opens a design of the recent list; one whose file is gone leaves the list with a note.
+    bool openRecent(const QString& path);
     // The unit's characteristics onto the clipboard as a table (characteristic, value,
     // unit), and the state as the scripted driver's CSV (a header and one row).
     void copyAsTable();
@@ -149,6 +154,8 @@ private:
     void buildMenus();
     void retranslateMenus();
     void retranslateHistory();
+    void fillRecentMenu();
+    void showHistory();
     void updateTitle();
     // Asks whether to save the changed design, in use or never saved; false for Cancel (or
     // a failed save).
@@ -176,6 +183,9 @@ private:
     QMenuBar* menuBar_ = nullptr;
     QMenu* fileMenu_ = nullptr;
     QMenu* editMenu_ = nullptr;
+    QMenu* recentMenu_ = nullptr;
+    QAction* historyAction_ = nullptr;
+    std::unique_ptr<RecentDesigns> recent_;
     QMenu* viewMenu_ = nullptr;
     QMenu* languageMenu_ = nullptr;
     QAction* newAction_ = nullptr;
@@ -191,6 +201,7 @@ private:
     QAction* russianAction_ = nullptr;
     QAction* chartsAction_ = nullptr;
     std::unique_ptr<DesignDocument> document_;
+    std::unique_ptr<QWidget> historyWindow_; // the document's history; goes before it
     // After the core: it follows the core's actions until it goes.
     std::unique_ptr<QWidget> charts_;
 };

@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScopedValueRollback>
+#include <QUndoView>
 #include <QUrl>
 
 namespace designer {
@@ -181,6 +182,9 @@ void DesignerWindow::buildMenus() {
     });
     openAction_->setObjectName(QStringLiteral("openDesign"));
     openAction_->setShortcut(QKeySequence::Open);
+    recentMenu_ = fileMenu_->addMenu(QString());
+    recentMenu_->setObjectName(QStringLiteral("recentDesigns"));
+    connect(recentMenu_, &QMenu::aboutToShow, this, [this] { fillRecentMenu(); });
     saveAction_ = fileMenu_->addAction(QString(), this, [this] { saveDesign(); });
     saveAction_->setObjectName(QStringLiteral("saveDesign"));
     saveAction_->setShortcut(QKeySequence::Save);
@@ -226,6 +230,8 @@ void DesignerWindow::buildMenus() {
 
     viewMenu_ = menuBar_->addMenu(QString());
     viewMenu_->addAction(chartsAction());
+    historyAction_ = viewMenu_->addAction(QString(), this, [this] { showHistory(); });
+    historyAction_->setObjectName(QStringLiteral("history"));
     languageMenu_ = viewMenu_->addMenu(QString());
     auto* languages = new QActionGroup(this);
     languages->setExclusive(true);
@@ -256,6 +262,10 @@ void DesignerWindow::retranslateMenus() {
         return;
     fileMenu_->setTitle(DesignFiles::tr("&Файл"));
     newAction_->setText(DesignFiles::tr("&Новый проект"));
+    recentMenu_->setTitle(DesignFiles::tr("&Недавние проекты"));
+    historyAction_->setText(DesignFiles::tr("&История"));
+    if (historyWindow_)
+        historyWindow_->setWindowTitle(DesignFiles::tr("История"));
     openAction_->setText(DesignFiles::tr("&Открыть проект…"));
     saveAction_->setText(DesignFiles::tr("&Сохранить проект"));
     saveAsAction_->setText(DesignFiles::tr("Сохранить проект &как…"));
@@ -271,6 +281,50 @@ void DesignerWindow::retranslateMenus() {
     englishAction_->setChecked(english);
     russianAction_->setChecked(!english);
     updateTitle();
+}
+
+// The recent designs, newest first, each with its number and its file's name; the whole
+// path is its hint.
+void DesignerWindow::fillRecentMenu() {
+    recentMenu_->clear();
+    const QStringList paths = recent_->paths();
+    if (paths.isEmpty()) {
+        recentMenu_->addAction(DesignFiles::tr("(пусто)"))->setEnabled(false);
+        return;
+    }
+    for (int i = 0; i < paths.size(); ++i) {
+        const QString path = paths[i];
+        QAction* entry = recentMenu_->addAction(
+            QStringLiteral("&%1 %2").arg((i + 1) % 10).arg(QFileInfo(path).fileName()), this,
+            [this, path] { openRecent(path); });
+        entry->setToolTip(nativePath(path));
+        entry->setStatusTip(nativePath(path));
+    }
+}
+
+bool DesignerWindow::openRecent(const QString& path) {
+    if (!QFileInfo::exists(path)) {
+        recent_->remove(path);
+        showError(
+            DesignFiles::tr("Проекта %1 больше нет; он убран из недавних.").arg(nativePath(path)));
+        return false;
+    }
+    return openDesign(path);
+}
+
+// The history of the steps, in a window of its own built the first time it is asked for;
+// a click on a step goes back (or forward) to it.
+void DesignerWindow::showHistory() {
+    if (!historyWindow_) {
+        auto* view = new QUndoView(&document_->history(), this);
+        view->setWindowFlag(Qt::Window);
+        view->setWindowTitle(DesignFiles::tr("История"));
+        view->setEmptyLabel(DesignFiles::tr("<начало>"));
+        view->resize(scaled(320), scaled(400));
+        historyWindow_.reset(view);
+    }
+    historyWindow_->show();
+    historyWindow_->raise();
 }
 
 // The names of the steps that undo and redo would take back or do again.
@@ -368,6 +422,7 @@ bool DesignerWindow::openDesign(const QString& path) {
         });
     }
     document_->markSaved(QFileInfo(path).absoluteFilePath());
+    recent_->add(designPath());
     return true;
 }
 
@@ -420,6 +475,7 @@ bool DesignerWindow::saveDesignTo(const QString& path) {
         return false;
     }
     document_->markSaved(QFileInfo(path).absoluteFilePath());
+    recent_->add(designPath());
     return true;
 }
 

@@ -32,6 +32,8 @@ fi
 # A fresh working folder: the program reads and writes world.ini there.
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The program's own settings (the recent designs) go there too, not to the user's.
+export XDG_CONFIG_HOME=$work/config
 
 # Whether the window's Motif frame hints offer moving and closing but neither resizing
 # nor maximising.

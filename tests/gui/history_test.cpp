@@ -1,9 +1,12 @@
 // The window as a document editor: undo and redo of the user's steps (the window looks as it
 // did before the step), typing and key runs as one step, the title's mark of an unsaved
 // design, the question about a design never saved, and a new design.
+#include "document/recentdesigns.h"
 #include "windowtest.h"
 
+#include <QMenu>
 #include <QMenuBar>
+#include <QUndoView>
 
 using namespace designer;
 using namespace designer::test;
@@ -88,6 +91,7 @@ private slots:
         options.fileDialogs = &files;
         options.settingsPath = f.dir.filePath(QStringLiteral("world.ini"));
         options.dpi = 120;
+        options.recentFile = f.dir.filePath(QStringLiteral("recent.ini"));
         f.window = std::make_unique<DesignerWindow>(options);
         QVERIFY(f.show());
         // Nothing changed: nothing asked.
@@ -130,6 +134,60 @@ private slots:
         // One step back is the unit before New.
         f.window->document().history().undo();
         QCOMPARE(f.slider("tbReactor")->value(), 1);
+    }
+
+    // Designs opened or saved are listed newest first, ten at most; one whose file is gone
+    // leaves the list with a note when it is picked.
+    void recentDesigns() {
+        HistoryFixture f;
+        QVERIFY(f.show());
+        QStringList paths;
+        for (int i = 0; i < 12; ++i) {
+            const QString path = f.dir.filePath(QStringLiteral("unit%1.ud").arg(i));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QStringLiteral("slide tbReactor %1\ndump\n").arg(i).toUtf8());
+            file.close();
+            QVERIFY(f.window->openDesign(path));
+            paths.prepend(QFileInfo(path).absoluteFilePath());
+        }
+        auto* menu = f.window->findChild<QMenu*>(QStringLiteral("recentDesigns"));
+        QVERIFY(menu);
+        QMetaObject::invokeMethod(menu, "aboutToShow");
+        QCOMPARE(menu->actions().size(), 10);
+        QCOMPARE(menu->actions()[0]->text(), QStringLiteral("&1 unit11.ud"));
+        QCOMPARE(menu->actions()[9]->text(), QStringLiteral("&0 unit2.ud"));
+        // Kept between runs: a new window lists the same.
+        RecentDesigns kept(f.dir.filePath(QStringLiteral("recent.ini")));
+        QCOMPARE(kept.paths(), paths.mid(0, 10));
+
+        QVERIFY(QFile::remove(paths[3]));
+        QVERIFY(!f.window->openRecent(paths[3]));
+        QCOMPARE(f.dialogs.errors.size(), 1);
+        QVERIFY(f.dialogs.errors[0].contains(QStringLiteral("убран из недавних")));
+        QVERIFY(!kept.paths().contains(paths[3]));
+        QVERIFY(f.window->openRecent(paths[5]));
+        QCOMPARE(f.window->designPath(), paths[5]);
+        QCOMPARE(kept.paths().front(), paths[5]);
+    }
+
+    // Вид → История lists the steps; choosing one goes back to it.
+    void historyWindow() {
+        HistoryFixture f;
+        QVERIFY(f.show());
+        QSlider* reactor = f.slider("tbReactor");
+        reactor->setFocus();
+        QTest::keyClick(reactor, Qt::Key_Right);
+        f.slider("tbRadar")->setFocus();
+        QTest::keyClick(f.slider("tbRadar"), Qt::Key_Right);
+        f.action("history")->trigger();
+        auto* view = f.window->findChild<QUndoView*>();
+        QVERIFY(view);
+        QVERIFY(view->isVisible());
+        QCOMPARE(view->model()->rowCount(), 3); // the start and two steps
+        view->setCurrentIndex(view->model()->index(0, 0));
+        QCOMPARE(reactor->value(), 0);
+        QCOMPARE(f.slider("tbRadar")->value(), 0);
     }
 };
 

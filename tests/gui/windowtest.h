@@ -87,6 +87,8 @@ struct WindowFixture {
         options.readSeparator = [this] { return separator; };
         // The charts window linked in; the program loads the same code as a module.
         options.chartsWindow = &chartsmodule::create;
+        // The recent designs in the test's folder, never in the user's settings.
+        options.recentFile = dir.filePath(QStringLiteral("recent.ini"));
         window = std::make_unique<DesignerWindow>(options);
     }
 

@@ -840,6 +840,30 @@
         <source>новый проект</source>
         <translation>new design</translation>
     </message>
+    <message>
+        <source>&amp;Недавние проекты</source>
+        <translation>&amp;Recent designs</translation>
+    </message>
+    <message>
+        <source>&amp;История</source>
+        <translation>&amp;History</translation>
+    </message>
+    <message>
+        <source>История</source>
+        <translation>History</translation>
+    </message>
+    <message>
+        <source>(пусто)</source>
+        <translation>(empty)</translation>
+    </message>
+    <message>
+        <source>Проекта %1 больше нет; он убран из недавних.</source>
+        <translation>The design %1 is gone; it was removed from the recent designs.</translation>
+    </message>
+    <message>
+        <source>&lt;начало&gt;</source>
+        <translation>&lt;start&gt;</translation>
+    </message>
 </context>
 <context>
     <name>Layout</name>
