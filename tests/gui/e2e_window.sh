@@ -176,19 +176,26 @@ title='Unit designer'
 arguments=(--language en)
 check_window 120 865 652 window-en.png window-en-walker.png
 
+# Prints the id of the first visible window whose title matches, once it shows: within a
+# minute, and while the process pid (when given) still runs.
+wait_window() {
+    local title=$1 pid=${2:-} id=""
+    for _ in $(seq 600); do
+        id=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -1) || true
+        [[ -n "$id" ]] && break
+        [[ -n "$pid" ]] && ! kill -0 "$pid" 2>/dev/null && break
+        sleep 0.1
+    done
+    echo "$id"
+}
+
 # A design named on the command line opens at start: its name in the title, no error box;
 # with the file menu open, the picture of docs/window-menu.png.
 check_design() {
     printf 'select 2\nslide tbReactor 5\nslide tbGun 3\ndump\n' >"$work/walker.ud"
     (cd "$work" && QT_QPA_PLATFORM=xcb QT_FONT_DPI=120 exec "$program" walker.ud) &
     local pid=$! id="" fail=0
-    for _ in $(seq 600); do
-        id=$(xdotool search --onlyvisible --name '^walker\.ud — Проектирование юнитов$' 2>/dev/null |
-            head -1) || true
-        [[ -n "$id" ]] && break
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
+    id=$(wait_window '^walker\.ud — Проектирование юнитов$' "$pid")
     if [[ -z "$id" ]]; then
         echo "FAIL: no window titled after the design given on the command line"
         kill "$pid" 2>/dev/null || true
@@ -216,13 +223,7 @@ check_design
 check_charts() {
     (cd "$work" && QT_QPA_PLATFORM=xcb QT_FONT_DPI=120 exec "$program") &
     local pid=$! id="" charts="" fail=0
-    for _ in $(seq 600); do
-        id=$(xdotool search --onlyvisible --name '^Проектирование юнитов$' 2>/dev/null |
-            head -1) || true
-        [[ -n "$id" ]] && break
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
+    id=$(wait_window '^Проектирование юнитов$' "$pid")
     if [[ -z "$id" ]]; then
         echo "FAIL: no designer window for the charts"
         kill "$pid" 2>/dev/null || true
@@ -231,11 +232,7 @@ check_charts() {
     xdotool windowfocus --sync "$id"
     sleep 0.2
     xdotool key F2
-    for _ in $(seq 300); do
-        charts=$(xdotool search --onlyvisible --name '^Графики$' 2>/dev/null | head -1) || true
-        [[ -n "$charts" ]] && break
-        sleep 0.1
-    done
+    charts=$(wait_window '^Графики$' "$pid")
     if [[ -z "$charts" ]]; then
         echo "FAIL: F2 showed no charts window"
         fail=1

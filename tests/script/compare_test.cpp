@@ -4,6 +4,7 @@
 #include "script/compare.h"
 #include "support/designer.h"
 #include "support/printing.h"
+#include "support/translator.h"
 
 #include <QCoreApplication>
 #include <QTranslator>
@@ -219,16 +220,7 @@ TEST(CompareOutput, TextIsAlignedAndCsvFollowsTheSeparator) {
 // The names come from the characteristics table in the window's language, and so do the
 // column titles; the numbers do not change.
 TEST(CompareOutput, FollowsTheLanguage) {
-    class English : public QTranslator {
-    public:
-        QString translate(const char* context, const char* source, const char*,
-                          int) const override {
-            return qstrcmp(context, "Design") == 0
-                       ? QStringLiteral("EN ") + QString::fromUtf8(source)
-                       : QString();
-        }
-        bool isEmpty() const override { return false; }
-    };
+    using English = designer::testing::MarkingTranslator;
     int argc = 1;
     char name[] = "compare_test";
     char* argv[] = {name, nullptr};

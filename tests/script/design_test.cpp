@@ -3,6 +3,7 @@
 #include "script/characteristics.h"
 #include "script/design.h"
 #include "support/fixture.h"
+#include "support/translator.h"
 
 #include <QCoreApplication>
 #include <QTranslator>
@@ -184,16 +185,7 @@ TEST_F(DesignOf, UnsavedCoefficientsAreToldAndTheUnitIsReplayedUnderTheWindowsOw
 
 // A translation changes the comments and the notes, never the commands.
 TEST_F(DesignOf, CommentsFollowTheLanguageAndTheCommandsDoNot) {
-    class English : public QTranslator {
-    public:
-        QString translate(const char* context, const char* source, const char*,
-                          int) const override {
-            return qstrcmp(context, "Design") == 0
-                       ? QStringLiteral("EN ") + QString::fromUtf8(source)
-                       : QString();
-        }
-        bool isEmpty() const override { return false; }
-    };
+    using English = designer::testing::MarkingTranslator;
     int argc = 1;
     char name[] = "design_test";
     char* argv[] = {name, nullptr};
