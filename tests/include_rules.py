@@ -22,7 +22,7 @@ ALLOWED = {
     "designer": {"numbers", "fields", "settings"},
     "script": {"numbers", "fields", "settings", "designer", "platform"},
     "charts": {"numbers", "fields", "settings", "designer"},
-    "document": {"numbers", "fields", "settings", "designer"},
+    "document": {"numbers", "fields", "settings", "designer", "platform", "script"},
     "chartswindow": {"numbers", "fields", "settings", "designer", "charts"},
     "gui": {"numbers", "fields", "settings", "designer", "platform", "script", "document", "chartswindow"},
 }

@@ -1,8 +1,61 @@
 #include "document/designdocument.h"
 
+#include "document/scriptreasons.h"
+#include "platform/regularfile.h"
+#include "script/design.h"
+#include "script/scriptdriver.h"
+#include "settings/inifile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QUndoCommand>
 
 namespace designer {
+
+namespace {
+
+// The texts of design files share the window's translation context.
+class DesignFiles {
+    Q_DECLARE_TR_FUNCTIONS(DesignFiles)
+};
+
+// Why a design file can't be read, in the window's language.
+QString readFailure(const FileContents& file) {
+    switch (*file.failure) {
+    case FileContents::Failure::NotFound:
+        return DesignFiles::tr("файл не найден");
+    case FileContents::Failure::NotReadable:
+        return DesignFiles::tr("нет прав на чтение файла");
+    case FileContents::Failure::Folder:
+        return DesignFiles::tr("это папка, а не файл проекта");
+    case FileContents::Failure::NamedPipe:
+        return DesignFiles::tr("это именованный канал, а не файл проекта");
+    case FileContents::Failure::Special:
+        return DesignFiles::tr("это устройство или другой особый файл, а не файл проекта");
+    case FileContents::Failure::TooLarge:
+        return DesignFiles::tr("файл больше 1 МиБ, это не проект");
+    case FileContents::Failure::ReadError:
+        break;
+    }
+    return DesignFiles::tr("ошибка чтения: %1").arg(systemErrorText(file.systemError));
+}
+
+QString nativePath(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+// Writes bytes into path at once or not at all. A short write (a full disk) is a failure
+// too: commit would keep the cut file. Returns the system's reason, empty when written.
+QString writeWhole(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return file.errorString().isEmpty() ? DesignFiles::tr("ошибка записи") : file.errorString();
+    return {};
+}
+
+} // namespace
 
 // A step of the history: the designer's whole state before and after it. Undo and redo put
 // a state back and show it, running no handler.
@@ -104,6 +157,80 @@ void DesignDocument::markSaved(const QString& path) {
     endMerge();
     history_.setClean();
     emit documentChanged();
+}
+
+DesignDocument::DesignFile DesignDocument::readDesign(const QString& path) {
+    const FileContents file = readRegularFile(path);
+    if (file.failure)
+        return {{},
+                DesignFiles::tr("Не удалось открыть проект %1: %2")
+                    .arg(nativePath(path), readFailure(file))};
+    QString text = QString::fromUtf8(file.bytes);
+    if (const std::optional<ScriptError> error = checkDesign(text))
+        return {{},
+                DesignFiles::tr("Проект %1 не открыт: строка %2: %3")
+                    .arg(nativePath(path), QString::number(error->line),
+                         translatedReason(error->reason))};
+    return {std::move(text), {}};
+}
+
+bool DesignDocument::coefficientsChanged() const {
+    if (core_.bodyTable.bodyKoeffs != startup_.bodyTable.bodyKoeffs ||
+        core_.bodyTable.bodyMaxSpeeds != startup_.bodyTable.bodyMaxSpeeds)
+        return true;
+    const std::vector<TextField*>& fields = core_.textFields();
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        for (const MainKey& key : mainKeys)
+            if (QLatin1StringView(fields[i]->name()) == QLatin1StringView(key.key) &&
+                fields[i]->text() != startup_.texts[i])
+                return true;
+    return false;
+}
+
+void DesignDocument::openDesign(const QString& path, const QString& text) {
+    // From the state that start-up left, the lines run as the user's own actions. The
+    // whole open is one step of the history.
+    Step step;
+    step.what = [name = QFileInfo(path).fileName()] {
+        return DesignFiles::tr("открытие проекта %1").arg(name);
+    };
+    endMerge();
+    userAction(step, [&] {
+        core_.restoreAndShow(startup_);
+        runDesign(core_, text);
+    });
+    markSaved(QFileInfo(path).absoluteFilePath());
+}
+
+QString DesignDocument::saveDesign(const QString& path, const QString& text) {
+    const QString reason = writeWhole(path, text.toUtf8());
+    if (!reason.isEmpty())
+        return DesignFiles::tr("Не удалось сохранить проект %1: %2").arg(nativePath(path), reason);
+    markSaved(QFileInfo(path).absoluteFilePath());
+    return {};
+}
+
+QString DesignDocument::exportCsv(const QString& path) const {
+    // The columns and the separator of the scripted driver's --format csv.
+    ScriptDriver driver(const_cast<TFormDesigner&>(core_), ScriptDriver::Options::Format::Csv);
+    const QString text =
+        driver.csvHeader() + QStringLiteral("\r\n") + driver.csvRow() + QStringLiteral("\r\n");
+    const QString reason = writeWhole(path, text.toUtf8());
+    if (!reason.isEmpty())
+        return DesignFiles::tr("Не удалось сохранить таблицу %1: %2").arg(nativePath(path), reason);
+    return {};
+}
+
+QString DesignDocument::startNew() {
+    std::optional<TFormDesigner::Snapshot> state = startupUnder(core_);
+    if (!state)
+        return DesignFiles::tr("Новый проект не начат: не удалось записать временный файл "
+                               "с коэффициентами окна");
+    // The coefficients stay as the window holds them, and so does whether they are saved.
+    state->modified = core_.modified;
+    replaceState(*state, [] { return DesignFiles::tr("новый проект"); });
+    markSaved(QString());
+    return {};
 }
 
 } // namespace designer

@@ -26,6 +26,29 @@ public:
     // The design file in use, as an absolute path; empty while none is.
     QString path() const { return path_; }
 
+    // A design file read and checked before anything runs: its text, or why it can't be
+    // opened, as the window tells the user.
+    struct DesignFile {
+        QString text;
+        QString error; // empty when the text can be opened
+    };
+    static DesignFile readDesign(const QString& path);
+    // Whether the coefficients the window holds differ from those start-up read: a design
+    // opens under the settings file, and the window's own coefficients would go.
+    bool coefficientsChanged() const;
+    // Opens a design read with readDesign: the lines run from start-up as the user's own
+    // actions, as one step of the history; its file is then the one in use.
+    void openDesign(const QString& path, const QString& text);
+    // Writes a design text into path at once or not at all; the file is then the one in
+    // use. Returns why it could not be written, empty when it was.
+    QString saveDesign(const QString& path, const QString& text);
+    // Writes the state as the scripted driver's CSV (a header and one row). Returns why it
+    // could not be written, empty when it was.
+    QString exportCsv(const QString& path) const;
+    // A new design: the state start-up leaves under the coefficients the window holds, no
+    // file, as one step. Returns why it could not be started, empty when it was.
+    QString startNew();
+
     // ---- The history ------------------------------------------------------------------
     // One step of the user: what it changed and its values before and after, for the
     // history's name of the step ("Корпус: 180 → 400").

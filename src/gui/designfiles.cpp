@@ -6,12 +6,8 @@
 #include "gui/language.h"
 #include "gui/layout.h"
 #include "gui/messageboxes.h"
-#include "gui/scriptreasons.h"
-#include "platform/regularfile.h"
 #include "script/characteristics.h"
 #include "script/design.h"
-#include "script/scriptdriver.h"
-#include "settings/bodytypes.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -20,7 +16,6 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
@@ -28,7 +23,6 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScopedValueRollback>
 #include <QUndoView>
 #include <QUrl>
@@ -44,27 +38,6 @@ class DesignFiles {
 
 QString filter() {
     return DesignFiles::tr("Проекты юнитов (*.ud)");
-}
-
-// Why a design file can't be read, in the window's language.
-QString readFailure(const FileContents& file) {
-    switch (*file.failure) {
-    case FileContents::Failure::NotFound:
-        return DesignFiles::tr("файл не найден");
-    case FileContents::Failure::NotReadable:
-        return DesignFiles::tr("нет прав на чтение файла");
-    case FileContents::Failure::Folder:
-        return DesignFiles::tr("это папка, а не файл проекта");
-    case FileContents::Failure::NamedPipe:
-        return DesignFiles::tr("это именованный канал, а не файл проекта");
-    case FileContents::Failure::Special:
-        return DesignFiles::tr("это устройство или другой особый файл, а не файл проекта");
-    case FileContents::Failure::TooLarge:
-        return DesignFiles::tr("файл больше 1 МиБ, это не проект");
-    case FileContents::Failure::ReadError:
-        break;
-    }
-    return DesignFiles::tr("ошибка чтения: %1").arg(systemErrorText(file.systemError));
 }
 
 QString nativePath(const QString& path) {
@@ -380,48 +353,22 @@ bool DesignerWindow::confirmDesignClose() {
 bool DesignerWindow::openDesign(const QString& path) {
     if (acting_)
         return false;
-    const FileContents file = readRegularFile(path);
-    if (file.failure) {
-        showError(DesignFiles::tr("Не удалось открыть проект %1: %2")
-                      .arg(nativePath(path), readFailure(file)));
-        return false;
-    }
-    const QString text = QString::fromUtf8(file.bytes);
-    if (const std::optional<ScriptError> error = checkDesign(text)) {
-        showError(DesignFiles::tr("Проект %1 не открыт: строка %2: %3")
-                      .arg(nativePath(path), QString::number(error->line),
-                           translatedReason(error->reason)));
+    // A line that can't be understood stops the open before any question.
+    const DesignDocument::DesignFile file = DesignDocument::readDesign(path);
+    if (!file.error.isEmpty()) {
+        showError(file.error);
         return false;
     }
     if (!confirmDesignClose())
         return false;
     // A design is the unit under world.ini: coefficients changed in the window go.
-    const TFormDesigner::Snapshot& startup = document_->startup();
-    bool coefficientsChanged = core_.bodyTable.bodyKoeffs != startup.bodyTable.bodyKoeffs ||
-                               core_.bodyTable.bodyMaxSpeeds != startup.bodyTable.bodyMaxSpeeds;
-    const std::vector<TextField*>& fields = core_.textFields();
-    for (std::size_t i = 0; i < fields.size() && !coefficientsChanged; ++i)
-        for (const MainKey& key : mainKeys)
-            if (QLatin1StringView(fields[i]->name()) == QLatin1StringView(key.key) &&
-                fields[i]->text() != startup.texts[i])
-                coefficientsChanged = true;
-    if (coefficientsChanged && !fileDialogs_->confirmDiscardCoefficients(this))
+    if (document_->coefficientsChanged() && !fileDialogs_->confirmDiscardCoefficients(this))
         return false;
-
     {
-        // From the state that start-up left, the lines run as the user's own actions;
-        // no other action starts in between. The whole open is one step of the history.
+        // No other action starts while the lines run.
         const QScopedValueRollback<bool> running(acting_, true);
-        DesignDocument::Step step;
-        step.what = [name = QFileInfo(path).fileName()] {
-            return DesignFiles::tr("открытие проекта %1").arg(name);
-        };
-        document_->userAction(step, [&] {
-            core_.restoreAndShow(startup);
-            runDesign(core_, text);
-        });
+        document_->openDesign(path, file.text);
     }
-    document_->markSaved(QFileInfo(path).absoluteFilePath());
     recent_->add(designPath());
     return true;
 }
@@ -435,19 +382,15 @@ bool DesignerWindow::saveDesign() {
 bool DesignerWindow::newDesign() {
     if (acting_ || !confirmDesignClose())
         return false;
-    std::optional<TFormDesigner::Snapshot> state = startupUnder(core_);
-    if (!state) {
-        showError(DesignFiles::tr("Новый проект не начат: не удалось записать временный файл "
-                                  "с коэффициентами окна"));
-        return false;
-    }
-    // The coefficients stay as the window holds them, and so does whether they are saved.
-    state->modified = core_.modified;
+    QString error;
     {
         const QScopedValueRollback<bool> running(acting_, true);
-        document_->replaceState(*state, [] { return DesignFiles::tr("новый проект"); });
+        error = document_->startNew();
     }
-    document_->markSaved(QString());
+    if (!error.isEmpty()) {
+        showError(error);
+        return false;
+    }
     return true;
 }
 
@@ -466,15 +409,11 @@ bool DesignerWindow::saveDesignTo(const QString& path) {
     const Design design(core_);
     if (!design.exact() && !fileDialogs_->confirmInexact(this, design.differences()))
         return false;
-    // A short write (a full disk) is a failure too: commit would keep the cut file.
-    const QByteArray bytes = design.text().toUtf8();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        showError(DesignFiles::tr("Не удалось сохранить проект %1: %2")
-                      .arg(nativePath(path), file.errorString()));
+    const QString error = document_->saveDesign(path, design.text());
+    if (!error.isEmpty()) {
+        showError(error);
         return false;
     }
-    document_->markSaved(QFileInfo(path).absoluteFilePath());
     recent_->add(designPath());
     return true;
 }
@@ -498,15 +437,9 @@ bool DesignerWindow::exportCsv() {
 }
 
 bool DesignerWindow::exportCsvTo(const QString& path) {
-    // The columns and the separator of the scripted driver's --format csv.
-    ScriptDriver driver(core_, ScriptDriver::Options::Format::Csv);
-    const QString text =
-        driver.csvHeader() + QStringLiteral("\r\n") + driver.csvRow() + QStringLiteral("\r\n");
-    QSaveFile file(path);
-    const QByteArray bytes = text.toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        showError(DesignFiles::tr("Не удалось сохранить таблицу %1: %2")
-                      .arg(nativePath(path), file.errorString()));
+    const QString error = document_->exportCsv(path);
+    if (!error.isEmpty()) {
+        showError(error);
         return false;
     }
     return true;

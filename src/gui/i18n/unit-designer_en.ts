@@ -864,6 +864,10 @@
         <source>&lt;начало&gt;</source>
         <translation>&lt;start&gt;</translation>
     </message>
+    <message>
+        <source>ошибка записи</source>
+        <translation>write error</translation>
+    </message>
 </context>
 <context>
     <name>Layout</name>

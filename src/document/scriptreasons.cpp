@@ -1,4 +1,4 @@
-#include "gui/scriptreasons.h"
+#include "document/scriptreasons.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
