@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QScopedValueRollback>
 #include <QUndoCommand>
 
 namespace designer {
@@ -126,7 +127,10 @@ void DesignDocument::takeStartup() {
 void DesignDocument::userAction(const Step& step, const std::function<void()>& action) {
     TFormDesigner::Snapshot before = core_.snapshot();
     const QString from = step.value ? step.value() : QString();
-    action();
+    {
+        const QScopedValueRollback<bool> running(acting_, true);
+        action();
+    }
     TFormDesigner::Snapshot after = core_.snapshot();
     if (after == before)
         return;
@@ -219,6 +223,16 @@ QString DesignDocument::exportCsv(const QString& path) const {
     if (!reason.isEmpty())
         return DesignFiles::tr("Не удалось сохранить таблицу %1: %2").arg(nativePath(path), reason);
     return {};
+}
+
+void DesignDocument::enableAutosave(const QString& folder, int delayMs) {
+    autosave_ = std::make_unique<Autosave>(*this, folder, delayMs);
+}
+
+void DesignDocument::recover(const Autosave::LeftWork& work) {
+    replaceState(work.work.state, [] { return DesignFiles::tr("восстановление проекта"); });
+    path_ = work.designPath;
+    emit documentChanged();
 }
 
 QString DesignDocument::startNew() {

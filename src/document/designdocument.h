@@ -5,11 +5,13 @@
 #pragma once
 
 #include "designer/formdesigner.h"
+#include "document/autosave.h"
 
 #include <QObject>
 #include <QString>
 #include <QUndoStack>
 #include <functional>
+#include <memory>
 
 namespace designer {
 
@@ -81,6 +83,16 @@ public:
     // state now is the clean one.
     void markSaved(const QString& path);
 
+    // ---- Autosave ----------------------------------------------------------------------
+    // Keeps the unsaved work in folder from now on (autosave.h); nullptr until then.
+    void enableAutosave(const QString& folder, int delayMs = 2000);
+    Autosave* autosave() const { return autosave_.get(); }
+    // Puts work that a window left behind in place as one step: the state as it was, the
+    // design file it had open, unsaved.
+    void recover(const Autosave::LeftWork& work);
+    // An action of the user runs now.
+    bool acting() const { return acting_; }
+
     // The state that start-up left, taken once the designer has started.
     const TFormDesigner::Snapshot& startup() const { return startup_; }
     void takeStartup();
@@ -97,6 +109,8 @@ private:
     QString path_;
     TFormDesigner::Snapshot startup_;
     int mergeOpen_ = 0; // the control whose steps merge now; 0 for none
+    bool acting_ = false;
+    std::unique_ptr<Autosave> autosave_; // last: it follows the history
 };
 
 } // namespace designer

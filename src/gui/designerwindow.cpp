@@ -157,6 +157,8 @@ DesignerWindow::DesignerWindow(DesignerWindowOptions options)
     connect(qApp, &QApplication::focusChanged, document_.get(), &DesignDocument::endMerge);
     makeCharts_ = std::move(options.chartsWindow);
     recent_ = std::make_unique<RecentDesigns>(options.recentFile);
+    if (!options.autosaveFolder.isEmpty())
+        document_->enableAutosave(options.autosaveFolder);
     chartsAction_ = new QAction(this);
     chartsAction_->setObjectName(QStringLiteral("charts"));
     chartsAction_->setCheckable(true);

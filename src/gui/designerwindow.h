@@ -44,6 +44,8 @@ struct DesignerWindowOptions {
     std::function<QWidget*(QWidget& owner, TFormDesigner& core, qreal scale)> chartsWindow;
     // Where the list of recent designs is kept; by default the program's user settings.
     QString recentFile;
+    // Where the unsaved work is kept against a crash (autosave.h); empty for nowhere.
+    QString autosaveFolder;
 };
 
 class DesignerWindow : public QWidget,
@@ -93,6 +95,9 @@ public:
     // A new design: the state start-up leaves under the coefficients the window holds, no
     // file; asks about an unsaved design first. Returns true when it was started.
     bool newDesign();
+    // Offers the work that a window which did not close cleanly left behind, once, and
+    // restores it when the user wants it. Returns true when it was restored.
+    bool offerRecovery();
     // Opens a design of the recent list; one whose file is gone leaves the list with a note.
     bool openRecent(const QString& path);
     // The unit's characteristics onto the clipboard as a table (characteristic, value,

@@ -18,6 +18,7 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -102,6 +103,25 @@ bool DesignFileBoxes::confirmDiscardCoefficients(QWidget* parent) {
     box.setDefaultButton(cancel);
     box.exec();
     return box.clickedButton() == open;
+}
+
+bool DesignFileBoxes::askRecover(QWidget* parent, const QDateTime& saved, const QString& fileName) {
+    QMessageBox box(QMessageBox::Question,
+                    applicationTitle(QCoreApplication::applicationFilePath()),
+                    DesignFiles::tr("Восстановить несохранённый проект?"),
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    const QString when = QLocale().toString(saved, QLocale::ShortFormat);
+    box.setInformativeText(
+        fileName.isEmpty()
+            ? DesignFiles::tr("Окно закрылось не как обычно и оставило несохранённый проект "
+                              "(записан %1).")
+                  .arg(when)
+            : DesignFiles::tr("Окно закрылось не как обычно и оставило несохранённые "
+                              "изменения проекта «%1» (записаны %2).")
+                  .arg(fileName, when));
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 QString DesignFileBoxes::openPath(QWidget* parent, const QString& folder) {
@@ -371,6 +391,25 @@ bool DesignerWindow::openDesign(const QString& path) {
     }
     recent_->add(designPath());
     return true;
+}
+
+bool DesignerWindow::offerRecovery() {
+    Autosave* autosave = document_->autosave();
+    if (!autosave || acting_)
+        return false;
+    std::optional<Autosave::LeftWork> work = autosave->claimLeftWork();
+    if (!work)
+        return false;
+    const QString name =
+        work->designPath.isEmpty() ? QString() : QFileInfo(work->designPath).fileName();
+    const bool restore = fileDialogs_->askRecover(this, work->saved, name);
+    if (restore) {
+        const QScopedValueRollback<bool> running(acting_, true);
+        document_->recover(*work);
+    }
+    // Offered once: restored or declined, it goes.
+    autosave->releaseLeftWork(*work);
+    return restore;
 }
 
 bool DesignerWindow::saveDesign() {

@@ -2,6 +2,7 @@
 // DesignFileDialogs, so that tests can answer them without a modal loop.
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +24,10 @@ public:
     // Opening a design starts from the coefficients of world.ini; true to open all the
     // same and let the window's unsaved coefficients go.
     virtual bool confirmDiscardCoefficients(QWidget* parent) = 0;
+    // "Восстановить несохранённый проект?" about the work a window left behind when it did
+    // not close cleanly, written at saved, with the design file it had open (empty for
+    // none); true to restore it.
+    virtual bool askRecover(QWidget* parent, const QDateTime& saved, const QString& fileName) = 0;
     // The platform's file dialogs; an empty path when the user cancels.
     virtual QString openPath(QWidget* parent, const QString& folder) = 0;
     virtual QString savePath(QWidget* parent, const QString& suggested) = 0;
@@ -35,6 +40,7 @@ public:
     Answer askSaveDesign(QWidget* parent, const QString& fileName) override;
     bool confirmInexact(QWidget* parent, const QStringList& differences) override;
     bool confirmDiscardCoefficients(QWidget* parent) override;
+    bool askRecover(QWidget* parent, const QDateTime& saved, const QString& fileName) override;
     QString openPath(QWidget* parent, const QString& folder) override;
     QString savePath(QWidget* parent, const QString& suggested) override;
     QString csvPath(QWidget* parent, const QString& suggested) override;

@@ -1,7 +1,7 @@
 // unit-designer: the designer window on the screen.
 #include "gui/commandline.h"
-#include "gui/designerwindow.h"
 #include "gui/language.h"
+#include "gui/workbench.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -58,10 +58,7 @@ int main(int argc, char** argv) {
 
     // Russian unless the user asked for English, whatever the locale.
     designer::setLanguage(command.language);
-    designer::DesignerWindow window;
-    window.show();
-    // A design named on the command line opens as if the user had opened it.
-    if (!command.designPath.isEmpty())
-        window.openDesign(command.designPath);
+    designer::Workbench workbench;
+    workbench.start(command.designPath);
     return QApplication::exec();
 }

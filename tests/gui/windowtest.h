@@ -58,6 +58,10 @@ public:
         ++coefficientQuestions;
         return discardCoefficients;
     }
+    bool askRecover(QWidget*, const QDateTime&, const QString& fileName) override {
+        recoverAsked << fileName;
+        return recover;
+    }
     QString openPath(QWidget*, const QString&) override { return path; }
     QString savePath(QWidget*, const QString&) override { return path; }
     QString csvPath(QWidget*, const QString&) override { return path; }
@@ -68,6 +72,8 @@ public:
     bool saveInexact = false;
     int coefficientQuestions = 0;
     bool discardCoefficients = true;
+    QStringList recoverAsked;
+    bool recover = true;
     QString path;
 };
 
@@ -76,7 +82,7 @@ struct WindowFixture {
     // design answer No (the unit is not saved) unless other file dialogs are given.
     explicit WindowFixture(qreal dpi = 120, std::optional<QString> settingsPath = std::nullopt,
                            QChar startSeparator = u',', DesignerDialogs* boxes = nullptr,
-                           DesignFileDialogs* fileBoxes = nullptr)
+                           DesignFileDialogs* fileBoxes = nullptr, QString autosaveFolder = {})
         : separator(startSeparator) {
         DesignerWindowOptions options;
         options.dialogs = boxes ? boxes : &dialogs;
@@ -89,6 +95,8 @@ struct WindowFixture {
         options.chartsWindow = &chartsmodule::create;
         // The recent designs in the test's folder, never in the user's settings.
         options.recentFile = dir.filePath(QStringLiteral("recent.ini"));
+        // No autosave unless the test gives its folder.
+        options.autosaveFolder = autosaveFolder;
         window = std::make_unique<DesignerWindow>(options);
     }
 

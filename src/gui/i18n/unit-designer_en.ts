@@ -868,6 +868,22 @@
         <source>ошибка записи</source>
         <translation>write error</translation>
     </message>
+    <message>
+        <source>Восстановить несохранённый проект?</source>
+        <translation>Restore the unsaved design?</translation>
+    </message>
+    <message>
+        <source>Окно закрылось не как обычно и оставило несохранённый проект (записан %1).</source>
+        <translation>The window did not close normally and left an unsaved design (written %1).</translation>
+    </message>
+    <message>
+        <source>Окно закрылось не как обычно и оставило несохранённые изменения проекта «%1» (записаны %2).</source>
+        <translation>The window did not close normally and left unsaved changes to the design “%1” (written %2).</translation>
+    </message>
+    <message>
+        <source>восстановление проекта</source>
+        <translation>restored design</translation>
+    </message>
 </context>
 <context>
     <name>Layout</name>

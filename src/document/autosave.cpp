@@ -1,0 +1,221 @@
+#include "document/autosave.h"
+
+#include "document/designdocument.h"
+#include "platform/regularfile.h"
+#include "script/design.h"
+
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <algorithm>
+#include <bit>
+
+namespace designer {
+
+namespace {
+
+// "UDAS": the first four bytes of every autosave; the version after it changes whenever
+// the layout of the state does.
+constexpr quint32 magic = 0x55444153;
+constexpr quint32 version = 1;
+constexpr QDataStream::Version streamVersion = QDataStream::Qt_6_0;
+
+QString stateFile(const QString& base) {
+    return base + QStringLiteral(".state");
+}
+QString designFile(const QString& base) {
+    return base + QStringLiteral(".ud");
+}
+QString lockFile(const QString& base) {
+    return base + QStringLiteral(".lock");
+}
+
+void removeWork(const QString& base) {
+    QFile::remove(stateFile(base));
+    QFile::remove(designFile(base));
+}
+
+bool writeWhole(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+// A lock that a running window holds for as long as it runs: never stale by its age, only
+// when the process that took it is gone.
+std::unique_ptr<QLockFile> makeLock(const QString& base) {
+    auto lock = std::make_unique<QLockFile>(lockFile(base));
+    lock->setStaleLockTime(0);
+    return lock;
+}
+
+} // namespace
+
+QByteArray encodeWork(const TFormDesigner::Snapshot& s, const QString& designPath) {
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(streamVersion);
+    out << magic << version << designPath;
+    out << quint32(s.texts.size());
+    for (std::size_t i = 0; i < s.texts.size(); ++i)
+        out << s.texts[i] << qint32(s.colors[i]);
+    out << quint32(s.sliders.size());
+    for (const TFormDesigner::Snapshot::SliderState& slider : s.sliders)
+        out << qint32(slider.min) << qint32(slider.max) << qint32(slider.position);
+    out << qint32(s.body) << s.speedCaption;
+    // The private values to the bit, as the designer holds them.
+    for (const double koeff : s.bodyTable.bodyKoeffs)
+        out << std::bit_cast<quint64>(koeff);
+    for (const std::int32_t speed : s.bodyTable.bodyMaxSpeeds)
+        out << qint32(speed);
+    out << qint32(s.maxCargo) << std::bit_cast<quint64>(s.gunRestEnergy) << s.modified
+        << qint32(s.state);
+    return bytes;
+}
+
+std::optional<DecodedWork> decodeWork(const QByteArray& bytes, const TFormDesigner& form) {
+    QDataStream in(bytes);
+    in.setVersion(streamVersion);
+    quint32 fileMagic = 0;
+    quint32 fileVersion = 0;
+    in >> fileMagic >> fileVersion;
+    if (in.status() != QDataStream::Ok || fileMagic != magic || fileVersion != version)
+        return std::nullopt;
+    DecodedWork work;
+    TFormDesigner::Snapshot& s = work.state;
+    in >> work.designPath;
+    quint32 texts = 0;
+    in >> texts;
+    if (in.status() != QDataStream::Ok || texts != form.textFields().size())
+        return std::nullopt;
+    for (quint32 i = 0; i < texts; ++i) {
+        QString text;
+        qint32 color = 0;
+        in >> text >> color;
+        if (color < int(Color::clMoneyGreen) || color > int(Color::clRed))
+            return std::nullopt;
+        s.texts.push_back(text);
+        s.colors.push_back(Color(color));
+    }
+    quint32 sliders = 0;
+    in >> sliders;
+    if (in.status() != QDataStream::Ok || sliders != form.sliders().size())
+        return std::nullopt;
+    for (quint32 i = 0; i < sliders; ++i) {
+        qint32 min = 0;
+        qint32 max = 0;
+        qint32 position = 0;
+        in >> min >> max >> position;
+        s.sliders.push_back({min, max, position});
+    }
+    qint32 body = 0;
+    in >> body >> s.speedCaption;
+    s.body = body;
+    for (double& koeff : s.bodyTable.bodyKoeffs) {
+        quint64 bits = 0;
+        in >> bits;
+        koeff = std::bit_cast<double>(bits);
+    }
+    for (std::int32_t& speed : s.bodyTable.bodyMaxSpeeds) {
+        qint32 value = 0;
+        in >> value;
+        speed = value;
+    }
+    qint32 maxCargo = 0;
+    quint64 gunRestEnergy = 0;
+    qint32 state = 0;
+    in >> maxCargo >> gunRestEnergy >> s.modified >> state;
+    s.maxCargo = maxCargo;
+    s.gunRestEnergy = std::bit_cast<double>(gunRestEnergy);
+    // Only the state of an open window is worth restoring; a cut file ends here too.
+    if (in.status() != QDataStream::Ok || !in.atEnd() || state != int(TFormDesigner::State::Open) ||
+        body < -1 || body >= bodyTypeCount)
+        return std::nullopt;
+    s.state = TFormDesigner::State::Open;
+    return work;
+}
+
+Autosave::Autosave(DesignDocument& document, const QString& folder, int delayMs)
+    : document_(document), folder_(folder) {
+    QDir().mkpath(folder_);
+    // The process and the moment name this window's work: two windows never share it.
+    base_ = QDir(folder_).filePath(QStringLiteral("work-%1-%2")
+                                       .arg(QCoreApplication::applicationPid())
+                                       .arg(QDateTime::currentMSecsSinceEpoch()));
+    lock_ = makeLock(base_);
+    lock_->tryLock(0);
+    timer_.setSingleShot(true);
+    timer_.setInterval(delayMs);
+    connect(&timer_, &QTimer::timeout, this, [this] { writeNow(); });
+    connect(&document_.history(), &QUndoStack::indexChanged, this, [this] { changed(); });
+}
+
+Autosave::~Autosave() {
+    removeWork(base_);
+    lock_->unlock();
+    if (claimed_)
+        claimed_->unlock();
+}
+
+void Autosave::changed() {
+    if (!timer_.isActive())
+        timer_.start();
+}
+
+void Autosave::writeNow() {
+    // Never in the middle of an action: a box it shows runs the event loop.
+    if (document_.acting()) {
+        timer_.start();
+        return;
+    }
+    const TFormDesigner& core = document_.core();
+    if (!document_.isModified() && !core.modified) {
+        if (written_)
+            removeWork(base_);
+        written_ = false;
+        return;
+    }
+    const TFormDesigner::Snapshot state = core.snapshot();
+    // The state first: it is what a restore reads; the design is for the user's eyes.
+    written_ = writeWhole(stateFile(base_), encodeWork(state, document_.path())) &&
+               writeWhole(designFile(base_), designText(core).toUtf8());
+}
+
+std::optional<Autosave::LeftWork> Autosave::claimLeftWork() {
+    QFileInfoList states =
+        QDir(folder_).entryInfoList({QStringLiteral("*.state")}, QDir::Files, QDir::Time);
+    for (const QFileInfo& info : states) {
+        QString base = info.absoluteFilePath();
+        base.chop(6);
+        if (base == base_)
+            continue;
+        std::unique_ptr<QLockFile> lock = makeLock(base);
+        // Held: the window that wrote it still runs.
+        if (!lock->tryLock(0))
+            continue;
+        const FileContents contents = readRegularFile(info.absoluteFilePath());
+        std::optional<DecodedWork> work;
+        if (!contents.failure)
+            work = decodeWork(contents.bytes, document_.core());
+        if (!work) {
+            removeWork(base);
+            lock->unlock();
+            continue;
+        }
+        claimed_ = std::move(lock);
+        return LeftWork{base, info.lastModified(), work->designPath, std::move(*work)};
+    }
+    return std::nullopt;
+}
+
+void Autosave::releaseLeftWork(const LeftWork& work) {
+    removeWork(work.base);
+    if (claimed_) {
+        claimed_->unlock();
+        claimed_.reset();
+    }
+}
+
+} // namespace designer

@@ -1,0 +1,36 @@
+// The program's windows and how they are wired: the designer window, and the secondary
+// windows that show its document, each built the first time the user asks for it. The
+// secondary windows know the core and the document, never the designer window; this is
+// the one place that knows them all.
+#pragma once
+
+#include "gui/designerwindow.h"
+
+#include <QObject>
+#include <QString>
+#include <memory>
+
+namespace designer {
+
+class Workbench : public QObject {
+public:
+    // The designer window with the given options; by default its unsaved work is kept in
+    // the user's state folder against a crash.
+    explicit Workbench(DesignerWindowOptions options = {});
+    ~Workbench() override;
+
+    DesignerWindow& window() { return *window_; }
+
+    // Shows the designer window, offers the work a window left behind when it did not
+    // close cleanly, then opens the design named on the command line (empty for none).
+    void start(const QString& designPath);
+
+    // Where the unsaved work is kept: the program's folder of the user's state, never the
+    // folder of world.ini.
+    static QString autosaveFolder();
+
+private:
+    std::unique_ptr<DesignerWindow> window_;
+};
+
+} // namespace designer
