@@ -110,7 +110,9 @@ bool DesignFileBoxes::askRecover(QWidget* parent, const QDateTime& saved, const 
                     applicationTitle(QCoreApplication::applicationFilePath()),
                     DesignFiles::tr("Восстановить несохранённый проект?"),
                     QMessageBox::Yes | QMessageBox::No, parent);
-    const QString when = QLocale().toString(saved, QLocale::ShortFormat);
+    // The date as the window's language writes it.
+    const QLocale locale(language() == u"en" ? QLocale::English : QLocale::Russian);
+    const QString when = locale.toString(saved, QLocale::ShortFormat);
     box.setInformativeText(
         fileName.isEmpty()
             ? DesignFiles::tr("Окно закрылось не как обычно и оставило несохранённый проект "

@@ -32,8 +32,10 @@ fi
 # A fresh working folder: the program reads and writes world.ini there.
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# The program's own settings (the recent designs) go there too, not to the user's.
+# The program's own settings (the recent designs) and its autosave go there too, not to
+# the user's.
 export XDG_CONFIG_HOME=$work/config
+export XDG_DATA_HOME=$work/data
 
 # Whether the window's Motif frame hints offer moving and closing but neither resizing
 # nor maximising.
@@ -257,3 +259,97 @@ check_charts() {
     return "$fail"
 }
 check_charts
+
+# Starts the program in the working folder and prints its process id.
+start_program() {
+    (cd "$work" && QT_QPA_PLATFORM=xcb QT_FONT_DPI=120 exec "$program" "$@") >/dev/null 2>&1 &
+    echo $!
+}
+
+# The picture of a window.
+shot() {
+    import -window "$1" "$2"
+}
+
+# A slider moved by keys and Ctrl+Z: the window's picture is the one before the keys, and
+# its title loses the mark of a changed unit again.
+check_undo() {
+    local pid id fail=0
+    pid=$(start_program)
+    id=$(wait_window '^Проектирование юнитов$' "$pid")
+    if [[ -z "$id" ]]; then
+        echo "FAIL: no designer window for undo"
+        kill "$pid" 2>/dev/null || true
+        return 1
+    fi
+    xdotool windowfocus --sync "$id"
+    sleep 0.2
+    sleep 0.3
+    shot "$id" "$artifacts/undo-before.png"
+    # The reactor's slider has the keyboard at start.
+    xdotool key --delay 30 Right Right Right
+    sleep 0.3
+    if [[ -z "$(wait_window '^Проектирование юнитов\*$' "$pid")" ]]; then
+        echo "FAIL: the keys did not mark the unit as changed"
+        fail=1
+    fi
+    xdotool key ctrl+z
+    sleep 0.5
+    shot "$id" "$artifacts/undo-after.png"
+    if [[ "$(xdotool getwindowname "$id")" != 'Проектирование юнитов' ]]; then
+        echo "FAIL: after Ctrl+Z the title is $(xdotool getwindowname "$id")"
+        fail=1
+    fi
+    local differ
+    differ=$(compare -metric AE "$artifacts/undo-before.png" "$artifacts/undo-after.png" \
+        /dev/null 2>&1) || true
+    if [[ "$differ" != 0 ]]; then
+        echo "FAIL: after Ctrl+Z $differ pixels differ from the picture before the keys"
+        fail=1
+    fi
+    kill "$pid"
+    wait "$pid" 2>/dev/null || true
+    ((fail == 0)) && echo "ok: keys on a slider, Ctrl+Z, the same picture"
+    return "$fail"
+}
+check_undo
+
+# A changed unit survives a killed window: the next start asks to restore it, and Yes
+# brings the changed unit back.
+check_recovery() {
+    rm -rf "$XDG_DATA_HOME"
+    local pid id box fail=0
+    pid=$(start_program)
+    id=$(wait_window '^Проектирование юнитов$' "$pid")
+    if [[ -z "$id" ]]; then
+        echo "FAIL: no designer window for the autosave"
+        kill "$pid" 2>/dev/null || true
+        return 1
+    fi
+    xdotool windowfocus --sync "$id"
+    sleep 0.2
+    xdotool key --delay 30 Right Right
+    # The autosave follows a change after two seconds.
+    sleep 3
+    kill -KILL "$pid"
+    wait "$pid" 2>/dev/null || true
+    pid=$(start_program)
+    box=$(wait_window '^Unit-designer$' "$pid")
+    if [[ -z "$box" ]]; then
+        echo "FAIL: the next start did not offer the unsaved unit"
+        fail=1
+    else
+        shot "$box" "$artifacts/recovery-question.png"
+        xdotool windowfocus --sync "$box"
+        xdotool key Return
+        if [[ -z "$(wait_window '^Проектирование юнитов\*$' "$pid")" ]]; then
+            echo "FAIL: Yes did not bring the changed unit back"
+            fail=1
+        fi
+    fi
+    kill "$pid"
+    wait "$pid" 2>/dev/null || true
+    ((fail == 0)) && echo "ok: a killed window's unit offered and restored"
+    return "$fail"
+}
+check_recovery
