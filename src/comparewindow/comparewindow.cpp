@@ -236,7 +236,7 @@ void CompareWindow::showRows() {
         table_->setRowCount(count);
     // A row that differs stands out in bold on a tint of the selection's colour, light
     // enough under the text in a light palette and dark enough in a dark one.
-    const QPalette colors = table_->palette();
+    const QPalette colors = palette();
     QColor tint = colors.color(QPalette::Base);
     const QColor highlight = colors.color(QPalette::Highlight);
     const qreal share = 0.3;
