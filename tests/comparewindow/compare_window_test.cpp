@@ -288,6 +288,9 @@ private slots:
         QTRY_VERIFY(f.differing() > 0);
         QApplication::setActiveWindow(f.window.get());
         QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        // A cell is current, as after a click: the view's own copy of one cell gives way.
+        f.table()->setFocus();
+        f.table()->setCurrentCell(2, 1);
         for (const bool byKey : {true, false}) {
             QApplication::clipboard()->clear();
             if (byKey)
