@@ -13,6 +13,7 @@
 namespace {
 
 using namespace designer;
+using testing::Designer;
 
 // A tracked unit with modules and a gun, A pinned at a lighter hull, the window shown.
 struct Bench {
@@ -30,7 +31,7 @@ struct Bench {
         window->show();
         QCoreApplication::processEvents();
     }
-    testing::Designer d;
+    Designer d;
     TFormDesigner& form;
     DesignDocument document;
     std::unique_ptr<CompareWindow> window;
@@ -59,6 +60,15 @@ void refresh(benchmark::State& state, bool paint) {
         state.SkipWithError("the design showed errors");
 }
 
+// The rows alone, without the window: what the comparison itself costs.
+void BM_CompareRows(benchmark::State& state) {
+    TFormDesigner& form = bench().form;
+    Designer pinned;
+    pinned.start();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(compareCharacteristics(pinned.form(), form));
+}
+
 void BM_CompareRefresh(benchmark::State& state) {
     refresh(state, false);
 }
@@ -66,6 +76,7 @@ void BM_CompareRefreshPainted(benchmark::State& state) {
     refresh(state, true);
 }
 
+BENCHMARK(BM_CompareRows)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_CompareRefresh)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_CompareRefreshPainted)
     ->Unit(benchmark::kMicrosecond)

@@ -100,7 +100,9 @@ CompareWindow::CompareWindow(DesignDocument& document, qreal scale, QWidget* par
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setWordWrap(false);
     table_->verticalHeader()->hide();
-    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // The value columns take their widths once per comparison (showRows): a column that
+    // measured itself at every cell set would measure every row for each one.
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     table_->setContextMenuPolicy(Qt::ActionsContextMenu);
 
@@ -259,10 +261,16 @@ void CompareWindow::showRows() {
             }
             if (item->text() != texts[c])
                 item->setText(texts[c]);
-            item->setFont(row.differs ? bold : plain);
-            item->setData(Qt::BackgroundRole, row.differs ? QVariant(tint) : QVariant());
+            const QFont& font = row.differs ? bold : plain;
+            if (item->font() != font)
+                item->setFont(font);
+            const QVariant background = row.differs ? QVariant(tint) : QVariant();
+            if (item->data(Qt::BackgroundRole) != background)
+                item->setData(Qt::BackgroundRole, background);
         }
     }
+    for (int c = 1; c < 5; ++c)
+        table_->resizeColumnToContents(c);
 }
 
 QString CompareWindow::tableText() const {
