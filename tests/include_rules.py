@@ -2,9 +2,9 @@
 """Checks that the folders of src/ depend on each other in one direction only.
 
 Each folder may include itself and the folders listed for it below; Qt Widgets only in
-gui and chartswindow, and nothing includes gui. gui loads the charts window as a module at
-run time and includes only the module's entry from chartswindow, so that the program never
-links Qt Charts. A new folder must be added here with its place in the
+gui, chartswindow and comparewindow, and nothing includes gui. gui loads the charts window
+as a module at run time and includes only the module's entry from chartswindow, so that the
+program never links Qt Charts. A new folder must be added here with its place in the
 order, so that nobody adds a room without deciding where it stands.
 
 Usage: include_rules.py PROJECT_ROOT
@@ -24,11 +24,14 @@ ALLOWED = {
     "charts": {"numbers", "fields", "settings", "designer"},
     "document": {"numbers", "fields", "settings", "designer", "platform", "script"},
     "chartswindow": {"numbers", "fields", "settings", "designer", "charts"},
-    "gui": {"numbers", "fields", "settings", "designer", "platform", "script", "document", "chartswindow"},
+    "comparewindow": {"numbers", "fields", "settings", "designer", "platform", "script",
+                      "document"},
+    "gui": {"numbers", "fields", "settings", "designer", "platform", "script", "document",
+            "chartswindow", "comparewindow"},
 }
 # Folders whose edge to another folder is limited to the headers listed.
 ONLY_HEADERS = {"gui": {"chartswindow": {"chartswindow/module.h"}}}
-WIDGET_FOLDERS = {"gui", "chartswindow"}
+WIDGET_FOLDERS = {"gui", "chartswindow", "comparewindow"}
 WIDGETS = re.compile(r"#\s*include\s*<(QtWidgets/|Q(Application|Widget|MainWindow|Dialog|"
                      r"MessageBox|LineEdit|Slider|ComboBox|Label|Menu|MenuBar|Action|"
                      r"FileDialog|ToolTip|Style|Frame|Abstract\w+|Push\w+))\b")
@@ -92,7 +95,8 @@ def main():
             continue
         if target == "<Qt Widgets>":
             if folder not in WIDGET_FOLDERS:
-                faults.append(f"{where}: only src/gui and src/chartswindow include Qt Widgets")
+                widgets = ", ".join(f"src/{w}" for w in sorted(WIDGET_FOLDERS))
+                faults.append(f"{where}: only {widgets} include Qt Widgets")
             continue
         if target == "<unqualified>":
             faults.append(f"{where}: include project headers as \"folder/file.h\"")

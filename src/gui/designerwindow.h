@@ -75,6 +75,9 @@ public:
     // then), and its toggle "Графики" (F2): checked while the window is shown.
     QWidget* chartsWindow() const { return charts_.get(); }
     QAction* chartsAction() const { return chartsAction_; }
+    // The toggle "Сравнение" (F4) of the compare window, which the program wires
+    // (workbench.h): checked while that window is shown.
+    QAction* compareAction() const { return compareAction_; }
 
     // ---- Design files (designfiles.cpp) ------------------------------------------------
     // The menu bar above the layout's area, and the area that holds the layout's controls.
@@ -205,6 +208,7 @@ private:
     QAction* englishAction_ = nullptr;
     QAction* russianAction_ = nullptr;
     QAction* chartsAction_ = nullptr;
+    QAction* compareAction_ = nullptr;
     std::unique_ptr<DesignDocument> document_;
     std::unique_ptr<QWidget> historyWindow_; // the document's history; goes before it
     // After the core: it follows the core's actions until it goes.

@@ -225,6 +225,12 @@ void DesignerWindow::buildMenus() {
 
     viewMenu_ = menuBar_->addMenu(QString());
     viewMenu_->addAction(chartsAction());
+    compareAction_ = viewMenu_->addAction(QString());
+    compareAction_->setObjectName(QStringLiteral("compare"));
+    compareAction_->setCheckable(true);
+    compareAction_->setShortcut(QKeySequence(Qt::Key_F4));
+    compareAction_->setShortcutContext(Qt::WindowShortcut);
+    addAction(compareAction_);
     historyAction_ = viewMenu_->addAction(QString(), this, [this] { showHistory(); });
     historyAction_->setObjectName(QStringLiteral("history"));
     languageMenu_ = viewMenu_->addMenu(QString());
@@ -272,6 +278,7 @@ void DesignerWindow::retranslateMenus() {
     viewMenu_->setTitle(DesignFiles::tr("&Вид"));
     languageMenu_->setTitle(DesignFiles::tr("&Язык"));
     chartsAction_->setText(QCoreApplication::translate("ChartsWindow", "Графики"));
+    compareAction_->setText(QCoreApplication::translate("CompareWindow", "Сравнение"));
     const bool english = language() == u"en";
     englishAction_->setChecked(english);
     russianAction_->setChecked(!english);

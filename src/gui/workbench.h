@@ -12,6 +12,8 @@
 
 namespace designer {
 
+class CompareWindow;
+
 class Workbench : public QObject {
 public:
     // The designer window with the given options; by default its unsaved work is kept in
@@ -20,6 +22,8 @@ public:
     ~Workbench() override;
 
     DesignerWindow& window() { return *window_; }
+    // The compare window, built the first time F4 opens it; nullptr until then.
+    CompareWindow* compareWindow() const { return compare_.get(); }
 
     // Shows the designer window, offers the work a window left behind when it did not
     // close cleanly, then opens the design named on the command line (empty for none).
@@ -30,7 +34,11 @@ public:
     static QString autosaveFolder();
 
 private:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showCompare(bool on);
+
     std::unique_ptr<DesignerWindow> window_;
+    std::unique_ptr<CompareWindow> compare_; // goes before the window, whose core it follows
 };
 
 } // namespace designer

@@ -188,6 +188,45 @@
     </message>
 </context>
 <context>
+    <name>CompareWindow</name>
+    <message>
+        <source>Проект для сравнения</source>
+        <translation>Design to compare</translation>
+    </message>
+    <message>
+        <source>A: состояние в %1</source>
+        <translation>A: state at %1</translation>
+    </message>
+    <message>
+        <source>A: файл %1</source>
+        <translation>A: file %1</translation>
+    </message>
+    <message>
+        <source>A: начальное состояние</source>
+        <translation>A: start-up state</translation>
+    </message>
+    <message>
+        <source>Сравнение</source>
+        <translation>Comparison</translation>
+    </message>
+    <message>
+        <source>Запомнить как A</source>
+        <translation>Keep as A</translation>
+    </message>
+    <message>
+        <source>текущее состояние</source>
+        <translation>current state</translation>
+    </message>
+    <message>
+        <source>из файла проекта…</source>
+        <translation>from a design file…</translation>
+    </message>
+    <message>
+        <source>Копировать как таблицу</source>
+        <translation>Copy as table</translation>
+    </message>
+</context>
+<context>
     <name>Design</name>
     <message>
         <source>Тип кузова: %1</source>

@@ -1,0 +1,298 @@
+#include "comparewindow/comparewindow.h"
+
+#include "document/designdocument.h"
+#include "script/design.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace designer {
+
+// The error box and the close question of the designers nobody sees: a design that ends
+// in an error leaves its state as the driver leaves it, and they never close.
+class CompareWindow::Silent : public ErrorReporter, public CloseConfirmation {
+public:
+    void showError(const QString&) override {}
+    bool askSave() override { return false; }
+};
+
+namespace {
+
+// The window's size in the 96-dpi layout.
+constexpr int designWidth = 620;
+constexpr int designHeight = 640;
+
+// The texts that opening a design shares with the designer window's "Открыть проект…",
+// in its translation context, so that both say the same in either language.
+QString designFiles(const char* text) {
+    return QCoreApplication::translate("DesignFiles", text);
+}
+
+// A tab or a line break typed into a field would break the table's cells.
+QString cell(QString text) {
+    for (QChar& c : text)
+        if (c == u'\t' || c == u'\n' || c == u'\r')
+            c = u' ';
+    return text;
+}
+
+} // namespace
+
+CompareWindow::CompareWindow(DesignDocument& document, qreal scale, QWidget* parent)
+    : QWidget(parent, Qt::Window), document_(document), core_(document.core()), scale_(scale),
+      silent_(std::make_unique<Silent>()) {
+    // The dialog opens in the folder of the design in use, as the designer window's does.
+    askPath_ = [this](QWidget* owner) {
+        const QString inUse = document_.path();
+        const QString folder =
+            inUse.isEmpty() ? QDir::currentPath() : QFileInfo(inUse).absolutePath();
+        return QFileDialog::getOpenFileName(owner, tr("Проект для сравнения"), folder,
+                                            designFiles("Проекты юнитов (*.ud)"));
+    };
+    showError_ = [this](const QString& text) { QMessageBox::warning(this, windowTitle(), text); };
+
+    pinnedLabel_ = new QLabel(this);
+    pinnedLabel_->setObjectName(QStringLiteral("pinned"));
+
+    table_ = new QTableWidget(this);
+    table_->setObjectName(QStringLiteral("comparison"));
+    table_->setColumnCount(5);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setWordWrap(false);
+    table_->verticalHeader()->hide();
+    // The value columns take their widths once per comparison (showRows): a column that
+    // measured itself at every cell set would measure every row for each one.
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    table_->setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    pinButton_ = new QPushButton(this);
+    pinButton_->setObjectName(QStringLiteral("pin"));
+    pinMenu_ = new QMenu(pinButton_);
+    pinCurrentAction_ = pinMenu_->addAction(QString(), this, [this] { pinCurrent(); });
+    pinCurrentAction_->setObjectName(QStringLiteral("pinCurrent"));
+    pinFileAction_ = pinMenu_->addAction(QString(), this, [this] {
+        const QString path = askPath_(this);
+        if (!path.isEmpty())
+            pinFile(path);
+    });
+    pinFileAction_->setObjectName(QStringLiteral("pinFile"));
+    pinButton_->setMenu(pinMenu_);
+
+    copyAction_ = new QAction(this);
+    copyAction_->setObjectName(QStringLiteral("copyAsTable"));
+    copyAction_->setShortcut(QKeySequence::Copy);
+    copyAction_->setShortcutContext(Qt::WindowShortcut);
+    connect(copyAction_, &QAction::triggered, this, [this] { copyAsTable(); });
+    addAction(copyAction_);
+    table_->addAction(copyAction_);
+    copyButton_ = new QPushButton(this);
+    copyButton_->setObjectName(QStringLiteral("copy"));
+    connect(copyButton_, &QPushButton::clicked, this, [this] { copyAsTable(); });
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(pinButton_);
+    buttons->addStretch(1);
+    buttons->addWidget(copyButton_);
+    auto* layout = new QVBoxLayout(this);
+    const int margin = scaled(8);
+    layout->setContentsMargins(margin, margin, margin, margin);
+    layout->setSpacing(scaled(6));
+    layout->addWidget(pinnedLabel_);
+    layout->addWidget(table_, 1);
+    layout->addLayout(buttons);
+    resize(scaled(designWidth), scaled(designHeight));
+
+    holdAsA(document_.startup(), core_.decimalSeparator());
+    retranslate();
+
+    // A burst of actions (a slider dragged) is compared once, when the burst is over.
+    timer_.setSingleShot(true);
+    timer_.setInterval(0);
+    connect(&timer_, &QTimer::timeout, this, [this] { refresh(); });
+    listener_ = core_.addActionListener([this] { scheduleRefresh(); });
+}
+
+CompareWindow::~CompareWindow() {
+    core_.removeActionListener(listener_);
+}
+
+// ---- A ------------------------------------------------------------------------------------
+
+void CompareWindow::holdAsA(const TFormDesigner::Snapshot& state, QChar separator) {
+    auto held = std::make_unique<TFormDesigner>(*silent_, *silent_, separator);
+    held->restore(state);
+    pinned_ = std::move(held);
+}
+
+void CompareWindow::pinCurrent() {
+    holdAsA(core_.snapshot(), core_.decimalSeparator());
+    pinnedKind_ = Pinned::Moment;
+    pinnedTime_ = QTime::currentTime();
+    pinnedFile_.clear();
+    retranslate();
+    refresh();
+}
+
+bool CompareWindow::pinFile(const QString& path) {
+    // Read and checked as the designer window's Open does, with its messages.
+    const DesignDocument::DesignFile file = DesignDocument::readDesign(path);
+    if (!file.error.isEmpty()) {
+        showError_(file.error);
+        return false;
+    }
+    const QString& text = file.text;
+    // The design from the state that start-up left, as the designer window opens it, on a
+    // designer nobody sees; the live design stays as it is.
+    const QChar separator = core_.decimalSeparator();
+    auto replayed = std::make_unique<TFormDesigner>(*silent_, *silent_, separator);
+    replayed->setSettingsPath(core_.settingsPath());
+    replayed->restore(document_.startup());
+    runDesign(*replayed, text);
+    pinned_ = std::move(replayed);
+    pinnedKind_ = Pinned::File;
+    pinnedTime_ = QTime();
+    pinnedFile_ = QFileInfo(path).fileName();
+    retranslate();
+    refresh();
+    return true;
+}
+
+QString CompareWindow::pinnedText() const {
+    switch (pinnedKind_) {
+    case Pinned::Startup:
+        break;
+    case Pinned::Moment:
+        return tr("A: состояние в %1").arg(pinnedTime_.toString(QStringLiteral("HH:mm:ss")));
+    case Pinned::File:
+        return tr("A: файл %1").arg(pinnedFile_);
+    }
+    return tr("A: начальное состояние");
+}
+
+// ---- B and the rows -------------------------------------------------------------------------
+
+void CompareWindow::scheduleRefresh() {
+    // A hidden window compares again when it is shown.
+    if (isVisible())
+        timer_.start();
+}
+
+void CompareWindow::refresh() {
+    timer_.stop();
+    rows_ = compareCharacteristics(*pinned_, core_);
+    ++refreshes_;
+    showRows();
+}
+
+void CompareWindow::showRows() {
+    table_->setHorizontalHeaderLabels(comparisonHeader());
+    const int count = static_cast<int>(rows_.size());
+    if (table_->rowCount() != count)
+        table_->setRowCount(count);
+    // A row that differs stands out in bold on a tint of the selection's colour, light
+    // enough under the text in a light palette and dark enough in a dark one.
+    const QPalette colors = palette();
+    QColor tint = colors.color(QPalette::Base);
+    const QColor highlight = colors.color(QPalette::Highlight);
+    const qreal share = 0.3;
+    tint.setRgbF(tint.redF() + (highlight.redF() - tint.redF()) * share,
+                 tint.greenF() + (highlight.greenF() - tint.greenF()) * share,
+                 tint.blueF() + (highlight.blueF() - tint.blueF()) * share);
+    QFont plain = table_->font();
+    QFont bold = plain;
+    bold.setBold(true);
+    for (int r = 0; r < count; ++r) {
+        const ComparedCharacteristic& row = rows_[static_cast<std::size_t>(r)];
+        const QString texts[] = {comparedName(row), row.a, row.b, row.difference, row.percent};
+        for (int c = 0; c < 5; ++c) {
+            QTableWidgetItem* item = table_->item(r, c);
+            if (!item) {
+                item = new QTableWidgetItem;
+                item->setTextAlignment(c == 0 ? Qt::AlignLeft | Qt::AlignVCenter
+                                              : Qt::AlignRight | Qt::AlignVCenter);
+                table_->setItem(r, c, item);
+            }
+            if (item->text() != texts[c])
+                item->setText(texts[c]);
+            const QFont& font = row.differs ? bold : plain;
+            if (item->font() != font)
+                item->setFont(font);
+            const QVariant background = row.differs ? QVariant(tint) : QVariant();
+            if (item->data(Qt::BackgroundRole) != background)
+                item->setData(Qt::BackgroundRole, background);
+        }
+    }
+    for (int c = 1; c < 5; ++c)
+        table_->resizeColumnToContents(c);
+}
+
+QString CompareWindow::tableText() const {
+    QString text = comparisonHeader().join(u'\t') + u'\n';
+    for (const ComparedCharacteristic& row : rows_) {
+        const QString texts[] = {comparedName(row), row.a, row.b, row.difference, row.percent};
+        QStringList cells;
+        for (const QString& t : texts)
+            cells << cell(t);
+        text += cells.join(u'\t') + u'\n';
+    }
+    return text;
+}
+
+void CompareWindow::copyAsTable() {
+    QApplication::clipboard()->setText(tableText());
+}
+
+// ---- Showing and the language -----------------------------------------------------------------
+
+void CompareWindow::showEvent(QShowEvent* event) {
+    refresh();
+    QWidget::showEvent(event);
+}
+
+void CompareWindow::changeEvent(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::LanguageChange:
+        // The names of the rows are read anew in the language now chosen, A's too.
+        retranslate();
+        if (isVisible())
+            refresh();
+        break;
+    case QEvent::LocaleChange:
+        // The designer window takes the new decimal separator first.
+        scheduleRefresh();
+        break;
+    case QEvent::PaletteChange:
+        showRows();
+        break;
+    default:
+        break;
+    }
+    QWidget::changeEvent(event);
+}
+
+void CompareWindow::retranslate() {
+    setWindowTitle(tr("Сравнение"));
+    pinnedLabel_->setText(pinnedText());
+    pinButton_->setText(tr("Запомнить как A"));
+    pinCurrentAction_->setText(tr("текущее состояние"));
+    pinFileAction_->setText(tr("из файла проекта…"));
+    copyButton_->setText(tr("Копировать как таблицу"));
+    copyAction_->setText(tr("Копировать как таблицу"));
+}
+
+} // namespace designer
