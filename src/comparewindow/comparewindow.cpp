@@ -10,14 +10,18 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace designer {
 
@@ -77,7 +81,12 @@ CompareWindow::CompareWindow(DesignDocument& document, qreal scale, QWidget* par
     // The value columns take their widths once per comparison (showRows): a column that
     // measured itself at every cell set would measure every row for each one.
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    table_->horizontalHeader()->setStretchLastSection(true);
+    // Rows as high as a line of the bold text, not the style's taller default.
+    QFont boldFont = table_->font();
+    boldFont.setBold(true);
+    table_->verticalHeader()->setMinimumSectionSize(1);
+    table_->verticalHeader()->setDefaultSectionSize(QFontMetrics(boldFont).height() + scaled(6));
     table_->setContextMenuPolicy(Qt::ActionsContextMenu);
 
     pinButton_ = new QPushButton(this);
@@ -237,8 +246,14 @@ void CompareWindow::showRows() {
                 item->setData(Qt::BackgroundRole, background);
         }
     }
-    for (int c = 1; c < 5; ++c)
-        table_->resizeColumnToContents(c);
+    // Each column is as wide as its widest text; a column the user widened stays so.
+    QHeaderView* header = table_->horizontalHeader();
+    for (int c = 0; c < 5; ++c) {
+        const int cells = static_cast<const QAbstractItemView*>(table_)->sizeHintForColumn(c);
+        const int wanted = std::max(cells, header->sectionSizeHint(c));
+        if (wanted > table_->columnWidth(c))
+            table_->setColumnWidth(c, wanted);
+    }
 }
 
 QString CompareWindow::tableText() const {
@@ -261,6 +276,20 @@ void CompareWindow::copyAsTable() {
 
 void CompareWindow::showEvent(QShowEvent* event) {
     refresh();
+    // The first time, the window is as wide as its columns, within the screen.
+    if (!widthFitted_) {
+        widthFitted_ = true;
+        int columns = 0;
+        for (int c = 0; c < 5; ++c)
+            columns += table_->columnWidth(c);
+        const int frame = 2 * table_->frameWidth() +
+                          table_->verticalScrollBar()->sizeHint().width() +
+                          layout()->contentsMargins().left() + layout()->contentsMargins().right();
+        int width = std::max(this->width(), columns + frame);
+        if (const QScreen* screen = this->screen())
+            width = std::min(width, screen->availableGeometry().width() * 9 / 10);
+        resize(width, height());
+    }
     QWidget::showEvent(event);
 }
 

@@ -105,6 +105,7 @@ private:
     QMenu* pinMenu_ = nullptr;
     QAction* pinCurrentAction_ = nullptr;
     QAction* pinFileAction_ = nullptr;
+    bool widthFitted_ = false; // the window took its columns' width once
     QPushButton* copyButton_ = nullptr;
     QAction* copyAction_ = nullptr;
 };
