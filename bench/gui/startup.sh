@@ -29,6 +29,8 @@ echo 'Xft.dpi: 120' | xrdb -merge 2>/dev/null || true
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
+# The designer's autosave in the folder too, not in the user's.
+export XDG_DATA_HOME=$work/data
 
 # One run: prints "milliseconds-to-paint cpu-milliseconds kilobytes".
 measure() {

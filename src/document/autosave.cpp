@@ -146,6 +146,17 @@ Autosave::Autosave(DesignDocument& document, const QString& folder, int delayMs)
                                        .arg(QDateTime::currentMSecsSinceEpoch()));
     lock_ = makeLock(base_);
     lock_->tryLock(0);
+    // The locks of windows that are gone and left no work behind go with them.
+    for (const QFileInfo& info :
+         QDir(folder_).entryInfoList({QStringLiteral("*.lock")}, QDir::Files)) {
+        QString base = info.absoluteFilePath();
+        base.chop(5);
+        if (base == base_ || QFileInfo::exists(stateFile(base)))
+            continue;
+        std::unique_ptr<QLockFile> gone = makeLock(base);
+        if (gone->tryLock(0))
+            gone->unlock();
+    }
     timer_.setSingleShot(true);
     timer_.setInterval(delayMs);
     connect(&timer_, &QTimer::timeout, this, [this] { writeNow(); });

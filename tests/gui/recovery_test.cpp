@@ -107,6 +107,21 @@ private slots:
         f.reset();
         QVERIFY(work(folder.path()).isEmpty());
     }
+
+    // A window that is gone without leaving work leaves no lock for long: the next window
+    // removes it; the lock of a window that runs stays.
+    void locksOfWindowsThatAreGoneAreRemoved() {
+        QTemporaryDir folder;
+        QVERIFY(killAfterAutosave(folder.path()));
+        for (const QString& name : work(folder.path()))
+            QVERIFY(QFile::remove(QDir(folder.path()).filePath(name)));
+        const QStringList locks = {QStringLiteral("*.lock")};
+        QCOMPARE(QDir(folder.path()).entryList(locks, QDir::Files).size(), 1);
+        WindowFixture f(120, std::nullopt, u',', nullptr, nullptr, folder.path());
+        const QStringList left = QDir(folder.path()).entryList(locks, QDir::Files);
+        QCOMPARE(left.size(), 1);
+        QVERIFY(f.window->document().autosave()->base().endsWith(left.front().chopped(5)));
+    }
 };
 
 QTEST_MAIN(RecoveryTest)
