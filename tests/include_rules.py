@@ -2,7 +2,7 @@
 """Checks that the folders of src/ depend on each other in one direction only.
 
 Each folder may include itself and the folders listed for it below; Qt Widgets only in
-gui, chartswindow and comparewindow, and nothing includes gui. gui loads the charts window
+gui, chartswindow, comparewindow and armywindow, and nothing includes gui. gui loads the charts window
 as a module at run time and includes only the module's entry from chartswindow, so that the
 program never links Qt Charts. A new folder must be added here with its place in the
 order, so that nobody adds a room without deciding where it stands.
@@ -26,12 +26,14 @@ ALLOWED = {
     "chartswindow": {"numbers", "fields", "settings", "designer", "charts"},
     "comparewindow": {"numbers", "fields", "settings", "designer", "platform", "script",
                       "document"},
+    "armywindow": {"numbers", "fields", "settings", "designer", "platform", "script",
+                   "document"},
     "gui": {"numbers", "fields", "settings", "designer", "platform", "script", "document",
-            "chartswindow", "comparewindow"},
+            "chartswindow", "comparewindow", "armywindow"},
 }
 # Folders whose edge to another folder is limited to the headers listed.
 ONLY_HEADERS = {"gui": {"chartswindow": {"chartswindow/module.h"}}}
-WIDGET_FOLDERS = {"gui", "chartswindow", "comparewindow"}
+WIDGET_FOLDERS = {"gui", "chartswindow", "comparewindow", "armywindow"}
 WIDGETS = re.compile(r"#\s*include\s*<(QtWidgets/|Q(Application|Widget|MainWindow|Dialog|"
                      r"MessageBox|LineEdit|Slider|ComboBox|Label|Menu|MenuBar|Action|"
                      r"FileDialog|ToolTip|Style|Frame|Abstract\w+|Push\w+))\b")

@@ -78,6 +78,9 @@ public:
     // The toggle "Сравнение" (F4) of the compare window, which the program wires
     // (workbench.h): checked while that window is shown.
     QAction* compareAction() const { return compareAction_; }
+    // The toggle "Армия" (F3) of the army window, wired by the program as the compare
+    // window's.
+    QAction* armyAction() const { return armyAction_; }
 
     // ---- Design files (designfiles.cpp) ------------------------------------------------
     // The menu bar above the layout's area, and the area that holds the layout's controls.
@@ -209,6 +212,7 @@ private:
     QAction* russianAction_ = nullptr;
     QAction* chartsAction_ = nullptr;
     QAction* compareAction_ = nullptr;
+    QAction* armyAction_ = nullptr;
     std::unique_ptr<DesignDocument> document_;
     std::unique_ptr<QWidget> historyWindow_; // the document's history; goes before it
     // After the core: it follows the core's actions until it goes.

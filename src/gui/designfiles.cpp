@@ -231,6 +231,12 @@ void DesignerWindow::buildMenus() {
     compareAction_->setShortcut(QKeySequence(Qt::Key_F4));
     compareAction_->setShortcutContext(Qt::WindowShortcut);
     addAction(compareAction_);
+    armyAction_ = viewMenu_->addAction(QString());
+    armyAction_->setObjectName(QStringLiteral("army"));
+    armyAction_->setCheckable(true);
+    armyAction_->setShortcut(QKeySequence(Qt::Key_F3));
+    armyAction_->setShortcutContext(Qt::WindowShortcut);
+    addAction(armyAction_);
     historyAction_ = viewMenu_->addAction(QString(), this, [this] { showHistory(); });
     historyAction_->setObjectName(QStringLiteral("history"));
     languageMenu_ = viewMenu_->addMenu(QString());
@@ -279,6 +285,7 @@ void DesignerWindow::retranslateMenus() {
     languageMenu_->setTitle(DesignFiles::tr("&Язык"));
     chartsAction_->setText(QCoreApplication::translate("ChartsWindow", "Графики"));
     compareAction_->setText(QCoreApplication::translate("CompareWindow", "Сравнение"));
+    armyAction_->setText(QCoreApplication::translate("ArmyWindow", "Армия"));
     const bool english = language() == u"en";
     englishAction_->setChecked(english);
     russianAction_->setChecked(!english);

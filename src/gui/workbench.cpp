@@ -1,5 +1,6 @@
 #include "gui/workbench.h"
 
+#include "armywindow/armywindow.h"
 #include "comparewindow/comparewindow.h"
 
 #include <QAction>
@@ -12,12 +13,34 @@ namespace designer {
 Workbench::Workbench(DesignerWindowOptions options) {
     if (options.autosaveFolder.isEmpty())
         options.autosaveFolder = autosaveFolder();
+    settingsFile_ = options.recentFile;
     window_ = std::make_unique<DesignerWindow>(std::move(options));
     connect(window_->compareAction(), &QAction::toggled, this, &Workbench::showCompare);
+    connect(window_->armyAction(), &QAction::toggled, this, &Workbench::showArmy);
 }
 
 Workbench::~Workbench() {
+    army_.reset();
     compare_.reset();
+}
+
+void Workbench::showArmy(bool on) {
+    if (!on) {
+        if (army_)
+            army_->close();
+        return;
+    }
+    if (!army_) {
+        army_ = std::make_unique<ArmyWindow>(window_->document(), window_->scale(), window_.get(),
+                                             ArmyWindow::Options{settingsFile_});
+        army_->installEventFilter(this);
+        army_->addAction(window_->armyAction());
+        // A design of the army opens in the designer window with its usual questions.
+        army_->setOpenRequested([this](const QString& path) { window_->openDesign(path); });
+    }
+    army_->show();
+    army_->raise();
+    army_->activateWindow();
 }
 
 void Workbench::showCompare(bool on) {
@@ -42,6 +65,8 @@ void Workbench::showCompare(bool on) {
 bool Workbench::eventFilter(QObject* watched, QEvent* event) {
     if (compare_ && watched == compare_.get() && event->type() == QEvent::Hide)
         window_->compareAction()->setChecked(false);
+    if (army_ && watched == army_.get() && event->type() == QEvent::Hide)
+        window_->armyAction()->setChecked(false);
     return QObject::eventFilter(watched, event);
 }
 

@@ -12,6 +12,7 @@
 
 namespace designer {
 
+class ArmyWindow;
 class CompareWindow;
 
 class Workbench : public QObject {
@@ -24,6 +25,8 @@ public:
     DesignerWindow& window() { return *window_; }
     // The compare window, built the first time F4 opens it; nullptr until then.
     CompareWindow* compareWindow() const { return compare_.get(); }
+    // The army window, built the first time F3 opens it; nullptr until then.
+    ArmyWindow* armyWindow() const { return army_.get(); }
 
     // Shows the designer window, offers the work a window left behind when it did not
     // close cleanly, then opens the design named on the command line (empty for none).
@@ -36,9 +39,12 @@ public:
 private:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showCompare(bool on);
+    void showArmy(bool on);
 
     std::unique_ptr<DesignerWindow> window_;
     std::unique_ptr<CompareWindow> compare_; // goes before the window, whose core it follows
+    std::unique_ptr<ArmyWindow> army_;       // likewise
+    QString settingsFile_;                   // the program's user settings; empty: the default
 };
 
 } // namespace designer

@@ -1,0 +1,660 @@
+#include "armywindow/armymodel.h"
+
+#include "document/designdocument.h"
+#include "numbers/errors.h"
+#include "numbers/numbers.h"
+#include "settings/bodytypes.h"
+
+#include <QColor>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+#include <cmath>
+#include <limits>
+
+namespace designer {
+
+namespace {
+
+// The derived columns: name and unit, Russian source texts of the context "ArmyWindow".
+struct DerivedColumn {
+    const char* name;
+    const char* unit;
+};
+constexpr DerivedColumn derivedColumns[ArmyModel::derivedCount] = {
+    {QT_TRANSLATE_NOOP("ArmyWindow", "Пушка: сила в секунду"),
+     QT_TRANSLATE_NOOP("ArmyWindow", "МДж/с")},
+    {QT_TRANSLATE_NOOP("ArmyWindow", "Ракетница: сила в секунду"),
+     QT_TRANSLATE_NOOP("ArmyWindow", "МДж/с")},
+    {QT_TRANSLATE_NOOP("ArmyWindow", "Оружие: сила в секунду"),
+     QT_TRANSLATE_NOOP("ArmyWindow", "МДж/с")},
+    {QT_TRANSLATE_NOOP("ArmyWindow", "Скорость на секунду постройки"),
+     QT_TRANSLATE_NOOP("ArmyWindow", "м/с²")},
+    {QT_TRANSLATE_NOOP("ArmyWindow", "Грузоподъёмность на секунду постройки"),
+     QT_TRANSLATE_NOOP("ArmyWindow", "т/с")},
+    {QT_TRANSLATE_NOOP("ArmyWindow", "Сила в секунду на секунду постройки"),
+     QT_TRANSLATE_NOOP("ArmyWindow", "МДж/с²")},
+    {QT_TRANSLATE_NOOP("ArmyWindow", "Скорость на тонну"),
+     QT_TRANSLATE_NOOP("ArmyWindow", "м/с/т")},
+    {QT_TRANSLATE_NOOP("ArmyWindow", "Грузоподъёмность на тонну"),
+     QT_TRANSLATE_NOOP("ArmyWindow", "т/т")},
+    {QT_TRANSLATE_NOOP("ArmyWindow", "Сила в секунду на тонну"),
+     QT_TRANSLATE_NOOP("ArmyWindow", "МДж/с/т")},
+};
+
+QString armyText(const char* text) {
+    return QCoreApplication::translate("ArmyWindow", text);
+}
+
+// The shown number text as a number; none for a text that is not one (empty, "-").
+std::optional<Real> number(const QString& text, QChar separator) {
+    if (text.isEmpty())
+        return std::nullopt;
+    try {
+        return readReal(text, separator);
+    } catch (const DesignerError&) {
+        return std::nullopt;
+    }
+}
+
+// a × b ÷ c, none where c is 0 or a value is missing or the result leaves the range.
+std::optional<Real> perUnit(std::optional<Real> a, std::optional<Real> b, std::optional<Real> c) {
+    if (!a || !b || !c || *c == 0)
+        return std::nullopt;
+    try {
+        const Real product = mul(*a, *b);
+        return div(product, *c);
+    } catch (const DesignerError&) {
+        return std::nullopt;
+    }
+}
+
+QString valueText(std::optional<Real> value, QChar separator) {
+    return value ? realText(*value, separator) : QStringLiteral("-");
+}
+
+// Tints that stand out on a light base and on a dark one: the text keeps its colour.
+const QColor risen(46, 160, 67, 80);
+const QColor fallen(218, 54, 51, 80);
+const QColor altered(210, 153, 34, 80);
+
+} // namespace
+
+// ---- The worker's job ------------------------------------------------------------------------
+
+struct ArmyModel::Job {
+    std::uint64_t generation = 0;
+    ArmyStart saved; // start-up under world.ini as read
+    // The designer window's state, for its coefficients; none when they are those of
+    // world.ini, and the live values are then the saved ones.
+    std::optional<TFormDesigner::Snapshot> window;
+    struct Entry {
+        QString path;
+        bool read = false;
+        QString text;
+        QString fileError;
+        std::optional<ArmyOutcome> saved;
+    };
+    std::vector<Entry> entries;
+};
+
+struct ArmyModel::Result {
+    std::uint64_t generation = 0;
+    QChar separator;
+    std::vector<Job::Entry> entries;
+    std::vector<std::optional<ArmyOutcome>> live;
+};
+
+ArmyModel::ArmyModel(DesignDocument& document, QObject* parent)
+    : QAbstractTableModel(parent), document_(document),
+      latest_(std::make_shared<std::atomic<std::uint64_t>>(0)) {
+    retranslate();
+    characteristicCount_ = static_cast<int>(names_.size());
+    const auto at = [this](const char* control) { return columnOf(controlName(control)); };
+    gunPower_ = at("gunPower");
+    gunBarrels_ = at("barrelGunCount");
+    gunReload_ = at("gunReloadTime");
+    rocketPower_ = at("rocketPower");
+    rocketBarrels_ = at("barrelRocketCount");
+    rocketReload_ = at("rocketReloadTime");
+    speed_ = at("bodyMaxVelocity");
+    cargo_ = at("bodyMaxCargo");
+    massTotal_ = at("massTotal");
+    buildTime_ = at("buildTime");
+
+    rescanTimer_.setSingleShot(true);
+    rescanTimer_.setInterval(50);
+    connect(&rescanTimer_, &QTimer::timeout, this, [this] { rescan(); });
+    frameTimer_.setSingleShot(true);
+    frameTimer_.setInterval(16);
+    connect(&frameTimer_, &QTimer::timeout, this, [this] { apply(); });
+    connect(&watcher_, &QFileSystemWatcher::directoryChanged, this,
+            [this] { rescanTimer_.start(); });
+    connect(&watcher_, &QFileSystemWatcher::fileChanged, this, [this] { rescanTimer_.start(); });
+
+    coefficients_ = coefficientsKey();
+    savedStart_ = document_.startup();
+    listener_ = document_.core().addActionListener([this] { coefficientsMaybeChanged(); });
+    worker_ = std::thread([this] { work(); });
+}
+
+ArmyModel::~ArmyModel() {
+    document_.core().removeActionListener(listener_);
+    {
+        const std::lock_guard lock(mutex_);
+        stop_ = true;
+        latest_->store(0);
+    }
+    wake_.notify_all();
+    worker_.join();
+}
+
+// ---- Columns ------------------------------------------------------------------------------
+
+void ArmyModel::retranslate() {
+    names_.clear();
+    units_.clear();
+    for (const Characteristic& c : characteristics(document_.core())) {
+        names_ << c.name;
+        units_ << c.unit;
+    }
+    if (characteristicCount_ > 0)
+        emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+}
+
+QString ArmyModel::columnName(int column) const {
+    if (column == fileColumn)
+        return QCoreApplication::translate("ArmyWindow", "Файл");
+    if (column >= 1 && column < firstDerivedColumn())
+        return names_.value(column - 1);
+    if (column >= firstDerivedColumn() && column < changesColumn())
+        return armyText(derivedColumns[column - firstDerivedColumn()].name);
+    if (column == changesColumn())
+        return QCoreApplication::translate("ArmyWindow", "Изменений");
+    if (column == problemsColumn())
+        return QCoreApplication::translate("ArmyWindow", "Замечания");
+    return {};
+}
+
+QString ArmyModel::columnUnit(int column) const {
+    if (column >= 1 && column < firstDerivedColumn())
+        return units_.value(column - 1);
+    if (column >= firstDerivedColumn() && column < changesColumn())
+        return armyText(derivedColumns[column - firstDerivedColumn()].unit);
+    return {};
+}
+
+int ArmyModel::columnOf(const QString& name) const {
+    const int index = static_cast<int>(names_.indexOf(name));
+    return index < 0 ? -1 : index + 1;
+}
+
+int ArmyModel::rowOf(const QString& fileName) const {
+    for (std::size_t r = 0; r < rows_.size(); ++r)
+        if (rows_[r].name == fileName)
+            return static_cast<int>(r);
+    return -1;
+}
+
+int ArmyModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int ArmyModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : problemsColumn() + 1;
+}
+
+QVariant ArmyModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal)
+        return {};
+    if (role == Qt::DisplayRole) {
+        const QString unit = columnUnit(section);
+        return unit.isEmpty() ? columnName(section)
+                              : columnName(section) + QStringLiteral(", ") + unit;
+    }
+    if (role == Qt::ToolTipRole)
+        return columnName(section);
+    return {};
+}
+
+// ---- Cells --------------------------------------------------------------------------------
+
+QStringList ArmyModel::cellsOf(const ArmyOutcome& outcome) const {
+    QStringList cells;
+    for (const Characteristic& c : outcome.characteristics)
+        cells << c.value;
+    while (cells.size() < characteristicCount_)
+        cells << QString();
+    const QChar separator = document_.core().decimalSeparator();
+    const auto value = [&](int column) {
+        return column < 1 ? std::nullopt : number(cells.value(column - 1), separator);
+    };
+    const std::optional<Real> gun =
+        perUnit(value(gunPower_), value(gunBarrels_), value(gunReload_));
+    const std::optional<Real> rocket =
+        perUnit(value(rocketPower_), value(rocketBarrels_), value(rocketReload_));
+    std::optional<Real> weapons;
+    if (gun || rocket) {
+        try {
+            weapons = add(gun.value_or(0), rocket.value_or(0));
+        } catch (const DesignerError&) {
+        }
+    }
+    const std::optional<Real> one = Real(1);
+    const std::optional<Real> speed = value(speed_);
+    const std::optional<Real> cargo = value(cargo_);
+    const std::optional<Real> buildTime = value(buildTime_);
+    const std::optional<Real> mass = value(massTotal_);
+    cells << valueText(gun, separator) << valueText(rocket, separator)
+          << valueText(weapons, separator) << valueText(perUnit(speed, one, buildTime), separator)
+          << valueText(perUnit(cargo, one, buildTime), separator)
+          << valueText(perUnit(weapons, one, buildTime), separator)
+          << valueText(perUnit(speed, one, mass), separator)
+          << valueText(perUnit(cargo, one, mass), separator)
+          << valueText(perUnit(weapons, one, mass), separator);
+    return cells;
+}
+
+QString ArmyModel::liveValue(int row, int column) const {
+    const Row& r = rows_.at(static_cast<std::size_t>(row));
+    if (column == fileColumn)
+        return r.name;
+    return r.liveCells.value(column - 1);
+}
+
+QString ArmyModel::savedValue(int row, int column) const {
+    const Row& r = rows_.at(static_cast<std::size_t>(row));
+    if (column == fileColumn)
+        return r.name;
+    return r.savedCells.value(column - 1);
+}
+
+QString ArmyModel::problem(int row) const {
+    const Row& r = rows_.at(static_cast<std::size_t>(row));
+    return r.fileError.isEmpty() ? r.problems.join(QStringLiteral("; ")) : r.fileError;
+}
+
+QString ArmyModel::shown(const Row& row, int column) const {
+    if (column == fileColumn)
+        return row.name;
+    if (column == problemsColumn())
+        return row.fileError.isEmpty() ? row.problems.join(QStringLiteral("; ")) : row.fileError;
+    if (column == changesColumn())
+        return row.liveCells.isEmpty() ? QString() : QString::number(row.changes);
+    const QString live = row.liveCells.value(column - 1);
+    const QString saved = row.savedCells.value(column - 1);
+    if (live == saved)
+        return live;
+    QString text = saved + QStringLiteral(" → ") + live;
+    const QChar separator = document_.core().decimalSeparator();
+    const std::optional<Real> before = number(saved, separator);
+    const std::optional<Real> after = number(live, separator);
+    if (before && after && *before != 0) {
+        try {
+            const Real change = sub(*after, *before);
+            const Real share = div(change, std::fabs(*before));
+            const Real percent = mul(share, 100);
+            QString figure = QString::number(static_cast<double>(std::fabs(percent)), 'f', 1);
+            figure.replace(u'.', separator);
+            const QChar sign = percent < 0 ? QChar(0x2212) : u'+';
+            text += QStringLiteral(" (") + sign + figure + QStringLiteral(" %)");
+        } catch (const DesignerError&) {
+        }
+    }
+    return text;
+}
+
+QString ArmyModel::cellText(int row, int column) const {
+    return shown(rows_.at(static_cast<std::size_t>(row)), column);
+}
+
+QVariant ArmyModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const Row& row = rows_[static_cast<std::size_t>(index.row())];
+    const int column = index.column();
+    const bool value = column >= 1 && column < changesColumn();
+    const bool changed =
+        value && row.liveCells.value(column - 1) != row.savedCells.value(column - 1);
+    switch (role) {
+    case Qt::DisplayRole:
+        return shown(row, column);
+    case Qt::TextAlignmentRole:
+        if (column == fileColumn || column == bodyColumn || column == problemsColumn())
+            return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+        return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    case Qt::ToolTipRole:
+        if (column == problemsColumn() || column == fileColumn) {
+            const QString reasons =
+                row.fileError.isEmpty() ? row.problems.join(u'\n') : row.fileError;
+            return reasons.isEmpty() ? QVariant() : QVariant(reasons);
+        }
+        if (changed)
+            return QCoreApplication::translate("ArmyWindow",
+                                               "по world.ini: %1\nс коэффициентами окна: %2")
+                .arg(row.savedCells.value(column - 1), row.liveCells.value(column - 1));
+        return {};
+    case Qt::BackgroundRole: {
+        if (column == problemsColumn() || column == fileColumn)
+            return row.fileError.isEmpty() && row.problems.isEmpty() ? QVariant()
+                                                                     : QVariant(altered);
+        if (!changed)
+            return {};
+        const QChar separator = document_.core().decimalSeparator();
+        const std::optional<Real> before = number(row.savedCells.value(column - 1), separator);
+        const std::optional<Real> after = number(row.liveCells.value(column - 1), separator);
+        if (before && after)
+            return *after > *before ? risen : *after < *before ? fallen : altered;
+        return altered;
+    }
+    case SortRole: {
+        if (column == fileColumn || column == bodyColumn || column == problemsColumn())
+            return shown(row, column);
+        if (column == changesColumn())
+            return row.liveCells.isEmpty() ? -1 : row.changes;
+        const std::optional<Real> number_ =
+            number(row.liveCells.value(column - 1), document_.core().decimalSeparator());
+        return number_ ? static_cast<double>(*number_) : -std::numeric_limits<double>::infinity();
+    }
+    case PathRole:
+        return row.path;
+    case ChangedRole:
+        return changed;
+    default:
+        return {};
+    }
+}
+
+// ---- The folder ---------------------------------------------------------------------------
+
+void ArmyModel::setFolder(const QString& folder) {
+    const QString absolute = folder.isEmpty() ? QString() : QDir(folder).absolutePath();
+    if (absolute == folder_ && !rows_.empty())
+        return;
+    folder_ = absolute;
+    const QStringList watched = watcher_.files() + watcher_.directories();
+    if (!watched.isEmpty())
+        watcher_.removePaths(watched);
+    rescan();
+}
+
+void ArmyModel::rescan() {
+    rescanTimer_.stop();
+    QStringList oldPaths;
+    for (const Row& row : rows_)
+        oldPaths << row.path;
+    bool allKept = true;
+    std::vector<Row> rows;
+    if (!folder_.isEmpty()) {
+        const QFileInfoList entries = QDir(folder_).entryInfoList(
+            {QStringLiteral("*.ud")},
+            QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+        rows.reserve(static_cast<std::size_t>(entries.size()));
+        std::size_t old = 0;
+        for (const QFileInfo& entry : entries) {
+            Row row;
+            row.path = entry.absoluteFilePath();
+            row.name = entry.fileName();
+            row.stamp.exists = entry.exists();
+            row.stamp.regular = entry.isFile();
+            row.stamp.size = entry.size();
+            row.stamp.modified = entry.lastModified();
+            // Both lists are in the order of the names: the old row of a path is found by
+            // walking on.
+            while (old < rows_.size() && rows_[old].path < row.path)
+                ++old;
+            if (old < rows_.size() && rows_[old].path == row.path && rows_[old].stamp == row.stamp)
+                rows.push_back(std::move(rows_[old]));
+            else {
+                rows.push_back(std::move(row));
+                allKept = false;
+            }
+        }
+    }
+    QStringList paths;
+    for (const Row& row : rows)
+        paths << row.path;
+    const bool samePaths = paths == oldPaths;
+    allKept = allKept && samePaths;
+    if (!samePaths) {
+        beginResetModel();
+        rows_ = std::move(rows);
+        endResetModel();
+    } else {
+        rows_ = std::move(rows);
+    }
+
+    // The folder and its regular files are watched: a file written in place tells only
+    // through its own watch.
+    QSet<QString> wanted;
+    if (!folder_.isEmpty())
+        wanted.insert(folder_);
+    for (const Row& row : rows_)
+        if (row.stamp.regular)
+            wanted.insert(row.path);
+    QStringList gone;
+    for (const QString& path : watcher_.files() + watcher_.directories())
+        if (!wanted.remove(path))
+            gone << path;
+    if (!gone.isEmpty())
+        watcher_.removePaths(gone);
+    if (!wanted.isEmpty())
+        watcher_.addPaths(QStringList(wanted.begin(), wanted.end()));
+
+    if (!allKept)
+        schedule();
+}
+
+void ArmyModel::reevaluate() {
+    for (Row& row : rows_)
+        row.saved.reset();
+    schedule();
+}
+
+// ---- The computation ----------------------------------------------------------------------
+
+QString ArmyModel::coefficientsKey() const {
+    const TFormDesigner& core = document_.core();
+    QString key;
+    for (const MainKey& main : mainKeys) {
+        key += core.findTextField(QLatin1StringView(main.key))->text();
+        key += u'\n';
+    }
+    for (const double k : core.bodyTable.bodyKoeffs)
+        key += QString::number(k, 'g', 17) + u'\n';
+    for (const std::int32_t speed : core.bodyTable.bodyMaxSpeeds)
+        key += QString::number(speed) + u'\n';
+    key += core.decimalSeparator();
+    return key;
+}
+
+void ArmyModel::coefficientsMaybeChanged() {
+    // A slider moved or a unit opened leaves the army as it is: only the world counts.
+    QString key = coefficientsKey();
+    if (key == coefficients_)
+        return;
+    coefficients_ = std::move(key);
+    schedule();
+}
+
+void ArmyModel::schedule() {
+    const TFormDesigner& core = document_.core();
+    if (!(document_.startup() == savedStart_)) {
+        savedStart_ = document_.startup();
+        for (Row& row : rows_)
+            row.saved.reset();
+    }
+    auto job = std::make_shared<Job>();
+    job->generation = ++generation_;
+    job->saved = {savedStart_, core.decimalSeparator()};
+    if (document_.coefficientsChanged())
+        job->window = core.snapshot();
+    job->entries.reserve(rows_.size());
+    for (const Row& row : rows_)
+        job->entries.push_back({row.path, row.read, row.text, row.fileError, row.saved});
+    {
+        const std::lock_guard lock(mutex_);
+        waiting_ = std::move(job);
+        latest_->store(generation_);
+    }
+    wake_.notify_one();
+}
+
+void ArmyModel::work() {
+    for (;;) {
+        std::shared_ptr<Job> job;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return stop_ || waiting_; });
+            if (stop_)
+                return;
+            job = std::move(waiting_);
+            running_ = true;
+        }
+        const std::shared_ptr<std::atomic<std::uint64_t>> latest = latest_;
+        const std::uint64_t generation = job->generation;
+        const auto stale = [&] { return latest->load() != generation; };
+
+        auto result = std::make_shared<Result>();
+        result->generation = generation;
+        result->separator = job->saved.separator;
+        result->entries = std::move(job->entries);
+        // Files read through the document, as the designer window opens them.
+        QStringList savedTexts;
+        std::vector<std::size_t> savedRows;
+        for (std::size_t i = 0; i < result->entries.size() && !stale(); ++i) {
+            Job::Entry& entry = result->entries[i];
+            if (!entry.read) {
+                const DesignDocument::DesignFile file = DesignDocument::readDesign(entry.path);
+                ++*reads_;
+                entry.text = file.text;
+                entry.fileError = file.error;
+                entry.read = true;
+                entry.saved.reset();
+            }
+            if (entry.fileError.isEmpty() && !entry.saved) {
+                savedTexts << entry.text;
+                savedRows.push_back(i);
+            }
+        }
+        std::vector<ArmyOutcome> saved = evaluateArmy(job->saved, savedTexts, stale);
+        for (std::size_t k = 0; k < saved.size(); ++k)
+            result->entries[savedRows[k]].saved = std::move(saved[k]);
+
+        result->live.resize(result->entries.size());
+        if (job->window && !stale()) {
+            const ArmyStart start = armyStartUnder(*job->window, job->saved.separator);
+            QStringList texts;
+            std::vector<std::size_t> liveRows;
+            for (std::size_t i = 0; i < result->entries.size(); ++i)
+                if (result->entries[i].fileError.isEmpty()) {
+                    texts << result->entries[i].text;
+                    liveRows.push_back(i);
+                }
+            if (start.snapshot == job->saved.snapshot) {
+                for (const std::size_t i : liveRows)
+                    result->live[i] = result->entries[i].saved;
+            } else {
+                std::vector<ArmyOutcome> live = evaluateArmy(start, texts, stale);
+                for (std::size_t k = 0; k < live.size(); ++k)
+                    result->live[liveRows[k]] = std::move(live[k]);
+            }
+        } else {
+            for (std::size_t i = 0; i < result->entries.size(); ++i)
+                result->live[i] = result->entries[i].saved;
+        }
+        if (!stale())
+            QMetaObject::invokeMethod(
+                this, [this, result] { receive(result); }, Qt::QueuedConnection);
+        const std::lock_guard lock(mutex_);
+        running_ = false;
+    }
+}
+
+void ArmyModel::receive(std::shared_ptr<Result> result) {
+    if (result->generation != generation_)
+        return;
+    pending_ = std::move(result);
+    if (!frameTimer_.isActive())
+        frameTimer_.start();
+}
+
+void ArmyModel::apply() {
+    const std::shared_ptr<Result> result = std::move(pending_);
+    if (!result || result->generation != generation_ || result->entries.size() != rows_.size())
+        return;
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        Row& row = rows_[i];
+        Job::Entry& entry = result->entries[i];
+        row.read = entry.read;
+        row.text = std::move(entry.text);
+        row.fileError = std::move(entry.fileError);
+        row.saved = std::move(entry.saved);
+        const std::optional<ArmyOutcome>& live = result->live[i];
+        if (!row.fileError.isEmpty() || !row.saved || !live) {
+            row.savedCells.clear();
+            row.liveCells.clear();
+            row.problems.clear();
+            row.changes = 0;
+            continue;
+        }
+        row.savedCells = cellsOf(*row.saved);
+        row.liveCells = cellsOf(*live);
+        row.problems = live->problems;
+        row.changes = 0;
+        for (qsizetype c = 0; c < row.liveCells.size(); ++c)
+            if (row.liveCells[c] != row.savedCells.value(c))
+                ++row.changes;
+    }
+    applied_ = result->generation;
+    ++updates_;
+    if (!rows_.empty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    emit updated();
+}
+
+bool ArmyModel::busy() const {
+    return rescanTimer_.isActive() || frameTimer_.isActive() || static_cast<bool>(pending_) ||
+           applied_ != generation_;
+}
+
+// ---- The filter ---------------------------------------------------------------------------
+
+ArmyFilter::ArmyFilter(QObject* parent) : QSortFilterProxyModel(parent) {
+    setSortRole(ArmyModel::SortRole);
+    setDynamicSortFilter(true);
+}
+
+void ArmyFilter::setBodyType(const QString& body) {
+    body_ = body;
+    invalidateFilter();
+}
+
+void ArmyFilter::setNamePart(const QString& text) {
+    name_ = text;
+    invalidateFilter();
+}
+
+bool ArmyFilter::filterAcceptsRow(int row, const QModelIndex& parent) const {
+    const auto* army = static_cast<const ArmyModel*>(sourceModel());
+    if (!name_.isEmpty() &&
+        !army->liveValue(row, ArmyModel::fileColumn).contains(name_, Qt::CaseInsensitive))
+        return false;
+    return body_.isEmpty() || army->liveValue(row, ArmyModel::bodyColumn) == body_;
+    Q_UNUSED(parent);
+}
+
+bool ArmyFilter::lessThan(const QModelIndex& left, const QModelIndex& right) const {
+    const QVariant a = left.data(ArmyModel::SortRole);
+    const QVariant b = right.data(ArmyModel::SortRole);
+    const bool numberA = a.typeId() == QMetaType::Double || a.typeId() == QMetaType::Int;
+    const bool numberB = b.typeId() == QMetaType::Double || b.typeId() == QMetaType::Int;
+    if (numberA && numberB)
+        return a.toDouble() < b.toDouble();
+    if (numberA != numberB)
+        return numberA;
+    return QString::localeAwareCompare(a.toString(), b.toString()) < 0;
+}
+
+} // namespace designer

@@ -1,0 +1,199 @@
+// The army: every design file ("*.ud") of a folder as one row of a table, with the unit's
+// characteristics as the designer window's "Копировать как таблицу" gives them, and the
+// derived columns of weapon output and of what a unit gives for its cost. Every row is the
+// design replayed from start-up on a designer nobody sees, under the coefficients the
+// designer window holds now, saved or not; a value that differs from the one under
+// world.ini as read at start-up shows both and the relative change. The folder is watched:
+// files added, changed, removed or renamed show at once, and an unchanged file is not read
+// again. The designs are replayed off the thread of the window. It knows no widget.
+#pragma once
+
+#include "armywindow/armyevaluator.h"
+
+#include <QAbstractTableModel>
+#include <QDateTime>
+#include <QFileSystemWatcher>
+#include <QSortFilterProxyModel>
+#include <QStringList>
+#include <QTimer>
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace designer {
+
+class DesignDocument;
+
+class ArmyModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    enum Role {
+        // The value to sort by: a number for a number, the text otherwise.
+        SortRole = Qt::UserRole + 1,
+        // The design file of the row.
+        PathRole,
+        // Whether the cell differs from its value under world.ini as read.
+        ChangedRole,
+    };
+    // The derived columns, after the characteristics.
+    enum Derived {
+        GunOutput,
+        RocketOutput,
+        WeaponOutput,
+        SpeedPerBuildSecond,
+        CargoPerBuildSecond,
+        OutputPerBuildSecond,
+        SpeedPerTonne,
+        CargoPerTonne,
+        OutputPerTonne,
+        derivedCount
+    };
+
+    explicit ArmyModel(DesignDocument& document, QObject* parent = nullptr);
+    ~ArmyModel() override;
+
+    // Shows the designs of folder, and follows it from now on.
+    void setFolder(const QString& folder);
+    QString folder() const { return folder_; }
+
+    // ---- Columns ----------------------------------------------------------------------
+    static constexpr int fileColumn = 0;
+    static constexpr int bodyColumn = 1;
+    int firstDerivedColumn() const { return 1 + characteristicCount_; }
+    int changesColumn() const { return firstDerivedColumn() + derivedCount; }
+    int problemsColumn() const { return changesColumn() + 1; }
+    // The column's name in the window's language, and its unit (empty for none).
+    QString columnName(int column) const;
+    QString columnUnit(int column) const;
+    // The column of a characteristic named as the table names it (characteristics.h);
+    // -1 for none.
+    int columnOf(const QString& name) const;
+    // The row of a file name; -1 for none.
+    int rowOf(const QString& fileName) const;
+
+    // ---- What a cell holds ------------------------------------------------------------
+    // The text the cell shows.
+    QString cellText(int row, int column) const;
+    // The value under the window's coefficients, and under world.ini as read.
+    QString liveValue(int row, int column) const;
+    QString savedValue(int row, int column) const;
+    // Why the row is not the design as written (a file that is no design, a replay that
+    // does otherwise than its lines ask); empty when it is.
+    QString problem(int row) const;
+
+    // ---- The computation --------------------------------------------------------------
+    // Whether work is under way or results wait to be shown.
+    bool busy() const;
+    // How many times results were shown.
+    int updates() const { return updates_; }
+    // How many times a design file was read.
+    int reads() const { return reads_->load(); }
+    // The names of the columns anew, in the language now chosen.
+    void retranslate();
+    // Reads the folder anew and evaluates what changed.
+    void rescan();
+    // Evaluates every design anew (the decimal separator changed).
+    void reevaluate();
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+signals:
+    // New values are shown.
+    void updated();
+
+private:
+    struct Stamp {
+        bool exists = false;
+        bool regular = false;
+        qint64 size = -1;
+        QDateTime modified;
+        bool operator==(const Stamp&) const = default;
+    };
+    struct Row {
+        QString path;
+        QString name;
+        Stamp stamp;
+        bool read = false;
+        QString text;
+        QString fileError;
+        std::optional<ArmyOutcome> saved; // under world.ini as read at start-up
+        QStringList savedCells;           // the value columns, derived ones included
+        QStringList liveCells;
+        QStringList problems; // under the window's coefficients
+        int changes = 0;
+    };
+    struct Job;
+    struct Result;
+
+    void coefficientsMaybeChanged();
+    void schedule();
+    void work();
+    void receive(std::shared_ptr<Result> result);
+    void apply();
+    QStringList cellsOf(const ArmyOutcome& outcome) const;
+    QString shown(const Row& row, int column) const;
+    QString coefficientsKey() const;
+
+    DesignDocument& document_;
+    QString folder_;
+    std::vector<Row> rows_;
+    int characteristicCount_ = 0;
+    // Where a characteristic stands in the table: the columns that the derived ones read.
+    int gunPower_ = -1, gunBarrels_ = -1, gunReload_ = -1;
+    int rocketPower_ = -1, rocketBarrels_ = -1, rocketReload_ = -1;
+    int speed_ = -1, cargo_ = -1, massTotal_ = -1, buildTime_ = -1;
+    QStringList names_;
+    QStringList units_;
+
+    QFileSystemWatcher watcher_;
+    QTimer rescanTimer_; // a burst of changes of the folder is read once
+    QTimer frameTimer_;  // at most one update of the table per frame
+    int listener_ = 0;
+    QString coefficients_;
+    TFormDesigner::Snapshot savedStart_;
+    int updates_ = 0;
+
+    // The worker: one job waits at a time, and a newer one replaces it.
+    std::uint64_t generation_ = 0;
+    std::uint64_t applied_ = 0; // the generation of the values shown
+    std::shared_ptr<std::atomic<std::uint64_t>> latest_;
+    std::shared_ptr<std::atomic<int>> reads_ = std::make_shared<std::atomic<int>>(0);
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::shared_ptr<Job> waiting_;
+    bool running_ = false; // a job is being worked on
+    bool stop_ = false;
+    std::shared_ptr<Result> pending_; // results not shown yet
+    std::thread worker_;
+};
+
+// The table as the window shows it: sorted by any column (numbers as numbers), filtered by
+// body type and by a part of the file name.
+class ArmyFilter : public QSortFilterProxyModel {
+public:
+    explicit ArmyFilter(QObject* parent = nullptr);
+
+    // Rows of the body type only; empty for every type.
+    void setBodyType(const QString& body);
+    // Rows whose file name holds text, in any case; empty for every file.
+    void setNamePart(const QString& text);
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override;
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
+
+private:
+    QString body_;
+    QString name_;
+};
+
+} // namespace designer

@@ -1,0 +1,356 @@
+#include "armywindow/armywindow.h"
+
+#include "document/designdocument.h"
+#include "script/scriptdriver.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QSettings>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace designer {
+
+namespace {
+
+constexpr int designWidth = 1100;
+constexpr int designHeight = 520;
+
+const QString folderKey = QStringLiteral("army/folder");
+const QString columnsKey = QStringLiteral("army/columns");
+
+// A tab or a line break in a cell would break the table's rows.
+QString cell(QString text) {
+    for (QChar& c : text)
+        if (c == u'\t' || c == u'\n' || c == u'\r')
+            c = u' ';
+    return text;
+}
+
+} // namespace
+
+ArmyWindow::ArmyWindow(DesignDocument& document, qreal scale, QWidget* parent, Options options)
+    : QWidget(parent, Qt::Window), document_(document), scale_(scale),
+      model_(std::make_unique<ArmyModel>(document)) {
+    settings_ = options.settingsPath.isEmpty()
+                    ? std::make_unique<QSettings>(QStringLiteral("unit-designer"),
+                                                  QStringLiteral("unit-designer"))
+                    : std::make_unique<QSettings>(options.settingsPath, QSettings::IniFormat);
+    askFolder_ = [this](QWidget* owner, const QString& current) {
+        return QFileDialog::getExistingDirectory(owner, tr("Папка проектов"), current);
+    };
+    askSavePath_ = [this](QWidget* owner) {
+        return QFileDialog::getSaveFileName(owner, tr("Экспорт в CSV"), folder(),
+                                            tr("Таблицы CSV (*.csv)"));
+    };
+    showError_ = [this](const QString& text) { QMessageBox::warning(this, windowTitle(), text); };
+
+    folderButton_ = new QPushButton(this);
+    folderButton_->setObjectName(QStringLiteral("folder"));
+    connect(folderButton_, &QPushButton::clicked, this, [this] {
+        const QString chosen = askFolder_(this, folder());
+        if (!chosen.isEmpty())
+            chooseFolder(chosen);
+    });
+    folderLabel_ = new QLabel(this);
+    folderLabel_->setObjectName(QStringLiteral("folderPath"));
+    folderLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    bodyLabel_ = new QLabel(this);
+    bodies_ = new QComboBox(this);
+    bodies_->setObjectName(QStringLiteral("bodyFilter"));
+    connect(bodies_, &QComboBox::currentIndexChanged, this,
+            [this] { filter_->setBodyType(bodies_->currentData().toString()); });
+    name_ = new QLineEdit(this);
+    name_->setObjectName(QStringLiteral("nameFilter"));
+    name_->setClearButtonEnabled(true);
+    connect(name_, &QLineEdit::textChanged, this,
+            [this](const QString& text) { filter_->setNamePart(text); });
+
+    filter_ = new ArmyFilter(this);
+    filter_->setSourceModel(model_.get());
+    table_ = new QTableView(this);
+    table_->setObjectName(QStringLiteral("army"));
+    table_->setModel(filter_);
+    table_->setSortingEnabled(true);
+    table_->sortByColumn(ArmyModel::fileColumn, Qt::AscendingOrder);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setWordWrap(false);
+    table_->verticalHeader()->hide();
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + scaled(6));
+    QHeaderView* header = table_->horizontalHeader();
+    header->setSectionsMovable(true);
+    header->setDefaultSectionSize(scaled(110));
+    header->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(header, &QHeaderView::customContextMenuRequested, this, &ArmyWindow::headerMenu);
+    header->restoreState(settings_->value(columnsKey).toByteArray());
+    connect(header, &QHeaderView::sectionMoved, this, [this] { saveColumns(); });
+    connect(header, &QHeaderView::sectionResized, this, [this] { saveColumns(); });
+    connect(header, &QHeaderView::sortIndicatorChanged, this, [this] { saveColumns(); });
+    // Enter and a double click open the design of the row.
+    connect(table_, &QAbstractItemView::activated, this,
+            [this](const QModelIndex& index) { openRow(index.row()); });
+
+    copyAction_ = new QAction(this);
+    copyAction_->setObjectName(QStringLiteral("copyAsTable"));
+    copyAction_->setShortcut(QKeySequence::Copy);
+    copyAction_->setShortcutContext(Qt::WindowShortcut);
+    connect(copyAction_, &QAction::triggered, this, [this] { copyAsTable(); });
+    addAction(copyAction_);
+    copyButton_ = new QPushButton(this);
+    copyButton_->setObjectName(QStringLiteral("copy"));
+    connect(copyButton_, &QPushButton::clicked, this, [this] { copyAsTable(); });
+    exportButton_ = new QPushButton(this);
+    exportButton_->setObjectName(QStringLiteral("exportCsv"));
+    connect(exportButton_, &QPushButton::clicked, this, [this] {
+        const QString path = askSavePath_(this);
+        if (path.isEmpty())
+            return;
+        const QString error = exportCsv(path);
+        if (!error.isEmpty())
+            showError_(error);
+    });
+    status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("status"));
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(folderButton_);
+    top->addWidget(folderLabel_, 1);
+    top->addWidget(bodyLabel_);
+    top->addWidget(bodies_);
+    top->addWidget(name_);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(status_, 1);
+    bottom->addWidget(copyButton_);
+    bottom->addWidget(exportButton_);
+    auto* layout = new QVBoxLayout(this);
+    const int margin = scaled(8);
+    layout->setContentsMargins(margin, margin, margin, margin);
+    layout->setSpacing(scaled(6));
+    layout->addLayout(top);
+    layout->addWidget(table_, 1);
+    layout->addLayout(bottom);
+    resize(scaled(designWidth), scaled(designHeight));
+
+    connect(model_.get(), &ArmyModel::updated, this, [this] { updateStatus(); });
+    connect(model_.get(), &QAbstractItemModel::modelReset, this, [this] { updateStatus(); });
+    connect(&document_, &DesignDocument::documentChanged, this, [this] { followDocument(); });
+
+    // The folder the user chose last time, while it is there; else the open design's.
+    const QString remembered = settings_->value(folderKey).toString();
+    if (!remembered.isEmpty() && QFileInfo(remembered).isDir()) {
+        chosen_ = true;
+        model_->setFolder(remembered);
+    } else {
+        followDocument();
+    }
+    retranslate();
+}
+
+ArmyWindow::~ArmyWindow() = default;
+
+// ---- The folder ---------------------------------------------------------------------------
+
+void ArmyWindow::followDocument() {
+    if (chosen_)
+        return;
+    const QString path = document_.path();
+    model_->setFolder(path.isEmpty() ? QDir::currentPath() : QFileInfo(path).absolutePath());
+    folderLabel_->setText(QDir::toNativeSeparators(folder()));
+}
+
+void ArmyWindow::chooseFolder(const QString& folder) {
+    chosen_ = true;
+    model_->setFolder(folder);
+    settings_->setValue(folderKey, model_->folder());
+    settings_->sync();
+    folderLabel_->setText(QDir::toNativeSeparators(this->folder()));
+}
+
+// ---- Filters and columns ------------------------------------------------------------------
+
+void ArmyWindow::fillBodies() {
+    const QString current = bodies_->currentData().toString();
+    const QSignalBlocker blocker(bodies_);
+    bodies_->clear();
+    bodies_->addItem(tr("все"), QString());
+    for (const QString& body : document_.core().cbBody.items())
+        bodies_->addItem(QCoreApplication::translate("BodyType", body.toUtf8().constData()), body);
+    bodies_->setCurrentIndex(std::max(0, bodies_->findData(current)));
+}
+
+void ArmyWindow::setBodyFilter(const QString& body) {
+    const int index = bodies_->findData(body);
+    bodies_->setCurrentIndex(std::max(0, index));
+    filter_->setBodyType(bodies_->currentData().toString());
+}
+
+void ArmyWindow::setNameFilter(const QString& text) {
+    name_->setText(text);
+}
+
+void ArmyWindow::saveColumns() {
+    settings_->setValue(columnsKey, table_->horizontalHeader()->saveState());
+}
+
+void ArmyWindow::headerMenu(const QPoint& at) {
+    QHeaderView* header = table_->horizontalHeader();
+    QMenu menu(this);
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        QAction* action = menu.addAction(model_->headerData(c, Qt::Horizontal).toString());
+        action->setCheckable(true);
+        action->setChecked(!header->isSectionHidden(c));
+        // The file name stays: a row needs its name.
+        action->setEnabled(c != ArmyModel::fileColumn);
+        connect(action, &QAction::toggled, this, [this, header, c](bool on) {
+            header->setSectionHidden(c, !on);
+            saveColumns();
+        });
+    }
+    menu.exec(header->mapToGlobal(at));
+}
+
+QList<int> ArmyWindow::shownColumns() const {
+    const QHeaderView* header = table_->horizontalHeader();
+    QList<int> columns;
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (!header->isSectionHidden(logical))
+            columns << logical;
+    }
+    return columns;
+}
+
+// ---- Opening, copying, exporting ----------------------------------------------------------
+
+void ArmyWindow::openRow(int row) {
+    const QString path = filter_->index(row, 0).data(ArmyModel::PathRole).toString();
+    if (!path.isEmpty() && openRequested_)
+        openRequested_(path);
+}
+
+QStringList ArmyWindow::rowCells(int row, const QList<int>& columns) const {
+    QStringList cells;
+    for (const int c : columns)
+        cells << filter_->index(row, c).data().toString();
+    return cells;
+}
+
+QString ArmyWindow::tableText() const {
+    const QList<int> columns = shownColumns();
+    QStringList header;
+    for (const int c : columns)
+        header << cell(model_->headerData(c, Qt::Horizontal).toString());
+    QString text = header.join(u'\t') + u'\n';
+    QList<int> rows;
+    if (const QItemSelectionModel* selection = table_->selectionModel())
+        for (const QModelIndex& index : selection->selectedRows())
+            rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    if (rows.isEmpty())
+        for (int r = 0; r < filter_->rowCount(); ++r)
+            rows << r;
+    for (const int r : rows) {
+        QStringList cells;
+        for (const QString& c : rowCells(r, columns))
+            cells << cell(c);
+        text += cells.join(u'\t') + u'\n';
+    }
+    return text;
+}
+
+void ArmyWindow::copyAsTable() {
+    QApplication::clipboard()->setText(tableText());
+}
+
+QString ArmyWindow::csvText() const {
+    const QChar separator = csvColumnSeparator(document_.core().decimalSeparator());
+    const QList<int> columns = shownColumns();
+    QStringList header;
+    for (const int c : columns)
+        header << model_->headerData(c, Qt::Horizontal).toString();
+    QString text = csvLine(header, separator) + QStringLiteral("\r\n");
+    for (int r = 0; r < filter_->rowCount(); ++r)
+        text += csvLine(rowCells(r, columns), separator) + QStringLiteral("\r\n");
+    return text;
+}
+
+QString ArmyWindow::exportCsv(const QString& path) const {
+    QSaveFile file(path);
+    const QByteArray bytes = csvText().toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return tr("Не удалось записать %1: %2")
+            .arg(QDir::toNativeSeparators(path), file.errorString());
+    return {};
+}
+
+// ---- Showing and the language -------------------------------------------------------------
+
+void ArmyWindow::updateStatus() {
+    int problems = 0;
+    int changed = 0;
+    for (int r = 0; r < model_->rowCount(); ++r) {
+        if (!model_->problem(r).isEmpty())
+            ++problems;
+        if (model_->cellText(r, model_->changesColumn()).toInt() > 0)
+            ++changed;
+    }
+    status_->setText(tr("Проектов: %1, изменилось: %2, с замечаниями: %3")
+                         .arg(model_->rowCount())
+                         .arg(changed)
+                         .arg(problems));
+}
+
+void ArmyWindow::showEvent(QShowEvent* event) {
+    model_->rescan();
+    QWidget::showEvent(event);
+}
+
+void ArmyWindow::changeEvent(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::LanguageChange:
+        retranslate();
+        break;
+    case QEvent::LocaleChange:
+        // The designer window takes the new decimal separator first.
+        QMetaObject::invokeMethod(
+            this, [this] { model_->reevaluate(); }, Qt::QueuedConnection);
+        break;
+    default:
+        break;
+    }
+    QWidget::changeEvent(event);
+}
+
+void ArmyWindow::retranslate() {
+    setWindowTitle(tr("Армия"));
+    folderButton_->setText(tr("Папка…"));
+    folderLabel_->setText(QDir::toNativeSeparators(folder()));
+    bodyLabel_->setText(tr("Тип кузова:"));
+    name_->setPlaceholderText(tr("Имя файла"));
+    copyButton_->setText(tr("Копировать как таблицу"));
+    copyAction_->setText(tr("Копировать как таблицу"));
+    exportButton_->setText(tr("Экспорт в CSV…"));
+    fillBodies();
+    model_->retranslate();
+    updateStatus();
+}
+
+} // namespace designer

@@ -1,0 +1,116 @@
+// The army window "Армия": every design of a folder as one row (armymodel.h), under the
+// coefficients the designer window holds now, beside the designer window. Sorting by any
+// column, a filter by body type and by file name, columns hidden and moved as the user
+// likes (remembered), copying as a table and the export as CSV. It knows the document and
+// the core, never the designer window: opening a design is asked of whoever wired it.
+#pragma once
+
+#include "armywindow/armymodel.h"
+
+#include <QCoreApplication>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSettings;
+class QTableView;
+class QAction;
+
+namespace designer {
+
+class DesignDocument;
+
+class ArmyWindow : public QWidget {
+    Q_DECLARE_TR_FUNCTIONS(ArmyWindow)
+
+public:
+    struct Options {
+        // Where the chosen folder and the columns are remembered: an INI file; empty for
+        // the program's user settings.
+        QString settingsPath;
+    };
+    // The user asks to open the design file at path in the designer window.
+    using OpenRequested = std::function<void(const QString& path)>;
+    // Asks the user for a folder, starting at current; empty when none was chosen.
+    using AskFolder = std::function<QString(QWidget* parent, const QString& current)>;
+    // Asks the user where to write the CSV file; empty when nowhere.
+    using AskSavePath = std::function<QString(QWidget* parent)>;
+    using ShowError = std::function<void(const QString& text)>;
+
+    ArmyWindow(DesignDocument& document, qreal scale, QWidget* parent = nullptr,
+               Options options = {});
+    ~ArmyWindow() override;
+
+    void setOpenRequested(OpenRequested open) { openRequested_ = std::move(open); }
+    void setAskFolder(AskFolder ask) { askFolder_ = std::move(ask); }
+    void setAskSavePath(AskSavePath ask) { askSavePath_ = std::move(ask); }
+    void setShowError(ShowError show) { showError_ = std::move(show); }
+
+    ArmyModel& model() { return *model_; }
+    ArmyFilter& filter() { return *filter_; }
+    QTableView* table() const { return table_; }
+
+    // The folder shown now.
+    QString folder() const { return model_->folder(); }
+    // Shows the designs of folder and remembers it as the user's choice.
+    void chooseFolder(const QString& folder);
+    // Rows of the body type only (its name as the table shows it); empty for every type.
+    void setBodyFilter(const QString& body);
+    void setNameFilter(const QString& text);
+    // Opens the design of the table's row (a row of the table as shown).
+    void openRow(int row);
+
+    // The table as shown, one row a line and tabs between the columns: the selected rows,
+    // or every row when none is selected.
+    QString tableText() const;
+    void copyAsTable();
+    // The table as shown as CSV: ";" between the columns under a decimal comma and ","
+    // otherwise, fields quoted where needed, CRLF line ends.
+    QString csvText() const;
+    // Writes csvText to path; why it could not, empty when it was written.
+    QString exportCsv(const QString& path) const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void retranslate();
+    void followDocument();
+    void fillBodies();
+    void saveColumns();
+    void headerMenu(const QPoint& at);
+    QList<int> shownColumns() const;
+    QStringList rowCells(int row, const QList<int>& columns) const;
+    void updateStatus();
+    int scaled(int v) const { return qRound(v * scale_); }
+
+    DesignDocument& document_;
+    qreal scale_;
+    std::unique_ptr<QSettings> settings_;
+    std::unique_ptr<ArmyModel> model_;
+    ArmyFilter* filter_ = nullptr;
+    bool chosen_ = false; // the user chose the folder; else it follows the open design
+
+    OpenRequested openRequested_;
+    AskFolder askFolder_;
+    AskSavePath askSavePath_;
+    ShowError showError_;
+
+    QPushButton* folderButton_ = nullptr;
+    QLabel* folderLabel_ = nullptr;
+    QLabel* bodyLabel_ = nullptr;
+    QComboBox* bodies_ = nullptr;
+    QLineEdit* name_ = nullptr;
+    QTableView* table_ = nullptr;
+    QLabel* status_ = nullptr;
+    QPushButton* copyButton_ = nullptr;
+    QPushButton* exportButton_ = nullptr;
+    QAction* copyAction_ = nullptr;
+};
+
+} // namespace designer
