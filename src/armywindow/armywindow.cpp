@@ -104,9 +104,18 @@ ArmyWindow::ArmyWindow(DesignDocument& document, qreal scale, QWidget* parent, O
     connect(header, &QHeaderView::sectionMoved, this, [this] { saveColumns(); });
     connect(header, &QHeaderView::sectionResized, this, [this] { saveColumns(); });
     connect(header, &QHeaderView::sortIndicatorChanged, this, [this] { saveColumns(); });
-    // Enter and a double click open the design of the row.
-    connect(table_, &QAbstractItemView::activated, this,
+    // A double click and Enter open the design of the row, in every style.
+    connect(table_, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& index) { openRow(index.row()); });
+    auto* openAction = new QAction(table_);
+    openAction->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    openAction->setShortcutContext(Qt::WidgetShortcut);
+    connect(openAction, &QAction::triggered, this, [this] {
+        const QModelIndex current = table_->currentIndex();
+        if (current.isValid())
+            openRow(current.row());
+    });
+    table_->addAction(openAction);
 
     copyAction_ = new QAction(this);
     copyAction_->setObjectName(QStringLiteral("copyAsTable"));
