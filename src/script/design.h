@@ -40,8 +40,8 @@ class Design {
 public:
     // The canonical design of the designer's state. It is found by replaying the
     // candidate lines on a scratch designer started from the same settings file (or, when
-    // the window's coefficients differ from that file, from a copy of the window's own
-    // coefficients), and the replay is then compared with the state, so that what a
+    // the window's coefficients differ from that file, from the window's own coefficients
+    // held in memory), and the replay is then compared with the state, so that what a
     // reopened design would show otherwise is known before the file is written.
     explicit Design(const TFormDesigner& form);
 
@@ -79,8 +79,8 @@ std::optional<ScriptError> checkDesign(const QString& text);
 void runDesign(TFormDesigner& form, const QString& text);
 
 // The state that start-up leaves under the coefficients the window holds now, saved to
-// world.ini or not: a designer that nobody sees, started from a settings file holding
-// them. nullopt when that file can't be written.
-std::optional<TFormDesigner::Snapshot> startupUnder(const TFormDesigner& window);
+// world.ini or not: a designer that nobody sees, started from those coefficients held in
+// memory (TFormDesigner::coefficientsDocument).
+TFormDesigner::Snapshot startupUnder(const TFormDesigner& window);
 
 } // namespace designer

@@ -658,10 +658,6 @@
         <translation>Build time at 1 factory</translation>
     </message>
     <message>
-        <source>не удалось записать временный файл с коэффициентами окна</source>
-        <translation>the window&apos;s coefficients could not be written to a temporary file</translation>
-    </message>
-    <message>
         <source>характеристика</source>
         <translation>characteristic</translation>
     </message>
