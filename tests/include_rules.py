@@ -22,6 +22,7 @@ ALLOWED = {
     "designer": {"numbers", "fields", "settings"},
     "script": {"numbers", "fields", "settings", "designer", "platform"},
     "charts": {"numbers", "fields", "settings", "designer"},
+    "workers": {"numbers", "fields", "settings", "designer", "platform", "script"},
     "document": {"numbers", "fields", "settings", "designer"},
     "chartswindow": {"numbers", "fields", "settings", "designer", "charts"},
     "gui": {"numbers", "fields", "settings", "designer", "platform", "script", "document", "chartswindow"},

@@ -397,6 +397,39 @@ TFormDesigner::Snapshot startupUnder(const TFormDesigner& window) {
     return startupState(window.coefficientsDocument(), window.decimalSeparator()).snapshot;
 }
 
+QStringList replayDesign(ScratchDesigner& scratch, const QString& text) {
+    TFormDesigner& form = scratch.form();
+    ScriptDriver driver(form);
+    std::ostringstream discarded;
+    // The position each slider's last slide line asked for.
+    std::vector<std::optional<qlonglong>> asked(form.sliders().size());
+    for (const QString& line : scriptLines(text)) {
+        const QString reason = driver.runLine(line, discarded);
+        discarded.str({});
+        if (!reason.isEmpty() || !line.startsWith(QStringLiteral("slide ")))
+            continue;
+        const QStringList words = line.split(u' ');
+        const auto slider =
+            std::find_if(form.sliders().begin(), form.sliders().end(), [&](const Slider* s) {
+                return words.value(1) == QLatin1StringView(s->name());
+            });
+        bool number = false;
+        const qlonglong position = words.value(2).toLongLong(&number);
+        if (slider != form.sliders().end() && number)
+            asked[static_cast<std::size_t>(slider - form.sliders().begin())] = position;
+    }
+    QStringList items = scratch.reporter().errors;
+    for (std::size_t i = 0; i < asked.size(); ++i) {
+        const Slider* slider = form.sliders()[i];
+        const int position = slider->position();
+        if (asked[i] && *asked[i] != position)
+            items << QCoreApplication::translate("Design", "%1: строка просит %2, стоит %3")
+                         .arg(controlName(slider->name()), QString::number(*asked[i]),
+                              QString::number(position));
+    }
+    return items;
+}
+
 void runDesign(TFormDesigner& form, const QString& text) {
     ScriptDriver driver(form);
     std::ostringstream discarded;

@@ -28,6 +28,7 @@
 #pragma once
 
 #include "designer/formdesigner.h"
+#include "designer/scratch.h"
 #include "script/scriptdriver.h"
 
 #include <QString>
@@ -77,6 +78,13 @@ std::optional<ScriptError> checkDesign(const QString& text);
 // started, each line as the user's own action with its own error boundary. The design
 // rebuilds its unit exactly on a designer that has just been started.
 void runDesign(TFormDesigner& form, const QString& text);
+
+// Runs the lines of a design (checked with checkDesign) on a scratch designer as runDesign
+// does, and tells in plain words, one item each, what the replay did otherwise than its
+// lines ask: the message of every error the lines raised, in their order, then each slider
+// that stands elsewhere than its last slide line asked, in the order of the window's rows.
+// Empty when the design came out as written.
+QStringList replayDesign(ScratchDesigner& scratch, const QString& text);
 
 // The state that start-up leaves under the coefficients the window holds now, saved to
 // world.ini or not: a designer that nobody sees, started from those coefficients held in

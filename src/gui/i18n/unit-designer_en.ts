@@ -665,6 +665,10 @@
         <source>разница</source>
         <translation>difference</translation>
     </message>
+    <message>
+        <source>%1: строка просит %2, стоит %3</source>
+        <translation>%1: the line asks for %2, it stands at %3</translation>
+    </message>
 </context>
 <context>
     <name>DesignFiles</name>
