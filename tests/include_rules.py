@@ -23,6 +23,7 @@ ALLOWED = {
     "script": {"numbers", "fields", "settings", "designer", "platform"},
     "charts": {"numbers", "fields", "settings", "designer"},
     "workers": {"numbers", "fields", "settings", "designer", "platform", "script"},
+    "driver": {"numbers", "fields", "settings", "designer", "platform", "script", "workers"},
     "document": {"numbers", "fields", "settings", "designer"},
     "chartswindow": {"numbers", "fields", "settings", "designer", "charts"},
     "gui": {"numbers", "fields", "settings", "designer", "platform", "script", "document", "chartswindow"},
