@@ -22,6 +22,8 @@ ALLOWED = {
     "designer": {"numbers", "fields", "settings"},
     "script": {"numbers", "fields", "settings", "designer", "platform"},
     "charts": {"numbers", "fields", "settings", "designer"},
+    "workers": {"numbers", "fields", "settings", "designer", "platform", "script"},
+    "driver": {"numbers", "fields", "settings", "designer", "platform", "script", "workers"},
     "document": {"numbers", "fields", "settings", "designer", "platform", "script"},
     "chartswindow": {"numbers", "fields", "settings", "designer", "charts"},
     "comparewindow": {"numbers", "fields", "settings", "designer", "platform", "script",
