@@ -8,11 +8,6 @@
 namespace designer {
 namespace {
 
-struct Silent : ErrorReporter, CloseConfirmation {
-    void showError(const QString&) override {}
-    bool askSave() override { return false; }
-};
-
 // A tracked unit with a hull of 500 t (range 150 to 1083, so both sliders give 200
 // points), the split at the speed cap, a reactor, a radar and a two-barrel gun.
 struct Design {
@@ -27,7 +22,7 @@ struct Design {
         form.userSlide(form.tbGun, 15);
     }
     QTemporaryDir dir;
-    Silent silent;
+    SilentReporter silent;
     TFormDesigner form;
 };
 

@@ -5,8 +5,10 @@
 #include "comparewindow/comparewindow.h"
 #include "document/designdocument.h"
 #include "support/designer.h"
+#include "widgetbench.h"
 
 #include <QApplication>
+
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -86,14 +88,5 @@ BENCHMARK(BM_CompareRefreshPainted)
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    bench().window.reset();
-    return 0;
+    return runWidgetBenchmarks(argc, argv, [] { bench().window.reset(); });
 }

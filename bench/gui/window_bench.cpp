@@ -3,11 +3,13 @@
 // platform unless another is chosen.
 #include "gui/designerwindow.h"
 #include "gui/messageboxes.h"
+#include "widgetbench.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QSlider>
 #include <QTemporaryDir>
+
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -101,14 +103,5 @@ BENCHMARK(BM_BodyTypeSwitchPainted)
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    bench().window.reset();
-    return 0;
+    return runWidgetBenchmarks(argc, argv, [] { bench().window.reset(); });
 }

@@ -1,44 +1,52 @@
-// How the army window evaluates its designs: each design text replayed from a start-up
-// state on a designer nobody sees, as opening it in a fresh window would show it, and the
-// unit's characteristics read from it afterwards. The window never computes a value of its
-// own; every number it shows comes from the real handlers run here.
+// How the army window evaluates its designs: on the workers (workers/workerpool.h), each
+// design file read through the document as the designer window opens it, then replayed
+// from start-up on the worker's scratch designer, as opening it in a fresh window would
+// show it, under world.ini as read and under the coefficients the window holds now. The
+// window never computes a value of its own; every number it shows comes from the real
+// handlers run here.
 #pragma once
 
-#include "designer/formdesigner.h"
-#include "script/characteristics.h"
+#include "designer/scratch.h"
+#include "workers/roster.h"
+#include "workers/workerpool.h"
 
-#include <QChar>
 #include <QString>
-#include <QStringList>
+#include <atomic>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace designer {
 
-// One design after its replay.
-struct ArmyOutcome {
-    // The unit's characteristics (characteristics.h), in the order of the window's rows.
-    std::vector<Characteristic> characteristics;
-    // What the replay did otherwise than the lines ask, in plain words: the error messages
-    // the lines raised, then every slider that stands elsewhere than its line asked.
-    QStringList problems;
+// One design file of the army.
+struct ArmyEntry {
+    QString path;
+    bool read = false; // text and fileError hold what the file held
+    QString text;
+    QString fileError; // why the file is no design, as the designer window tells it
+    // The design under world.ini as read at start-up, and under the window's coefficients.
+    std::optional<DesignOutcome> saved;
+    std::optional<DesignOutcome> live;
 };
 
-// The state a roster starts from: start-up under some world's coefficients, with the
-// decimal separator its texts are written in.
-struct ArmyStart {
-    TFormDesigner::Snapshot snapshot;
-    QChar separator = u'.';
+struct ArmyBatch {
+    // Start-up under world.ini as read.
+    std::shared_ptr<const DesignerState> saved;
+    // Start-up under the window's coefficients; null when they are those of world.ini, and
+    // the live outcome is then the saved one.
+    std::shared_ptr<const DesignerState> live;
+    // The entries as known: a file read before is not read again, an outcome under world.ini
+    // known before is not computed again.
+    std::shared_ptr<const std::vector<ArmyEntry>> entries;
+    // Counts the files read.
+    std::shared_ptr<std::atomic<int>> reads;
 };
 
-// The start-up state under the coefficients that the designer state holds (a snapshot of
-// the designer window, saved to world.ini or not). Runs anywhere: the state is a copy.
-ArmyStart armyStartUnder(const TFormDesigner::Snapshot& window, QChar separator);
-
-// Evaluates the design texts (each already checked with checkDesign) from start, one
-// outcome per text in their order. stale, when given, is asked between two designs: once
-// it answers true, the work stops and the outcomes are left short.
-std::vector<ArmyOutcome> evaluateArmy(const ArmyStart& start, const QStringList& texts,
-                                      const std::function<bool()>& stale = {});
+// Evaluates every entry on the pool's workers; done gets the entries completed, in their
+// order, on a worker thread, unless a newer batch of the lane dropped this one.
+Batch<ArmyEntry> submitArmy(WorkerPool& pool, const ArmyBatch& batch,
+                            std::function<void(Batch<ArmyEntry>::Results)> done,
+                            WorkerPool::Lane* lane);
 
 } // namespace designer

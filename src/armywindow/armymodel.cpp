@@ -3,6 +3,7 @@
 #include "document/designdocument.h"
 #include "numbers/errors.h"
 #include "numbers/numbers.h"
+#include "script/design.h"
 #include "settings/bodytypes.h"
 
 #include <QColor>
@@ -81,34 +82,8 @@ const QColor altered(210, 153, 34, 80);
 
 } // namespace
 
-// ---- The worker's job ------------------------------------------------------------------------
-
-struct ArmyModel::Job {
-    std::uint64_t generation = 0;
-    ArmyStart saved; // start-up under world.ini as read
-    // The designer window's state, for its coefficients; none when they are those of
-    // world.ini, and the live values are then the saved ones.
-    std::optional<TFormDesigner::Snapshot> window;
-    struct Entry {
-        QString path;
-        bool read = false;
-        QString text;
-        QString fileError;
-        std::optional<ArmyOutcome> saved;
-    };
-    std::vector<Entry> entries;
-};
-
-struct ArmyModel::Result {
-    std::uint64_t generation = 0;
-    QChar separator;
-    std::vector<Job::Entry> entries;
-    std::vector<std::optional<ArmyOutcome>> live;
-};
-
 ArmyModel::ArmyModel(DesignDocument& document, QObject* parent)
-    : QAbstractTableModel(parent), document_(document),
-      latest_(std::make_shared<std::atomic<std::uint64_t>>(0)) {
+    : QAbstractTableModel(parent), document_(document), pool_(std::make_unique<WorkerPool>()) {
     retranslate();
     characteristicCount_ = static_cast<int>(names_.size());
     const auto at = [this](const char* control) { return columnOf(controlName(control)); };
@@ -136,18 +111,11 @@ ArmyModel::ArmyModel(DesignDocument& document, QObject* parent)
     coefficients_ = coefficientsKey();
     savedStart_ = document_.startup();
     listener_ = document_.core().addActionListener([this] { coefficientsMaybeChanged(); });
-    worker_ = std::thread([this] { work(); });
 }
 
 ArmyModel::~ArmyModel() {
     document_.core().removeActionListener(listener_);
-    {
-        const std::lock_guard lock(mutex_);
-        stop_ = true;
-        latest_->store(0);
-    }
-    wake_.notify_all();
-    worker_.join();
+    pool_.reset();
 }
 
 // ---- Columns ------------------------------------------------------------------------------
@@ -220,7 +188,7 @@ QVariant ArmyModel::headerData(int section, Qt::Orientation orientation, int rol
 
 // ---- Cells --------------------------------------------------------------------------------
 
-QStringList ArmyModel::cellsOf(const ArmyOutcome& outcome) const {
+QStringList ArmyModel::cellsOf(const DesignOutcome& outcome) const {
     QStringList cells;
     for (const Characteristic& c : outcome.characteristics)
         cells << c.value;
@@ -480,119 +448,61 @@ void ArmyModel::coefficientsMaybeChanged() {
 
 void ArmyModel::schedule() {
     const TFormDesigner& core = document_.core();
+    const QChar separator = core.decimalSeparator();
     if (!(document_.startup() == savedStart_)) {
         savedStart_ = document_.startup();
         for (Row& row : rows_)
             row.saved.reset();
     }
-    auto job = std::make_shared<Job>();
-    job->generation = ++generation_;
-    job->saved = {savedStart_, core.decimalSeparator()};
-    if (document_.coefficientsChanged())
-        job->window = core.snapshot();
-    job->entries.reserve(rows_.size());
+    ArmyBatch batch;
+    batch.saved = std::make_shared<const DesignerState>(DesignerState{savedStart_, separator});
+    // Start-up under the window's coefficients runs here, on the thread that owns the
+    // designer; the designs run on the workers.
+    if (document_.coefficientsChanged()) {
+        TFormDesigner::Snapshot live = startupUnder(core);
+        if (!(live == savedStart_))
+            batch.live =
+                std::make_shared<const DesignerState>(DesignerState{std::move(live), separator});
+    }
+    auto entries = std::make_shared<std::vector<ArmyEntry>>();
+    entries->reserve(rows_.size());
     for (const Row& row : rows_)
-        job->entries.push_back({row.path, row.read, row.text, row.fileError, row.saved});
-    {
-        const std::lock_guard lock(mutex_);
-        waiting_ = std::move(job);
-        latest_->store(generation_);
-    }
-    wake_.notify_one();
-}
-
-void ArmyModel::work() {
-    for (;;) {
-        std::shared_ptr<Job> job;
-        {
-            std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return stop_ || waiting_; });
-            if (stop_)
-                return;
-            job = std::move(waiting_);
-            running_ = true;
-        }
-        const std::shared_ptr<std::atomic<std::uint64_t>> latest = latest_;
-        const std::uint64_t generation = job->generation;
-        const auto stale = [&] { return latest->load() != generation; };
-
-        auto result = std::make_shared<Result>();
-        result->generation = generation;
-        result->separator = job->saved.separator;
-        result->entries = std::move(job->entries);
-        // Files read through the document, as the designer window opens them.
-        QStringList savedTexts;
-        std::vector<std::size_t> savedRows;
-        for (std::size_t i = 0; i < result->entries.size() && !stale(); ++i) {
-            Job::Entry& entry = result->entries[i];
-            if (!entry.read) {
-                const DesignDocument::DesignFile file = DesignDocument::readDesign(entry.path);
-                ++*reads_;
-                entry.text = file.text;
-                entry.fileError = file.error;
-                entry.read = true;
-                entry.saved.reset();
-            }
-            if (entry.fileError.isEmpty() && !entry.saved) {
-                savedTexts << entry.text;
-                savedRows.push_back(i);
-            }
-        }
-        std::vector<ArmyOutcome> saved = evaluateArmy(job->saved, savedTexts, stale);
-        for (std::size_t k = 0; k < saved.size(); ++k)
-            result->entries[savedRows[k]].saved = std::move(saved[k]);
-
-        result->live.resize(result->entries.size());
-        if (job->window && !stale()) {
-            const ArmyStart start = armyStartUnder(*job->window, job->saved.separator);
-            QStringList texts;
-            std::vector<std::size_t> liveRows;
-            for (std::size_t i = 0; i < result->entries.size(); ++i)
-                if (result->entries[i].fileError.isEmpty()) {
-                    texts << result->entries[i].text;
-                    liveRows.push_back(i);
-                }
-            if (start.snapshot == job->saved.snapshot) {
-                for (const std::size_t i : liveRows)
-                    result->live[i] = result->entries[i].saved;
-            } else {
-                std::vector<ArmyOutcome> live = evaluateArmy(start, texts, stale);
-                for (std::size_t k = 0; k < live.size(); ++k)
-                    result->live[liveRows[k]] = std::move(live[k]);
-            }
-        } else {
-            for (std::size_t i = 0; i < result->entries.size(); ++i)
-                result->live[i] = result->entries[i].saved;
-        }
-        if (!stale())
+        entries->push_back({row.path, row.read, row.text, row.fileError, row.saved, {}});
+    batch.entries = std::move(entries);
+    batch.reads = reads_;
+    const std::uint64_t generation = ++generation_;
+    submitArmy(
+        *pool_, batch,
+        [this, generation](Batch<ArmyEntry>::Results results) {
             QMetaObject::invokeMethod(
-                this, [this, result] { receive(result); }, Qt::QueuedConnection);
-        const std::lock_guard lock(mutex_);
-        running_ = false;
-    }
+                this, [this, generation, results] { receive(generation, results); },
+                Qt::QueuedConnection);
+        },
+        &lane_);
 }
 
-void ArmyModel::receive(std::shared_ptr<Result> result) {
-    if (result->generation != generation_)
+void ArmyModel::receive(std::uint64_t generation, Batch<ArmyEntry>::Results results) {
+    if (generation != generation_)
         return;
-    pending_ = std::move(result);
+    pendingGeneration_ = generation;
+    pending_ = std::move(results);
     if (!frameTimer_.isActive())
         frameTimer_.start();
 }
 
 void ArmyModel::apply() {
-    const std::shared_ptr<Result> result = std::move(pending_);
-    if (!result || result->generation != generation_ || result->entries.size() != rows_.size())
+    const Batch<ArmyEntry>::Results results = std::move(pending_);
+    pending_.reset();
+    if (!results || pendingGeneration_ != generation_ || results->size() != rows_.size())
         return;
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         Row& row = rows_[i];
-        Job::Entry& entry = result->entries[i];
+        const ArmyEntry& entry = (*results)[i];
         row.read = entry.read;
-        row.text = std::move(entry.text);
-        row.fileError = std::move(entry.fileError);
-        row.saved = std::move(entry.saved);
-        const std::optional<ArmyOutcome>& live = result->live[i];
-        if (!row.fileError.isEmpty() || !row.saved || !live) {
+        row.text = entry.text;
+        row.fileError = entry.fileError;
+        row.saved = entry.saved;
+        if (!row.fileError.isEmpty() || !row.saved || !entry.live) {
             row.savedCells.clear();
             row.liveCells.clear();
             row.problems.clear();
@@ -600,14 +510,14 @@ void ArmyModel::apply() {
             continue;
         }
         row.savedCells = cellsOf(*row.saved);
-        row.liveCells = cellsOf(*live);
-        row.problems = live->problems;
+        row.liveCells = cellsOf(*entry.live);
+        row.problems = entry.live->problems;
         row.changes = 0;
         for (qsizetype c = 0; c < row.liveCells.size(); ++c)
             if (row.liveCells[c] != row.savedCells.value(c))
                 ++row.changes;
     }
-    applied_ = result->generation;
+    applied_ = pendingGeneration_;
     ++updates_;
     if (!rows_.empty())
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));

@@ -5,7 +5,8 @@
 // designer window holds now, saved or not; a value that differs from the one under
 // world.ini as read at start-up shows both and the relative change. The folder is watched:
 // files added, changed, removed or renamed show at once, and an unchanged file is not read
-// again. The designs are replayed off the thread of the window. It knows no widget.
+// again. The designs are replayed on worker threads (armyevaluator.h), and a newer change
+// drops the work that an older one left. It knows no widget.
 #pragma once
 
 #include "armywindow/armyevaluator.h"
@@ -17,11 +18,8 @@
 #include <QStringList>
 #include <QTimer>
 #include <atomic>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <thread>
 #include <vector>
 
 namespace designer {
@@ -125,21 +123,18 @@ private:
         bool read = false;
         QString text;
         QString fileError;
-        std::optional<ArmyOutcome> saved; // under world.ini as read at start-up
-        QStringList savedCells;           // the value columns, derived ones included
+        std::optional<DesignOutcome> saved; // under world.ini as read at start-up
+        QStringList savedCells;             // the value columns, derived ones included
         QStringList liveCells;
         QStringList problems; // under the window's coefficients
         int changes = 0;
     };
-    struct Job;
-    struct Result;
 
     void coefficientsMaybeChanged();
     void schedule();
-    void work();
-    void receive(std::shared_ptr<Result> result);
+    void receive(std::uint64_t generation, Batch<ArmyEntry>::Results results);
     void apply();
-    QStringList cellsOf(const ArmyOutcome& outcome) const;
+    QStringList cellsOf(const DesignOutcome& outcome) const;
     QString shown(const Row& row, int column) const;
     QString coefficientsKey() const;
 
@@ -162,18 +157,14 @@ private:
     TFormDesigner::Snapshot savedStart_;
     int updates_ = 0;
 
-    // The worker: one job waits at a time, and a newer one replaces it.
+    // Every change is one batch on the workers; a newer one drops the older.
     std::uint64_t generation_ = 0;
     std::uint64_t applied_ = 0; // the generation of the values shown
-    std::shared_ptr<std::atomic<std::uint64_t>> latest_;
     std::shared_ptr<std::atomic<int>> reads_ = std::make_shared<std::atomic<int>>(0);
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::shared_ptr<Job> waiting_;
-    bool running_ = false; // a job is being worked on
-    bool stop_ = false;
-    std::shared_ptr<Result> pending_; // results not shown yet
-    std::thread worker_;
+    std::uint64_t pendingGeneration_ = 0;
+    Batch<ArmyEntry>::Results pending_; // results not shown yet
+    WorkerPool::Lane lane_;
+    std::unique_ptr<WorkerPool> pool_; // last: its workers end before the rest goes
 };
 
 // The table as the window shows it: sorted by any column (numbers as numbers), filtered by

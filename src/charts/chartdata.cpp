@@ -4,20 +4,6 @@
 
 namespace designer {
 
-// The scratch copy's error box and close question: errors are counted and kept, never
-// shown; the copy is never closed, and would not save if it were.
-class ChartCalculator::Silent : public ErrorReporter, public CloseConfirmation {
-public:
-    void showError(const QString& text) override {
-        if (errors++ == 0)
-            first = text;
-    }
-    bool askSave() override { return false; }
-
-    int errors = 0;
-    QString first;
-};
-
 std::vector<int> samplePositions(int min, int max, int current, int count) {
     std::vector<int> positions;
     if (max < min)
@@ -60,56 +46,53 @@ ChartPoint shown(const TFormDesigner& form, const Slider& swept) {
 
 } // namespace
 
-ChartCalculator::ChartCalculator() : silent_(std::make_unique<Silent>()) {
-    scratch_ = std::make_unique<TFormDesigner>(*silent_, *silent_, u'.');
-}
-
-ChartCalculator::~ChartCalculator() = default;
+ChartCalculator::ChartCalculator() = default;
 
 ChartData ChartCalculator::compute(const TFormDesigner& live, int pointsPerCurve) {
-    const TFormDesigner::Snapshot state = live.snapshot();
+    return compute(stateOf(live), pointsPerCurve);
+}
+
+ChartData ChartCalculator::compute(const DesignerState& state, int pointsPerCurve) {
     ChartData data;
-    data.split = sweep(live, state, u"tbSpeedCargo", pointsPerCurve);
-    data.hull = sweep(live, state, u"tbBodyMass", pointsPerCurve);
-    data.energy = energy(live);
+    data.split = sweep(state, u"tbSpeedCargo", pointsPerCurve);
+    data.hull = sweep(state, u"tbBodyMass", pointsPerCurve);
+    data.energy = energy(scratch_.restore(state));
     return data;
 }
 
 Sweep ChartCalculator::sweep(const TFormDesigner& live, QAnyStringView slider, int count) {
-    return sweep(live, live.snapshot(), slider, count);
+    return sweep(stateOf(live), slider, count);
 }
 
-Sweep ChartCalculator::sweep(const TFormDesigner& live, const TFormDesigner::Snapshot& state,
-                             QAnyStringView slider, int count) {
+// The scratch copy restored to the state shows what the window showed when the state was
+// taken: the range, the slider's own position and the point there are read from it.
+Sweep ChartCalculator::sweep(const DesignerState& state, QAnyStringView slider, int count) {
     Sweep result;
-    const Slider* liveSlider = live.findSlider(slider);
-    Slider* swept = scratch_->findSlider(slider);
-    if (!liveSlider || !swept)
+    TFormDesigner& form = scratch_.restore(state);
+    Slider* swept = form.findSlider(slider);
+    if (!swept)
         return result;
-    result.min = liveSlider->min();
-    result.max = liveSlider->max();
+    result.min = swept->min();
+    result.max = swept->max();
+    const int current = swept->position();
     try {
-        result.current = shown(live, *liveSlider);
+        result.current = shown(form, *swept);
     } catch (const DesignerError&) {
     }
 
-    // The scratch copy reads and writes texts with the live window's separator; its
-    // settings path is the live one too, although it never opens the file.
-    scratch_->setDecimalSeparator(live.decimalSeparator());
-    const std::vector<int> positions =
-        samplePositions(result.min, result.max, liveSlider->position(), count);
+    const std::vector<int> positions = samplePositions(result.min, result.max, current, count);
     result.points.reserve(positions.size());
+    SilentReporter& silent = scratch_.reporter();
     for (const int position : positions) {
-        scratch_->restore(state);
-        silent_->errors = 0;
-        scratch_->userSlide(*swept, position);
+        scratch_.restore(state);
+        form.userSlide(*swept, position);
         std::optional<ChartPoint> point;
-        if (silent_->errors == 0) {
+        if (silent.errors.isEmpty()) {
             try {
-                point = shown(*scratch_, *swept);
+                point = shown(form, *swept);
                 point->position = position;
             } catch (const DesignerError& e) {
-                silent_->showError(boxMessage(e.message()));
+                silent.showError(boxMessage(e.message()));
             }
         }
         if (point) {
@@ -117,7 +100,7 @@ Sweep ChartCalculator::sweep(const TFormDesigner& live, const TFormDesigner::Sna
             continue;
         }
         if (result.failed++ == 0)
-            result.firstError = silent_->first;
+            result.firstError = silent.errors.front();
     }
     return result;
 }

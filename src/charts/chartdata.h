@@ -5,10 +5,10 @@
 #pragma once
 
 #include "designer/formdesigner.h"
+#include "designer/scratch.h"
 
 #include <QAnyStringView>
 #include <QString>
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -69,28 +69,26 @@ struct ChartData {
 std::vector<int> samplePositions(int min, int max, int current, int count);
 
 // Computes chart data on its own scratch copy of the designer. The scratch copy reports
-// errors to nobody, reads and writes no file and tells no view.
+// errors to nobody, reads and writes no file and tells no view. The live window is read
+// only for its state (stateOf): the work from a state may run on any thread, one
+// calculator per thread.
 class ChartCalculator {
 public:
     ChartCalculator();
-    ~ChartCalculator();
     ChartCalculator(const ChartCalculator&) = delete;
     ChartCalculator& operator=(const ChartCalculator&) = delete;
 
     // All three charts, each sweep at up to pointsPerCurve positions.
     ChartData compute(const TFormDesigner& live, int pointsPerCurve = 200);
+    ChartData compute(const DesignerState& state, int pointsPerCurve = 200);
     // The named slider swept at up to count positions from the live window's state.
     Sweep sweep(const TFormDesigner& live, QAnyStringView slider, int count = 200);
-    // The energy flows of the live window as it shows them.
-    static EnergyBalance energy(const TFormDesigner& live);
+    Sweep sweep(const DesignerState& state, QAnyStringView slider, int count = 200);
+    // The energy flows of the designer as it shows them.
+    static EnergyBalance energy(const TFormDesigner& form);
 
 private:
-    Sweep sweep(const TFormDesigner& live, const TFormDesigner::Snapshot& state,
-                QAnyStringView slider, int count);
-
-    class Silent;
-    std::unique_ptr<Silent> silent_;
-    std::unique_ptr<TFormDesigner> scratch_;
+    ScratchDesigner scratch_;
 };
 
 } // namespace designer

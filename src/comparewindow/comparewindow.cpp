@@ -1,5 +1,6 @@
 #include "comparewindow/comparewindow.h"
 
+#include "designer/scratch.h"
 #include "document/designdocument.h"
 #include "script/design.h"
 
@@ -25,14 +26,6 @@
 
 namespace designer {
 
-// The error box and the close question of the designers nobody sees: a design that ends
-// in an error leaves its state as the driver leaves it, and they never close.
-class CompareWindow::Silent : public ErrorReporter, public CloseConfirmation {
-public:
-    void showError(const QString&) override {}
-    bool askSave() override { return false; }
-};
-
 namespace {
 
 // The window's size in the 96-dpi layout.
@@ -57,7 +50,7 @@ QString cell(QString text) {
 
 CompareWindow::CompareWindow(DesignDocument& document, qreal scale, QWidget* parent)
     : QWidget(parent, Qt::Window), document_(document), core_(document.core()), scale_(scale),
-      silent_(std::make_unique<Silent>()) {
+      silent_(std::make_unique<SilentReporter>()) {
     // The dialog opens in the folder of the design in use, as the designer window's does.
     askPath_ = [this](QWidget* owner) {
         const QString inUse = document_.path();

@@ -24,6 +24,8 @@ class QTableWidget;
 
 namespace designer {
 
+class SilentReporter;
+
 class DesignDocument;
 
 class CompareWindow : public QWidget {
@@ -69,7 +71,6 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    class Silent;
     enum class Pinned { Startup, Moment, File };
 
     void scheduleRefresh();
@@ -88,7 +89,7 @@ private:
 
     // A as a designer nobody sees, so that its rows are read in the language of the moment
     // with the separator its texts were written in.
-    std::unique_ptr<Silent> silent_;
+    std::unique_ptr<SilentReporter> silent_; // the error box of the designers nobody sees
     std::unique_ptr<TFormDesigner> pinned_;
     Pinned pinnedKind_ = Pinned::Startup;
     QTime pinnedTime_;

@@ -5,6 +5,7 @@
 #include "fields/fields.h"
 #include "numbers/numbers.h"
 #include "settings/bodytypes.h"
+#include "settings/inifile.h"
 
 #include <QAnyStringView>
 #include <QString>
@@ -113,6 +114,15 @@ public:
     // when the current directory can't be determined (its folder was deleted).
     QString settingsPath() const;
     void setSettingsPath(const QString& path) { settingsPath_ = path; }
+    // Start-up reads the world's coefficients from this settings text held in memory, as
+    // it would read a settings file of the same bytes, and opens no file. A save still
+    // goes to the settings path.
+    void setSettingsDocument(IniDocument document) { settingsDocument_ = std::move(document); }
+    // The world's coefficients as the window holds them now, as a settings text: the 19
+    // keys of section "main" with the fields' texts, and the five values of every body
+    // type. A text that a settings file can't hold (one with a line break) is left out, so
+    // that start-up takes the built-in value for it.
+    IniDocument coefficientsDocument() const;
     QChar decimalSeparator() const { return separator_; }
     // A change of the regional settings: the new separator is used from now on.
     void setDecimalSeparator(QChar separator) { separator_ = separator; }
@@ -321,6 +331,7 @@ private:
     CloseConfirmation& confirmation_;
     QChar separator_;
     std::optional<QString> settingsPath_;
+    std::optional<IniDocument> settingsDocument_;
     State state_ = State::Creating;
     bool lastCloseAsked_ = false;
 

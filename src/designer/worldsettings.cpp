@@ -25,13 +25,17 @@ QString TFormDesigner::mainDefaultText(const MainKey& key) const {
 }
 
 // Without a settings path (the current directory is gone) start-up reads no file and takes
-// the built-in values.
+// the built-in values. A settings text held in memory is read instead of the file.
 void TFormDesigner::loadSettings() {
-    IniFile ini(settingsPath());
+    IniFile file(settingsDocument_ ? QString() : settingsPath());
+    const auto readString = [&](QStringView section, QStringView key, const QString& defaultText) {
+        if (settingsDocument_)
+            return settingsDocument_->value(section, key).value_or(defaultText);
+        return file.readString(section, key, defaultText);
+    };
     const QString main = latin(mainSection);
     for (std::size_t i = 0; i < mainKeys.size(); ++i) {
-        const QString text =
-            ini.readString(main, latin(mainKeys[i].key), mainDefaultText(mainKeys[i]));
+        const QString text = readString(main, latin(mainKeys[i].key), mainDefaultText(mainKeys[i]));
         startup_.mainRead[i] = true;
         mainField(i).setText(text);
     }
@@ -39,15 +43,33 @@ void TFormDesigner::loadSettings() {
         const QString section = latin(bodyTypes[t].section);
         for (int k = 0; k < kgRegress + 1; ++k) {
             const QString defaultText = realText(defaultBodyTable.koeff(k, t), separator_);
-            const QString text = ini.readString(section, latin(bodyTypeKeys[k]), defaultText);
+            const QString text = readString(section, latin(bodyTypeKeys[k]), defaultText);
             bodyTable.koeff(k, t) = toDouble(readReal(text, separator_));
             startup_.typeRead[t][k] = true;
         }
-        const QString text = ini.readString(section, latin(bodyTypeKeys[4]),
-                                            intText(defaultBodyTable.bodyMaxSpeeds[t]));
+        const QString text =
+            readString(section, latin(bodyTypeKeys[4]), intText(defaultBodyTable.bodyMaxSpeeds[t]));
         bodyTable.bodyMaxSpeeds[t] = readInt(text);
         startup_.typeRead[t][4] = true;
     }
+}
+
+IniDocument TFormDesigner::coefficientsDocument() const {
+    IniDocument document;
+    const QString main = latin(mainSection);
+    for (const MainKey& key : mainKeys) {
+        const QString& text = findTextField(QLatin1StringView(key.key))->text();
+        if (!text.contains(u'\n') && !text.contains(u'\r'))
+            document.setValue(main, latin(key.key), text);
+    }
+    for (int t = 0; t < bodyTypeCount; ++t) {
+        const QString section = latin(bodyTypes[t].section);
+        for (int k = 0; k < bodyKoeffGroups; ++k)
+            document.setValue(section, latin(bodyTypeKeys[k]),
+                              realText(bodyTable.koeff(k, t), separator_));
+        document.setValue(section, latin(bodyTypeKeys[4]), intText(bodyTable.bodyMaxSpeeds[t]));
+    }
+    return document;
 }
 
 // Writes the 54 keys. A key that start-up did not get to read (it stopped early on an

@@ -235,16 +235,12 @@ void DesignDocument::recover(const Autosave::LeftWork& work) {
     emit documentChanged();
 }
 
-QString DesignDocument::startNew() {
-    std::optional<TFormDesigner::Snapshot> state = startupUnder(core_);
-    if (!state)
-        return DesignFiles::tr("Новый проект не начат: не удалось записать временный файл "
-                               "с коэффициентами окна");
+void DesignDocument::startNew() {
+    TFormDesigner::Snapshot state = startupUnder(core_);
     // The coefficients stay as the window holds them, and so does whether they are saved.
-    state->modified = core_.modified;
-    replaceState(*state, [] { return DesignFiles::tr("новый проект"); });
+    state.modified = core_.modified;
+    replaceState(state, [] { return DesignFiles::tr("новый проект"); });
     markSaved(QString());
-    return {};
 }
 
 } // namespace designer

@@ -48,8 +48,8 @@ public:
     // could not be written, empty when it was.
     QString exportCsv(const QString& path) const;
     // A new design: the state start-up leaves under the coefficients the window holds, no
-    // file, as one step. Returns why it could not be started, empty when it was.
-    QString startNew();
+    // file, as one step.
+    void startNew();
 
     // ---- The history ------------------------------------------------------------------
     // One step of the user: what it changed and its values before and after, for the

@@ -437,15 +437,8 @@ bool DesignerWindow::saveDesign() {
 bool DesignerWindow::newDesign() {
     if (acting_ || !confirmDesignClose())
         return false;
-    QString error;
-    {
-        const QScopedValueRollback<bool> running(acting_, true);
-        error = document_->startNew();
-    }
-    if (!error.isEmpty()) {
-        showError(error);
-        return false;
-    }
+    const QScopedValueRollback<bool> running(acting_, true);
+    document_->startNew();
     return true;
 }
 

@@ -197,6 +197,14 @@ std::vector<Characteristic> characteristics(const TFormDesigner& form) {
     return table;
 }
 
+std::vector<const char*> characteristicFields() {
+    std::vector<const char*> fields{"body"};
+    for (const Entry& entry : entries)
+        if (entry.characteristic)
+            fields.push_back(entry.control);
+    return fields;
+}
+
 QString characteristicsText(const TFormDesigner& form) {
     // A tab or a line break typed into a field would break the table's cells.
     const auto cell = [](QString text) {

@@ -22,6 +22,10 @@ struct Characteristic {
 // coefficients of the world are not among them.
 std::vector<Characteristic> characteristics(const TFormDesigner& form);
 
+// The name of each row of characteristics() in the driver's JSON dump, in the same order:
+// "body" for the body type, the field's name ("radarRange") for the others.
+std::vector<const char*> characteristicFields();
+
 // The table as text that a spreadsheet pastes as a table: one row a line, the three
 // columns separated by tabs.
 QString characteristicsText(const TFormDesigner& form);

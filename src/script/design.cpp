@@ -1,13 +1,11 @@
 #include "script/design.h"
 
+#include "designer/scratch.h"
 #include "script/characteristics.h"
 #include "settings/inifile.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QTemporaryDir>
 #include <algorithm>
-#include <memory>
 #include <sstream>
 
 namespace designer {
@@ -17,20 +15,6 @@ namespace {
 QString latin(const char* text) {
     return QString::fromLatin1(text);
 }
-
-// A designer that nobody sees, started from a settings file; its errors and the close
-// question go nowhere.
-class Scratch : public ErrorReporter, public CloseConfirmation {
-public:
-    Scratch(const QString& settingsPath, QChar separator) : form(*this, *this, separator) {
-        form.setSettingsPath(settingsPath);
-        form.create();
-    }
-    void showError(const QString&) override {}
-    bool askSave() override { return false; }
-
-    TFormDesigner form;
-};
 
 QString bodyCaption(const TFormDesigner& form) {
     return form.cbBody.items().value(form.cbBody.itemIndex());
@@ -137,31 +121,6 @@ QStringList worldDifferences(const TFormDesigner& window, const TFormDesigner& s
                  intText(file));
     }
     return items;
-}
-
-// Writes a settings file that holds the window's own coefficients. A text that a settings
-// file can't hold (one with a line break) is left out; the comparison then tells it.
-// Writes the coefficients the window holds as a settings file; false when it can't.
-bool writeWorld(const TFormDesigner& window, const QString& path) {
-    const QChar separator = window.decimalSeparator();
-    IniDocument document;
-    const QString main = latin(mainSection);
-    for (const MainKey& key : mainKeys) {
-        const QString& text = window.findTextField(QLatin1StringView(key.key))->text();
-        if (!text.contains(u'\n') && !text.contains(u'\r'))
-            document.setValue(main, latin(key.key), text);
-    }
-    for (int t = 0; t < bodyTypeCount; ++t) {
-        const QString section = latin(bodyTypes[t].section);
-        for (int k = 0; k < bodyKoeffGroups; ++k)
-            document.setValue(section, latin(bodyTypeKeys[k]),
-                              realText(window.bodyTable.koeff(k, t), separator));
-        document.setValue(section, latin(bodyTypeKeys[4]),
-                          intText(window.bodyTable.bodyMaxSpeeds[t]));
-    }
-    const QByteArray content = document.content();
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.flush();
 }
 
 // ---- The commands ----------------------------------------------------------------------
@@ -367,24 +326,15 @@ QStringList scriptLines(const QString& text) {
 } // namespace
 
 Design::Design(const TFormDesigner& form) : comments_(unitComments(form)) {
-    const QChar separator = form.decimalSeparator();
-    QString settingsPath = form.settingsPath();
-    auto scratch = std::make_unique<Scratch>(settingsPath, separator);
+    ScratchDesigner scratch(form.decimalSeparator());
     // The design keeps the unit only: when the window's coefficients are not those of its
     // settings file, the design is replayed under the window's own and the difference of
     // the worlds is told first.
-    QStringList world = worldDifferences(form, scratch->form);
-    std::optional<QTemporaryDir> folder;
-    if (!world.isEmpty()) {
-        folder.emplace();
-        settingsPath = folder->filePath(QStringLiteral("world.ini"));
-        // Without the window's coefficients the replay would run under the built-in ones
-        // and compare against the wrong world: such a design is told as inexact.
-        if (!folder->isValid() || !writeWorld(form, settingsPath))
-            differences_ << QCoreApplication::translate(
-                "Design", "не удалось записать временный файл с коэффициентами окна");
-        scratch = std::make_unique<Scratch>(settingsPath, separator);
-    }
+    const QStringList world = worldDifferences(form, scratch.start(form.settingsPath()));
+    if (!world.isEmpty())
+        scratch.start(form.coefficientsDocument());
+    // Each order is replayed from the state that start-up left.
+    const DesignerState startup = stateOf(scratch.form());
     // The canonical order first; the variants only for a state that it does not rebuild.
     // The first order that rebuilds the state wins; when none does, the canonical lines
     // stay and what differs is told.
@@ -396,12 +346,10 @@ Design::Design(const TFormDesigner& form) : comments_(unitComments(form)) {
         if (negativeFirst && std::none_of(modules().begin(), modules().end(),
                                           [&](const Module& m) { return negative(form, m); }))
             continue;
-        if (!scratch)
-            scratch = std::make_unique<Scratch>(settingsPath, separator);
-        const QStringList lines =
-            replay(form, scratch->form, lineOrder(form, capacityFirst, negativeFirst, sharesFirst));
-        const QStringList found = stateDifferences(form, scratch->form);
-        scratch.reset();
+        scratch.restore(startup);
+        const QStringList lines = replay(
+            form, scratch.form(), lineOrder(form, capacityFirst, negativeFirst, sharesFirst));
+        const QStringList found = stateDifferences(form, scratch.form());
         if (commands_.isEmpty() || found.isEmpty()) {
             commands_ = lines;
             differences = found;
@@ -445,13 +393,41 @@ std::optional<ScriptError> checkDesign(const QString& text) {
     return error;
 }
 
-std::optional<TFormDesigner::Snapshot> startupUnder(const TFormDesigner& window) {
-    QTemporaryDir folder;
-    const QString settingsPath = folder.filePath(QStringLiteral("world.ini"));
-    if (!folder.isValid() || !writeWorld(window, settingsPath))
-        return std::nullopt;
-    const Scratch scratch(settingsPath, window.decimalSeparator());
-    return scratch.form.snapshot();
+TFormDesigner::Snapshot startupUnder(const TFormDesigner& window) {
+    return startupState(window.coefficientsDocument(), window.decimalSeparator()).snapshot;
+}
+
+QStringList replayDesign(ScratchDesigner& scratch, const QString& text) {
+    TFormDesigner& form = scratch.form();
+    ScriptDriver driver(form);
+    std::ostringstream discarded;
+    // The position each slider's last slide line asked for.
+    std::vector<std::optional<qlonglong>> asked(form.sliders().size());
+    for (const QString& line : scriptLines(text)) {
+        const QString reason = driver.runLine(line, discarded);
+        discarded.str({});
+        if (!reason.isEmpty() || !line.startsWith(QStringLiteral("slide ")))
+            continue;
+        const QStringList words = line.split(u' ');
+        const auto slider =
+            std::find_if(form.sliders().begin(), form.sliders().end(), [&](const Slider* s) {
+                return words.value(1) == QLatin1StringView(s->name());
+            });
+        bool number = false;
+        const qlonglong position = words.value(2).toLongLong(&number);
+        if (slider != form.sliders().end() && number)
+            asked[static_cast<std::size_t>(slider - form.sliders().begin())] = position;
+    }
+    QStringList items = scratch.reporter().errors;
+    for (std::size_t i = 0; i < asked.size(); ++i) {
+        const Slider* slider = form.sliders()[i];
+        const int position = slider->position();
+        if (asked[i] && *asked[i] != position)
+            items << QCoreApplication::translate("Design", "%1: строка просит %2, стоит %3")
+                         .arg(controlName(slider->name()), QString::number(*asked[i]),
+                              QString::number(position));
+    }
+    return items;
 }
 
 void runDesign(TFormDesigner& form, const QString& text) {

@@ -28,6 +28,7 @@
 #pragma once
 
 #include "designer/formdesigner.h"
+#include "designer/scratch.h"
 #include "script/scriptdriver.h"
 
 #include <QString>
@@ -40,8 +41,8 @@ class Design {
 public:
     // The canonical design of the designer's state. It is found by replaying the
     // candidate lines on a scratch designer started from the same settings file (or, when
-    // the window's coefficients differ from that file, from a copy of the window's own
-    // coefficients), and the replay is then compared with the state, so that what a
+    // the window's coefficients differ from that file, from the window's own coefficients
+    // held in memory), and the replay is then compared with the state, so that what a
     // reopened design would show otherwise is known before the file is written.
     explicit Design(const TFormDesigner& form);
 
@@ -78,9 +79,16 @@ std::optional<ScriptError> checkDesign(const QString& text);
 // rebuilds its unit exactly on a designer that has just been started.
 void runDesign(TFormDesigner& form, const QString& text);
 
+// Runs the lines of a design (checked with checkDesign) on a scratch designer as runDesign
+// does, and tells in plain words, one item each, what the replay did otherwise than its
+// lines ask: the message of every error the lines raised, in their order, then each slider
+// that stands elsewhere than its last slide line asked, in the order of the window's rows.
+// Empty when the design came out as written.
+QStringList replayDesign(ScratchDesigner& scratch, const QString& text);
+
 // The state that start-up leaves under the coefficients the window holds now, saved to
-// world.ini or not: a designer that nobody sees, started from a settings file holding
-// them. nullopt when that file can't be written.
-std::optional<TFormDesigner::Snapshot> startupUnder(const TFormDesigner& window);
+// world.ini or not: a designer that nobody sees, started from those coefficients held in
+// memory (TFormDesigner::coefficientsDocument).
+TFormDesigner::Snapshot startupUnder(const TFormDesigner& window);
 
 } // namespace designer

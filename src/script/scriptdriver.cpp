@@ -13,28 +13,17 @@
 
 namespace designer {
 
-// Records the messages that the error box would show and answers the close question as
-// the script says.
-class ScriptDriver::Recorder : public ErrorReporter, public CloseConfirmation {
-public:
-    void showError(const QString& text) override { errors << text; }
-    bool askSave() override { return answer; }
-
-    QStringList errors;
-    bool answer = false;
-};
-
 ScriptDriver::ScriptDriver(const Options& options)
-    : recorder_(std::make_unique<Recorder>()), options_(options), format_(options.format) {
+    : recorder_(std::make_unique<SilentReporter>()), options_(options), format_(options.format) {
     restart();
 }
 
 ScriptDriver::ScriptDriver(TFormDesigner& form, Options::Format format)
-    : recorder_(std::make_unique<Recorder>()), form_(&form), format_(format) {}
+    : recorder_(std::make_unique<SilentReporter>()), form_(&form), format_(format) {}
 
 // A designer that is never started: every user action returns at once.
 ScriptDriver::ScriptDriver(Inert)
-    : recorder_(std::make_unique<Recorder>()),
+    : recorder_(std::make_unique<SilentReporter>()),
       owned_(std::make_unique<TFormDesigner>(*recorder_, *recorder_, QChar(u'.'))),
       form_(owned_.get()), format_(Options::Format::Json) {}
 
@@ -44,8 +33,7 @@ void ScriptDriver::restart() {
     if (form_ && !owned_)
         return;
     owned_.reset();
-    recorder_->errors.clear();
-    recorder_->answer = false;
+    recorder_->clear();
     owned_ = std::make_unique<TFormDesigner>(*recorder_, *recorder_,
                                              options_.separator.value_or(systemDecimalSeparator()));
     if (options_.settingsPath)

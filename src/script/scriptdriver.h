@@ -5,6 +5,7 @@
 #pragma once
 
 #include "designer/formdesigner.h"
+#include "designer/scratch.h"
 
 #include <QString>
 #include <QStringList>
@@ -102,8 +103,9 @@ private:
     QString commandDump(const std::optional<QString>& arguments, std::ostream& out);
     QString commandSweep(const std::optional<QString>& arguments, std::ostream& out);
 
-    class Recorder;
-    std::unique_ptr<Recorder> recorder_;
+    // Records the messages that the error box would show and answers the close question
+    // as the script says.
+    std::unique_ptr<SilentReporter> recorder_;
     std::unique_ptr<TFormDesigner> owned_;
     TFormDesigner* form_ = nullptr;
     Options options_;

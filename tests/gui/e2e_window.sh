@@ -37,6 +37,39 @@ trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME=$work/config
 export XDG_DATA_HOME=$work/data
 
+# Starts the program in the working folder and prints its process id.
+start_program() {
+    (cd "$work" && QT_QPA_PLATFORM=xcb QT_FONT_DPI=120 exec "$program" "$@") >/dev/null 2>&1 &
+    echo $!
+}
+
+# The picture of a window.
+shot() {
+    import -window "$1" "$2"
+}
+
+# Starts the program (with the given arguments) and waits for its window titled as the
+# pattern: sets pid and id, or says what failed and returns 1.
+open_window() {
+    local title=$1 what=$2
+    shift 2
+    pid=$(start_program "$@")
+    id=$(wait_window "$title" "$pid")
+    if [[ -z "$id" ]]; then
+        echo "FAIL: no window $what"
+        kill "$pid" 2>/dev/null || true
+        return 1
+    fi
+}
+
+# Ends the program started last. Killed, it leaves its unsaved work, which the next start
+# would offer: that goes too.
+end_program() {
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    rm -rf "$XDG_DATA_HOME"
+}
+
 # Whether the window's Motif frame hints offer moving and closing but neither resizing
 # nor maximising.
 fixed_frame() {
@@ -160,8 +193,7 @@ check_window() {
         import -window "$id" "$artifacts/$walker"
         deficit_readable "$artifacts/$walker" "$menu" || fail=1
     fi
-    kill "$pid"
-    wait "$pid" 2>/dev/null || true
+    end_program
     if [[ -f "$work/world.ini" ]]; then
         echo "FAIL: the program wrote world.ini without being asked"
         fail=1
@@ -195,14 +227,9 @@ wait_window() {
 # with the file menu open, the picture of docs/window-menu.png.
 check_design() {
     printf 'select 2\nslide tbReactor 5\nslide tbGun 3\ndump\n' >"$work/walker.ud"
-    (cd "$work" && QT_QPA_PLATFORM=xcb QT_FONT_DPI=120 exec "$program" walker.ud) &
-    local pid=$! id="" fail=0
-    id=$(wait_window '^walker\.ud — Проектирование юнитов$' "$pid")
-    if [[ -z "$id" ]]; then
-        echo "FAIL: no window titled after the design given on the command line"
-        kill "$pid" 2>/dev/null || true
-        return 1
-    fi
+    local pid id fail=0
+    open_window '^walker\.ud — Проектирование юнитов$' \
+        "titled after the design given on the command line" walker.ud || return 1
     sleep 0.5
     if xdotool search --onlyvisible --name '^Unit-designer$' >/dev/null 2>&1; then
         echo "FAIL: opening the design showed an error box"
@@ -213,8 +240,7 @@ check_design() {
     import -window root -crop "$(xwininfo -id "$id" | awk '/Width:/{w=$2} /Height:/{h=$2}
         /Absolute upper-left X:/{x=$4} /Absolute upper-left Y:/{y=$4}
         END{printf "%dx%d+%d+%d", w, h, x, y}')" +repage "$artifacts/window-menu.png"
-    kill "$pid"
-    wait "$pid" 2>/dev/null || true
+    end_program
     ((fail == 0)) && echo "ok: the design on the command line, $artifacts/window-menu.png"
     return "$fail"
 }
@@ -223,14 +249,8 @@ check_design
 # F2 opens the charts window, built the first time from its module beside the program:
 # it appears as a window of its own, with no error box, and F2 closes it again.
 check_charts() {
-    (cd "$work" && QT_QPA_PLATFORM=xcb QT_FONT_DPI=120 exec "$program") &
-    local pid=$! id="" charts="" fail=0
-    id=$(wait_window '^Проектирование юнитов$' "$pid")
-    if [[ -z "$id" ]]; then
-        echo "FAIL: no designer window for the charts"
-        kill "$pid" 2>/dev/null || true
-        return 1
-    fi
+    local pid id charts="" fail=0
+    open_window '^Проектирование юнитов$' "for the charts" || return 1
     xdotool windowfocus --sync "$id"
     sleep 0.2
     xdotool key F2
@@ -253,35 +273,17 @@ check_charts() {
             fail=1
         fi
     fi
-    kill "$pid"
-    wait "$pid" 2>/dev/null || true
+    end_program
     ((fail == 0)) && echo "ok: the charts window from its module, $artifacts/window-charts.png"
     return "$fail"
 }
 check_charts
 
-# Starts the program in the working folder and prints its process id.
-start_program() {
-    (cd "$work" && QT_QPA_PLATFORM=xcb QT_FONT_DPI=120 exec "$program" "$@") >/dev/null 2>&1 &
-    echo $!
-}
-
-# The picture of a window.
-shot() {
-    import -window "$1" "$2"
-}
-
 # A slider moved by keys and Ctrl+Z: the window's picture is the one before the keys, and
 # its title loses the mark of a changed unit again.
 check_undo() {
     local pid id fail=0
-    pid=$(start_program)
-    id=$(wait_window '^Проектирование юнитов$' "$pid")
-    if [[ -z "$id" ]]; then
-        echo "FAIL: no designer window for undo"
-        kill "$pid" 2>/dev/null || true
-        return 1
-    fi
+    open_window '^Проектирование юнитов$' "for undo" || return 1
     xdotool windowfocus --sync "$id"
     sleep 0.2
     sleep 0.3
@@ -307,8 +309,7 @@ check_undo() {
         echo "FAIL: after Ctrl+Z $differ pixels differ from the picture before the keys"
         fail=1
     fi
-    kill "$pid"
-    wait "$pid" 2>/dev/null || true
+    end_program
     ((fail == 0)) && echo "ok: keys on a slider, Ctrl+Z, the same picture"
     return "$fail"
 }
@@ -319,13 +320,7 @@ check_undo
 check_recovery() {
     rm -rf "$XDG_DATA_HOME"
     local pid id box fail=0
-    pid=$(start_program)
-    id=$(wait_window '^Проектирование юнитов$' "$pid")
-    if [[ -z "$id" ]]; then
-        echo "FAIL: no designer window for the autosave"
-        kill "$pid" 2>/dev/null || true
-        return 1
-    fi
+    open_window '^Проектирование юнитов$' "for the autosave" || return 1
     xdotool windowfocus --sync "$id"
     sleep 0.2
     xdotool key --delay 30 Right Right
@@ -347,8 +342,7 @@ check_recovery() {
             fail=1
         fi
     fi
-    kill "$pid"
-    wait "$pid" 2>/dev/null || true
+    end_program
     ((fail == 0)) && echo "ok: a killed window's unit offered and restored"
     return "$fail"
 }

@@ -697,16 +697,16 @@
         <translation>Build time at 1 factory</translation>
     </message>
     <message>
-        <source>не удалось записать временный файл с коэффициентами окна</source>
-        <translation>the window&apos;s coefficients could not be written to a temporary file</translation>
-    </message>
-    <message>
         <source>характеристика</source>
         <translation>characteristic</translation>
     </message>
     <message>
         <source>разница</source>
         <translation>difference</translation>
+    </message>
+    <message>
+        <source>%1: строка просит %2, стоит %3</source>
+        <translation>%1: the line asks for %2, it stands at %3</translation>
     </message>
 </context>
 <context>
@@ -870,10 +870,6 @@
     <message>
         <source>открытие проекта %1</source>
         <translation>opening the design %1</translation>
-    </message>
-    <message>
-        <source>Новый проект не начат: не удалось записать временный файл с коэффициентами окна</source>
-        <translation>No new design was started: the window&apos;s coefficients could not be written to a temporary file</translation>
     </message>
     <message>
         <source>новый проект</source>

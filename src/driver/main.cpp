@@ -1,15 +1,20 @@
 // unit-designer-script [--settings PATH] [--separator C] [--format json|csv|design] [SCRIPT...]
 // unit-designer-script [--settings PATH] [--separator C] --format diff|diff-csv A B
+// unit-designer-script --compare OLD.ini [--settings NEW.ini] [--separator C]
+//                      [--format text|csv] DESIGN...
 #include "platform/regularfile.h"
+#include "platform/separator.h"
 #include "script/compare.h"
 #include "script/escape.h"
 #include "script/scriptdriver.h"
+#include "workers/balancepatch.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QFile>
 #include <QStringList>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -19,7 +24,9 @@ namespace {
 const char* const usageLine = "usage: unit-designer-script [--settings PATH] [--separator C] "
                               "[--format json|csv|design] [SCRIPT...]\n"
                               "       unit-designer-script [--settings PATH] [--separator C] "
-                              "--format diff|diff-csv A B\n";
+                              "--format diff|diff-csv A B\n"
+                              "       unit-designer-script --compare OLD.ini [--settings NEW.ini] "
+                              "[--separator C] [--format text|csv] DESIGN...\n";
 
 // A wrong command line: what is wrong, in one line, and exit code 2.
 int usage(const std::string& what) {
@@ -68,10 +75,82 @@ int help() {
                  "                      (the characteristics of the states that designs A and B\n"
                  "                      leave at their ends, with the difference B - A and the\n"
                  "                      change in percent of A, as aligned text or as CSV)\n"
+                 "  --compare OLD.ini   run every DESIGN under OLD.ini and under the settings\n"
+                 "                      file, and report each characteristic that changes (old,\n"
+                 "                      new, change in percent) and each design whose sliders\n"
+                 "                      or errors differ; --format text (default) or csv\n"
                  "  -h, --help          show this help and exit\n"
                  "  -v, --version       show the version and exit\n\n"
                  "Each SCRIPT runs from its own start-up; without one, standard input is read.\n"
                  "See unit-designer-script(1) for the script language.\n";
+    return 0;
+}
+// A settings file for --compare as a settings text, or the reason it can't be read. The
+// file the user names must be there; world.ini in the current folder, the default, may be
+// missing, as for a script, and then the built-in values count.
+std::optional<designer::IniDocument> settingsText(const QByteArray& path, bool mayBeMissing) {
+    const designer::FileContents file = designer::readRegularFile(path);
+    if (!file.failure)
+        return designer::IniDocument(file.bytes);
+    if (mayBeMissing && *file.failure == designer::FileContents::Failure::NotFound)
+        return designer::IniDocument();
+    std::cerr << "unit-designer-script: " << shown(path) << ": " << readFailure(file).toStdString()
+              << '\n';
+    return std::nullopt;
+}
+
+// The report of a balance patch: every design under the old world and under the new one,
+// on the worker threads.
+int compare(const QByteArray& oldPath, const ScriptDriver::Options& options,
+            const std::vector<QByteArray>& designPaths,
+            const std::vector<std::istringstream>& designs, bool csv) {
+    const std::optional<designer::IniDocument> before = settingsText(oldPath, false);
+    if (!before)
+        return 2;
+    const bool defaultSettings = !options.settingsPath;
+    const QByteArray newPath =
+        defaultSettings ? QByteArray("world.ini") : QFile::encodeName(*options.settingsPath);
+    const std::optional<designer::IniDocument> after = settingsText(newPath, defaultSettings);
+    if (!after)
+        return 2;
+
+    QStringList names;
+    QStringList texts;
+    for (std::size_t i = 0; i < designs.size(); ++i) {
+        names << designer::decodeBytes(designPaths[i]);
+        texts << designer::decodeBytes(designs[i].str());
+    }
+    const designer::Roster roster =
+        std::make_shared<const std::vector<designer::RosterDesign>>(designer::checkRoster(texts));
+    // A design that can't be understood stops the run before anything is printed.
+    for (std::size_t i = 0; i < roster->size(); ++i)
+        if (const auto& error = (*roster)[i].unreadable) {
+            std::cerr << designer::escaped(names[static_cast<qsizetype>(i)]).toStdString()
+                      << ": line " << error->line << ": " << error->reason.toStdString() << '\n';
+            return 2;
+        }
+
+    const QChar separator = options.separator.value_or(designer::systemDecimalSeparator());
+    designer::WorkerPool pool;
+    const std::vector<designer::DesignChange> changes =
+        designer::compareWorlds(pool, roster, names, *before, *after, separator);
+    if (!csv) {
+        std::cout << designer::balanceReportText(changes).toStdString() << std::flush;
+        return 0;
+    }
+    std::cout << designer::balanceReportCsv(changes, separator).toStdString() << std::flush;
+    // The CSV holds the values; what the replays do otherwise goes to the error stream.
+    for (const designer::DesignChange& change : changes) {
+        const std::string name = designer::escaped(change.design).toStdString();
+        for (const QString& problem : change.onlyBefore)
+            std::cerr << name
+                      << ": only under the old world: " << designer::escaped(problem).toStdString()
+                      << '\n';
+        for (const QString& problem : change.onlyAfter)
+            std::cerr << name
+                      << ": only under the new world: " << designer::escaped(problem).toStdString()
+                      << '\n';
+    }
     return 0;
 }
 } // namespace
@@ -84,6 +163,8 @@ int main(int argc, char** argv) {
     ScriptDriver::Options options;
     std::vector<QByteArray> scriptPaths;
     QByteArray formatName = "json";
+    std::optional<QByteArray> comparePath;
+    bool formatGiven = false;
     bool optionsEnded = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const QByteArray& arg = args[i];
@@ -98,9 +179,12 @@ int main(int argc, char** argv) {
             if (sep.size() != 1)
                 return usage("the separator must be one character");
             options.separator = sep.front();
+        } else if (arg == "--compare" && i + 1 < args.size()) {
+            comparePath = args[++i];
         } else if (arg == "--format" && i + 1 < args.size()) {
             const QByteArray& format = args[++i];
             formatName = format;
+            formatGiven = true;
             if (format == "json")
                 options.format = ScriptDriver::Options::Format::Json;
             else if (format == "csv")
@@ -109,6 +193,8 @@ int main(int argc, char** argv) {
                 options.format = ScriptDriver::Options::Format::Design;
             else if (format == "diff" || format == "diff-csv")
                 options.format = ScriptDriver::Options::Format::Diff;
+            else if (format == "text")
+                ; // the report of --compare only; checked below
             else
                 return usage("unknown format " + shown(format, true));
         } else if (arg == "--help" || arg == "-h") {
@@ -116,13 +202,25 @@ int main(int argc, char** argv) {
         } else if (arg == "--version" || arg == "-v") {
             std::cout << "unit-designer-script " UD_VERSION "\n";
             return 0;
-        } else if (arg == "--settings" || arg == "--separator" || arg == "--format") {
+        } else if (arg == "--settings" || arg == "--separator" || arg == "--format" ||
+                   arg == "--compare") {
             return usage("option " + shown(arg, true) + " needs a value");
         } else if (arg.startsWith('-') && arg.size() > 1) {
             return usage("unknown option " + shown(arg, true));
         } else {
             scriptPaths.push_back(arg);
         }
+    }
+
+    if (comparePath) {
+        if (!formatGiven)
+            formatName = "text";
+        if (formatName != "text" && formatName != "csv")
+            return usage("format " + shown(formatName, true) + " does not go with --compare");
+        if (scriptPaths.empty())
+            return usage("--compare needs at least one design");
+    } else if (formatName == "text") {
+        return usage("unknown format " + shown(formatName, true));
     }
 
     const bool diff = options.format == ScriptDriver::Options::Format::Diff;
@@ -141,6 +239,9 @@ int main(int argc, char** argv) {
         }
         scripts.emplace_back(file.bytes.toStdString());
     }
+
+    if (comparePath)
+        return compare(*comparePath, options, scriptPaths, scripts, formatName == "csv");
 
     if (diff) {
         // Each design runs from its own start-up on a designer of its own; the table

@@ -1,0 +1,48 @@
+// What a change of the world's coefficients (a balance patch) does to a roster of designs:
+// design by design, each characteristic whose text changes, with the relative change, and
+// what the replay does otherwise than the lines ask under one world and not the other.
+#pragma once
+
+#include "workers/roster.h"
+
+#include <QChar>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace designer {
+
+struct ChangedValue {
+    QString field;   // the name in the driver's JSON dump: "radarRange", "body"
+    QString name;    // the characteristic as the table names it, with its unit
+    QString before;  // the text under the old world
+    QString after;   // the text under the new world
+    QString percent; // (after - before) / |before| x 100; noValue when not a number or from 0
+};
+
+struct DesignChange {
+    QString design; // the design's name, as the caller gave it
+    std::vector<ChangedValue> values;
+    QStringList onlyBefore; // replay problems under the old world alone, in plain words
+    QStringList onlyAfter;  // and under the new world alone
+    bool changed() const {
+        return !values.empty() || !onlyBefore.isEmpty() || !onlyAfter.isEmpty();
+    }
+};
+
+// Every design of the roster under both worlds, on the pool's workers; one entry per
+// design, in the order of the roster.
+std::vector<DesignChange> compareWorlds(WorkerPool& pool, const Roster& roster,
+                                        const QStringList& names, const IniDocument& before,
+                                        const IniDocument& after, QChar separator);
+
+// The report for a terminal: the designs that change, each with its changed values and
+// its problems; the user's texts escaped as the driver's error lines escape them.
+QString balanceReportText(const std::vector<DesignChange>& changes);
+
+// The report as CSV: the header "file", "characteristic", "old", "new", "change %", then
+// one row per changed value; the separators of the driver's other CSV tables, CRLF line
+// ends.
+QString balanceReportCsv(const std::vector<DesignChange>& changes, QChar decimalSeparator);
+
+} // namespace designer

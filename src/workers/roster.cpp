@@ -1,0 +1,43 @@
+#include "workers/roster.h"
+
+#include "script/design.h"
+
+namespace designer {
+
+std::vector<RosterDesign> checkRoster(const QStringList& texts) {
+    std::vector<RosterDesign> roster;
+    roster.reserve(static_cast<std::size_t>(texts.size()));
+    for (const QString& text : texts)
+        roster.push_back({text, checkDesign(text)});
+    return roster;
+}
+
+DesignOutcome evaluateDesign(ScratchDesigner& scratch, const RosterDesign& design) {
+    DesignOutcome outcome;
+    outcome.unreadable = design.unreadable;
+    if (!design.unreadable)
+        outcome.problems = replayDesign(scratch, design.text);
+    outcome.characteristics = characteristics(scratch.form());
+    return outcome;
+}
+
+Batch<DesignOutcome> submitRoster(WorkerPool& pool, Roster roster, const IniDocument& coefficients,
+                                  QChar separator,
+                                  std::function<void(Batch<DesignOutcome>::Results)> done,
+                                  WorkerPool::Lane* lane) {
+    auto start = std::make_shared<const DesignerState>(startupState(coefficients, separator));
+    const std::size_t count = roster->size();
+    return pool.submit<DesignOutcome>(
+        std::move(start), count,
+        [roster = std::move(roster)](ScratchDesigner& scratch, std::size_t index) {
+            return evaluateDesign(scratch, (*roster)[index]);
+        },
+        std::move(done), lane);
+}
+
+std::vector<DesignOutcome> evaluateRoster(WorkerPool& pool, Roster roster,
+                                          const IniDocument& coefficients, QChar separator) {
+    return *submitRoster(pool, std::move(roster), coefficients, separator).wait();
+}
+
+} // namespace designer

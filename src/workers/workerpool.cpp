@@ -1,0 +1,132 @@
+#include "workers/workerpool.h"
+
+#include "numbers/precision.h"
+
+#include <algorithm>
+
+namespace designer {
+
+namespace detail {
+
+bool Job::stale() const {
+    return cancelled.load(std::memory_order_relaxed) ||
+           (lane && lane->load(std::memory_order_relaxed) != generation);
+}
+
+void Job::end(std::size_t tasks) {
+    if (ended.fetch_add(tasks, std::memory_order_acq_rel) + tasks != count)
+        return;
+    // The last task has ended: every result is written and seen from here.
+    Status result = Status::Dropped;
+    if (error) {
+        result = Status::Failed;
+    } else if (!skipped.load(std::memory_order_acquire)) {
+        try {
+            finished();
+            result = Status::Finished;
+        } catch (...) {
+            error = std::current_exception();
+            result = Status::Failed;
+        }
+    }
+    const std::lock_guard lock(mutex);
+    status = result;
+    changed.notify_all();
+}
+
+Job::Status Job::wait() {
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [&] { return status != Status::Running; });
+    return status;
+}
+
+} // namespace detail
+
+WorkerPool::WorkerPool(unsigned threads) {
+    if (threads == 0)
+        threads = std::max(1u, std::thread::hardware_concurrency());
+    threads_.reserve(threads);
+    for (unsigned i = 0; i < threads; ++i)
+        threads_.emplace_back([this] { work(); });
+}
+
+WorkerPool::~WorkerPool() {
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+        for (const std::shared_ptr<detail::Job>& job : queue_)
+            job->cancelled = true;
+    }
+    wake_.notify_all();
+    for (std::thread& thread : threads_)
+        thread.join();
+}
+
+void WorkerPool::enqueue(std::shared_ptr<detail::Job> job, Lane* lane) {
+    if (lane) {
+        job->lane = lane->generation_;
+        job->generation = lane->generation_->fetch_add(1) + 1;
+    }
+    if (job->count == 0) {
+        job->end(0);
+        return;
+    }
+    {
+        const std::lock_guard lock(mutex_);
+        if (stopping_)
+            job->cancelled = true;
+        queue_.push_back(std::move(job));
+    }
+    wake_.notify_all();
+}
+
+std::shared_ptr<detail::Job> WorkerPool::nextJob() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        while (!queue_.empty() && queue_.front()->next.load() >= queue_.front()->count)
+            queue_.pop_front();
+        if (!queue_.empty())
+            return queue_.front();
+        // A stopping pool still ends every batch it holds (as dropped) before it stops.
+        if (stopping_)
+            return nullptr;
+        wake_.wait(lock);
+    }
+}
+
+void WorkerPool::work() {
+    // The worker computes with the full precision whatever the thread that made it set.
+    const ExtendedPrecision precision;
+    ScratchDesigner scratch;
+    while (const std::shared_ptr<detail::Job> job = nextJob()) {
+        for (;;) {
+            const std::size_t index = job->next.fetch_add(1);
+            if (index >= job->count)
+                break;
+            if (job->stale()) {
+                // This task and every one not yet claimed are dropped at once.
+                const std::size_t from = std::min(job->next.exchange(job->count), job->count);
+                job->skipped = true;
+                job->end(1 + job->count - from);
+                break;
+            }
+            if (realPrecisionBits() != 64)
+                setRealPrecisionBits(64);
+            try {
+                scratch.restore(*job->start);
+                job->run(scratch, index);
+            } catch (...) {
+                {
+                    const std::lock_guard lock(job->mutex);
+                    if (!job->error)
+                        job->error = std::current_exception();
+                }
+                job->skipped = true;
+                job->cancelled = true;
+            }
+            job->end(1);
+        }
+    }
+}
+
+} // namespace designer

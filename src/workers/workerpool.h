@@ -1,0 +1,173 @@
+// Work that runs the real handlers many times over (a roster of designs recomputed after a
+// change of the world, a search over many candidates) spread over worker threads. Every
+// worker owns one scratch designer with its own silent error box; before each task the
+// scratch designer is restored to the batch's state (a DesignerState taken on the caller's
+// thread), so a task sees exactly that state and nothing of the live window. Workers share
+// nothing but the immutable inputs of a batch; each task writes its own result.
+#pragma once
+
+#include "designer/scratch.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace designer {
+
+namespace detail {
+
+// One batch as the workers see it: its tasks are claimed one index at a time.
+struct Job {
+    std::shared_ptr<const DesignerState> start;
+    std::size_t count = 0;
+    std::function<void(ScratchDesigner&, std::size_t)> run;
+    // Called once by the worker that ends the batch's last task, unless it was dropped.
+    std::function<void()> finished;
+    std::shared_ptr<const std::atomic<std::uint64_t>> lane; // none: never superseded
+    std::uint64_t generation = 0;
+
+    std::atomic<std::size_t> next{0}; // the next index to claim
+    std::atomic<std::size_t> ended{0};
+    std::atomic<bool> cancelled{false};
+    std::atomic<bool> skipped{false}; // some task did not run
+
+    enum class Status { Running, Finished, Dropped, Failed };
+    std::mutex mutex;
+    std::condition_variable changed;
+    Status status = Status::Running;
+    std::exception_ptr error;
+
+    // Cancelled, or a newer batch of its lane was submitted.
+    bool stale() const;
+    void end(std::size_t tasks);
+    Status wait();
+};
+
+} // namespace detail
+
+// A batch of tasks in flight; copies refer to the same batch. Its results are in the order
+// of the tasks.
+template <class Result> class Batch {
+public:
+    using Results = std::shared_ptr<const std::vector<Result>>;
+
+    Batch() = default;
+    // Drops the tasks not yet started; the batch ends without results.
+    void cancel() {
+        if (job_)
+            job_->cancelled = true;
+    }
+    // Waits for the batch's end: its results, or null when it was cancelled or superseded
+    // before its last task. A task's exception is thrown here.
+    Results wait() {
+        if (!job_)
+            return {};
+        const detail::Job::Status status = job_->wait();
+        if (status == detail::Job::Status::Failed)
+            std::rethrow_exception(job_->error);
+        if (status != detail::Job::Status::Finished)
+            return {};
+        return results_->final;
+    }
+
+private:
+    friend class WorkerPool;
+    struct Storage {
+        std::vector<std::optional<Result>> cells;
+        Results final;
+    };
+    std::shared_ptr<detail::Job> job_;
+    std::shared_ptr<Storage> results_;
+};
+
+class WorkerPool {
+public:
+    // threads 0: one per hardware thread, at least one.
+    explicit WorkerPool(unsigned threads = 0);
+    // Drops what is not started, waits for the tasks that run.
+    ~WorkerPool();
+    WorkerPool(const WorkerPool&) = delete;
+    WorkerPool& operator=(const WorkerPool&) = delete;
+
+    unsigned threadCount() const { return static_cast<unsigned>(threads_.size()); }
+
+    // A requester whose batches supersede each other: submitting to a lane drops the
+    // lane's earlier batches at their next task (a table recomputed after every edit wants
+    // only the latest). Checked between tasks, never during one.
+    class Lane {
+    public:
+        Lane() : generation_(std::make_shared<std::atomic<std::uint64_t>>(0)) {}
+
+    private:
+        friend class WorkerPool;
+        std::shared_ptr<std::atomic<std::uint64_t>> generation_;
+    };
+
+    // The task gets the worker's scratch designer restored to start and the task's index,
+    // 0 to count - 1, and returns its result. It must touch nothing shared but what it only
+    // reads. done, when given, is called on a worker thread with the results in the order of
+    // the tasks, unless the batch is dropped; a window posts them to its own thread
+    // (QMetaObject::invokeMethod). Returns at once.
+    template <class Result>
+    Batch<Result> submit(std::shared_ptr<const DesignerState> start, std::size_t count,
+                         std::function<Result(ScratchDesigner&, std::size_t)> task,
+                         std::function<void(typename Batch<Result>::Results)> done = {},
+                         Lane* lane = nullptr) {
+        Batch<Result> batch;
+        batch.results_ = std::make_shared<typename Batch<Result>::Storage>();
+        batch.results_->cells.resize(count);
+        auto job = std::make_shared<detail::Job>();
+        job->start = std::move(start);
+        job->count = count;
+        // The job keeps the storage alive while a worker writes to it.
+        job->run = [storage = batch.results_, task = std::move(task)](ScratchDesigner& scratch,
+                                                                      std::size_t index) {
+            storage->cells[index].emplace(task(scratch, index));
+        };
+        job->finished = [storage = batch.results_, done = std::move(done)] {
+            auto results = std::make_shared<std::vector<Result>>();
+            results->reserve(storage->cells.size());
+            for (std::optional<Result>& cell : storage->cells)
+                results->push_back(std::move(*cell));
+            storage->cells.clear();
+            storage->final = results;
+            if (done)
+                done(results);
+        };
+        batch.job_ = job;
+        enqueue(std::move(job), lane);
+        return batch;
+    }
+
+    // Runs the tasks and waits for their results: for the driver and the tests.
+    template <class Result>
+    std::vector<Result> run(std::shared_ptr<const DesignerState> start, std::size_t count,
+                            std::function<Result(ScratchDesigner&, std::size_t)> task) {
+        typename Batch<Result>::Results results =
+            submit<Result>(std::move(start), count, std::move(task)).wait();
+        return *results;
+    }
+
+private:
+    void enqueue(std::shared_ptr<detail::Job> job, Lane* lane);
+    void work();
+    // The batch at the front that still has tasks to claim, or null when stopping.
+    std::shared_ptr<detail::Job> nextJob();
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::shared_ptr<detail::Job>> queue_;
+    bool stopping_ = false;
+    std::vector<std::thread> threads_;
+};
+
+} // namespace designer

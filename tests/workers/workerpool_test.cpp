@@ -1,0 +1,110 @@
+// The worker pool: results in the order of the tasks whatever the number of workers, a
+// fresh restore before every task, batches dropped by cancel or by a newer one of their
+// lane, a task's exception at the waiter.
+#include "workers/workerpool.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <stdexcept>
+
+namespace designer {
+namespace {
+
+std::shared_ptr<const DesignerState> builtInStart() {
+    return std::make_shared<const DesignerState>(startupState(IniDocument(), u','));
+}
+
+// Lets a test hold a task of a worker until it says so.
+class Gate {
+public:
+    void open() {
+        const std::lock_guard lock(mutex_);
+        open_ = true;
+        changed_.notify_all();
+    }
+    void pass() {
+        std::unique_lock lock(mutex_);
+        entered_ = true;
+        changed_.notify_all();
+        changed_.wait(lock, [&] { return open_; });
+    }
+    void waitEntered() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return entered_; });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool open_ = false;
+    bool entered_ = false;
+};
+
+// Each task slides the reactor to its own mass on a designer that must stand at start-up:
+// a task that saw another's move would find the slider elsewhere than at 0.
+TEST(WorkerPool, EachTaskStartsFromTheStateAndTheResultsKeepTheTasksOrder) {
+    for (const unsigned threads : {1u, 3u}) {
+        WorkerPool pool(threads);
+        EXPECT_EQ(pool.threadCount(), threads);
+        const std::vector<QString> results =
+            pool.run<QString>(builtInStart(), 40, [](ScratchDesigner& scratch, std::size_t index) {
+                TFormDesigner& f = scratch.form();
+                if (f.tbReactor.position() != 0 || !scratch.reporter().errors.isEmpty())
+                    return QStringLiteral("not restored");
+                f.userSlide(f.tbReactor, static_cast<int>(index % 20));
+                f.userEdit(f.koeffGunPower, QStringLiteral("x")); // an error for the next
+                return f.massReactor.text();
+            });
+        ASSERT_EQ(results.size(), 40u);
+        for (std::size_t i = 0; i < results.size(); ++i)
+            EXPECT_EQ(results[i], QString::number(i % 20)) << i;
+    }
+    EXPECT_GE(WorkerPool().threadCount(), 1u);
+}
+
+TEST(WorkerPool, ANewerBatchOfTheLaneDropsTheOlderAndCancelDropsItsOwn) {
+    WorkerPool pool(1);
+    WorkerPool::Lane lane;
+    Gate gate;
+    int calledBack = 0; // written by the worker, read after the wait
+    const auto task = [&gate](ScratchDesigner&, std::size_t index) {
+        if (index == 0)
+            gate.pass();
+        return static_cast<int>(index);
+    };
+    Batch<int> older = pool.submit<int>(
+        builtInStart(), 5, task, [&](Batch<int>::Results) { ++calledBack; }, &lane);
+    gate.waitEntered();
+    Batch<int> newer = pool.submit<int>(
+        builtInStart(), 3, [](ScratchDesigner&, std::size_t index) { return int(index) * 10; },
+        [&](Batch<int>::Results) { ++calledBack; }, &lane);
+    Batch<int> cancelled =
+        pool.submit<int>(builtInStart(), 3, [](ScratchDesigner&, std::size_t) { return 1; });
+    cancelled.cancel();
+    gate.open();
+    EXPECT_EQ(older.wait(), nullptr); // its first task ran, the others were dropped
+    EXPECT_EQ(cancelled.wait(), nullptr);
+    const Batch<int>::Results results = newer.wait();
+    ASSERT_NE(results, nullptr);
+    EXPECT_EQ(*results, (std::vector<int>{0, 10, 20}));
+    EXPECT_EQ(calledBack, 1);
+}
+
+TEST(WorkerPool, ATasksExceptionReachesTheWaiterAndAnEmptyBatchEndsAtOnce) {
+    WorkerPool pool(2);
+    Batch<int> failing =
+        pool.submit<int>(builtInStart(), 50, [](ScratchDesigner&, std::size_t index) -> int {
+            if (index == 7)
+                throw std::runtime_error("task 7");
+            return 0;
+        });
+    EXPECT_THROW(failing.wait(), std::runtime_error);
+    const std::vector<int> none =
+        pool.run<int>(builtInStart(), 0, [](ScratchDesigner&, std::size_t) { return 1; });
+    EXPECT_TRUE(none.empty());
+}
+
+} // namespace
+} // namespace designer
