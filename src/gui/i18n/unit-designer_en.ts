@@ -2,6 +2,139 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ru">
 <context>
+    <name>ArmyWindow</name>
+    <message>
+        <source>Армия</source>
+        <translation>Army</translation>
+    </message>
+    <message>
+        <source>Пушка: сила в секунду</source>
+        <translation>Gun: power per second</translation>
+    </message>
+    <message>
+        <source>МДж/с</source>
+        <translation>MJ/s</translation>
+    </message>
+    <message>
+        <source>Ракетница: сила в секунду</source>
+        <translation>Rocket launcher: power per second</translation>
+    </message>
+    <message>
+        <source>Оружие: сила в секунду</source>
+        <translation>Weapons: power per second</translation>
+    </message>
+    <message>
+        <source>Скорость на секунду постройки</source>
+        <translation>Speed per second of build</translation>
+    </message>
+    <message>
+        <source>м/с²</source>
+        <translation>m/s²</translation>
+    </message>
+    <message>
+        <source>Грузоподъёмность на секунду постройки</source>
+        <translation>Payload per second of build</translation>
+    </message>
+    <message>
+        <source>т/с</source>
+        <translation>t/s</translation>
+    </message>
+    <message>
+        <source>Сила в секунду на секунду постройки</source>
+        <translation>Power per second per second of build</translation>
+    </message>
+    <message>
+        <source>МДж/с²</source>
+        <translation>MJ/s²</translation>
+    </message>
+    <message>
+        <source>Скорость на тонну</source>
+        <translation>Speed per tonne</translation>
+    </message>
+    <message>
+        <source>м/с/т</source>
+        <translation>m/s/t</translation>
+    </message>
+    <message>
+        <source>Грузоподъёмность на тонну</source>
+        <translation>Payload per tonne</translation>
+    </message>
+    <message>
+        <source>т/т</source>
+        <translation>t/t</translation>
+    </message>
+    <message>
+        <source>Сила в секунду на тонну</source>
+        <translation>Power per second per tonne</translation>
+    </message>
+    <message>
+        <source>МДж/с/т</source>
+        <translation>MJ/s/t</translation>
+    </message>
+    <message>
+        <source>Файл</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Изменений</source>
+        <translation>Changes</translation>
+    </message>
+    <message>
+        <source>Замечания</source>
+        <translation>Remarks</translation>
+    </message>
+    <message>
+        <source>по world.ini: %1
+с коэффициентами окна: %2</source>
+        <translation>under world.ini: %1
+with the window&apos;s coefficients: %2</translation>
+    </message>
+    <message>
+        <source>Папка проектов</source>
+        <translation>Folder of designs</translation>
+    </message>
+    <message>
+        <source>Экспорт в CSV</source>
+        <translation>Export to CSV</translation>
+    </message>
+    <message>
+        <source>Таблицы CSV (*.csv)</source>
+        <translation>CSV tables (*.csv)</translation>
+    </message>
+    <message>
+        <source>все</source>
+        <translation>all</translation>
+    </message>
+    <message>
+        <source>Не удалось записать %1: %2</source>
+        <translation>Could not write %1: %2</translation>
+    </message>
+    <message>
+        <source>Проектов: %1, изменилось: %2, с замечаниями: %3</source>
+        <translation>Designs: %1, changed: %2, with remarks: %3</translation>
+    </message>
+    <message>
+        <source>Папка…</source>
+        <translation>Folder…</translation>
+    </message>
+    <message>
+        <source>Тип кузова:</source>
+        <translation>Body type:</translation>
+    </message>
+    <message>
+        <source>Имя файла</source>
+        <translation>File name</translation>
+    </message>
+    <message>
+        <source>Копировать как таблицу</source>
+        <translation>Copy as table</translation>
+    </message>
+    <message>
+        <source>Экспорт в CSV…</source>
+        <translation>Export to CSV…</translation>
+    </message>
+</context>
+<context>
     <name>BodyType</name>
     <message>
         <source>Колесный</source>
