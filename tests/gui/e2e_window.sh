@@ -7,7 +7,8 @@
 # red, and saves window-walker.png, the picture of docs/window.png. Under an English locale
 # the window is Russian all the same; with --language en it is English, and the same
 # walker gives window-en-walker.png, the picture of docs/window-en.png. F2 then opens the
-# charts window, which the program loads from its module on first use.
+# charts window, which the program loads from its module on first use, and F3 the army
+# window, whose cells follow an edited coefficient.
 # Usage: e2e_window.sh PROGRAM ARTIFACT_DIR
 # Exits 77 (skipped) when the X tools are missing.
 set -euo pipefail
@@ -278,6 +279,42 @@ check_charts() {
     return "$fail"
 }
 check_charts
+
+# F3 opens the army window over the designs of the open design's folder; an edit of the
+# gun's energy coefficient in the designer window (a click into its field at 120 dpi, the
+# last figure changed) marks the walker's changed cells, and the army's picture changes.
+check_army() {
+    printf 'select 2\nslide tbReactor 5\nslide tbGun 3\ndump\n' >"$work/walker.ud"
+    local pid id army="" fail=0
+    open_window '^walker\.ud — Проектирование юнитов$' "for the army" walker.ud || return 1
+    xdotool windowfocus --sync "$id"
+    sleep 0.2
+    xdotool key F3
+    army=$(wait_window '^Армия$' "$pid")
+    if [[ -z "$army" ]]; then
+        echo "FAIL: F3 showed no army window"
+        fail=1
+    else
+        sleep 1
+        shot "$army" "$artifacts/army-before.png"
+        xdotool windowfocus --sync "$id"
+        xdotool mousemove --window "$id" 294 416 click --repeat 3 1
+        xdotool key End BackSpace 8 Return
+        sleep 1.5
+        shot "$army" "$artifacts/army.png"
+        local differ
+        differ=$(compare -metric AE "$artifacts/army-before.png" "$artifacts/army.png" \
+            null: 2>&1 || true)
+        if [[ "$differ" == 0 ]]; then
+            echo "FAIL: the army did not change after a coefficient edit"
+            fail=1
+        fi
+    fi
+    end_program
+    ((fail == 0)) && echo "ok: F3 shows the army, a coefficient edit marks it, $artifacts/army.png"
+    return "$fail"
+}
+check_army
 
 # A slider moved by keys and Ctrl+Z: the window's picture is the one before the keys, and
 # its title loses the mark of a changed unit again.
