@@ -100,7 +100,9 @@ ArmyWindow::ArmyWindow(DesignDocument& document, qreal scale, QWidget* parent, O
     header->setDefaultSectionSize(scaled(110));
     header->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(header, &QHeaderView::customContextMenuRequested, this, &ArmyWindow::headerMenu);
-    header->restoreState(settings_->value(columnsKey).toByteArray());
+    // The columns as the user left them; the first time, each as wide as its title and
+    // the values of the first designs.
+    columnsFitted_ = header->restoreState(settings_->value(columnsKey).toByteArray());
     connect(header, &QHeaderView::sectionMoved, this, [this] { saveColumns(); });
     connect(header, &QHeaderView::sectionResized, this, [this] { saveColumns(); });
     connect(header, &QHeaderView::sortIndicatorChanged, this, [this] { saveColumns(); });
@@ -159,7 +161,10 @@ ArmyWindow::ArmyWindow(DesignDocument& document, qreal scale, QWidget* parent, O
     resize(scaled(designWidth), scaled(designHeight));
 
     connect(model_.get(), &ArmyModel::updated, this, [this] { updateStatus(); });
-    connect(model_.get(), &QAbstractItemModel::modelReset, this, [this] { updateStatus(); });
+    connect(model_.get(), &QAbstractItemModel::modelReset, this, [this] {
+        updateStatus();
+        fitColumns();
+    });
     connect(&document_, &DesignDocument::documentChanged, this, [this] { followDocument(); });
 
     // The folder the user chose last time, while it is there; else the open design's.
@@ -325,6 +330,13 @@ void ArmyWindow::updateStatus() {
                          .arg(model_->rowCount())
                          .arg(changed)
                          .arg(problems));
+}
+
+void ArmyWindow::fitColumns() {
+    if (columnsFitted_ || model_->rowCount() == 0)
+        return;
+    columnsFitted_ = true;
+    table_->resizeColumnsToContents();
 }
 
 void ArmyWindow::showEvent(QShowEvent* event) {

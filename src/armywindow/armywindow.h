@@ -76,6 +76,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Sizes the columns to their contents once, unless the user's widths were restored.
+    void fitColumns();
     void changeEvent(QEvent* event) override;
 
 private:
@@ -94,7 +96,8 @@ private:
     std::unique_ptr<QSettings> settings_;
     std::unique_ptr<ArmyModel> model_;
     ArmyFilter* filter_ = nullptr;
-    bool chosen_ = false; // the user chose the folder; else it follows the open design
+    bool chosen_ = false;        // the user chose the folder; else it follows the open design
+    bool columnsFitted_ = false; // the columns took their widths, or the user's
 
     OpenRequested openRequested_;
     AskFolder askFolder_;
