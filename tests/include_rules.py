@@ -22,9 +22,17 @@ ALLOWED = {
     "designer": {"numbers", "fields", "settings"},
     "script": {"numbers", "fields", "settings", "designer", "platform"},
     "charts": {"numbers", "fields", "settings", "designer"},
+    "goal": {"numbers", "fields", "settings", "designer", "platform", "script"},
     "document": {"numbers", "fields", "settings", "designer"},
     "chartswindow": {"numbers", "fields", "settings", "designer", "charts"},
     "gui": {"numbers", "fields", "settings", "designer", "platform", "script", "document", "chartswindow"},
+}
+# Files that are a program of their own rather than part of their folder's library: they
+# stand above the folders they may include, as their own node of the order.
+PROGRAMS = {
+    "script/main.cpp": ("unit-designer-script",
+                        {"numbers", "fields", "settings", "designer", "platform", "script",
+                         "goal"}),
 }
 # Folders whose edge to another folder is limited to the headers listed.
 ONLY_HEADERS = {"gui": {"chartswindow": {"chartswindow/module.h"}}}
@@ -41,6 +49,9 @@ def edges(src):
         if path.suffix not in (".h", ".cpp", ".hpp", ".cc"):
             continue
         folder = path.relative_to(src).parts[0]
+        program = PROGRAMS.get(path.relative_to(src).as_posix())
+        if program:
+            folder = program[0]
         for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
             where = f"{path.relative_to(src.parent)}:{number}"
             if WIDGETS.search(line):
@@ -79,6 +90,10 @@ def cycle(graph):
             if found:
                 return found
     return None
+
+
+for _file, (_program, _allowed) in PROGRAMS.items():
+    ALLOWED[_program] = _allowed
 
 
 def main():
