@@ -708,6 +708,10 @@ SearchResult searchGoal(const GoalSpace& space, int threads, Deadline deadline) 
                 const std::size_t i = next++;
                 if (i >= chunks.size() || stopped)
                     return;
+                if (std::chrono::steady_clock::now() > deadline) {
+                    stopped = true;
+                    return;
+                }
                 std::optional<Candidate> bound;
                 {
                     const std::lock_guard lock(mutex);
