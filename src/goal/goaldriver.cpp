@@ -202,9 +202,16 @@ int runGoal(const GoalCommand& command, std::ostream& out, std::ostream& err) {
         ++index;
         const std::unique_ptr<ScriptDriver> driver = replayed(space, c, options);
         TFormDesigner& f = driver->form();
-        if (command.format != GoalCommand::Format::Design) {
-            out << driver->dump().toStdString()
-                << (command.format == GoalCommand::Format::Csv ? "\r\n" : "\n");
+        if (command.format == GoalCommand::Format::Csv) {
+            // One table: the header once, a row for each design.
+            if (first)
+                out << driver->csvHeader().toStdString() << "\r\n";
+            first = false;
+            out << driver->csvRow().toStdString() << "\r\n";
+            continue;
+        }
+        if (command.format == GoalCommand::Format::Json) {
+            out << driver->dump().toStdString() << '\n';
             continue;
         }
         if (!first)

@@ -159,12 +159,24 @@ void combine(const Goal& goal, ChunkResult& into, ChunkResult&& part) {
 
 class GoalWorker::Impl {
 public:
-    explicit Impl(const GoalSpace& s) : space(s), goal(s.goal), form(silent, silent, s.separator) {
-        form.restore(space.startup);
+    explicit Impl(const GoalSpace& s)
+        : space(s), goal(s.goal), form(silent, silent, s.separator), startup(s.startup) {
+        // Texts of its own: workers on other threads share no counted text, whose counts
+        // every restore would otherwise move on both processors' caches.
+        for (QString& text : startup.texts)
+            text = QString(text.constData(), text.size());
+        startup.speedCaption =
+            QString(startup.speedCaption.constData(), startup.speedCaption.size());
+        form.restore(startup);
         for (const Requirement& r : goal.requirements)
             requirementFields.push_back(form.findTextField(r.field));
         for (const Objective& o : goal.objectives)
             objectiveFields.push_back(form.findTextField(o.field));
+        for (const GoalControl& control : goalControls()) {
+            const QLatin1StringView name(control.name);
+            sliders.push_back(control.typed ? nullptr : form.findSlider(name));
+            fields.push_back(control.typed ? form.findTextField(name) : nullptr);
+        }
         const std::size_t levels = space.levelControl.size();
         nodes.resize(levels);
         trailingNoOp = true;
@@ -180,8 +192,12 @@ public:
     const Goal& goal;
     Silent silent;
     TFormDesigner form;
+    TFormDesigner::Snapshot startup; // the space's, with texts of this worker's own
     std::vector<TextField*> requirementFields;
     std::vector<TextField*> objectiveFields;
+    // Each control of goalControls(): its slider, or its field for a barrel count.
+    std::vector<Slider*> sliders;
+    std::vector<TextField*> fields;
     std::vector<TFormDesigner::Snapshot> nodes; // the state after each level
     std::vector<qlonglong> key;
     std::vector<bool> keySet;
@@ -201,45 +217,39 @@ public:
         return space.positions[c] == startupPosition(name);
     }
     QString startupText(QLatin1StringView name) const {
-        const std::vector<TextField*>& fields = form.textFields();
-        for (std::size_t i = 0; i < fields.size(); ++i)
-            if (QLatin1StringView(fields[i]->name()) == name)
-                return space.startup.texts[i];
+        const std::vector<TextField*>& all = form.textFields();
+        for (std::size_t i = 0; i < all.size(); ++i)
+            if (QLatin1StringView(all[i]->name()) == name)
+                return startup.texts[i];
         return {};
     }
     int startupPosition(QLatin1StringView name) const {
-        const std::vector<Slider*>& sliders = form.sliders();
-        for (std::size_t i = 0; i < sliders.size(); ++i)
-            if (QLatin1StringView(sliders[i]->name()) == name)
-                return space.startup.sliders[i].position;
+        const std::vector<Slider*>& all = form.sliders();
+        for (std::size_t i = 0; i < all.size(); ++i)
+            if (QLatin1StringView(all[i]->name()) == name)
+                return startup.sliders[i].position;
         return 0;
     }
 
     // ---- The user's actions --------------------------------------------------------
 
     void move(int c, qlonglong position) {
-        const GoalControl& control = goalControls()[c];
-        const QLatin1StringView name(control.name);
-        if (control.typed) {
-            TextField& field = *form.findTextField(name);
+        if (TextField* field = fields[c]) {
             const QString text = QString::number(position);
-            if (field.text() != text)
-                form.userEdit(field, text);
+            if (field->text() != text)
+                form.userEdit(*field, text);
             return;
         }
-        form.userSlide(*form.findSlider(name), static_cast<int>(position));
+        form.userSlide(*sliders[c], static_cast<int>(position));
     }
 
     void moveToStart(int c) {
-        const GoalControl& control = goalControls()[c];
-        const QLatin1StringView name(control.name);
-        if (control.typed) {
-            TextField& field = *form.findTextField(name);
-            if (field.text() != space.texts[c])
-                form.userEdit(field, space.texts[c]);
+        if (TextField* field = fields[c]) {
+            if (field->text() != space.texts[c])
+                form.userEdit(*field, space.texts[c]);
             return;
         }
-        form.userSlide(*form.findSlider(name), space.positions[c]);
+        form.userSlide(*sliders[c], space.positions[c]);
     }
 
     // The starting state's lines of the controls after `after` and before `before`.
@@ -421,7 +431,7 @@ public:
         const Vary& vary = goal.varies[space.levelVary[level]];
         if (goalControls()[c].typed)
             return {*vary.from, *vary.to};
-        const Slider& slider = *form.findSlider(QLatin1StringView(goalControls()[c].name));
+        const Slider& slider = *sliders[c];
         const qlonglong lo = slider.min();
         const qlonglong hi = std::max(slider.max(), slider.min());
         if (!vary.from)
@@ -432,9 +442,7 @@ public:
     bool stays(std::size_t level, qlonglong p, const TFormDesigner::Snapshot& state) {
         if (!apply(level, p, state))
             throw Fallback{};
-        const Slider& slider =
-            *form.findSlider(QLatin1StringView(goalControls()[space.levelControl[level]].name));
-        return slider.position() == p;
+        return sliders[space.levelControl[level]]->position() == p;
     }
 
     // The first position of [a, b] where pred holds, b + 1 when none; pred false then true.
@@ -604,7 +612,7 @@ public:
         key[0] = part.body;
         keySet[0] = true;
         try {
-            form.restore(space.startup);
+            form.restore(startup);
             silent.errors = 0;
             form.userSelectBody(part.body);
             fixedLines(-1, space.levelControl.empty() ? static_cast<int>(goalControls().size())
@@ -630,7 +638,7 @@ std::vector<Chunk> GoalWorker::chunks(int perChunk) {
     Impl& w = *impl_;
     std::vector<Chunk> list;
     for (const int body : w.space.bodies) {
-        w.form.restore(w.space.startup);
+        w.form.restore(w.startup);
         w.form.userSelectBody(body);
         if (w.space.levelControl.empty()) {
             list.push_back({body, 0, 0});
@@ -651,7 +659,7 @@ ChunkResult GoalWorker::search(const Chunk& chunk, const std::optional<Candidate
 
 TFormDesigner::Snapshot GoalWorker::replay(const std::vector<qlonglong>& key) {
     Impl& w = *impl_;
-    w.form.restore(w.space.startup);
+    w.form.restore(w.startup);
     w.form.userSelectBody(static_cast<int>(key[0]));
     for (std::size_t c = 0; c < goalControls().size(); ++c) {
         std::optional<qlonglong> varied;
@@ -670,7 +678,7 @@ double GoalWorker::spaceSize() {
     Impl& w = *impl_;
     double total = 0;
     for (const int body : w.space.bodies) {
-        w.form.restore(w.space.startup);
+        w.form.restore(w.startup);
         w.form.userSelectBody(body);
         w.fixedLines(-1, w.space.levelControl.empty() ? static_cast<int>(goalControls().size())
                                                       : w.space.levelControl[0]);
