@@ -225,9 +225,11 @@ int runGoal(const GoalCommand& command, std::ostream& out, std::ostream& err) {
         for (const Requirement& r : goal.requirements)
             out << "# require " << escaped(r.text()).toStdString() << ": "
                 << escaped(f.findTextField(r.field)->text()).toStdString() << '\n';
+        // The runs of the handlers depend on how the workers shared the bound, so the
+        // printed design tells only what is the same on every run.
         if (result.proven)
-            out << "# proven " << (goal.pareto() ? "on the front" : "best") << ": "
-                << covered.toStdString() << '\n';
+            out << "# proven " << (goal.pareto() ? "on the front" : "best") << " over all "
+                << number(size).toStdString() << " candidates\n";
         else
             out << "# not proven: the time limit ended the search after " << covered.toStdString()
                 << '\n';

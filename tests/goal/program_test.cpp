@@ -109,7 +109,11 @@ TEST_F(GoalProgram, EveryAnswerReplayedAsADesignMeetsItsGoal) {
 }
 
 TEST_F(GoalProgram, TheExampleAnswersItsLightestUnitInEachFormat) {
-    const QString goal = write(QStringLiteral("example.goal"), example);
+    // The guide's example is the file in examples/goals.
+    const QString goal = QStringLiteral(UD_EXAMPLES_DIR "/goals/lightest-tracked.goal");
+    QFile file(goal);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray(example));
     const Outcome design = run({QStringLiteral("--goal"), goal});
     ASSERT_EQ(design.code, 0) << design.err.toStdString();
     EXPECT_TRUE(design.out.contains(QStringLiteral("# minimise massTotal: 246\n")));
