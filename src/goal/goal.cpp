@@ -158,6 +158,10 @@ QString statement(const QStringList& words, Goal& goal, bool& bodySeen,
                 return QStringLiteral("bad position %1").arg(q(words[3]));
             if (*vary.from > *vary.to)
                 return QStringLiteral("FROM %1 is above TO %2").arg(*vary.from).arg(*vary.to);
+            // A barrel count has no range of its own to clamp into; as many counts as an
+            // erase has presses is plenty, and a typo beyond would keep the search busy.
+            if (typed && *vary.to - *vary.from >= 100000)
+                return QStringLiteral("more than 100000 barrel counts");
         }
         goal.varies.push_back(vary);
         return {};

@@ -74,6 +74,7 @@ TEST(GoalFile, NamesTheFirstLineThatCantBeUsed) {
         {"vary tbAkk 5 99999999999\n", 1, "bad position '99999999999'"},
         {"vary tbAkk 9 5\n", 1, "FROM 9 is above TO 5"},
         {"vary barrelGunCount\n", 1, "vary barrelGunCount needs FROM and TO"},
+        {"vary barrelRocketCount 0 100000\n", 1, "more than 100000 barrel counts"},
         {"\n# twice\nvary tbAkk\nvary tbAkk 1 2\n", 4, "'tbAkk' is varied already on line 3"},
         {"require massTotal >= \n", 1, "require needs FIELD OP NUMBER"},
         {"require speed >= 10\n", 1, "unknown field 'speed'"},
