@@ -112,6 +112,15 @@ LevelProperties levelProperties(const TFormDesigner& form, int control) {
 int settledFrom(QStringView field) {
     if (field == u"bodyMaxVelocity" || field == u"bodyMaxCargo")
         return 2;
+    // A support module's mass and outputs, once the lines after it run.
+    for (const SupportModule& module : supportModules()) {
+        const int after = goalControlIndex(QString::fromLatin1(module.slider)) + 1;
+        if (field == QLatin1StringView(module.mass))
+            return after;
+        for (const auto& output : module.outputs)
+            if (field == QLatin1StringView(output.second))
+                return after;
+    }
     if (field == u"massBody" || field == u"enerBody" || field == u"maxSpeed" ||
         field.startsWith(u"koeff"))
         return 1;

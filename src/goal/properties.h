@@ -5,7 +5,8 @@
 //
 // - Settled fields. The split and the module lines (the module sliders, their shares and
 //   barrel counts) never change the hull's mass and energy nor the coefficients; the module
-//   lines never change the top speed nor the payload capacity. A requirement on a settled
+//   lines never change the top speed nor the payload capacity, and a support module's
+//   mass and outputs are left by the lines after it. A requirement on a settled
 //   field is checked as soon as it is settled, and a failed one ends the subtree there.
 // - The split. Over the split's positions, those where the split stays where it was moved
 //   form a prefix of the range; every position after it leads to one and the same state
@@ -51,7 +52,8 @@ LevelProperties levelProperties(const TFormDesigner& form, int control);
 // The index in goalControls() from which on no control's line changes the field: 1 for
 // the hull's mass and energy, the maximum speed and the coefficients (the split and the
 // module lines leave them), 2 for the top speed and the payload capacity (the module
-// lines leave them); a large number for every other field.
+// lines leave them), the index after a support module for its mass and outputs (the
+// lines of the modules after it leave them); a large number for every other field.
 int settledFrom(QStringView field);
 
 } // namespace designer

@@ -153,6 +153,47 @@ TEST_F(Properties, TheSupportModulesOverEveryPosition) {
     }
 }
 
+// The lines of every control from the modules on leave the fields settled before it: the
+// hull's, the top speed and the payload capacity, and the outputs of the modules before.
+TEST_F(Properties, LaterLinesLeaveTheSettledFields) {
+    for (int body = 0; body < bodyTypeCount; ++body) {
+        f.restore(startup);
+        f.userSelectBody(body);
+        const int lo = f.tbBodyMass.min();
+        const int hi = f.tbBodyMass.max();
+        for (const int hull : {lo, (lo + hi) / 2, hi}) {
+            for (const int split : {0, 111, 1000}) {
+                f.restore(startup);
+                f.userSelectBody(body);
+                f.userSlide(f.tbBodyMass, hull);
+                f.userSlide(f.tbSpeedCargo, split);
+                // Every module fitted, so that each one's outputs are there to be kept.
+                for (const char* module : {"tbReactor", "tbAkk", "tbRadar", "tbKuzov", "tbDob",
+                                           "tbZP", "tbGun", "tbRocket"})
+                    f.userSlide(*f.findSlider(QLatin1StringView(module)), f.tbReactor.max() / 10);
+                const TFormDesigner::Snapshot state = f.snapshot();
+                for (int c = goalControlIndex(u"tbSpeedCargo") + 1;
+                     c < static_cast<int>(goalControls().size()); ++c) {
+                    const QLatin1StringView name(goalControls()[c].name);
+                    f.restore(state);
+                    const std::vector<QString> before = settled(c);
+                    const int last = goalControls()[c].typed ? 4 : 1000;
+                    for (int p = goalControls()[c].typed ? -2 : 0; p <= last; ++p) {
+                        f.restore(state);
+                        if (goalControls()[c].typed)
+                            f.userEdit(*f.findTextField(name), QString::number(p));
+                        else
+                            f.userSlide(*f.findSlider(name), p);
+                        ASSERT_EQ(settled(c), before)
+                            << name.data() << " at " << p << ", body " << body << " hull " << hull
+                            << " split " << split;
+                    }
+                }
+            }
+        }
+    }
+}
+
 // Where a property's condition fails, the search is told not to use it.
 TEST_F(Properties, ConditionsOfTheWorldTurnThemOff) {
     f.userSelectBody(4);
