@@ -20,6 +20,9 @@
 //   output of the module follows the sign of its coefficient, the payload's energy the sign
 //   of the hull's energy coefficient, and the balance the sign of the module's energy
 //   coefficient plus the hull's (used only when that sum is clear of the roundings).
+// - A bound below a node. When every control still to move is a support module that moves
+//   the objective only the wrong way (and stands at the lowest position it will be moved
+//   to, with no other line after it), no candidate below the node beats the node's value.
 // - The floor of the total mass. With no negative barrel count, the total mass is never
 //   below the hull's mass, which is settled once the hull is: a lower bound of a minimised
 //   total mass for everything below a node.

@@ -179,6 +179,9 @@ public:
         }
         const std::size_t levels = space.levelControl.size();
         nodes.resize(levels);
+        varied.assign(goalControls().size(), false);
+        for (const int c : space.levelControl)
+            varied[c] = true;
         trailingNoOp = true;
         // Whether the lines after the last varied control leave the state alone: each
         // control there holds its start-up position, which nothing before it moves.
@@ -198,6 +201,7 @@ public:
     // Each control of goalControls(): its slider, or its field for a barrel count.
     std::vector<Slider*> sliders;
     std::vector<TextField*> fields;
+    std::vector<bool> varied;                   // for each control
     std::vector<TFormDesigner::Snapshot> nodes; // the state after each level
     std::vector<qlonglong> key;
     std::vector<bool> keySet;
@@ -338,7 +342,7 @@ public:
 
     // Whether nothing below the node the designer shows can beat the best found, when the
     // next varied control is `next`.
-    bool boundedOut(int next) {
+    bool boundedOut(std::size_t level, int next) {
         if (goal.pareto())
             return false;
         const Candidate* best = incumbent();
@@ -347,6 +351,8 @@ public:
         const Objective& o = goal.objectives[0];
         std::optional<Real> limit;
         if (next >= settledFrom(o.field)) {
+            limit = read(*objectiveFields[0]);
+        } else if (space.useProperties && worsensBelow(level)) {
             limit = read(*objectiveFields[0]);
         } else if (space.useProperties && !o.maximise && o.field == u"massTotal" &&
                    next >= settledFrom(u"massBody") && noNegativeBarrels()) {
@@ -359,6 +365,34 @@ public:
         if (o.maximise ? v < b : v > b)
             return true;
         return v == b && !mayHoldSmallerKey(best->key);
+    }
+
+    // Whether every candidate below the node is no better than the node itself: each
+    // varied control from `level` on is a support module that moves the objective only the
+    // wrong way within its prefix (a position past the prefix gives a state of the prefix),
+    // each stands at the lowest position it will be moved to, and every other line after
+    // it holds its start-up position, which nothing moves.
+    bool worsensBelow(std::size_t level) {
+        const Objective& o = goal.objectives[0];
+        const Trend worse = o.maximise ? Trend::Falling : Trend::Rising;
+        for (std::size_t l = level; l < space.levelControl.size(); ++l) {
+            const int c = space.levelControl[l];
+            const LevelProperties props = levelProperties(form, c);
+            const Trend t = props.trend(o.field);
+            if (!props.collapse || (t != worse && t != Trend::Flat))
+                return false;
+            const Slider& slider = *sliders[c];
+            const Vary& vary = goal.varies[space.levelVary[l]];
+            const qlonglong lowest =
+                vary.from ? std::max<qlonglong>(*vary.from, slider.min()) : slider.min();
+            if (slider.position() > lowest)
+                return false;
+        }
+        for (int c = space.levelControl[level] + 1; c < static_cast<int>(goalControls().size());
+             ++c)
+            if (!varied[c] && !isStartup(c))
+                return false;
+        return true;
     }
 
     bool noNegativeBarrels() {
@@ -408,7 +442,7 @@ public:
             return;
         }
         const int next = space.levelControl[level];
-        if (settledFails(next) || boundedOut(next))
+        if (settledFails(next) || boundedOut(level, next))
             return;
         nodes[level] = form.snapshot();
         searchLevel(level, nodes[level]);

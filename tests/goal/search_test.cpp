@@ -167,6 +167,10 @@ TEST_F(GoalSearch, AgreesWithBruteForceOnReducedSpaces) {
         // A reactor moved past the capacity, minimising the balance's surplus.
         "body 6\nvary tbReactor 0 120\nvary tbKuzov 0 120\nrequire enerTotal >= 0\n"
         "require kuzovMaxCargo >= 100\nminimise enerTotal\n",
+        // Support modules that only raise the objective below a node bound it there; the
+        // accumulator's requirement is settled before the reactor moves.
+        "body 2\nvary tbSpeedCargo 250 300\nvary tbAkk 0 30\nvary tbReactor 0 30\n"
+        "require akkCapacity >= 6000\nrequire enerTotal >= 0\nminimise buildTime\n",
         // No candidate meets it.
         "body 4 5\nvary tbBodyMass 140 190\nvary tbSpeedCargo 0 1000\n"
         "require bodyMaxVelocity >= 100\nminimise massTotal\n",
