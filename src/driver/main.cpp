@@ -2,6 +2,9 @@
 // unit-designer-script [--settings PATH] [--separator C] --format diff|diff-csv A B
 // unit-designer-script --compare OLD.ini [--settings NEW.ini] [--separator C]
 //                      [--format text|csv] DESIGN...
+// unit-designer-script [--settings PATH] [--separator C] --goal GOAL [--from DESIGN]
+//                      [--time-limit SECONDS] [--format design|json|csv]
+#include "goal/goaldriver.h"
 #include "platform/regularfile.h"
 #include "platform/separator.h"
 #include "script/compare.h"
@@ -26,7 +29,11 @@ const char* const usageLine = "usage: unit-designer-script [--settings PATH] [--
                               "       unit-designer-script [--settings PATH] [--separator C] "
                               "--format diff|diff-csv A B\n"
                               "       unit-designer-script --compare OLD.ini [--settings NEW.ini] "
-                              "[--separator C] [--format text|csv] DESIGN...\n";
+                              "[--separator C] [--format text|csv] DESIGN...\n"
+                              "       unit-designer-script [--settings PATH] [--separator C] "
+                              "--goal GOAL [--from DESIGN]\n"
+                              "                            [--time-limit SECONDS] "
+                              "[--format design|json|csv]\n";
 
 // A wrong command line: what is wrong, in one line, and exit code 2.
 int usage(const std::string& what) {
@@ -63,6 +70,78 @@ QString readFailure(const designer::FileContents& file) {
     return QStringLiteral("can't read: %1").arg(designer::systemErrorText(file.systemError));
 }
 
+// The options of goal seeking, apart from the scripts' options.
+struct GoalArguments {
+    std::optional<QByteArray> goal;
+    std::optional<QByteArray> from;
+    std::optional<QByteArray> timeLimit;
+};
+
+// Takes args[i] when it is a goal option, with its value; `missing` names an option given
+// without its value.
+bool goalOption(const std::vector<QByteArray>& args, std::size_t& i, GoalArguments& goal,
+                std::optional<QByteArray>& missing) {
+    const QByteArray& arg = args[i];
+    std::optional<QByteArray>* value = arg == "--goal"         ? &goal.goal
+                                       : arg == "--from"       ? &goal.from
+                                       : arg == "--time-limit" ? &goal.timeLimit
+                                                               : nullptr;
+    if (!value)
+        return false;
+    if (i + 1 >= args.size())
+        missing = arg;
+    else
+        *value = args[++i];
+    return true;
+}
+
+// Reads a file named on the command line: its bytes, or nullopt after telling why not.
+std::optional<QByteArray> readNamed(const QByteArray& path) {
+    const designer::FileContents file = designer::readRegularFile(path);
+    if (file.failure) {
+        std::cerr << "unit-designer-script: " << shown(path) << ": "
+                  << readFailure(file).toStdString() << '\n';
+        return std::nullopt;
+    }
+    return file.bytes;
+}
+
+// --goal: the search for the best design (goal/goaldriver.h).
+int runGoalArguments(const GoalArguments& arguments, const ScriptDriver::Options& options,
+                     const QByteArray& formatName, bool formatGiven,
+                     const std::vector<QByteArray>& scriptPaths) {
+    if (!arguments.goal)
+        return usage("option " + shown(arguments.from ? "--from" : "--time-limit", true) +
+                     " needs --goal");
+    if (!scriptPaths.empty())
+        return usage("--goal takes no script");
+    designer::GoalCommand command;
+    if (formatGiven) {
+        if (formatName == "json")
+            command.format = designer::GoalCommand::Format::Json;
+        else if (formatName == "csv")
+            command.format = designer::GoalCommand::Format::Csv;
+        else if (formatName != "design")
+            return usage("format " + shown(formatName, true) + " does not go with --goal");
+    }
+    const auto goalBytes = readNamed(*arguments.goal);
+    if (!goalBytes)
+        return 2;
+    command.goalName = designer::decodeBytes(*arguments.goal);
+    command.goalBytes = *goalBytes;
+    if (arguments.from) {
+        const auto fromBytes = readNamed(*arguments.from);
+        if (!fromBytes)
+            return 2;
+        command.fromName = designer::decodeBytes(*arguments.from);
+        command.fromBytes = *fromBytes;
+    }
+    command.timeLimit = arguments.timeLimit;
+    command.settingsPath = options.settingsPath;
+    command.separator = options.separator;
+    return designer::runGoal(command, std::cout, std::cerr);
+}
+
 int help() {
     std::cout << usageLine
               << "Runs unit designs kept as scripts without a window and prints the window's "
@@ -79,6 +158,11 @@ int help() {
                  "                      file, and report each characteristic that changes (old,\n"
                  "                      new, change in percent) and each design whose sliders\n"
                  "                      or errors differ; --format text (default) or csv\n"
+                 "  --goal GOAL         find the best design for the goal file GOAL, proven best\n"
+                 "                      over every position of the sliders it varies (printed as\n"
+                 "                      a design by default)\n"
+                 "  --from DESIGN       with --goal: start from the design instead of start-up\n"
+                 "  --time-limit SECONDS  with --goal: stop the search after SECONDS (default 60)\n"
                  "  -h, --help          show this help and exit\n"
                  "  -v, --version       show the version and exit\n\n"
                  "Each SCRIPT runs from its own start-up; without one, standard input is read.\n"
@@ -165,6 +249,8 @@ int main(int argc, char** argv) {
     QByteArray formatName = "json";
     std::optional<QByteArray> comparePath;
     bool formatGiven = false;
+    GoalArguments goal;
+    std::optional<QByteArray> missingValue;
     bool optionsEnded = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const QByteArray& arg = args[i];
@@ -197,6 +283,9 @@ int main(int argc, char** argv) {
                 ; // the report of --compare only; checked below
             else
                 return usage("unknown format " + shown(format, true));
+        } else if (goalOption(args, i, goal, missingValue)) {
+            if (missingValue)
+                return usage("option " + shown(*missingValue, true) + " needs a value");
         } else if (arg == "--help" || arg == "-h") {
             return help();
         } else if (arg == "--version" || arg == "-v") {
@@ -212,6 +301,11 @@ int main(int argc, char** argv) {
         }
     }
 
+    if (goal.goal || goal.from || goal.timeLimit) {
+        if (comparePath)
+            return usage("--goal does not go with --compare");
+        return runGoalArguments(goal, options, formatName, formatGiven, scriptPaths);
+    }
     if (comparePath) {
         if (!formatGiven)
             formatName = "text";

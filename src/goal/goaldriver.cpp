@@ -1,0 +1,247 @@
+#include "goal/goaldriver.h"
+
+#include "goal/search.h"
+#include "script/design.h"
+#include "script/escape.h"
+#include "script/scriptdriver.h"
+
+#include <QDir>
+#include <cmath>
+#include <ostream>
+#include <sstream>
+#include <thread>
+
+namespace designer {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The requirement that no candidate meets together with those before it, and the value
+// that came closest to it.
+struct Blocking {
+    std::size_t requirement = 0;
+    std::optional<Real> closest;
+    bool proven = true;
+};
+
+SearchResult searchWith(const GoalSpace& base, Goal goal, int threads, Deadline deadline) {
+    GoalSpace space = base;
+    space.goal = std::move(goal);
+    return searchGoal(space, threads, deadline);
+}
+
+// Finds, requirement by requirement in the goal's order, the first that no candidate
+// meets together with the ones before it: the best its field reaches under them is the
+// closest value. For "=", the closest from below and from above.
+Blocking blocking(const GoalSpace& space, int threads, Deadline deadline) {
+    const Goal& goal = space.goal;
+    Blocking found;
+    for (std::size_t i = 0; i < goal.requirements.size(); ++i) {
+        const Requirement& r = goal.requirements[i];
+        Goal sub;
+        sub.bodies = goal.bodies;
+        sub.varies = goal.varies;
+        sub.requirements.assign(goal.requirements.begin(), goal.requirements.begin() + i);
+        std::vector<std::pair<bool, std::optional<Requirement::Op>>> searches;
+        if (r.op == Requirement::Op::Equal)
+            searches = {{true, Requirement::Op::AtMost}, {false, Requirement::Op::AtLeast}};
+        else
+            searches = {{r.op == Requirement::Op::AtLeast, std::nullopt}};
+        std::optional<Real> closest;
+        bool met = false;
+        for (const auto& [maximise, side] : searches) {
+            Goal g = sub;
+            g.objectives = {{r.field, maximise}};
+            if (side) {
+                Requirement bound = r;
+                bound.op = *side;
+                g.requirements.push_back(bound);
+            }
+            const SearchResult result = searchWith(space, g, threads, deadline);
+            found.proven = found.proven && result.proven;
+            if (result.found.empty())
+                continue;
+            const Real v = result.found[0].values[0];
+            if (r.met(v))
+                met = true;
+            if (!closest || std::fabs(v - r.value) < std::fabs(*closest - r.value))
+                closest = v;
+        }
+        if (!met) {
+            found.requirement = i;
+            found.closest = closest;
+            return found;
+        }
+    }
+    found.requirement = goal.requirements.size();
+    return found;
+}
+
+QString objectiveText(const Objective& o) {
+    return (o.maximise ? QStringLiteral("maximise ") : QStringLiteral("minimise ")) + o.field;
+}
+
+// The candidate's state on a driver of its own: its lines run from start-up as a design
+// file's do.
+std::unique_ptr<ScriptDriver> replayed(const GoalSpace& space, const Candidate& c,
+                                       const ScriptDriver::Options& options) {
+    auto driver = std::make_unique<ScriptDriver>(options);
+    std::ostringstream discarded;
+    for (const QString& line : candidateLines(space, c.key))
+        driver->runLine(line, discarded);
+    return driver;
+}
+
+QString number(double n) {
+    return QString::number(n, 'g', 15);
+}
+
+} // namespace
+
+int runGoal(const GoalCommand& command, std::ostream& out, std::ostream& err) {
+    const std::string goalWhere = escaped(command.goalName).toStdString() + ": ";
+    double seconds = 60;
+    if (command.timeLimit) {
+        bool ok = false;
+        seconds = QString::fromLatin1(*command.timeLimit).toDouble(&ok);
+        if (!ok || !(seconds > 0) || !std::isfinite(seconds)) {
+            err << "unit-designer-script: bad time limit "
+                << quoted(decodeBytes(*command.timeLimit)).toStdString() << "; see --help\n";
+            return 2;
+        }
+    }
+    const ParsedGoal parsed = parseGoal(decodeBytes(command.goalBytes));
+    if (parsed.error) {
+        err << goalWhere << "line " << parsed.error->line << ": "
+            << parsed.error->reason.toStdString() << '\n';
+        return 2;
+    }
+    std::optional<QString> from;
+    if (command.fromBytes) {
+        const QString text = withReplacementCharacters(decodeBytes(*command.fromBytes));
+        if (const auto error = checkDesign(text)) {
+            err << escaped(command.fromName.value_or(QString())).toStdString() << ": line "
+                << error->line << ": " << error->reason.toStdString() << '\n';
+            return 2;
+        }
+        from = text;
+    }
+
+    ScriptDriver::Options options;
+    options.settingsPath = command.settingsPath;
+    options.separator = command.separator;
+    options.format =
+        command.format == GoalCommand::Format::Json  ? ScriptDriver::Options::Format::Json
+        : command.format == GoalCommand::Format::Csv ? ScriptDriver::Options::Format::Csv
+                                                     : ScriptDriver::Options::Format::Design;
+    // The separator and settings file the driver's own designer uses.
+    QChar separator;
+    QString settingsPath;
+    {
+        ScriptDriver probe(options);
+        separator = probe.form().decimalSeparator();
+        settingsPath = probe.form().settingsPath();
+    }
+    const Goal& goal = *parsed.goal;
+    const GoalSpace space = makeGoalSpace(goal, settingsPath, separator, from);
+    const int threads = command.threads > 0
+                            ? command.threads
+                            : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    const Deadline deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                 std::chrono::duration<double>(seconds));
+    const SearchResult result = searchGoal(space, threads, deadline);
+    double size = 0;
+    {
+        GoalWorker counter(space);
+        size = counter.spaceSize();
+    }
+    const QString covered =
+        QStringLiteral("%1 of %2 parts of the space (%3%), %4 runs of the "
+                       "handlers over %5 candidates")
+            .arg(result.chunksDone)
+            .arg(result.chunksTotal)
+            .arg(number(std::floor(1000.0 * static_cast<double>(result.chunksDone) /
+                                   std::max<double>(1, static_cast<double>(result.chunksTotal))) /
+                        10))
+            .arg(result.evaluated)
+            .arg(number(size));
+
+    if (result.found.empty()) {
+        if (!result.proven) {
+            err << goalWhere << "the time limit of " << number(seconds).toStdString()
+                << " s ended the search before any candidate met the requirements; covered "
+                << covered.toStdString() << '\n';
+            return 4;
+        }
+        const Blocking b = blocking(space, threads, deadline);
+        if (b.requirement < goal.requirements.size()) {
+            const Requirement& r = goal.requirements[b.requirement];
+            err << goalWhere << "line " << r.line << ": no candidate meets "
+                << quoted(r.text()).toStdString();
+            if (b.requirement > 0)
+                err << " together with the requirements before it";
+            if (b.closest)
+                err << "; the closest value reached: "
+                    << realText(*b.closest, separator).toStdString();
+            else
+                err << "; no candidate shows a number in " << r.field.toStdString();
+            if (!b.proven)
+                err << " (the time limit ended that search early)";
+            err << '\n';
+        } else {
+            err << goalWhere << "no candidate shows a number in "
+                << objectiveText(goal.objectives[0]).toStdString() << '\n';
+        }
+        return 3;
+    }
+
+    bool first = true;
+    std::size_t index = 0;
+    for (const Candidate& c : result.found) {
+        ++index;
+        const std::unique_ptr<ScriptDriver> driver = replayed(space, c, options);
+        TFormDesigner& f = driver->form();
+        if (command.format == GoalCommand::Format::Csv) {
+            // One table: the header once, a row for each design.
+            if (first)
+                out << driver->csvHeader().toStdString() << "\r\n";
+            first = false;
+            out << driver->csvRow().toStdString() << "\r\n";
+            continue;
+        }
+        if (command.format == GoalCommand::Format::Json) {
+            out << driver->dump().toStdString() << '\n';
+            continue;
+        }
+        if (!first)
+            out << '\n';
+        first = false;
+        if (goal.pareto())
+            out << "# pareto front, design " << index << " of " << result.found.size() << '\n';
+        for (const Objective& o : goal.objectives)
+            out << "# " << objectiveText(o).toStdString() << ": "
+                << escaped(f.findTextField(o.field)->text()).toStdString() << '\n';
+        for (const Requirement& r : goal.requirements)
+            out << "# require " << escaped(r.text()).toStdString() << ": "
+                << escaped(f.findTextField(r.field)->text()).toStdString() << '\n';
+        // The runs of the handlers depend on how the workers shared the bound, so the
+        // printed design tells only what is the same on every run.
+        if (result.proven)
+            out << "# proven " << (goal.pareto() ? "on the front" : "best") << " over all "
+                << number(size).toStdString() << " candidates\n";
+        else
+            out << "# not proven: the time limit ended the search after " << covered.toStdString()
+                << '\n';
+        out << Design(f).text().toStdString();
+    }
+    out << std::flush;
+    if (!result.proven) {
+        err << goalWhere << "the time limit of " << number(seconds).toStdString()
+            << " s ended the search before the proof; covered " << covered.toStdString() << '\n';
+        return 4;
+    }
+    return 0;
+}
+
+} // namespace designer

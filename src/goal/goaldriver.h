@@ -1,0 +1,30 @@
+// The driver's goal seeking: unit-designer-script --goal GOAL [--from DESIGN]
+// [--time-limit SECONDS] [--format design|json|csv].
+#pragma once
+
+#include <QByteArray>
+#include <QChar>
+#include <QString>
+#include <iosfwd>
+#include <optional>
+
+namespace designer {
+
+struct GoalCommand {
+    QString goalName; // as error lines show it (escaped by the caller's rules)
+    QByteArray goalBytes;
+    std::optional<QString> fromName;
+    std::optional<QByteArray> fromBytes;
+    std::optional<QByteArray> timeLimit; // seconds, as the command line gives it
+    enum class Format { Design, Json, Csv } format = Format::Design;
+    std::optional<QString> settingsPath;
+    std::optional<QChar> separator;
+    int threads = 0; // 0: one per processor
+};
+
+// Runs the search and prints the answer. Returns the exit code: 0 found and proven best; 2
+// an unusable goal or design ("GOAL: line N: REASON") or time limit; 3 no candidate meets
+// the requirements; 4 the time limit ended the search before the proof.
+int runGoal(const GoalCommand& command, std::ostream& out, std::ostream& err);
+
+} // namespace designer

@@ -1,0 +1,143 @@
+// The search for the best design of a goal (goal/goal.h): every candidate is what the
+// designer window shows after the user's own actions, run on a scratch designer.
+//
+// A candidate is the starting state's controls with the varied ones moved, replayed from
+// start-up in the canonical order of design files: select, tbBodyMass, tbSpeedCargo, the
+// modules with their barrel counts and shares. The search walks that order as a tree: a
+// snapshot after each varied control (and the fixed lines that follow it) is the node from
+// which the next control is varied, which gives the same state as replaying the whole
+// design from start-up.
+//
+// The search is exact. Where the rules give a property, it skips what can't win
+// (goal/properties.h tells which properties, and where they are used); elsewhere it
+// evaluates every position.
+#pragma once
+
+#include "designer/formdesigner.h"
+#include "goal/goal.h"
+
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace designer {
+
+// Where the search starts and what it may move: immutable, shared by every worker.
+struct GoalSpace {
+    Goal goal;
+    TFormDesigner::Snapshot startup; // the state start-up leaves
+    QChar separator = u'.';
+    int startBody = 0;
+    // The starting state's controls, in the order of goalControls(): a slider's position,
+    // or a barrel count's text.
+    std::vector<int> positions;
+    std::vector<QString> texts;
+    std::vector<int> bodies; // the body types searched, in increasing order
+    // The varied controls in canonical order: their index into goalControls() and the index
+    // of their vary line.
+    std::vector<int> levelControl;
+    std::vector<int> levelVary;
+    // Whether the searched positions may rest on the properties of the rules; off, every
+    // position is evaluated (the brute force the tests compare with).
+    bool useProperties = true;
+};
+
+// Sets up the space from start-up (settings at settingsPath, or the built-in values when
+// the file is missing) or from the state a design leaves.
+GoalSpace makeGoalSpace(const Goal& goal, const QString& settingsPath, QChar separator,
+                        const std::optional<QString>& fromDesign = std::nullopt);
+
+// One candidate that meets every requirement.
+struct Candidate {
+    // The body type, then each vary line's position (or barrel count), in the goal's order;
+    // the smaller key wins a tie.
+    std::vector<qlonglong> key;
+    std::vector<Real> values; // the objectives' values, as the window shows them
+};
+
+// The lines that rebuild a candidate from start-up as the driver runs them, one for the
+// body type and one for each control in canonical order ("select", "slide", "edit"),
+// without "dump".
+QStringList candidateLines(const GoalSpace& space, const std::vector<qlonglong>& key);
+
+// A part of the space: one body type and a range of positions of the first varied control
+// (the whole of it when nothing is varied).
+struct Chunk {
+    int body = 0;
+    qlonglong from = 0;
+    qlonglong to = 0;
+};
+
+struct ChunkResult {
+    std::vector<Candidate> found; // the best (one at most), or the pareto front
+    std::uint64_t evaluated = 0;  // runs of a control's handlers (a slide, an edit, a select)
+    bool complete = true;         // false when the deadline ended it
+};
+
+using Deadline = std::chrono::steady_clock::time_point;
+
+// A scratch designer of one worker: restored from the start-up snapshot, its errors counted
+// and never shown.
+class GoalWorker {
+public:
+    explicit GoalWorker(const GoalSpace& space);
+    ~GoalWorker();
+    GoalWorker(const GoalWorker&) = delete;
+    GoalWorker& operator=(const GoalWorker&) = delete;
+
+    // The chunks of the space in the order of the search, for the workers to share.
+    std::vector<Chunk> chunks(int perChunk = 8);
+
+    // Evaluates one chunk. bound is the best found elsewhere so far (none for a front): a
+    // part of the chunk that can't beat it is skipped.
+    ChunkResult search(const Chunk& chunk, const std::optional<Candidate>& bound,
+                       Deadline deadline);
+
+    // Replays the candidate from start-up, line by line as a design file runs, and returns
+    // the state it leaves.
+    TFormDesigner::Snapshot replay(const std::vector<qlonglong>& key);
+
+    TFormDesigner& form();
+
+    // The number of candidates in the space, counted per body type as the product of the
+    // varied controls' ranges, each measured on the state the starting lines leave.
+    double spaceSize();
+
+private:
+    class Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// Whether a beats b: better objective, or an equal one and a smaller key.
+bool better(const Goal& goal, const Candidate& a, const Candidate& b);
+// Adds a chunk's result to the combined one: the better best, or the merged front.
+void combine(const Goal& goal, ChunkResult& into, ChunkResult&& part);
+
+struct SearchResult {
+    std::vector<Candidate> found; // the best or the front, in increasing key (front: first
+                                  // objective's order)
+    bool proven = true;           // the whole space was covered
+    std::uint64_t evaluated = 0;
+    std::size_t chunksDone = 0;
+    std::size_t chunksTotal = 0;
+};
+
+// What the caller of a search sees while it runs on other threads, and its cancel: set
+// cancel and the workers stop after their chunks; the result is then not proven.
+struct SearchControl {
+    std::atomic<bool> cancel{false};
+    std::atomic<std::size_t> chunksDone{0};
+    std::atomic<std::size_t> chunksTotal{0};
+};
+
+// The whole search on `threads` workers (std::thread, one scratch designer each), each
+// computing at the x87 unit's full precision.
+SearchResult searchGoal(const GoalSpace& space, int threads, Deadline deadline,
+                        SearchControl* control = nullptr);
+
+} // namespace designer

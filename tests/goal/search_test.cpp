@@ -1,0 +1,270 @@
+// The search against brute force: every candidate of a reduced space replayed from start-up
+// line by line, as a design file runs, with no snapshot of a prefix and no property of the
+// rules; the search must give the same best design (value and positions) or the same
+// front, with the properties and without, on one worker and on two.
+#include "goal/search.h"
+
+#include "support/printing.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <algorithm>
+#include <set>
+#include <sstream>
+
+namespace designer {
+namespace {
+
+struct Silent : ErrorReporter, CloseConfirmation {
+    void showError(const QString&) override { ++errors; }
+    bool askSave() override { return false; }
+    int errors = 0;
+};
+
+struct BruteForce {
+    std::vector<Candidate> found;
+    std::size_t candidates = 0;
+};
+
+// Every tuple of the vary lines' FROM..TO, each replayed from start-up.
+BruteForce bruteForce(const GoalSpace& space) {
+    const Goal& goal = space.goal;
+    Silent silent;
+    TFormDesigner f(silent, silent, space.separator);
+    BruteForce result;
+    std::set<std::vector<qlonglong>> seen;
+    std::vector<qlonglong> raw(goal.varies.size());
+    for (std::size_t i = 0; i < raw.size(); ++i)
+        raw[i] = *goal.varies[i].from;
+    for (const int body : space.bodies) {
+        for (;;) {
+            f.restore(space.startup);
+            silent.errors = 0;
+            f.userSelectBody(body);
+            std::vector<qlonglong> key(1 + goal.varies.size(), 0);
+            key[0] = body;
+            for (std::size_t c = 0; c < goalControls().size(); ++c) {
+                const QLatin1StringView name(goalControls()[c].name);
+                int vary = -1;
+                for (std::size_t v = 0; v < goal.varies.size(); ++v)
+                    if (goal.varies[v].control == static_cast<int>(c))
+                        vary = static_cast<int>(v);
+                if (goalControls()[c].typed) {
+                    TextField& field = *f.findTextField(name);
+                    const QString text = vary >= 0 ? QString::number(raw[vary]) : space.texts[c];
+                    if (vary >= 0)
+                        key[1 + vary] = raw[vary];
+                    if (field.text() != text)
+                        f.userEdit(field, text);
+                    continue;
+                }
+                Slider& slider = *f.findSlider(name);
+                qlonglong position = space.positions[c];
+                if (vary >= 0) {
+                    position = std::clamp<qlonglong>(raw[vary], slider.min(),
+                                                     std::max(slider.min(), slider.max()));
+                    key[1 + vary] = position;
+                }
+                f.userSlide(slider, static_cast<int>(position));
+            }
+            if (seen.insert(key).second) {
+                ++result.candidates;
+                bool ok = silent.errors == 0;
+                Candidate cand{key, {}};
+                const auto read = [&](const QString& name) -> std::optional<Real> {
+                    try {
+                        return readReal(f.findTextField(name)->text(), space.separator);
+                    } catch (const DesignerError&) {
+                        return std::nullopt;
+                    }
+                };
+                for (const Requirement& r : goal.requirements) {
+                    const auto v = read(r.field);
+                    ok = ok && v && r.met(*v);
+                }
+                for (const Objective& o : goal.objectives) {
+                    const auto v = read(o.field);
+                    ok = ok && v;
+                    cand.values.push_back(v.value_or(0));
+                }
+                if (ok) {
+                    ChunkResult one;
+                    one.found.push_back(cand);
+                    ChunkResult all;
+                    all.found = std::move(result.found);
+                    combine(goal, all, std::move(one));
+                    result.found = std::move(all.found);
+                }
+            }
+            // The next tuple, the last vary line fastest; after the last, the first again.
+            std::size_t i = raw.size();
+            bool advanced = false;
+            while (!advanced && i-- > 0) {
+                advanced = raw[i] < *goal.varies[i].to;
+                raw[i] = advanced ? raw[i] + 1 : *goal.varies[i].from;
+            }
+            if (!advanced)
+                break;
+        }
+    }
+    return result;
+}
+
+std::vector<Candidate> sorted(std::vector<Candidate> front) {
+    std::sort(front.begin(), front.end(),
+              [](const Candidate& a, const Candidate& b) { return a.key < b.key; });
+    return front;
+}
+
+std::string shown(const std::vector<Candidate>& list) {
+    std::ostringstream text;
+    text.precision(20);
+    for (const Candidate& c : list) {
+        text << '(';
+        for (const qlonglong k : c.key)
+            text << k << ' ';
+        text << ':';
+        for (const Real v : c.values)
+            text << ' ' << v;
+        text << ") ";
+    }
+    return text.str();
+}
+
+const Deadline never = std::chrono::steady_clock::now() + std::chrono::hours(24);
+
+class GoalSearch : public ::testing::Test {
+protected:
+    GoalSpace space(const char* text) {
+        const ParsedGoal parsed = parseGoal(QString::fromUtf8(text));
+        EXPECT_FALSE(parsed.error) << parsed.error->reason.toStdString();
+        return makeGoalSpace(*parsed.goal, folder.filePath(QStringLiteral("world.ini")), u'.');
+    }
+    QTemporaryDir folder; // no world.ini: the built-in world
+};
+
+TEST_F(GoalSearch, AgreesWithBruteForceOnReducedSpaces) {
+    const char* const goals[] = {
+        // The example of the guide on a part of its space: every requirement binds.
+        "body 4\nvary tbBodyMass 235 262\nvary tbSpeedCargo 380 460\nvary tbReactor 0 12\n"
+        "require bodyMaxVelocity >= 10\nrequire bodyMaxCargo >= 200\nrequire enerTotal >= 0\n"
+        "minimise massTotal\n",
+        // Three body types, the whole split (past the speed cap too), a requirement that
+        // does not bind, a maximised capacity with ties between hulls.
+        "body 0 3 5\nvary tbBodyMass 165 195\nvary tbSpeedCargo 0 1000\n"
+        "require bodyMaxVelocity >= 2\nrequire enerTotal >= -1000\nmaximise bodyMaxCargo\n",
+        // An objective that the split does not move: the smallest positions win the tie, in
+        // the order of the vary lines (the split before the hull).
+        "body 1\nvary tbSpeedCargo 0 1000\nvary tbBodyMass 80 165\n"
+        "require bodyMaxVelocity <= 3\nminimise massBody\n",
+        // Two support modules and an equality, then a maximised balance.
+        "body 2\nvary tbSpeedCargo 240 300\nvary tbRadar 0 25\nvary tbAkk 0 25\n"
+        "require radarRange >= 600\nrequire akkCapacity = 3000\nmaximise enerTotal\n",
+        // Barrel counts, negative ones too, with the gun's mass and a share.
+        "body 4\nvary barrelGunCount -2 3\nvary tbGun 0 60\nvary tbGunRangeVsETC 450 550 \n"
+        "require enerTotal >= -80\nrequire gunRange >= 100\nmaximise gunPower\n",
+        // A reactor moved past the capacity, minimising the balance's surplus.
+        "body 6\nvary tbReactor 0 120\nvary tbKuzov 0 120\nrequire enerTotal >= 0\n"
+        "require kuzovMaxCargo >= 100\nminimise enerTotal\n",
+        // Support modules that only raise the objective below a node bound it there; the
+        // accumulator's requirement is settled before the reactor moves.
+        "body 2\nvary tbSpeedCargo 250 300\nvary tbAkk 0 30\nvary tbReactor 0 30\n"
+        "require akkCapacity >= 6000\nrequire enerTotal >= 0\nminimise buildTime\n",
+        // No candidate meets it.
+        "body 4 5\nvary tbBodyMass 140 190\nvary tbSpeedCargo 0 1000\n"
+        "require bodyMaxVelocity >= 100\nminimise massTotal\n",
+        // A front of speed against payload capacity.
+        "body 4\nvary tbBodyMass 150 200\nvary tbSpeedCargo 0 1000\n"
+        "pareto max bodyMaxVelocity max bodyMaxCargo\n",
+        // A front with a requirement and a module, where equal pairs keep the smaller key.
+        "body 3\nvary tbSpeedCargo 0 1000\nvary tbReactor 0 30\nrequire enerTotal >= 0\n"
+        "pareto min massTotal max bodyMaxVelocity\n",
+    };
+    std::size_t all = 0;
+    for (const char* text : goals) {
+        SCOPED_TRACE(text);
+        GoalSpace s = space(text);
+        const BruteForce expected = bruteForce(s);
+        all += expected.candidates;
+        const SearchResult one = searchGoal(s, 1, never);
+        const SearchResult two = searchGoal(s, 2, never);
+        s.useProperties = false;
+        const SearchResult plain = searchGoal(s, 2, never);
+        EXPECT_TRUE(one.proven && two.proven && plain.proven);
+        const std::string want = shown(sorted(expected.found));
+        EXPECT_EQ(shown(sorted(one.found)), want);
+        EXPECT_EQ(shown(sorted(two.found)), want);
+        EXPECT_EQ(shown(sorted(plain.found)), want);
+        // Two workers give the same answer in the same order.
+        EXPECT_EQ(shown(one.found), shown(two.found));
+    }
+    // Hundreds of thousands of candidates in all.
+    EXPECT_GT(all, 200000u);
+}
+
+// Each state the search reaches through the snapshots of prefixes is the state the design's
+// lines leave from start-up: here from a design whose fixed lines follow the varied ones.
+TEST_F(GoalSearch, PrefixSnapshotsGiveTheStateOfTheWholeReplay) {
+    const ParsedGoal parsed =
+        parseGoal(QStringLiteral("vary tbBodyMass 170 200\nvary tbSpeedCargo 0 1000\nvary tbAkk 0 "
+                                 "25\nmaximise massTotal\n"));
+    ASSERT_FALSE(parsed.error);
+    const GoalSpace s = makeGoalSpace(
+        *parsed.goal, folder.filePath(QStringLiteral("world.ini")), u'.',
+        QStringLiteral("select 2\nslide tbBodyMass 190\nslide tbReactor 12\nslide tbRadar 9\n"
+                       "edit barrelGunCount 2\nslide tbGun 7\nslide tbGunPowerVsRate 300\ndump\n"));
+    GoalWorker chain(s);
+    GoalWorker whole(s);
+    TFormDesigner& f = chain.form();
+    int compared = 0;
+    for (const qlonglong hull : {170, 184, 200}) {
+        for (qlonglong split = 0; split <= 1000; split += 37) {
+            for (const qlonglong akk : {0, 3, 25}) {
+                // The chain: start-up, the body's and hull's lines, a snapshot; from it the
+                // split, a snapshot; from it the accumulator and the fixed lines after it.
+                f.restore(s.startup);
+                f.userSelectBody(2);
+                f.userSlide(f.tbBodyMass, static_cast<int>(hull));
+                const TFormDesigner::Snapshot afterHull = f.snapshot();
+                f.restore(afterHull);
+                f.userSlide(f.tbSpeedCargo, static_cast<int>(split));
+                f.userSlide(f.tbReactor, 12);
+                const TFormDesigner::Snapshot afterSplit = f.snapshot();
+                f.restore(afterSplit);
+                f.userSlide(f.tbAkk, static_cast<int>(akk));
+                f.userSlide(f.tbRadar, 9);
+                f.userEdit(f.barrelGunCount, QStringLiteral("2"));
+                f.userSlide(f.tbGun, 7);
+                f.userSlide(f.tbGunPowerVsRate, 300);
+                const TFormDesigner::Snapshot chained = f.snapshot();
+                EXPECT_TRUE(chained == whole.replay({2, hull, split, akk}))
+                    << hull << " " << split << " " << akk;
+                ++compared;
+            }
+        }
+    }
+    EXPECT_GT(compared, 200);
+}
+
+TEST_F(GoalSearch, TheExampleIsProvenWithFewRunsOfTheHandlers) {
+    const GoalSpace s = space("body 4\nvary tbBodyMass\nvary tbSpeedCargo\nvary tbReactor 0 200\n"
+                              "require bodyMaxVelocity >= 10\nrequire bodyMaxCargo >= 200\n"
+                              "require enerTotal >= 0\nminimise massTotal\n");
+    const SearchResult r = searchGoal(s, 2, never);
+    ASSERT_TRUE(r.proven);
+    ASSERT_EQ(r.found.size(), 1u);
+    EXPECT_EQ(r.found[0].values[0], 246);
+    EXPECT_EQ(r.found[0].key, (std::vector<qlonglong>{4, 243, 412, 3}));
+}
+
+TEST_F(GoalSearch, ADeadlineInThePastEndsTheSearchUnproven) {
+    const GoalSpace s =
+        space("body 4\nvary tbBodyMass\nvary tbSpeedCargo\nmaximise bodyMaxCargo\n");
+    const SearchResult r = searchGoal(s, 2, std::chrono::steady_clock::now());
+    EXPECT_FALSE(r.proven);
+    EXPECT_LT(r.chunksDone, r.chunksTotal);
+}
+
+} // namespace
+} // namespace designer
