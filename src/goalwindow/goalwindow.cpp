@@ -151,7 +151,7 @@ GoalWindow::GoalWindow(DesignDocument& document, qreal scale, QWidget* parent)
     connect(&progressTimer_, &QTimer::timeout, this, [this] { progress(); });
     // The current design's column follows the user's steps.
     connect(&document_.history(), &QUndoStack::indexChanged, this, [this] { refreshRows(); });
-    resize(static_cast<int>(860 * scale_), static_cast<int>(760 * scale_));
+    resize(static_cast<int>(900 * scale_), static_cast<int>(860 * scale_));
 }
 
 GoalWindow::~GoalWindow() {
@@ -178,6 +178,7 @@ void GoalWindow::build() {
     controls_->setObjectName(QStringLiteral("controls"));
     controls_->verticalHeader()->hide();
     controls_->horizontalHeader()->setSectionResizeMode(ccName, QHeaderView::Stretch);
+    controls_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     for (int row = 0; row < controls_->rowCount(); ++row) {
         auto* item = new QTableWidgetItem;
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
@@ -218,7 +219,7 @@ void GoalWindow::build() {
     requirements_->setObjectName(QStringLiteral("requirements"));
     requirements_->verticalHeader()->hide();
     requirements_->horizontalHeader()->setSectionResizeMode(rcField, QHeaderView::Stretch);
-    layout->addWidget(requirements_, 1);
+    layout->addWidget(requirements_, 2);
     connect(addButton_, &QPushButton::clicked, this,
             [this] { addRequirementRow({}, Requirement::Op::AtLeast, QStringLiteral("0")); });
     connect(removeButton_, &QPushButton::clicked, this, [this] {
@@ -310,6 +311,7 @@ void GoalWindow::build() {
     table_->verticalHeader()->hide();
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    table_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     answer->addWidget(table_);
     auto* chart = new QChart;
     chart->legend()->hide();
@@ -375,6 +377,9 @@ void GoalWindow::build() {
 }
 
 void GoalWindow::fillFieldBox(QComboBox* box) const {
+    // The captions are long; the box stays narrow and its list shows them whole.
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(14);
     for (const TextField* field : document_.core().textFields()) {
         const QString name = QString::fromLatin1(field->name());
         box->addItem(fieldCaption(name), name);
