@@ -144,6 +144,13 @@ GoalWindow::GoalWindow(DesignDocument& document, qreal scale, QWidget* parent)
                                             designs);
     };
     showError_ = [this](const QString& text) { QMessageBox::warning(this, tr("Подбор"), text); };
+    confirmDiscard_ = [](QWidget* owner) {
+        return QMessageBox::question(
+                   owner, tr("Подбор"),
+                   tr("Коэффициенты изменены в окне и не сохранены в world.ini. Найденный "
+                      "проект применится с коэффициентами из world.ini, а изменения пропадут.\n"
+                      "Применить всё равно?")) == QMessageBox::Yes;
+    };
     build();
     resetQuestion();
     retranslate();
@@ -803,6 +810,9 @@ QString GoalWindow::candidateDesign(int index) {
 bool GoalWindow::apply(int index) {
     const QString text = candidateDesign(index);
     if (text.isEmpty() || document_.acting())
+        return false;
+    // The search ran under world.ini, as the design runs from the state start-up left.
+    if (document_.coefficientsChanged() && confirmDiscard_ && !confirmDiscard_(this))
         return false;
     TFormDesigner& core = document_.core();
     DesignDocument::Step step;

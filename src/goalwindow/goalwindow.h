@@ -59,6 +59,11 @@ public:
 
     void setAskPath(AskPath ask) { askPath_ = std::move(ask); }
     void setShowError(ShowError show) { showError_ = std::move(show); }
+    // Asks whether to apply a found design all the same when the window's coefficients
+    // differ from world.ini's, which applying (as opening a design) lets go; true to apply.
+    void setConfirmDiscard(std::function<bool(QWidget* parent)> ask) {
+        confirmDiscard_ = std::move(ask);
+    }
     // The threads of a search; 0 (the default) one per processor.
     void setThreads(int threads) { threads_ = threads; }
     // The time limit of a search in seconds (60 by default).
@@ -133,6 +138,7 @@ private:
     qreal scale_;
     AskPath askPath_;
     ShowError showError_;
+    std::function<bool(QWidget* parent)> confirmDiscard_;
     int threads_ = 0;
 
     QListWidget* bodies_ = nullptr;

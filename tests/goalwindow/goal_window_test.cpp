@@ -269,6 +269,30 @@ private slots:
         QVERIFY(f.errors.isEmpty());
     }
 
+    // Applying lets the window's unsaved coefficients go, as opening a design does: only
+    // when the user says so.
+    void applyAsksForChangedCoefficients() {
+        Fixture f;
+        f.vary("tbReactor", 0, 10);
+        f.objective(true, QStringLiteral("enerTotal"));
+        QVERIFY(f.run());
+        int asked = 0;
+        bool answer = false;
+        f.window->setConfirmDiscard([&](QWidget*) {
+            ++asked;
+            return answer;
+        });
+        f.d.edit(*f.form.findTextField("koeffZPEnergy"), "0,5");
+        const int steps = f.document.history().count();
+        QVERIFY(!f.window->apply(0));
+        QCOMPARE(f.document.history().count(), steps);
+        answer = true;
+        QVERIFY(f.window->apply(0));
+        QCOMPARE(asked, 2);
+        QCOMPARE(characteristicsText(f.form), f.driverReplay(0));
+        QVERIFY(!f.document.coefficientsChanged());
+    }
+
     // No candidate: the first requirement none meets and the closest value are said.
     void noCandidate() {
         Fixture f;

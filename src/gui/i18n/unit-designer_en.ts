@@ -1291,6 +1291,12 @@ with the window&apos;s coefficients: %2</translation>
         <source>Сохранить как…</source>
         <translation>Save as…</translation>
     </message>
+    <message>
+        <source>Коэффициенты изменены в окне и не сохранены в world.ini. Найденный проект применится с коэффициентами из world.ini, а изменения пропадут.
+Применить всё равно?</source>
+        <translation>The coefficients were changed in the window and not saved in world.ini. The found design is applied with the coefficients of world.ini, and the changes are lost.
+Apply anyway?</translation>
+    </message>
 </context>
 <context>
     <name>Layout</name>
