@@ -2,9 +2,9 @@
 """Checks that the folders of src/ depend on each other in one direction only.
 
 Each folder may include itself and the folders listed for it below; Qt Widgets only in
-gui, chartswindow, comparewindow and armywindow, and nothing includes gui. gui loads the charts window
-as a module at run time and includes only the module's entry from chartswindow, so that the
-program never links Qt Charts. A new folder must be added here with its place in the
+gui, chartswindow, comparewindow, armywindow and goalwindow, and nothing includes gui. gui
+loads the charts window and the goal dialog as modules at run time and includes only the
+modules' entries from chartswindow and goalwindow, so that the program never links Qt Charts. A new folder must be added here with its place in the
 order, so that nobody adds a room without deciding where it stands.
 
 Usage: include_rules.py PROJECT_ROOT
@@ -32,12 +32,15 @@ ALLOWED = {
                       "document"},
     "armywindow": {"numbers", "fields", "settings", "designer", "platform", "script",
                    "workers", "document"},
+    "goalwindow": {"numbers", "fields", "settings", "designer", "platform", "script",
+                   "document", "goal"},
     "gui": {"numbers", "fields", "settings", "designer", "platform", "script", "document",
-            "chartswindow", "comparewindow", "armywindow"},
+            "chartswindow", "comparewindow", "armywindow", "goalwindow"},
 }
 # Folders whose edge to another folder is limited to the headers listed.
-ONLY_HEADERS = {"gui": {"chartswindow": {"chartswindow/module.h"}}}
-WIDGET_FOLDERS = {"gui", "chartswindow", "comparewindow", "armywindow"}
+ONLY_HEADERS = {"gui": {"chartswindow": {"chartswindow/module.h"},
+                        "goalwindow": {"goalwindow/module.h"}}}
+WIDGET_FOLDERS = {"gui", "chartswindow", "comparewindow", "armywindow", "goalwindow"}
 WIDGETS = re.compile(r"#\s*include\s*<(QtWidgets/|Q(Application|Widget|MainWindow|Dialog|"
                      r"MessageBox|LineEdit|Slider|ComboBox|Label|Menu|MenuBar|Action|"
                      r"FileDialog|ToolTip|Style|Frame|Abstract\w+|Push\w+))\b")

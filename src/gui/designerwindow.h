@@ -81,6 +81,10 @@ public:
     // The toggle "Армия" (F3) of the army window, wired by the program as the compare
     // window's.
     QAction* armyAction() const { return armyAction_; }
+    // "Подбор…" (Ctrl+G) of the Правка menu, which the program wires to the goal dialog.
+    QAction* goalAction() const { return goalAction_; }
+    // Shows an error in the window's error box, as the window's own errors are shown.
+    void reportError(const QString& text) { showError(text); }
 
     // ---- Design files (designfiles.cpp) ------------------------------------------------
     // The menu bar above the layout's area, and the area that holds the layout's controls.
@@ -213,6 +217,7 @@ private:
     QAction* chartsAction_ = nullptr;
     QAction* compareAction_ = nullptr;
     QAction* armyAction_ = nullptr;
+    QAction* goalAction_ = nullptr;
     std::unique_ptr<DesignDocument> document_;
     std::unique_ptr<QWidget> historyWindow_; // the document's history; goes before it
     // After the core: it follows the core's actions until it goes.

@@ -222,6 +222,12 @@ void DesignerWindow::buildMenus() {
         addAction(a);
     }
     connect(&history, &QUndoStack::indexChanged, this, [this] { retranslateHistory(); });
+    editMenu_->addSeparator();
+    goalAction_ = editMenu_->addAction(QString());
+    goalAction_->setObjectName(QStringLiteral("goal"));
+    goalAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    goalAction_->setShortcutContext(Qt::WindowShortcut);
+    addAction(goalAction_);
 
     viewMenu_ = menuBar_->addMenu(QString());
     viewMenu_->addAction(chartsAction());
@@ -286,6 +292,7 @@ void DesignerWindow::retranslateMenus() {
     chartsAction_->setText(QCoreApplication::translate("ChartsWindow", "Графики"));
     compareAction_->setText(QCoreApplication::translate("CompareWindow", "Сравнение"));
     armyAction_->setText(QCoreApplication::translate("ArmyWindow", "Армия"));
+    goalAction_->setText(QCoreApplication::translate("GoalWindow", "Подбор…"));
     const bool english = language() == u"en";
     englishAction_->setChecked(english);
     russianAction_->setChecked(!english);

@@ -2,10 +2,14 @@
 
 #include "armywindow/armywindow.h"
 #include "comparewindow/comparewindow.h"
+#include "goalwindow/module.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
+#include <QFileInfo>
+#include <QLibrary>
 #include <QStandardPaths>
 
 namespace designer {
@@ -17,9 +21,11 @@ Workbench::Workbench(DesignerWindowOptions options) {
     window_ = std::make_unique<DesignerWindow>(std::move(options));
     connect(window_->compareAction(), &QAction::toggled, this, &Workbench::showCompare);
     connect(window_->armyAction(), &QAction::toggled, this, &Workbench::showArmy);
+    connect(window_->goalAction(), &QAction::triggered, this, [this] { showGoal(); });
 }
 
 Workbench::~Workbench() {
+    goal_.reset();
     army_.reset();
     compare_.reset();
 }
@@ -41,6 +47,54 @@ void Workbench::showArmy(bool on) {
     army_->show();
     army_->raise();
     army_->activateWindow();
+}
+
+namespace {
+
+// The goal dialog from its module, found where the charts module is: beside the program in
+// the build, in the program's library folder once installed. The module stays loaded until
+// the program ends.
+QWidget* loadGoalWindow(QWidget& owner, DesignDocument& document, qreal scale, QString& error) {
+    const QDir programFolder(QCoreApplication::applicationDirPath());
+    const QString candidates[] = {
+        programFolder.filePath(QStringLiteral(UD_GOAL_MODULE)),
+        programFolder.filePath(QStringLiteral(UD_CHARTS_MODULE_DIR "/" UD_GOAL_MODULE)),
+    };
+    for (const QString& path : candidates) {
+        if (!QFileInfo(path).isFile())
+            continue;
+        QLibrary module(path);
+        const auto create =
+            reinterpret_cast<goalmodule::Create>(module.resolve(goalmodule::entryName));
+        if (!create) {
+            error = module.errorString();
+            return nullptr;
+        }
+        return create(owner, document, scale);
+    }
+    error = QCoreApplication::translate("DesignFiles", "файл %1 не найден")
+                .arg(QStringLiteral(UD_GOAL_MODULE));
+    return nullptr;
+}
+
+} // namespace
+
+bool Workbench::showGoal() {
+    if (!goal_) {
+        QString error;
+        QWidget* dialog = loadGoalWindow(*window_, window_->document(), window_->scale(), error);
+        if (!dialog) {
+            window_->reportError(
+                QCoreApplication::translate("GoalWindow", "Окно подбора не открылось: %1")
+                    .arg(error));
+            return false;
+        }
+        goal_.reset(dialog);
+    }
+    goal_->show();
+    goal_->raise();
+    goal_->activateWindow();
+    return true;
 }
 
 void Workbench::showCompare(bool on) {

@@ -27,6 +27,12 @@ public:
     CompareWindow* compareWindow() const { return compare_.get(); }
     // The army window, built the first time F3 opens it; nullptr until then.
     ArmyWindow* armyWindow() const { return army_.get(); }
+    // The goal dialog "Подбор", built from its module (goalwindow/module.h) the first time
+    // Ctrl+G opens it; nullptr until then.
+    QWidget* goalWindow() const { return goal_.get(); }
+    // Opens the goal dialog, loading its module first; false, with the error shown, when
+    // the module can't be loaded.
+    bool showGoal();
 
     // Shows the designer window, offers the work a window left behind when it did not
     // close cleanly, then opens the design named on the command line (empty for none).
@@ -44,6 +50,7 @@ private:
     std::unique_ptr<DesignerWindow> window_;
     std::unique_ptr<CompareWindow> compare_; // goes before the window, whose core it follows
     std::unique_ptr<ArmyWindow> army_;       // likewise
+    std::unique_ptr<QWidget> goal_;          // likewise; its module stays loaded
     QString settingsFile_;                   // the program's user settings; empty: the default
 };
 

@@ -7,8 +7,9 @@
 # red, and saves window-walker.png, the picture of docs/window.png. Under an English locale
 # the window is Russian all the same; with --language en it is English, and the same
 # walker gives window-en-walker.png, the picture of docs/window-en.png. F2 then opens the
-# charts window, which the program loads from its module on first use, and F3 the army
-# window, whose cells follow an edited coefficient.
+# charts window, which the program loads from its module on first use, F3 the army
+# window, whose cells follow an edited coefficient, and Ctrl+G the goal dialog, loaded from
+# its module as the charts are.
 # Usage: e2e_window.sh PROGRAM ARTIFACT_DIR
 # Exits 77 (skipped) when the X tools are missing.
 set -euo pipefail
@@ -315,6 +316,31 @@ check_army() {
     return "$fail"
 }
 check_army
+
+# Ctrl+G opens the goal dialog «Подбор», built the first time from its module beside the
+# program: it appears as a window of its own, with no error box.
+check_goal() {
+    local pid id goal="" fail=0
+    open_window '^Проектирование юнитов$' "for the goal dialog" || return 1
+    xdotool windowfocus --sync "$id"
+    sleep 0.2
+    xdotool key ctrl+g
+    goal=$(wait_window '^Подбор$' "$pid")
+    if [[ -z "$goal" ]]; then
+        echo "FAIL: Ctrl+G showed no goal dialog"
+        fail=1
+    elif xdotool search --onlyvisible --name '^Unit-designer$' >/dev/null 2>&1; then
+        echo "FAIL: opening the goal dialog showed an error box"
+        fail=1
+    else
+        sleep 0.5
+        shot "$goal" "$artifacts/goal.png"
+    fi
+    end_program
+    ((fail == 0)) && echo "ok: Ctrl+G opens the goal dialog from its module, $artifacts/goal.png"
+    return "$fail"
+}
+check_goal
 
 # A slider moved by keys and Ctrl+Z: the window's picture is the one before the keys, and
 # its title loses the mark of a changed unit again.

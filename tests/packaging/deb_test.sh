@@ -75,4 +75,10 @@ if ldd /usr/bin/unit-designer | grep Qt6Charts >/dev/null; then
     echo "the program links Qt Charts itself"; exit 1
 fi
 ldd "$module" | grep Qt6Charts >/dev/null || { echo "the charts module lacks Qt Charts"; exit 1; }
+# The goal dialog «Подбор» is a module beside it, loaded on the first Ctrl+G.
+goal=$(dpkg -L unit-designer | grep '/unit-designer/unit-designer-goal\.so$' || true)
+[[ -n $goal && -f $goal ]] || { echo "missing the goal dialog's module"; exit 1; }
+[[ $(dirname "$goal") == $(dirname "$module") ]] ||
+    { echo "the goal dialog's module is not beside the charts module: $goal"; exit 1; }
+ldd "$goal" | grep Qt6Charts >/dev/null || { echo "the goal dialog's module lacks Qt Charts"; exit 1; }
 echo "the package installs, runs and validates"

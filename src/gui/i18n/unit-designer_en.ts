@@ -1054,6 +1054,251 @@ with the window&apos;s coefficients: %2</translation>
     </message>
 </context>
 <context>
+    <name>GoalWindow</name>
+    <message>
+        <source>Подбор…</source>
+        <translation>Goal seeking…</translation>
+    </message>
+    <message>
+        <source>Окно подбора не открылось: %1</source>
+        <translation>The goal seeking window could not be opened: %1</translation>
+    </message>
+    <message>
+        <source>Условия подбора (*.goal)</source>
+        <translation>Goal files (*.goal)</translation>
+    </message>
+    <message>
+        <source>Проекты (*.ud)</source>
+        <translation>Designs (*.ud)</translation>
+    </message>
+    <message>
+        <source>Открыть условия</source>
+        <translation>Open goal</translation>
+    </message>
+    <message>
+        <source>Сохранить условия</source>
+        <translation>Save goal</translation>
+    </message>
+    <message>
+        <source>Сохранить найденный проект</source>
+        <translation>Save the found design</translation>
+    </message>
+    <message>
+        <source>Подбор</source>
+        <translation>Goal seeking</translation>
+    </message>
+    <message>
+        <source>подбор.goal</source>
+        <translation>goal.goal</translation>
+    </message>
+    <message>
+        <source>подбор.ud</source>
+        <translation>found.ud</translation>
+    </message>
+    <message>
+        <source>Не выбран ни один тип кузова.</source>
+        <translation>No body type is chosen.</translation>
+    </message>
+    <message>
+        <source>%1: начало диапазона больше конца.</source>
+        <translation>%1: the start of the range is above its end.</translation>
+    </message>
+    <message>
+        <source>Условие %1: «%2» — не число.</source>
+        <translation>Requirement %1: “%2” is not a number.</translation>
+    </message>
+    <message>
+        <source>Для фронта Парето нужны два разных поля.</source>
+        <translation>A pareto front needs two different fields.</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить условия %1: %2</source>
+        <translation>Could not save the goal %1: %2</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть условия %1.</source>
+        <translation>Could not open the goal %1.</translation>
+    </message>
+    <message>
+        <source>%1: строка %2: %3</source>
+        <translation>%1: line %2: %3</translation>
+    </message>
+    <message>
+        <source>Поиск…</source>
+        <translation>Searching…</translation>
+    </message>
+    <message>
+        <source>Отмена…</source>
+        <translation>Cancelling…</translation>
+    </message>
+    <message>
+        <source>пройдено %1 из %2 частей пространства</source>
+        <translation>%1 of %2 parts of the space covered</translation>
+    </message>
+    <message>
+        <source>Подбор отменён: %1, подходящих проектов не найдено.</source>
+        <translation>Search cancelled: %1, no design found that meets the requirements.</translation>
+    </message>
+    <message>
+        <source>Подбор отменён: %1. Показан лучший из найденных, не доказано, что он лучший.</source>
+        <translation>Search cancelled: %1. The best design found so far is shown; it is not proven best.</translation>
+    </message>
+    <message>
+        <source>Время вышло: %1, подходящих проектов не найдено.</source>
+        <translation>Time is up: %1, no design found that meets the requirements.</translation>
+    </message>
+    <message>
+        <source>Время вышло: %1. Показан лучший из найденных, не доказано, что он лучший.</source>
+        <translation>Time is up: %1. The best design found so far is shown; it is not proven best.</translation>
+    </message>
+    <message>
+        <source>Ни один кандидат не показывает число в поле %1.</source>
+        <translation>No candidate shows a number in %1.</translation>
+    </message>
+    <message>
+        <source>Ни один кандидат не выполняет условие «%1» вместе с условиями перед ним</source>
+        <translation>No candidate meets “%1” together with the requirements before it</translation>
+    </message>
+    <message>
+        <source>Ни один кандидат не выполняет условие «%1»</source>
+        <translation>No candidate meets “%1”</translation>
+    </message>
+    <message>
+        <source>; ближайшее значение: %1.</source>
+        <translation>; the closest value reached: %1.</translation>
+    </message>
+    <message>
+        <source>; ни один кандидат не показывает число в поле %1.</source>
+        <translation>; no candidate shows a number in %1.</translation>
+    </message>
+    <message>
+        <source>Фронт Парето: %1 проектов, доказано на всех %2 кандидатах. Наведите на точку, чтобы увидеть проект; щелчок применяет его.</source>
+        <translation>Pareto front: %1 designs, proven over all %2 candidates. Point at a dot to see its design; a click applies it.</translation>
+    </message>
+    <message>
+        <source>Найден лучший проект, доказано на всех %1 кандидатах.</source>
+        <translation>The best design, proven over all %1 candidates.</translation>
+    </message>
+    <message>
+        <source>подбор</source>
+        <translation>goal seeking</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить проект %1: %2</source>
+        <translation>Could not save the design %1: %2</translation>
+    </message>
+    <message>
+        <source>Что можно двигать:</source>
+        <translation>What may move:</translation>
+    </message>
+    <message>
+        <source>Типы кузова:</source>
+        <translation>Body types:</translation>
+    </message>
+    <message>
+        <source>Условия:</source>
+        <translation>Requirements:</translation>
+    </message>
+    <message>
+        <source>Цель:</source>
+        <translation>Objective:</translation>
+    </message>
+    <message>
+        <source>Время, с:</source>
+        <translation>Time, s:</translation>
+    </message>
+    <message>
+        <source>ползунок</source>
+        <translation>slider</translation>
+    </message>
+    <message>
+        <source>от</source>
+        <translation>from</translation>
+    </message>
+    <message>
+        <source>до</source>
+        <translation>to</translation>
+    </message>
+    <message>
+        <source>поле</source>
+        <translation>field</translation>
+    </message>
+    <message>
+        <source>знак</source>
+        <translation>operator</translation>
+    </message>
+    <message>
+        <source>число</source>
+        <translation>number</translation>
+    </message>
+    <message>
+        <source>характеристика</source>
+        <translation>characteristic</translation>
+    </message>
+    <message>
+        <source>сейчас</source>
+        <translation>now</translation>
+    </message>
+    <message>
+        <source>найдено</source>
+        <translation>found</translation>
+    </message>
+    <message>
+        <source>изменение</source>
+        <translation>change</translation>
+    </message>
+    <message>
+        <source>минимум</source>
+        <translation>minimum</translation>
+    </message>
+    <message>
+        <source>максимум</source>
+        <translation>maximum</translation>
+    </message>
+    <message>
+        <source>фронт Парето и</source>
+        <translation>pareto front and</translation>
+    </message>
+    <message>
+        <source>Добавить условие</source>
+        <translation>Add requirement</translation>
+    </message>
+    <message>
+        <source>Убрать условие</source>
+        <translation>Remove requirement</translation>
+    </message>
+    <message>
+        <source>Открыть условия…</source>
+        <translation>Open goal…</translation>
+    </message>
+    <message>
+        <source>Сохранить условия…</source>
+        <translation>Save goal…</translation>
+    </message>
+    <message>
+        <source>Найти</source>
+        <translation>Find</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Применить</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>Сохранить как…</source>
+        <translation>Save as…</translation>
+    </message>
+    <message>
+        <source>Коэффициенты изменены в окне и не сохранены в world.ini. Найденный проект применится с коэффициентами из world.ini, а изменения пропадут.
+Применить всё равно?</source>
+        <translation>The coefficients were changed in the window and not saved in world.ini. The found design is applied with the coefficients of world.ini, and the changes are lost.
+Apply anyway?</translation>
+    </message>
+</context>
+<context>
     <name>Layout</name>
     <message>
         <source>Тип кузова</source>

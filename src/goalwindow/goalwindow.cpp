@@ -1,0 +1,910 @@
+#include "goalwindow/goalwindow.h"
+
+#include "document/designdocument.h"
+#include "goalwindow/goaltext.h"
+#include "goalwindow/module.h"
+#include "numbers/precision.h"
+#include "platform/regularfile.h"
+#include "script/characteristics.h"
+#include "script/design.h"
+#include "settings/bodytypes.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFont>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QScatterSeries>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QUndoStack>
+#include <QVBoxLayout>
+#include <QValueAxis>
+#include <cmath>
+#include <limits>
+
+namespace designer {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The columns of the controls' table.
+enum ControlColumn { ccName, ccFrom, ccTo };
+// The columns of the requirements' table.
+enum RequirementColumn { rcField, rcOp, rcValue };
+// Where a row of the controls' table keeps the range it started with.
+constexpr int defaultFromRole = Qt::UserRole + 1;
+constexpr int defaultToRole = Qt::UserRole + 2;
+// A barrel count has no range of its own: the dialog offers these.
+constexpr int barrelFrom = 1;
+constexpr int barrelTo = 10;
+constexpr int spinLimit = 1000000;
+
+QString fieldCaption(const QString& field) {
+    const QByteArray name = field.toLatin1();
+    const QString caption = controlName(name.constData());
+    return caption == field ? field : QStringLiteral("%1 (%2)").arg(caption, field);
+}
+
+QString number(double n) {
+    return QString::number(n, 'g', 15);
+}
+
+} // namespace
+
+// What a search leaves for the window: its answer, the size of its space and, when no
+// candidate met the requirements, the first requirement none meets and the closest value.
+struct GoalWindow::Finished {
+    SearchResult result;
+    double size = 0;
+    std::optional<std::size_t> blocking;
+    std::optional<Real> closest;
+};
+
+namespace {
+
+// The first requirement, in the goal's order, that no candidate meets together with the
+// ones before it, and the value of its field that came closest: the best that field
+// reaches under the requirements before it (for "=", from below and from above).
+void findBlocking(const GoalSpace& base, int threads, Deadline deadline, SearchControl& control,
+                  std::optional<std::size_t>& blocking, std::optional<Real>& closest) {
+    const Goal& goal = base.goal;
+    for (std::size_t i = 0; i < goal.requirements.size(); ++i) {
+        const Requirement& r = goal.requirements[i];
+        std::vector<std::pair<bool, std::optional<Requirement::Op>>> searches;
+        if (r.op == Requirement::Op::Equal)
+            searches = {{true, Requirement::Op::AtMost}, {false, Requirement::Op::AtLeast}};
+        else
+            searches = {{r.op == Requirement::Op::AtLeast, std::nullopt}};
+        std::optional<Real> best;
+        bool met = false;
+        for (const auto& [maximise, side] : searches) {
+            GoalSpace space = base;
+            space.goal.requirements.assign(goal.requirements.begin(),
+                                           goal.requirements.begin() + static_cast<long>(i));
+            space.goal.objectives = {{r.field, maximise}};
+            if (side) {
+                Requirement bound = r;
+                bound.op = *side;
+                space.goal.requirements.push_back(bound);
+            }
+            const SearchResult result = searchGoal(space, threads, deadline, &control);
+            if (control.cancel)
+                return;
+            if (result.found.empty())
+                continue;
+            const Real v = result.found[0].values[0];
+            if (r.met(v))
+                met = true;
+            if (!best || std::fabs(v - r.value) < std::fabs(*best - r.value))
+                best = v;
+        }
+        if (!met) {
+            blocking = i;
+            closest = best;
+            return;
+        }
+    }
+}
+
+} // namespace
+
+GoalWindow::GoalWindow(DesignDocument& document, qreal scale, QWidget* parent)
+    : QWidget(parent), document_(document), scale_(scale) {
+    setWindowFlag(Qt::Window);
+    setObjectName(QStringLiteral("goalWindow"));
+    askPath_ = [](QWidget* owner, FileKind kind, const QString& suggested) {
+        const QString goals = tr("Условия подбора (*.goal)");
+        const QString designs = tr("Проекты (*.ud)");
+        switch (kind) {
+        case FileKind::OpenConditions:
+            return QFileDialog::getOpenFileName(owner, tr("Открыть условия"), suggested, goals);
+        case FileKind::SaveConditions:
+            return QFileDialog::getSaveFileName(owner, tr("Сохранить условия"), suggested, goals);
+        case FileKind::SaveDesign:
+            break;
+        }
+        return QFileDialog::getSaveFileName(owner, tr("Сохранить найденный проект"), suggested,
+                                            designs);
+    };
+    showError_ = [this](const QString& text) { QMessageBox::warning(this, tr("Подбор"), text); };
+    confirmDiscard_ = [](QWidget* owner) {
+        return QMessageBox::question(
+                   owner, tr("Подбор"),
+                   tr("Коэффициенты изменены в окне и не сохранены в world.ini. Найденный "
+                      "проект применится с коэффициентами из world.ini, а изменения пропадут.\n"
+                      "Применить всё равно?")) == QMessageBox::Yes;
+    };
+    build();
+    resetQuestion();
+    retranslate();
+    progressTimer_.setInterval(100);
+    connect(&progressTimer_, &QTimer::timeout, this, [this] { progress(); });
+    // The current design's column follows the user's steps.
+    connect(&document_.history(), &QUndoStack::indexChanged, this, [this] { refreshRows(); });
+    resize(static_cast<int>(900 * scale_), static_cast<int>(860 * scale_));
+}
+
+GoalWindow::~GoalWindow() {
+    if (control_)
+        control_->cancel = true;
+    if (thread_.joinable())
+        thread_.join();
+}
+
+void GoalWindow::setTimeLimit(double seconds) {
+    timeLimit_->setValue(static_cast<int>(std::ceil(seconds)));
+}
+
+void GoalWindow::build() {
+    auto* layout = new QVBoxLayout(this);
+
+    auto* question = new QGridLayout;
+    bodiesLabel_ = new QLabel;
+    controlsLabel_ = new QLabel;
+    question->addWidget(controlsLabel_, 0, 0);
+    question->addWidget(bodiesLabel_, 0, 1);
+
+    controls_ = new QTableWidget(static_cast<int>(goalControls().size()), 3);
+    controls_->setObjectName(QStringLiteral("controls"));
+    controls_->verticalHeader()->hide();
+    controls_->horizontalHeader()->setSectionResizeMode(ccName, QHeaderView::Stretch);
+    controls_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    for (int row = 0; row < controls_->rowCount(); ++row) {
+        auto* item = new QTableWidgetItem;
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+        controls_->setItem(row, ccName, item);
+        for (const int column : {ccFrom, ccTo}) {
+            auto* spin = new QSpinBox;
+            spin->setRange(-spinLimit, spinLimit);
+            controls_->setCellWidget(row, column, spin);
+        }
+    }
+    question->addWidget(controls_, 1, 0);
+
+    bodies_ = new QListWidget;
+    bodies_->setObjectName(QStringLiteral("bodies"));
+    for (int body = 0; body < bodyTypeCount; ++body) {
+        auto* item = new QListWidgetItem(bodies_);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+    question->addWidget(bodies_, 1, 1);
+    question->setColumnStretch(0, 3);
+    question->setColumnStretch(1, 1);
+    layout->addLayout(question, 3);
+
+    auto* requirementsRow = new QHBoxLayout;
+    requirementsLabel_ = new QLabel;
+    requirementsRow->addWidget(requirementsLabel_);
+    requirementsRow->addStretch();
+    addButton_ = new QPushButton;
+    addButton_->setObjectName(QStringLiteral("addRequirement"));
+    removeButton_ = new QPushButton;
+    removeButton_->setObjectName(QStringLiteral("removeRequirement"));
+    requirementsRow->addWidget(addButton_);
+    requirementsRow->addWidget(removeButton_);
+    layout->addLayout(requirementsRow);
+    requirements_ = new QTableWidget(0, 3);
+    requirements_->setObjectName(QStringLiteral("requirements"));
+    requirements_->verticalHeader()->hide();
+    requirements_->horizontalHeader()->setSectionResizeMode(rcField, QHeaderView::Stretch);
+    layout->addWidget(requirements_, 2);
+    connect(addButton_, &QPushButton::clicked, this,
+            [this] { addRequirementRow({}, Requirement::Op::AtLeast, QStringLiteral("0")); });
+    connect(removeButton_, &QPushButton::clicked, this, [this] {
+        const int row = requirements_->currentRow();
+        requirements_->removeRow(row >= 0 ? row : requirements_->rowCount() - 1);
+    });
+
+    auto* objective = new QHBoxLayout;
+    objectiveLabel_ = new QLabel;
+    objective->addWidget(objectiveLabel_);
+    sense1_ = new QComboBox;
+    sense1_->setObjectName(QStringLiteral("sense1"));
+    field1_ = new QComboBox;
+    field1_->setObjectName(QStringLiteral("field1"));
+    pareto_ = new QCheckBox;
+    pareto_->setObjectName(QStringLiteral("pareto"));
+    sense2_ = new QComboBox;
+    sense2_->setObjectName(QStringLiteral("sense2"));
+    field2_ = new QComboBox;
+    field2_->setObjectName(QStringLiteral("field2"));
+    for (QComboBox* sense : {sense1_, sense2_})
+        sense->addItems({QString(), QString()}); // minimum, maximum
+    fillFieldBox(field1_);
+    fillFieldBox(field2_);
+    for (QWidget* w : std::initializer_list<QWidget*>{sense1_, field1_, pareto_, sense2_, field2_})
+        objective->addWidget(w);
+    objective->setStretchFactor(field1_, 1);
+    objective->setStretchFactor(field2_, 1);
+    connect(pareto_, &QCheckBox::toggled, this, [this] { updateObjective(); });
+    layout->addLayout(objective);
+
+    auto* run = new QHBoxLayout;
+    openButton_ = new QPushButton;
+    openButton_->setObjectName(QStringLiteral("openConditions"));
+    saveButton_ = new QPushButton;
+    saveButton_->setObjectName(QStringLiteral("saveConditions"));
+    timeLabel_ = new QLabel;
+    timeLimit_ = new QSpinBox;
+    timeLimit_->setObjectName(QStringLiteral("timeLimit"));
+    timeLimit_->setRange(1, 3600);
+    timeLimit_->setValue(60);
+    findButton_ = new QPushButton;
+    findButton_->setObjectName(QStringLiteral("find"));
+    findButton_->setDefault(true);
+    cancelButton_ = new QPushButton;
+    cancelButton_->setObjectName(QStringLiteral("cancel"));
+    cancelButton_->setEnabled(false);
+    for (QWidget* w : std::initializer_list<QWidget*>{openButton_, saveButton_})
+        run->addWidget(w);
+    run->addStretch();
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{timeLabel_, timeLimit_, findButton_, cancelButton_})
+        run->addWidget(w);
+    layout->addLayout(run);
+    connect(findButton_, &QPushButton::clicked, this, [this] { find(); });
+    connect(cancelButton_, &QPushButton::clicked, this, [this] { cancel(); });
+    connect(openButton_, &QPushButton::clicked, this, [this] {
+        const QString folder = document_.path().isEmpty()
+                                   ? QDir::currentPath()
+                                   : QFileInfo(document_.path()).absolutePath();
+        const QString path = askPath_(this, FileKind::OpenConditions, folder);
+        if (!path.isEmpty())
+            openConditions(path);
+    });
+    connect(saveButton_, &QPushButton::clicked, this, [this] {
+        const QString folder = document_.path().isEmpty()
+                                   ? QDir::currentPath()
+                                   : QFileInfo(document_.path()).absolutePath();
+        const QString path =
+            askPath_(this, FileKind::SaveConditions, QDir(folder).filePath(tr("подбор.goal")));
+        if (!path.isEmpty())
+            saveConditions(path);
+    });
+
+    progress_ = new QProgressBar;
+    progress_->setObjectName(QStringLiteral("progress"));
+    progress_->setRange(0, 1);
+    progress_->setValue(0);
+    layout->addWidget(progress_);
+    status_ = new QLabel;
+    status_->setObjectName(QStringLiteral("status"));
+    status_->setWordWrap(true);
+    status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(status_);
+
+    auto* answer = new QSplitter(Qt::Horizontal);
+    table_ = new QTableWidget(0, 4);
+    table_->setObjectName(QStringLiteral("result"));
+    table_->verticalHeader()->hide();
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    table_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    answer->addWidget(table_);
+    auto* chart = new QChart;
+    chart->legend()->hide();
+    front_ = new QScatterSeries;
+    front_->setObjectName(QStringLiteral("front"));
+    front_->setMarkerSize(9 * scale_);
+    chart->addSeries(front_);
+    chart->createDefaultAxes();
+    frontView_ = new QChartView(chart);
+    frontView_->setObjectName(QStringLiteral("frontChart"));
+    frontView_->setRenderHint(QPainter::Antialiasing);
+    frontView_->hide();
+    answer->addWidget(frontView_);
+    layout->addWidget(answer, 4);
+    // A point of the front shows its design while the pointer rests on it; a click applies
+    // it.
+    const auto pointIndex = [this](const QPointF& point) {
+        const QList<QPointF> points = front_->points();
+        int nearest = -1;
+        qreal distance = std::numeric_limits<qreal>::max();
+        for (int i = 0; i < points.size(); ++i) {
+            const QPointF d = points[i] - point;
+            const qreal here = d.x() * d.x() + d.y() * d.y();
+            if (here < distance) {
+                distance = here;
+                nearest = i;
+            }
+        }
+        return nearest;
+    };
+    connect(front_, &QScatterSeries::hovered, this,
+            [this, pointIndex](const QPointF& point, bool state) {
+                if (state)
+                    showCandidate(pointIndex(point));
+            });
+    connect(front_, &QScatterSeries::clicked, this, [this, pointIndex](const QPointF& point) {
+        const int index = pointIndex(point);
+        if (index >= 0)
+            apply(index);
+    });
+
+    auto* found = new QHBoxLayout;
+    found->addStretch();
+    applyButton_ = new QPushButton;
+    applyButton_->setObjectName(QStringLiteral("apply"));
+    saveFoundButton_ = new QPushButton;
+    saveFoundButton_->setObjectName(QStringLiteral("saveFound"));
+    for (QPushButton* b : {applyButton_, saveFoundButton_}) {
+        b->setEnabled(false);
+        found->addWidget(b);
+    }
+    layout->addLayout(found);
+    connect(applyButton_, &QPushButton::clicked, this, [this] { apply(shown_); });
+    connect(saveFoundButton_, &QPushButton::clicked, this, [this] {
+        const QString folder = document_.path().isEmpty()
+                                   ? QDir::currentPath()
+                                   : QFileInfo(document_.path()).absolutePath();
+        const QString path =
+            askPath_(this, FileKind::SaveDesign, QDir(folder).filePath(tr("подбор.ud")));
+        if (!path.isEmpty())
+            saveCandidate(shown_, path);
+    });
+}
+
+void GoalWindow::fillFieldBox(QComboBox* box) const {
+    // The captions are long; the box stays narrow and its list shows them whole.
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(14);
+    for (const TextField* field : document_.core().textFields()) {
+        const QString name = QString::fromLatin1(field->name());
+        box->addItem(fieldCaption(name), name);
+    }
+}
+
+void GoalWindow::addRequirementRow(const QString& field, Requirement::Op op, const QString& value) {
+    const int row = requirements_->rowCount();
+    requirements_->insertRow(row);
+    auto* fields = new QComboBox;
+    fillFieldBox(fields);
+    const int index = fields->findData(field);
+    if (index >= 0)
+        fields->setCurrentIndex(index);
+    auto* ops = new QComboBox;
+    ops->addItems({QStringLiteral(">="), QStringLiteral("<="), QStringLiteral("=")});
+    ops->setCurrentIndex(op == Requirement::Op::AtLeast  ? 0
+                         : op == Requirement::Op::AtMost ? 1
+                                                         : 2);
+    auto* edit = new QLineEdit(value);
+    requirements_->setCellWidget(row, rcField, fields);
+    requirements_->setCellWidget(row, rcOp, ops);
+    requirements_->setCellWidget(row, rcValue, edit);
+}
+
+void GoalWindow::updateObjective() {
+    const bool two = pareto_->isChecked();
+    sense2_->setEnabled(two);
+    field2_->setEnabled(two);
+}
+
+void GoalWindow::resetQuestion() {
+    const TFormDesigner& core = document_.core();
+    for (int row = 0; row < controls_->rowCount(); ++row) {
+        const GoalControl& control = goalControls()[static_cast<std::size_t>(row)];
+        int from = barrelFrom;
+        int to = barrelTo;
+        if (!control.typed) {
+            const Slider* slider = core.findSlider(QLatin1StringView(control.name));
+            from = slider->min();
+            to = slider->max();
+        }
+        QTableWidgetItem* item = controls_->item(row, ccName);
+        item->setCheckState(Qt::Unchecked);
+        item->setData(defaultFromRole, from);
+        item->setData(defaultToRole, to);
+        static_cast<QSpinBox*>(controls_->cellWidget(row, ccFrom))->setValue(from);
+        static_cast<QSpinBox*>(controls_->cellWidget(row, ccTo))->setValue(to);
+    }
+    const int body = core.BodyType();
+    for (int i = 0; i < bodies_->count(); ++i)
+        bodies_->item(i)->setCheckState(i == body ? Qt::Checked : Qt::Unchecked);
+    requirements_->setRowCount(0);
+    sense1_->setCurrentIndex(0);
+    field1_->setCurrentIndex(std::max(0, field1_->findData(QStringLiteral("massTotal"))));
+    pareto_->setChecked(false);
+    sense2_->setCurrentIndex(1);
+    field2_->setCurrentIndex(std::max(0, field2_->findData(QStringLiteral("bodyMaxVelocity"))));
+    updateObjective();
+}
+
+ParsedGoal GoalWindow::question() const {
+    const auto fault = [](const QString& reason) {
+        return ParsedGoal{std::nullopt, GoalError{0, reason}};
+    };
+    Goal goal;
+    for (int i = 0; i < bodies_->count(); ++i)
+        if (bodies_->item(i)->checkState() == Qt::Checked)
+            goal.bodies.push_back(i);
+    if (goal.bodies.empty())
+        return fault(tr("Не выбран ни один тип кузова."));
+    for (int row = 0; row < controls_->rowCount(); ++row) {
+        const QTableWidgetItem* item = controls_->item(row, ccName);
+        if (item->checkState() != Qt::Checked)
+            continue;
+        const int from = static_cast<QSpinBox*>(controls_->cellWidget(row, ccFrom))->value();
+        const int to = static_cast<QSpinBox*>(controls_->cellWidget(row, ccTo))->value();
+        if (from > to)
+            return fault(tr("%1: начало диапазона больше конца.").arg(item->text()));
+        Vary vary;
+        vary.control = row;
+        // A slider over the whole range it started with moves over its whole range in every
+        // candidate: a module's range is the capacity that the hull and split leave.
+        const bool whole = !goalControls()[static_cast<std::size_t>(row)].typed &&
+                           from == item->data(defaultFromRole).toInt() &&
+                           to == item->data(defaultToRole).toInt();
+        if (!whole) {
+            vary.from = from;
+            vary.to = to;
+        }
+        goal.varies.push_back(vary);
+    }
+    const QChar separator = document_.core().decimalSeparator();
+    for (int row = 0; row < requirements_->rowCount(); ++row) {
+        Requirement requirement;
+        requirement.field = static_cast<QComboBox*>(requirements_->cellWidget(row, rcField))
+                                ->currentData()
+                                .toString();
+        const int op =
+            static_cast<QComboBox*>(requirements_->cellWidget(row, rcOp))->currentIndex();
+        requirement.op = op == 0   ? Requirement::Op::AtLeast
+                         : op == 1 ? Requirement::Op::AtMost
+                                   : Requirement::Op::Equal;
+        requirement.valueText =
+            static_cast<QLineEdit*>(requirements_->cellWidget(row, rcValue))->text().trimmed();
+        try {
+            requirement.value = readReal(requirement.valueText, separator);
+        } catch (const DesignerError&) {
+            return fault(
+                tr("Условие %1: «%2» — не число.").arg(row + 1).arg(requirement.valueText));
+        }
+        goal.requirements.push_back(requirement);
+    }
+    goal.objectives.push_back({field1_->currentData().toString(), sense1_->currentIndex() == 1});
+    if (pareto_->isChecked()) {
+        goal.objectives.push_back(
+            {field2_->currentData().toString(), sense2_->currentIndex() == 1});
+        if (goal.objectives[0].field == goal.objectives[1].field)
+            return fault(tr("Для фронта Парето нужны два разных поля."));
+    }
+    // The question is the goal file it writes, read as the driver reads it.
+    return parseGoal(goalText(goal));
+}
+
+void GoalWindow::setQuestion(const Goal& goal) {
+    resetQuestion();
+    if (!goal.bodies.empty())
+        for (int i = 0; i < bodies_->count(); ++i)
+            bodies_->item(i)->setCheckState(std::find(goal.bodies.begin(), goal.bodies.end(), i) !=
+                                                    goal.bodies.end()
+                                                ? Qt::Checked
+                                                : Qt::Unchecked);
+    for (const Vary& vary : goal.varies) {
+        QTableWidgetItem* item = controls_->item(vary.control, ccName);
+        item->setCheckState(Qt::Checked);
+        if (vary.from && vary.to) {
+            static_cast<QSpinBox*>(controls_->cellWidget(vary.control, ccFrom))
+                ->setValue(static_cast<int>(*vary.from));
+            static_cast<QSpinBox*>(controls_->cellWidget(vary.control, ccTo))
+                ->setValue(static_cast<int>(*vary.to));
+        }
+    }
+    for (const Requirement& requirement : goal.requirements)
+        addRequirementRow(requirement.field, requirement.op, requirement.valueText);
+    if (!goal.objectives.empty()) {
+        sense1_->setCurrentIndex(goal.objectives[0].maximise ? 1 : 0);
+        field1_->setCurrentIndex(std::max(0, field1_->findData(goal.objectives[0].field)));
+    }
+    pareto_->setChecked(goal.pareto());
+    if (goal.pareto()) {
+        sense2_->setCurrentIndex(goal.objectives[1].maximise ? 1 : 0);
+        field2_->setCurrentIndex(std::max(0, field2_->findData(goal.objectives[1].field)));
+    }
+    updateObjective();
+}
+
+bool GoalWindow::saveConditions(const QString& path) {
+    const ParsedGoal parsed = question();
+    if (parsed.error) {
+        error(parsed.error->reason);
+        return false;
+    }
+    QSaveFile file(path);
+    const QByteArray bytes = goalText(*parsed.goal).toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        error(tr("Не удалось сохранить условия %1: %2")
+                  .arg(QDir::toNativeSeparators(path), file.errorString()));
+        return false;
+    }
+    return true;
+}
+
+bool GoalWindow::openConditions(const QString& path) {
+    const FileContents file = readRegularFile(path);
+    if (file.failure) {
+        error(tr("Не удалось открыть условия %1.").arg(QDir::toNativeSeparators(path)));
+        return false;
+    }
+    const ParsedGoal parsed = parseGoal(QString::fromUtf8(file.bytes));
+    if (parsed.error) {
+        error(tr("%1: строка %2: %3")
+                  .arg(QFileInfo(path).fileName())
+                  .arg(parsed.error->line)
+                  .arg(parsed.error->reason));
+        return false;
+    }
+    setQuestion(*parsed.goal);
+    return true;
+}
+
+void GoalWindow::error(const QString& text) {
+    if (showError_)
+        showError_(text);
+}
+
+// ---- The search ---------------------------------------------------------------------------
+
+bool GoalWindow::find() {
+    if (running_)
+        return false;
+    const ParsedGoal parsed = question();
+    if (parsed.error) {
+        error(parsed.error->reason);
+        return false;
+    }
+    const TFormDesigner& core = document_.core();
+    // The search starts from the current design, replayed from start-up as its file would.
+    space_ = std::make_shared<const GoalSpace>(makeGoalSpace(
+        *parsed.goal, core.settingsPath(), core.decimalSeparator(), designText(core)));
+    control_ = std::make_shared<SearchControl>();
+    running_ = true;
+    cancelled_ = false;
+    outcome_ = Outcome::None;
+    result_ = {};
+    replay_.reset();
+    shown_ = -1;
+    rows_.clear();
+    showAnswer();
+    findButton_->setEnabled(false);
+    cancelButton_->setEnabled(true);
+    progress_->setRange(0, 0);
+    status_->setText(tr("Поиск…"));
+    const int threads = threads_ > 0
+                            ? threads_
+                            : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    const Deadline deadline =
+        Clock::now() + std::chrono::seconds(static_cast<long>(timeLimit_->value()));
+    // The search runs on threads of its own; its answer comes back to this thread as an
+    // event, which is dropped if the window is gone by then (the destructor waits for the
+    // thread after cancelling it).
+    thread_ = std::thread([this, space = space_, control = control_, threads, deadline] {
+        const ExtendedPrecision precision;
+        auto done = std::make_shared<Finished>();
+        done->result = searchGoal(*space, threads, deadline, control.get());
+        if (done->result.found.empty() && done->result.proven && !control->cancel)
+            findBlocking(*space, threads, deadline, *control, done->blocking, done->closest);
+        if (!control->cancel) {
+            GoalWorker counter(*space);
+            done->size = counter.spaceSize();
+        }
+        QMetaObject::invokeMethod(
+            this, [this, done] { finished(done); }, Qt::QueuedConnection);
+    });
+    progressTimer_.start();
+    return true;
+}
+
+void GoalWindow::cancel() {
+    if (!running_)
+        return;
+    control_->cancel = true;
+    cancelled_ = true;
+    cancelButton_->setEnabled(false);
+    status_->setText(tr("Отмена…"));
+}
+
+void GoalWindow::progress() {
+    const auto total = static_cast<int>(control_->chunksTotal.load());
+    const auto done = static_cast<int>(control_->chunksDone.load());
+    if (total > 0) {
+        progress_->setRange(0, total);
+        progress_->setValue(std::min(done, total));
+    }
+}
+
+void GoalWindow::finished(std::shared_ptr<Finished> done) {
+    if (thread_.joinable())
+        thread_.join();
+    progressTimer_.stop();
+    progress();
+    running_ = false;
+    result_ = std::move(done->result);
+    spaceSize_ = done->size;
+    blocking_ = done->blocking;
+    closest_ = done->closest;
+    if (cancelled_)
+        outcome_ = Outcome::Cancelled;
+    else if (!result_.proven)
+        outcome_ = Outcome::TimeLimit;
+    else if (result_.found.empty())
+        outcome_ = Outcome::NoCandidate;
+    else
+        outcome_ = Outcome::Found;
+    if (!result_.found.empty())
+        replay_ = std::make_unique<GoalWorker>(*space_);
+    findButton_->setEnabled(true);
+    cancelButton_->setEnabled(false);
+    showAnswer();
+    if (!result_.found.empty())
+        showCandidate(0);
+}
+
+QString GoalWindow::statusText() const {
+    const std::size_t count = result_.found.size();
+    const QString covered = tr("пройдено %1 из %2 частей пространства")
+                                .arg(result_.chunksDone)
+                                .arg(result_.chunksTotal);
+    switch (outcome_) {
+    case Outcome::None:
+        return running_ ? tr("Поиск…") : QString();
+    case Outcome::Cancelled:
+        return count == 0 ? tr("Подбор отменён: %1, подходящих проектов не найдено.").arg(covered)
+                          : tr("Подбор отменён: %1. Показан лучший из найденных, не доказано, "
+                               "что он лучший.")
+                                .arg(covered);
+    case Outcome::TimeLimit:
+        return count == 0 ? tr("Время вышло: %1, подходящих проектов не найдено.").arg(covered)
+                          : tr("Время вышло: %1. Показан лучший из найденных, не доказано, что "
+                               "он лучший.")
+                                .arg(covered);
+    case Outcome::NoCandidate: {
+        const Goal& goal = space_->goal;
+        if (!blocking_)
+            return tr("Ни один кандидат не показывает число в поле %1.")
+                .arg(goal.objectives.front().field);
+        const Requirement& r = goal.requirements[*blocking_];
+        QString text = *blocking_ > 0
+                           ? tr("Ни один кандидат не выполняет условие «%1» вместе с "
+                                "условиями перед ним")
+                                 .arg(r.text())
+                           : tr("Ни один кандидат не выполняет условие «%1»").arg(r.text());
+        if (closest_)
+            text += tr("; ближайшее значение: %1.")
+                        .arg(realText(*closest_, document_.core().decimalSeparator()));
+        else
+            text += tr("; ни один кандидат не показывает число в поле %1.").arg(r.field);
+        return text;
+    }
+    case Outcome::Found:
+        break;
+    }
+    if (space_->goal.pareto())
+        return tr("Фронт Парето: %1 проектов, доказано на всех %2 кандидатах. Наведите на точку, "
+                  "чтобы увидеть проект; щелчок применяет его.")
+            .arg(count)
+            .arg(number(spaceSize_));
+    return tr("Найден лучший проект, доказано на всех %1 кандидатах.").arg(number(spaceSize_));
+}
+
+void GoalWindow::showAnswer() {
+    status_->setText(statusText());
+    const bool any = !result_.found.empty();
+    applyButton_->setEnabled(any);
+    saveFoundButton_->setEnabled(any);
+    front_->clear();
+    const bool pareto = any && space_ && space_->goal.pareto();
+    frontView_->setVisible(pareto);
+    if (pareto) {
+        qreal minX = std::numeric_limits<qreal>::max();
+        qreal maxX = std::numeric_limits<qreal>::lowest();
+        qreal minY = minX;
+        qreal maxY = maxX;
+        for (const Candidate& c : result_.found) {
+            const auto x = static_cast<qreal>(c.values[0]);
+            const auto y = static_cast<qreal>(c.values[1]);
+            front_->append(x, y);
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
+        }
+        const qreal padX = std::max<qreal>(1e-9, (maxX - minX) * 0.05 + 1e-9);
+        const qreal padY = std::max<qreal>(1e-9, (maxY - minY) * 0.05 + 1e-9);
+        const QList<QAbstractAxis*> x = frontView_->chart()->axes(Qt::Horizontal);
+        const QList<QAbstractAxis*> y = frontView_->chart()->axes(Qt::Vertical);
+        if (!x.isEmpty()) {
+            x.front()->setRange(minX - padX, maxX + padX);
+            x.front()->setTitleText(fieldCaption(space_->goal.objectives[0].field));
+        }
+        if (!y.isEmpty()) {
+            y.front()->setRange(minY - padY, maxY + padY);
+            y.front()->setTitleText(fieldCaption(space_->goal.objectives[1].field));
+        }
+    }
+}
+
+// ---- The answer ---------------------------------------------------------------------------
+
+TFormDesigner::Snapshot GoalWindow::replayed(int index) {
+    return replay_->replay(result_.found[static_cast<std::size_t>(index)].key);
+}
+
+void GoalWindow::showCandidate(int index) {
+    if (index < 0 || index >= static_cast<int>(result_.found.size()) || !replay_)
+        return;
+    shown_ = index;
+    refreshRows();
+}
+
+void GoalWindow::refreshRows() {
+    if (shown_ < 0 || !replay_) {
+        rows_.clear();
+        table_->setRowCount(0);
+        return;
+    }
+    replayed(shown_);
+    rows_ = compareCharacteristics(document_.core(), replay_->form());
+    table_->setRowCount(static_cast<int>(rows_.size()));
+    for (int row = 0; row < table_->rowCount(); ++row) {
+        const ComparedCharacteristic& r = rows_[static_cast<std::size_t>(row)];
+        const QString cells[] = {comparedName(r), r.a, r.b, r.difference};
+        for (int column = 0; column < 4; ++column) {
+            auto* item = new QTableWidgetItem(cells[column]);
+            if (column > 0)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            QFont font = item->font();
+            font.setBold(r.differs);
+            item->setFont(font);
+            table_->setItem(row, column, item);
+        }
+    }
+}
+
+QString GoalWindow::candidateDesign(int index) {
+    if (index < 0 || index >= static_cast<int>(result_.found.size()) || !replay_)
+        return {};
+    replayed(index);
+    return Design(replay_->form()).text();
+}
+
+bool GoalWindow::apply(int index) {
+    const QString text = candidateDesign(index);
+    if (text.isEmpty() || document_.acting())
+        return false;
+    // The search ran under world.ini, as the design runs from the state start-up left.
+    if (document_.coefficientsChanged() && confirmDiscard_ && !confirmDiscard_(this))
+        return false;
+    TFormDesigner& core = document_.core();
+    DesignDocument::Step step;
+    step.what = [] { return tr("подбор"); };
+    document_.endMerge();
+    // As the window opens a design: from the state start-up left, the design's lines run as
+    // the user's own actions; the file in use stays, and the work is unsaved.
+    document_.userAction(step, [&] {
+        core.restoreAndShow(document_.startup());
+        runDesign(core, text);
+    });
+    shown_ = index;
+    refreshRows();
+    return true;
+}
+
+bool GoalWindow::saveCandidate(int index, const QString& path) {
+    const QString text = candidateDesign(index);
+    if (text.isEmpty())
+        return false;
+    QSaveFile file(path);
+    const QByteArray bytes = text.toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        error(tr("Не удалось сохранить проект %1: %2")
+                  .arg(QDir::toNativeSeparators(path), file.errorString()));
+        return false;
+    }
+    return true;
+}
+
+// ---- Language and closing -------------------------------------------------------------------
+
+void GoalWindow::retranslate() {
+    setWindowTitle(tr("Подбор"));
+    controlsLabel_->setText(tr("Что можно двигать:"));
+    bodiesLabel_->setText(tr("Типы кузова:"));
+    requirementsLabel_->setText(tr("Условия:"));
+    objectiveLabel_->setText(tr("Цель:"));
+    timeLabel_->setText(tr("Время, с:"));
+    controls_->setHorizontalHeaderLabels({tr("ползунок"), tr("от"), tr("до")});
+    requirements_->setHorizontalHeaderLabels({tr("поле"), tr("знак"), tr("число")});
+    table_->setHorizontalHeaderLabels(
+        {tr("характеристика"), tr("сейчас"), tr("найдено"), tr("изменение")});
+    for (int row = 0; row < controls_->rowCount(); ++row)
+        controls_->item(row, ccName)
+            ->setText(controlName(goalControls()[static_cast<std::size_t>(row)].name));
+    for (int i = 0; i < bodies_->count(); ++i)
+        bodies_->item(i)->setText(QCoreApplication::translate(
+            "BodyType", bodyTypes[static_cast<std::size_t>(i)].caption));
+    for (QComboBox* sense : {sense1_, sense2_}) {
+        sense->setItemText(0, tr("минимум"));
+        sense->setItemText(1, tr("максимум"));
+    }
+    std::vector<QComboBox*> fieldBoxes{field1_, field2_};
+    for (int row = 0; row < requirements_->rowCount(); ++row)
+        fieldBoxes.push_back(static_cast<QComboBox*>(requirements_->cellWidget(row, rcField)));
+    for (QComboBox* box : fieldBoxes)
+        for (int i = 0; i < box->count(); ++i)
+            box->setItemText(i, fieldCaption(box->itemData(i).toString()));
+    pareto_->setText(tr("фронт Парето и"));
+    addButton_->setText(tr("Добавить условие"));
+    removeButton_->setText(tr("Убрать условие"));
+    openButton_->setText(tr("Открыть условия…"));
+    saveButton_->setText(tr("Сохранить условия…"));
+    findButton_->setText(tr("Найти"));
+    cancelButton_->setText(tr("Отмена"));
+    applyButton_->setText(tr("Применить"));
+    saveFoundButton_->setText(tr("Сохранить как…"));
+    if (!running_)
+        status_->setText(statusText());
+    if (!rows_.empty())
+        refreshRows();
+}
+
+void GoalWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QWidget::changeEvent(event);
+}
+
+// Closing the dialog stops its search.
+void GoalWindow::closeEvent(QCloseEvent* event) {
+    cancel();
+    QWidget::closeEvent(event);
+}
+
+namespace goalmodule {
+
+QWidget* create(QWidget& owner, DesignDocument& document, qreal scale) {
+    return new GoalWindow(document, scale, &owner);
+}
+
+} // namespace goalmodule
+
+} // namespace designer

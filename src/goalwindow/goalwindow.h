@@ -1,0 +1,192 @@
+// The goal-seeking dialog "Подбор": the question of goal/goal.h built from the current
+// design (the controls the search may move with their ranges, the body types, the
+// requirements, the objective or the two of a pareto front), the search of goal/search.h
+// run on threads of its own while the window stays responsive, and its answer side by side
+// with the current design, as the rows of script/compare.h. The found design is applied to
+// the document as one step of the user, or saved as a design file. It knows the document
+// and the core, never the designer window.
+#pragma once
+
+#include "goal/goal.h"
+#include "goal/search.h"
+#include "script/compare.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <thread>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+class QTableWidget;
+class QChartView;
+class QScatterSeries;
+
+namespace designer {
+
+class DesignDocument;
+
+class GoalWindow : public QWidget {
+    Q_DECLARE_TR_FUNCTIONS(GoalWindow)
+
+public:
+    // The files the dialog asks for: conditions to open or to save, a design to save.
+    enum class FileKind { OpenConditions, SaveConditions, SaveDesign };
+    // Asks the user for a file; empty when the user gave none.
+    using AskPath =
+        std::function<QString(QWidget* parent, FileKind kind, const QString& suggested)>;
+    // Shows an error message; returns when the user has read it.
+    using ShowError = std::function<void(const QString& text)>;
+
+    // How the last search ended.
+    enum class Outcome { None, Found, NoCandidate, TimeLimit, Cancelled };
+
+    // A window of its own (parent, when given, is its owner) over the live designer of
+    // document, drawn at scale. It asks for files with the file dialogs and shows errors in
+    // a warning box until told otherwise.
+    GoalWindow(DesignDocument& document, qreal scale, QWidget* parent = nullptr);
+    ~GoalWindow() override;
+
+    void setAskPath(AskPath ask) { askPath_ = std::move(ask); }
+    void setShowError(ShowError show) { showError_ = std::move(show); }
+    // Asks whether to apply a found design all the same when the window's coefficients
+    // differ from world.ini's, which applying (as opening a design) lets go; true to apply.
+    void setConfirmDiscard(std::function<bool(QWidget* parent)> ask) {
+        confirmDiscard_ = std::move(ask);
+    }
+    // The threads of a search; 0 (the default) one per processor.
+    void setThreads(int threads) { threads_ = threads; }
+    // The time limit of a search in seconds (60 by default).
+    void setTimeLimit(double seconds);
+
+    // ---- The question -------------------------------------------------------------------
+    // The question the widgets hold; the error (line 0) when it can't be asked.
+    ParsedGoal question() const;
+    // Puts a question into the widgets: the controls it does not vary unchecked, with the
+    // slider's range.
+    void setQuestion(const Goal& goal);
+    // Sets the controls, bodies and requirements back to the current design's.
+    void resetQuestion();
+    // Writes the question as a goal file at path, or reads one and puts it into the widgets;
+    // false, with the error shown, when it can't.
+    bool saveConditions(const QString& path);
+    bool openConditions(const QString& path);
+
+    // ---- The search ----------------------------------------------------------------------
+    // Starts the search of the question on other threads; false, with the error shown,
+    // when the question can't be asked or a search runs already.
+    bool find();
+    // Asks the running search to stop after its current chunks.
+    void cancel();
+    bool running() const { return running_; }
+    Outcome outcome() const { return outcome_; }
+    // The space and the answer of the last search.
+    const GoalSpace* space() const { return space_.get(); }
+    const SearchResult& result() const { return result_; }
+    // What the status line says of the answer.
+    QString statusText() const;
+
+    // ---- The answer ----------------------------------------------------------------------
+    // Shows the found design index (of the front, for a pareto goal) beside the current
+    // design.
+    void showCandidate(int index);
+    int shownCandidate() const { return shown_; }
+    // The rows shown: the current design as A, the found one as B.
+    const std::vector<ComparedCharacteristic>& rows() const { return rows_; }
+    // The design file text of a found design.
+    QString candidateDesign(int index);
+    // Applies the found design to the designer as one step of the user, "подбор": from the
+    // state start-up left, its lines run as a design file's do. The design file in use
+    // stays, and the document is unsaved.
+    bool apply(int index);
+    // Writes the found design at path; false, with the error shown, when it can't.
+    bool saveCandidate(int index, const QString& path);
+    // The pareto front's points, one for each found design, in the order of result().found
+    // (nullptr until a front is found): hovering one shows its design, a click applies it.
+    QScatterSeries* frontSeries() const { return front_; }
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    struct Finished;
+
+    void build();
+    void retranslate();
+    void addRequirementRow(const QString& field, Requirement::Op op, const QString& value);
+    void fillFieldBox(QComboBox* box) const;
+    void updateObjective();
+    void progress();
+    void finished(std::shared_ptr<Finished> done);
+    void showAnswer();
+    void refreshRows();
+    void error(const QString& text);
+    TFormDesigner::Snapshot replayed(int index);
+
+    DesignDocument& document_;
+    qreal scale_;
+    AskPath askPath_;
+    ShowError showError_;
+    std::function<bool(QWidget* parent)> confirmDiscard_;
+    int threads_ = 0;
+
+    QListWidget* bodies_ = nullptr;
+    QTableWidget* controls_ = nullptr;
+    QTableWidget* requirements_ = nullptr;
+    QComboBox* sense1_ = nullptr;
+    QComboBox* field1_ = nullptr;
+    QCheckBox* pareto_ = nullptr;
+    QComboBox* sense2_ = nullptr;
+    QComboBox* field2_ = nullptr;
+    QSpinBox* timeLimit_ = nullptr;
+    QPushButton* openButton_ = nullptr;
+    QPushButton* saveButton_ = nullptr;
+    QPushButton* addButton_ = nullptr;
+    QPushButton* removeButton_ = nullptr;
+    QPushButton* findButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
+    QPushButton* applyButton_ = nullptr;
+    QPushButton* saveFoundButton_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    QLabel* status_ = nullptr;
+    QTableWidget* table_ = nullptr;
+    QChartView* frontView_ = nullptr;
+    QScatterSeries* front_ = nullptr;
+    QLabel* bodiesLabel_ = nullptr;
+    QLabel* controlsLabel_ = nullptr;
+    QLabel* requirementsLabel_ = nullptr;
+    QLabel* objectiveLabel_ = nullptr;
+    QLabel* timeLabel_ = nullptr;
+
+    // The search: its space, its control and the thread it runs on.
+    std::shared_ptr<const GoalSpace> space_;
+    std::shared_ptr<SearchControl> control_;
+    std::thread thread_;
+    QTimer progressTimer_;
+    bool running_ = false;
+    bool cancelled_ = false;
+    Outcome outcome_ = Outcome::None;
+    SearchResult result_;
+    double spaceSize_ = 0;
+    // For no candidate: the first requirement none meets (with those before it) and the
+    // closest value reached.
+    std::optional<std::size_t> blocking_;
+    std::optional<Real> closest_;
+
+    std::unique_ptr<GoalWorker> replay_; // replays the found designs
+    int shown_ = -1;
+    std::vector<ComparedCharacteristic> rows_;
+};
+
+} // namespace designer

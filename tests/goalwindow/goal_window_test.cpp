@@ -1,0 +1,396 @@
+// The goal dialog: the question built in its widgets is the goal file it saves and reads
+// back, its search gives what searchGoal gives, the answer applied is the driver's replay of
+// it as one step of the history, a search of a large space runs off the window's thread and
+// stops when cancelled, and a pareto front's points show and apply their designs.
+#include "document/designdocument.h"
+#include "goalwindow/goaltext.h"
+#include "goalwindow/goalwindow.h"
+#include "script/characteristics.h"
+#include "script/design.h"
+#include "script/scriptdriver.h"
+#include "support/designer.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScatterSeries>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <chrono>
+#include <memory>
+#include <sstream>
+
+using namespace designer;
+using designer::testing::Designer;
+
+namespace {
+
+QString fileText(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("can't read %s", qPrintable(path));
+    return QString::fromUtf8(file.readAll());
+}
+
+void writeText(const QString& path, const QString& text) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0)
+        qFatal("can't write %s", qPrintable(path));
+}
+
+// A live designer (decimal comma) with its document and the dialog over them; the dialog's
+// errors are recorded and its file questions answered with path.
+struct Fixture {
+    Fixture() : form(d.start(u',')), document(form) {
+        document.takeStartup();
+        window = std::make_unique<GoalWindow>(document, 1.0);
+        window->setShowError([this](const QString& text) { errors << text; });
+        window->setAskPath([this](QWidget*, GoalWindow::FileKind kind, const QString&) {
+            asked << kind;
+            return path;
+        });
+        window->setThreads(2);
+    }
+
+    QTableWidget* controls() const { return window->findChild<QTableWidget*>("controls"); }
+    QTableWidget* requirements() const { return window->findChild<QTableWidget*>("requirements"); }
+    // Checks the control and sets its range, as the user does in the table.
+    void vary(const char* name, std::optional<int> from = {}, std::optional<int> to = {}) {
+        const int row = goalControlIndex(QString::fromLatin1(name));
+        controls()->item(row, 0)->setCheckState(Qt::Checked);
+        if (from)
+            static_cast<QSpinBox*>(controls()->cellWidget(row, 1))->setValue(*from);
+        if (to)
+            static_cast<QSpinBox*>(controls()->cellWidget(row, 2))->setValue(*to);
+    }
+    void onlyBody(int body) {
+        auto* list = window->findChild<QListWidget*>("bodies");
+        for (int i = 0; i < list->count(); ++i)
+            list->item(i)->setCheckState(i == body ? Qt::Checked : Qt::Unchecked);
+    }
+    void require(const QString& field, int op, const QString& value) {
+        window->findChild<QPushButton*>("addRequirement")->click();
+        const int row = requirements()->rowCount() - 1;
+        auto* fields = static_cast<QComboBox*>(requirements()->cellWidget(row, 0));
+        fields->setCurrentIndex(fields->findData(field));
+        static_cast<QComboBox*>(requirements()->cellWidget(row, 1))->setCurrentIndex(op);
+        static_cast<QLineEdit*>(requirements()->cellWidget(row, 2))->setText(value);
+    }
+    void objective(bool maximise, const QString& field) {
+        window->findChild<QComboBox*>("sense1")->setCurrentIndex(maximise ? 1 : 0);
+        auto* box = window->findChild<QComboBox*>("field1");
+        box->setCurrentIndex(box->findData(field));
+    }
+    void second(bool maximise, const QString& field) {
+        window->findChild<QCheckBox*>("pareto")->setChecked(true);
+        window->findChild<QComboBox*>("sense2")->setCurrentIndex(maximise ? 1 : 0);
+        auto* box = window->findChild<QComboBox*>("field2");
+        box->setCurrentIndex(box->findData(field));
+    }
+    QString questionText() const {
+        const ParsedGoal parsed = window->question();
+        return parsed.goal ? goalText(*parsed.goal)
+                           : QStringLiteral("error: ") + parsed.error->reason;
+    }
+    // Runs the search to its end, the event loop turning meanwhile.
+    bool run() {
+        if (!window->find())
+            return false;
+        return QTest::qWaitFor([this] { return !window->running(); }, 60000);
+    }
+    // The same question asked of searchGoal directly, from the current design.
+    SearchResult direct() const {
+        const GoalSpace space = makeGoalSpace(*window->question().goal, form.settingsPath(),
+                                              form.decimalSeparator(), designText(form));
+        return searchGoal(space, 1, std::chrono::steady_clock::now() + std::chrono::hours(1));
+    }
+    // The characteristics the driver shows after replaying a found design from start-up.
+    QString driverReplay(std::size_t index) const {
+        ScriptDriver::Options options;
+        options.settingsPath = form.settingsPath();
+        options.separator = form.decimalSeparator();
+        ScriptDriver driver(options);
+        std::ostringstream discarded;
+        for (const QString& line :
+             candidateLines(*window->space(), window->result().found[index].key))
+            driver.runLine(line, discarded);
+        return characteristicsText(driver.form());
+    }
+
+    Designer d;
+    TFormDesigner& form;
+    DesignDocument document;
+    std::unique_ptr<GoalWindow> window;
+    QStringList errors;
+    QList<GoalWindow::FileKind> asked;
+    QString path;
+};
+
+} // namespace
+
+class GoalWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The check boxes, ranges, bodies, a requirement typed with the window's comma and the
+    // objective make the goal file the driver reads; saved and opened again it is the same
+    // question. A slider left over the range it started with varies over its whole range.
+    void questionRoundTrip() {
+        Fixture f;
+        f.onlyBody(4);
+        f.vary("tbBodyMass");
+        f.vary("tbReactor", 0, 200);
+        f.vary("barrelGunCount", 1, 3);
+        f.require(QStringLiteral("bodyMaxVelocity"), 0, QStringLiteral("10,5"));
+        f.require(QStringLiteral("enerTotal"), 2, QStringLiteral("0"));
+        f.objective(false, QStringLiteral("massTotal"));
+        const QString expected = QStringLiteral("body 4\n"
+                                                "vary tbBodyMass\n"
+                                                "vary tbReactor 0 200\n"
+                                                "vary barrelGunCount 1 3\n"
+                                                "require bodyMaxVelocity >= 10,5\n"
+                                                "require enerTotal = 0\n"
+                                                "minimise massTotal\n");
+        QCOMPARE(f.questionText(), expected);
+        QCOMPARE(f.window->question().goal->requirements[0].value, Real(10.5));
+
+        f.path = f.d.folder() + QStringLiteral("/q.goal");
+        f.window->findChild<QPushButton*>("saveConditions")->click();
+        QCOMPARE(fileText(f.path), expected);
+        f.window->resetQuestion();
+        QVERIFY(f.questionText() != expected);
+        f.window->findChild<QPushButton*>("openConditions")->click();
+        QCOMPARE(f.asked, (QList{GoalWindow::FileKind::SaveConditions,
+                                 GoalWindow::FileKind::OpenConditions}));
+        QCOMPARE(f.questionText(), expected);
+
+        // A front reads back as a front.
+        f.second(true, QStringLiteral("bodyMaxVelocity"));
+        const QString front = f.questionText();
+        QVERIFY(front.endsWith(u"pareto min massTotal max bodyMaxVelocity\n"));
+        QVERIFY(f.window->saveConditions(f.path));
+        f.window->resetQuestion();
+        QVERIFY(f.window->openConditions(f.path));
+        QCOMPARE(f.questionText(), front);
+        QVERIFY(f.errors.isEmpty());
+    }
+
+    // What can't be asked is said, a goal file's error with its line, and nothing changes.
+    void questionErrors() {
+        Fixture f;
+        f.path = f.d.folder() + QStringLiteral("/bad.goal");
+        writeText(f.path, QStringLiteral("vary tbReactor\nvary nope\nminimise massTotal\n"));
+        QVERIFY(!f.window->openConditions(f.path));
+        QCOMPARE(f.errors,
+                 QStringList{QStringLiteral("bad.goal: строка 2: unknown slider 'nope'")});
+        writeText(f.path, QStringLiteral("vary tbReactor\n"));
+        QVERIFY(!f.window->openConditions(f.path));
+        QVERIFY(f.errors.last().startsWith(u"bad.goal: строка 1: no minimise"));
+        QVERIFY(!f.window->openConditions(f.d.folder() + QStringLiteral("/missing.goal")));
+        QCOMPARE(f.errors.size(), 3);
+        // Nothing of the bad files reached the widgets.
+        QVERIFY(f.window->question().goal->varies.empty());
+
+        f.require(QStringLiteral("enerTotal"), 0, QStringLiteral("1.5x"));
+        QVERIFY(!f.window->find());
+        QCOMPARE(f.errors.last(), QStringLiteral("Условие 1: «1.5x» — не число."));
+        f.window->resetQuestion();
+        f.vary("tbReactor", 50, 10);
+        QVERIFY(!f.window->find());
+        QVERIFY(f.errors.last().contains(u"начало диапазона больше конца"));
+        f.window->resetQuestion();
+        f.second(false, QStringLiteral("massTotal"));
+        QVERIFY(!f.window->find());
+        QCOMPARE(f.errors.size(), 6);
+        QVERIFY(!f.window->running());
+    }
+
+    // The dialog's answer is searchGoal's; the table puts the found design beside the
+    // current one; applied, the designer shows what the driver's replay of the answer
+    // shows, as one step that undo takes back, and the file in use stays.
+    void findAndApply() {
+        Fixture f;
+        f.d.slide(*f.form.findSlider("tbBodyMass"), 300);
+        f.document.markSaved(f.d.folder() + QStringLiteral("/mine.ud"));
+        f.onlyBody(4);
+        f.vary("tbReactor", 0, 60);
+        f.vary("tbAkk", 0, 20);
+        f.require(QStringLiteral("enerTotal"), 0, QStringLiteral("0"));
+        f.objective(false, QStringLiteral("massTotal"));
+        QVERIFY(f.run());
+        QCOMPARE(f.window->outcome(), GoalWindow::Outcome::Found);
+        const SearchResult direct = f.direct();
+        QCOMPARE(f.window->result().found.size(), std::size_t{1});
+        QCOMPARE(f.window->result().found[0].key, direct.found[0].key);
+        QCOMPARE(f.window->result().found[0].values, direct.found[0].values);
+        QVERIFY(f.window->statusText().contains(u"доказано"));
+
+        const QString before = characteristicsText(f.form);
+        const int steps = f.document.history().count();
+        QCOMPARE(f.window->shownCandidate(), 0);
+        bool anyDiffers = false;
+        for (const ComparedCharacteristic& row : f.window->rows()) {
+            anyDiffers = anyDiffers || row.differs;
+            QVERIFY(row.a != noValue || row.b != noValue);
+        }
+        QVERIFY(anyDiffers);
+        QCOMPARE(f.window->findChild<QTableWidget*>("result")->rowCount(),
+                 static_cast<int>(f.window->rows().size()));
+
+        f.window->findChild<QPushButton*>("apply")->click();
+        QCOMPARE(characteristicsText(f.form), f.driverReplay(0));
+        QCOMPARE(f.document.history().count(), steps + 1);
+        QCOMPARE(f.document.history().undoText(), QStringLiteral("подбор"));
+        QVERIFY(f.document.isModified());
+        QCOMPARE(f.document.path(), f.d.folder() + QStringLiteral("/mine.ud"));
+        // Now the current design is the found one.
+        for (const ComparedCharacteristic& row : f.window->rows())
+            QVERIFY(!row.differs);
+        f.document.history().undo();
+        QCOMPARE(characteristicsText(f.form), before);
+
+        // Saved as a design file, it opens as the found design.
+        f.path = f.d.folder() + QStringLiteral("/found.ud");
+        f.window->findChild<QPushButton*>("saveFound")->click();
+        QCOMPARE(f.asked.last(), GoalWindow::FileKind::SaveDesign);
+        const QString saved = fileText(f.path);
+        QVERIFY(!checkDesign(saved));
+        Designer other;
+        TFormDesigner& replay = other.start(u',');
+        runDesign(replay, saved);
+        QCOMPARE(characteristicsText(replay), f.driverReplay(0));
+        QVERIFY(f.errors.isEmpty());
+    }
+
+    // Applying lets the window's unsaved coefficients go, as opening a design does: only
+    // when the user says so.
+    void applyAsksForChangedCoefficients() {
+        Fixture f;
+        f.vary("tbReactor", 0, 10);
+        f.objective(true, QStringLiteral("enerTotal"));
+        QVERIFY(f.run());
+        int asked = 0;
+        bool answer = false;
+        f.window->setConfirmDiscard([&](QWidget*) {
+            ++asked;
+            return answer;
+        });
+        f.d.edit(*f.form.findTextField("koeffZPEnergy"), "0,5");
+        const int steps = f.document.history().count();
+        QVERIFY(!f.window->apply(0));
+        QCOMPARE(f.document.history().count(), steps);
+        answer = true;
+        QVERIFY(f.window->apply(0));
+        QCOMPARE(asked, 2);
+        QCOMPARE(characteristicsText(f.form), f.driverReplay(0));
+        QVERIFY(!f.document.coefficientsChanged());
+    }
+
+    // No candidate: the first requirement none meets and the closest value are said.
+    void noCandidate() {
+        Fixture f;
+        f.onlyBody(4);
+        f.vary("tbReactor", 0, 30);
+        f.require(QStringLiteral("enerTotal"), 0, QStringLiteral("0"));
+        f.require(QStringLiteral("bodyMaxVelocity"), 0, QStringLiteral("1000"));
+        f.objective(false, QStringLiteral("massTotal"));
+        QVERIFY(f.run());
+        QCOMPARE(f.window->outcome(), GoalWindow::Outcome::NoCandidate);
+        const QString status = f.window->findChild<QLabel*>("status")->text();
+        QVERIFY2(status.contains(u"«bodyMaxVelocity >= 1000» вместе с условиями перед ним") &&
+                     status.contains(u"ближайшее значение: "),
+                 qPrintable(status));
+        QVERIFY(!f.window->findChild<QPushButton*>("apply")->isEnabled());
+    }
+
+    // A search of a large space runs on other threads: the window's event loop turns and
+    // its progress moves while it runs, and the cancel stops it, the dialog saying so. (The
+    // workers stop after their chunks: the space has many small ones.)
+    void cancelLargeSpace() {
+        Fixture f;
+        for (int body = 0; body < 7; ++body)
+            f.window->findChild<QListWidget*>("bodies")->item(body)->setCheckState(Qt::Checked);
+        f.vary("tbBodyMass");
+        f.vary("tbSpeedCargo");
+        f.objective(true, QStringLiteral("bodyMaxVelocity"));
+        f.second(false, QStringLiteral("massTotal"));
+        int ticks = 0;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+        timer.start(10);
+        QVERIFY(f.window->find());
+        QVERIFY(f.window->running());
+        QVERIFY(!f.window->find()); // one search at a time
+        QVERIFY(QTest::qWaitFor([&] { return ticks >= 10; }, 5000));
+        QVERIFY(f.window->running());
+        auto* progress = f.window->findChild<QProgressBar*>("progress");
+        QTRY_VERIFY(progress->maximum() > 1);
+        f.window->findChild<QPushButton*>("cancel")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!f.window->running(), 30000);
+        QCOMPARE(f.window->outcome(), GoalWindow::Outcome::Cancelled);
+        QVERIFY(!f.window->result().proven);
+        QVERIFY(f.window->result().chunksDone < f.window->result().chunksTotal);
+        QVERIFY(f.window->findChild<QLabel*>("status")->text().startsWith(u"Подбор отменён"));
+        QVERIFY(f.window->findChild<QPushButton*>("find")->isEnabled());
+    }
+
+    // Destroying the dialog while a search runs stops the search; the answer posted
+    // meanwhile goes nowhere.
+    void destroyedWhileRunning() {
+        Fixture f;
+        f.vary("tbBodyMass");
+        f.vary("tbSpeedCargo");
+        f.objective(true, QStringLiteral("bodyMaxVelocity"));
+        f.second(false, QStringLiteral("massTotal"));
+        QVERIFY(f.window->find());
+        QTest::qWait(20);
+        f.window.reset();
+        QTest::qWait(20);
+    }
+
+    // A front: one point per found design; the pointer on a point shows its design beside
+    // the current one, a click applies it.
+    void paretoFront() {
+        Fixture f;
+        f.onlyBody(4);
+        f.vary("tbReactor", 0, 40);
+        f.vary("tbAkk", 0, 10);
+        f.objective(false, QStringLiteral("massTotal"));
+        f.second(true, QStringLiteral("enerTotal"));
+        QVERIFY(f.run());
+        QCOMPARE(f.window->outcome(), GoalWindow::Outcome::Found);
+        const std::vector<Candidate>& found = f.window->result().found;
+        QVERIFY(found.size() >= 2);
+        const SearchResult direct = f.direct();
+        QCOMPARE(found.size(), direct.found.size());
+        QScatterSeries* series = f.window->frontSeries();
+        QVERIFY(series);
+        QCOMPARE(static_cast<std::size_t>(series->count()), found.size());
+
+        const int last = series->count() - 1;
+        emit series->hovered(series->at(last), true);
+        QCOMPARE(f.window->shownCandidate(), last);
+        const QString mass =
+            realText(found[static_cast<std::size_t>(last)].values[0], f.form.decimalSeparator());
+        bool shown = false;
+        for (const ComparedCharacteristic& row : f.window->rows())
+            shown = shown || (row.name.startsWith(u"Всего") && row.b == mass);
+        QVERIFY(shown);
+
+        const int steps = f.document.history().count();
+        emit series->clicked(series->at(1));
+        QCOMPARE(f.document.history().count(), steps + 1);
+        QCOMPARE(characteristicsText(f.form), f.driverReplay(1));
+        QCOMPARE(f.window->shownCandidate(), 1);
+    }
+};
+
+QTEST_MAIN(GoalWindowTest)
+#include "goal_window_test.moc"
