@@ -2,7 +2,7 @@
 // with 200 t of payload and no deficit, over every hull and split position and the
 // reactor's 0 to 200) and the front of top speed against payload capacity over hull and
 // split, on one and on two workers. The counters give the runs of the handlers against
-// the candidates of the space.
+// the candidates of the space; the CPU time is the whole process's, workers included.
 #include "goal/search.h"
 
 #include <QTemporaryDir>
@@ -38,12 +38,22 @@ void search(benchmark::State& state, const char* text) {
 void Example(benchmark::State& state) {
     search(state, example);
 }
-BENCHMARK(Example)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Example)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 void SpeedPayloadFront(benchmark::State& state) {
     search(state, front);
 }
-BENCHMARK(SpeedPayloadFront)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(SpeedPayloadFront)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 } // namespace
 } // namespace designer
