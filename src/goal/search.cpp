@@ -724,9 +724,13 @@ namespace {
 // wave, and the chunks of its own wave that follow it are searched without a bound, which
 // in the guide's example (the lightest unit, found in its twelfth chunk) costs as much
 // again as the whole search. Once a bound is there each wave is twice the one before it, so
-// that the workers stay busy. The waves are the same under any number of workers, and so
-// are the bound each chunk gets and the runs of the handlers.
+// that the workers stay busy, up to largestWave. A front has no bound to pass on and runs in
+// waves of largestWave. Between two waves the pool runs the batches that other work (the
+// window's army) submitted meanwhile, so a long search holds them back by one wave at most.
+// The waves are the same under any number of workers, and so are the bound each chunk gets
+// and the runs of the handlers.
 constexpr std::size_t firstWave = 2;
+constexpr std::size_t largestWave = 16;
 
 } // namespace
 
@@ -766,11 +770,9 @@ SearchResult searchGoal(const GoalSpace& space, WorkerPool& pool, Deadline deadl
     std::size_t done = 0;
     bool stopped = false;
     std::size_t from = 0;
-    std::size_t wave = firstWave;
+    std::size_t wave = space.goal.pareto() ? largestWave : firstWave;
     while (from < chunks.size() && !stopped && Clock::now() <= deadline) {
-        // A front has no bound to pass on: all its chunks are one wave.
-        const std::size_t count =
-            space.goal.pareto() ? chunks.size() - from : std::min(wave, chunks.size() - from);
+        const std::size_t count = std::min(wave, chunks.size() - from);
         std::optional<Candidate> bound;
         if (!space.goal.pareto() && !combined.found.empty())
             bound = combined.found[0];
@@ -804,7 +806,7 @@ SearchResult searchGoal(const GoalSpace& space, WorkerPool& pool, Deadline deadl
         }
         from += count;
         if (!combined.found.empty())
-            wave *= 2;
+            wave = std::min(2 * wave, largestWave);
     }
 
     result.found = std::move(combined.found);

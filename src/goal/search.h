@@ -148,13 +148,13 @@ struct SearchControl {
 
 // The whole search on a pool of `threads` workers (at least one) made for it: each chunk is
 // a task searched on its worker's scratch designer, at the x87 unit's full precision. Chunks
-// run in waves: the best of the waves that ended bounds the next (a front runs in one). The
-// answer is the same under any number of workers.
+// run in waves, one batch of the pool each: the best of the waves that ended bounds the
+// next. The answer, and the runs of the handlers, are the same under any number of workers.
 SearchResult searchGoal(const GoalSpace& space, int threads, Deadline deadline,
                         SearchControl* control = nullptr);
-// The same on a pool the caller owns (a window's, shared with its other work, whose batches
-// run first when they were submitted first). It waits for the search's end: call it off a
-// window's thread.
+// The same on a pool the caller owns (a window's, shared with its other work: a batch
+// submitted while a wave runs is taken before the next wave). It waits for the search's
+// end: call it off a window's thread.
 SearchResult searchGoal(const GoalSpace& space, WorkerPool& pool, Deadline deadline,
                         SearchControl* control = nullptr);
 
