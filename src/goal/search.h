@@ -154,7 +154,8 @@ SearchResult searchGoal(const GoalSpace& space, int threads, Deadline deadline,
                         SearchControl* control = nullptr);
 // The same on a pool the caller owns (a window's, shared with its other work: a batch
 // submitted while a wave runs is taken before the next wave). It waits for the search's
-// end: call it off a window's thread.
+// end: call it off a window's thread, and never from a task of the same pool, whose worker
+// would wait for itself.
 SearchResult searchGoal(const GoalSpace& space, WorkerPool& pool, Deadline deadline,
                         SearchControl* control = nullptr);
 
