@@ -23,7 +23,7 @@ ALLOWED = {
     "script": {"numbers", "fields", "settings", "designer", "platform"},
     "charts": {"numbers", "fields", "settings", "designer"},
     "workers": {"numbers", "fields", "settings", "designer", "platform", "script"},
-    "goal": {"numbers", "fields", "settings", "designer", "platform", "script"},
+    "goal": {"numbers", "fields", "settings", "designer", "platform", "script", "workers"},
     "driver": {"numbers", "fields", "settings", "designer", "platform", "script", "workers",
                "goal"},
     "document": {"numbers", "fields", "settings", "designer", "platform", "script"},

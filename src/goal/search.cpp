@@ -2,15 +2,13 @@
 
 #include "designer/scratch.h"
 #include "goal/properties.h"
-#include "numbers/precision.h"
 #include "script/design.h"
+#include "workers/workerpool.h"
 
 #include <QFile>
 #include <algorithm>
 #include <atomic>
 #include <climits>
-#include <mutex>
-#include <thread>
 
 namespace designer {
 
@@ -27,8 +25,8 @@ struct Started {
     TFormDesigner form;
 };
 
-// The deadline ended the search of a chunk.
-struct OutOfTime {};
+// The deadline or a cancel ended the search of a chunk.
+struct Interrupted {};
 // A probe of a property found a state it does not describe (an error, a text that is no
 // number): the level is searched position by position instead.
 struct Fallback {};
@@ -136,8 +134,13 @@ void combine(const Goal& goal, ChunkResult& into, ChunkResult&& part) {
 
 class GoalWorker::Impl {
 public:
-    explicit Impl(const GoalSpace& s)
-        : space(s), goal(s.goal), form(silent, silent, s.separator), startup(s.startup) {
+    // Works on the given scratch designer, or on one of its own when none is given.
+    Impl(const GoalSpace& s, ScratchDesigner* given)
+        : space(s), goal(s.goal),
+          owned(given ? nullptr : std::make_unique<ScratchDesigner>(s.separator)),
+          silent(given ? given->reporter() : owned->reporter()),
+          form(given ? given->form() : owned->form()), startup(s.startup) {
+        form.setDecimalSeparator(s.separator);
         // Texts of its own: workers on other threads share no counted text, whose counts
         // every restore would otherwise move on both processors' caches.
         for (QString& text : startup.texts)
@@ -170,8 +173,9 @@ public:
 
     const GoalSpace& space;
     const Goal& goal;
-    SilentReporter silent;
-    TFormDesigner form;
+    std::unique_ptr<ScratchDesigner> owned;
+    SilentReporter& silent;
+    TFormDesigner& form;
     TFormDesigner::Snapshot startup; // the space's, with texts of this worker's own
     std::vector<TextField*> requirementFields;
     std::vector<TextField*> objectiveFields;
@@ -188,6 +192,7 @@ public:
     ChunkResult result;
     std::optional<Candidate> bound;
     Deadline deadline;
+    const std::atomic<bool>* cancel = nullptr;
     Chunk chunk;
 
     bool isStartup(int c) const {
@@ -245,8 +250,11 @@ public:
     }
 
     void tick() {
-        if ((++result.evaluated & 255) == 0 && std::chrono::steady_clock::now() > deadline)
-            throw OutOfTime{};
+        if ((++result.evaluated & 255) != 0)
+            return;
+        if (std::chrono::steady_clock::now() > deadline ||
+            (cancel && cancel->load(std::memory_order_relaxed)))
+            throw Interrupted{};
     }
 
     // Moves the level's control to the position from the state, with the fixed lines after
@@ -613,10 +621,12 @@ public:
         }
     }
 
-    ChunkResult run(const Chunk& part, const std::optional<Candidate>& best, Deadline until) {
+    ChunkResult run(const Chunk& part, const std::optional<Candidate>& best, Deadline until,
+                    const std::atomic<bool>* stop) {
         result = {};
         bound = best;
         deadline = until;
+        cancel = stop;
         chunk = part;
         key.assign(1 + goal.varies.size(), 0);
         keySet.assign(key.size(), false);
@@ -631,14 +641,16 @@ public:
             tick();
             if (silent.errors.isEmpty())
                 node(0);
-        } catch (const OutOfTime&) {
+        } catch (const Interrupted&) {
             result.complete = false;
         }
         return std::move(result);
     }
 };
 
-GoalWorker::GoalWorker(const GoalSpace& space) : impl_(std::make_unique<Impl>(space)) {}
+GoalWorker::GoalWorker(const GoalSpace& space) : impl_(std::make_unique<Impl>(space, nullptr)) {}
+GoalWorker::GoalWorker(const GoalSpace& space, ScratchDesigner& scratch)
+    : impl_(std::make_unique<Impl>(space, &scratch)) {}
 GoalWorker::~GoalWorker() = default;
 
 TFormDesigner& GoalWorker::form() {
@@ -664,8 +676,8 @@ std::vector<Chunk> GoalWorker::chunks(int perChunk) {
 }
 
 ChunkResult GoalWorker::search(const Chunk& chunk, const std::optional<Candidate>& bound,
-                               Deadline deadline) {
-    return impl_->run(chunk, bound, deadline);
+                               Deadline deadline, const std::atomic<bool>* cancel) {
+    return impl_->run(chunk, bound, deadline, cancel);
 }
 
 TFormDesigner::Snapshot GoalWorker::replay(const std::vector<qlonglong>& key) {
@@ -706,71 +718,97 @@ double GoalWorker::spaceSize() {
 
 // ---- The whole search ------------------------------------------------------------------
 
+namespace {
+
+// The chunks of a wave while no candidate is found: the first one found bounds the next
+// wave, and the chunks of its own wave that follow it are searched without a bound, which
+// in the guide's example (the lightest unit, found in its twelfth chunk) costs as much
+// again as the whole search. Once a bound is there each wave is twice the one before it, so
+// that the workers stay busy, up to largestWave. A front has no bound to pass on and runs in
+// waves of largestWave. Between two waves the pool runs the batches that other work (the
+// window's army) submitted meanwhile, so a long search holds them back by one wave at most.
+// The waves are the same under any number of workers, and so are the bound each chunk gets
+// and the runs of the handlers.
+constexpr std::size_t firstWave = 2;
+constexpr std::size_t largestWave = 16;
+
+} // namespace
+
 SearchResult searchGoal(const GoalSpace& space, int threads, Deadline deadline,
                         SearchControl* control) {
-    const ExtendedPrecision precision;
-    std::vector<Chunk> chunks;
-    {
-        GoalWorker planner(space);
-        chunks = planner.chunks();
+    WorkerPool pool(static_cast<unsigned>(std::max(threads, 1)));
+    return searchGoal(space, pool, deadline, control);
+}
+
+SearchResult searchGoal(const GoalSpace& space, WorkerPool& pool, Deadline deadline,
+                        SearchControl* control) {
+    using Clock = std::chrono::steady_clock;
+    const auto start =
+        std::make_shared<const DesignerState>(DesignerState{space.startup, space.separator});
+    const std::atomic<bool>* cancel = control ? &control->cancel : nullptr;
+    SearchResult result;
+    if (control)
+        control->chunksDone = 0;
+    // The chunks come from the handlers too (the first varied control's range under each
+    // body type), so a worker plans them.
+    const auto planned = pool.submit<std::vector<Chunk>>(
+                                 start, 1,
+                                 [&space](ScratchDesigner& scratch, std::size_t) {
+                                     return GoalWorker(space, scratch).chunks();
+                                 },
+                                 {}, nullptr, cancel)
+                             .wait();
+    if (!planned) {
+        result.proven = false;
+        return result;
     }
+    const std::vector<Chunk>& chunks = planned->front();
     if (control)
         control->chunksTotal = chunks.size();
-    std::mutex mutex;
+
     ChunkResult combined;
     std::size_t done = 0;
-    std::atomic<std::size_t> next{0};
-    std::atomic<bool> stopped{false};
-    std::exception_ptr failure;
-    const auto work = [&] {
-        try {
-            // A thread starts with its maker's control word.
-            const ExtendedPrecision workerPrecision;
-            GoalWorker worker(space);
-            for (;;) {
-                const std::size_t i = next++;
-                if (i >= chunks.size() || stopped)
-                    return;
-                if (control && control->cancel) {
-                    stopped = true;
-                    return;
-                }
-                if (std::chrono::steady_clock::now() > deadline) {
-                    stopped = true;
-                    return;
-                }
-                std::optional<Candidate> bound;
-                {
-                    const std::lock_guard lock(mutex);
-                    if (!space.goal.pareto() && !combined.found.empty())
-                        bound = combined.found[0];
-                }
-                ChunkResult part = worker.search(chunks[i], bound, deadline);
-                const std::lock_guard lock(mutex);
-                if (!part.complete)
-                    stopped = true;
-                else
-                    ++done;
-                if (control)
-                    control->chunksDone = done;
-                combine(space.goal, combined, std::move(part));
-            }
-        } catch (...) {
-            const std::lock_guard lock(mutex);
-            failure = std::current_exception();
-            stopped = true;
+    bool stopped = false;
+    std::size_t from = 0;
+    std::size_t wave = space.goal.pareto() ? largestWave : firstWave;
+    while (from < chunks.size() && !stopped && Clock::now() <= deadline) {
+        const std::size_t count = std::min(wave, chunks.size() - from);
+        std::optional<Candidate> bound;
+        if (!space.goal.pareto() && !combined.found.empty())
+            bound = combined.found[0];
+        const auto parts =
+            pool.submit<ChunkResult>(
+                    start, count,
+                    [&space, &chunks, from, bound, deadline, control,
+                     cancel](ScratchDesigner& scratch, std::size_t i) {
+                        ChunkResult part;
+                        if (Clock::now() > deadline) {
+                            part.complete = false;
+                            return part;
+                        }
+                        GoalWorker worker(space, scratch);
+                        part = worker.search(chunks[from + i], bound, deadline, cancel);
+                        if (control && part.complete)
+                            control->chunksDone.fetch_add(1, std::memory_order_relaxed);
+                        return part;
+                    },
+                    {}, nullptr, cancel)
+                .wait();
+        if (!parts) // cancelled: the wave is dropped
+            break;
+        // In the order of the chunks, whichever worker ended first.
+        for (const ChunkResult& part : *parts) {
+            if (part.complete)
+                ++done;
+            else
+                stopped = true;
+            combine(space.goal, combined, ChunkResult(part));
         }
-    };
-    std::vector<std::thread> pool;
-    for (int t = 1; t < std::max(threads, 1); ++t)
-        pool.emplace_back(work);
-    work();
-    for (std::thread& t : pool)
-        t.join();
-    if (failure)
-        std::rethrow_exception(failure);
+        from += count;
+        if (!combined.found.empty())
+            wave = std::min(2 * wave, largestWave);
+    }
 
-    SearchResult result;
     result.found = std::move(combined.found);
     if (space.goal.pareto())
         std::sort(result.found.begin(), result.found.end(),
@@ -783,6 +821,8 @@ SearchResult searchGoal(const GoalSpace& space, int threads, Deadline deadline,
     result.chunksDone = done;
     result.chunksTotal = chunks.size();
     result.proven = done == chunks.size();
+    if (control)
+        control->chunksDone = done;
     return result;
 }
 

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "designer/formdesigner.h"
+#include "designer/scratch.h"
 #include "goal/goal.h"
 
 #include <QString>
@@ -26,6 +27,8 @@
 #include <vector>
 
 namespace designer {
+
+class WorkerPool;
 
 // Where the search starts and what it may move: immutable, shared by every worker.
 struct GoalSpace {
@@ -81,11 +84,16 @@ struct ChunkResult {
 
 using Deadline = std::chrono::steady_clock::time_point;
 
-// A scratch designer of one worker: restored from the start-up snapshot, its errors counted
-// and never shown.
+// The search on one scratch designer, restored from the start-up snapshot, its errors
+// counted and never shown. It keeps the snapshots of the prefixes it walks; nothing of it is
+// shared with another thread.
 class GoalWorker {
 public:
+    // On a scratch designer of its own.
     explicit GoalWorker(const GoalSpace& space);
+    // On the given one (a pool worker's, for one task), which it restores from the start-up
+    // snapshot; it must outlive the GoalWorker.
+    GoalWorker(const GoalSpace& space, ScratchDesigner& scratch);
     ~GoalWorker();
     GoalWorker(const GoalWorker&) = delete;
     GoalWorker& operator=(const GoalWorker&) = delete;
@@ -94,9 +102,10 @@ public:
     std::vector<Chunk> chunks(int perChunk = 8);
 
     // Evaluates one chunk. bound is the best found elsewhere so far (none for a front): a
-    // part of the chunk that can't beat it is skipped.
-    ChunkResult search(const Chunk& chunk, const std::optional<Candidate>& bound,
-                       Deadline deadline);
+    // part of the chunk that can't beat it is skipped. The deadline, or cancel once set,
+    // ends it incomplete.
+    ChunkResult search(const Chunk& chunk, const std::optional<Candidate>& bound, Deadline deadline,
+                       const std::atomic<bool>* cancel = nullptr);
 
     // Replays the candidate from start-up, line by line as a design file runs, and returns
     // the state it leaves.
@@ -128,16 +137,26 @@ struct SearchResult {
 };
 
 // What the caller of a search sees while it runs on other threads, and its cancel: set
-// cancel and the workers stop after their chunks; the result is then not proven.
+// cancel and the batch of chunks in flight is dropped, its chunks stopping where they
+// stand; the result holds what the waves before it found and is not proven. chunksDone
+// counts the chunks searched to their end.
 struct SearchControl {
     std::atomic<bool> cancel{false};
     std::atomic<std::size_t> chunksDone{0};
     std::atomic<std::size_t> chunksTotal{0};
 };
 
-// The whole search on `threads` workers (std::thread, one scratch designer each), each
-// computing at the x87 unit's full precision.
+// The whole search on a pool of `threads` workers (at least one) made for it: each chunk is
+// a task searched on its worker's scratch designer, at the x87 unit's full precision. Chunks
+// run in waves, one batch of the pool each: the best of the waves that ended bounds the
+// next. The answer, and the runs of the handlers, are the same under any number of workers.
 SearchResult searchGoal(const GoalSpace& space, int threads, Deadline deadline,
+                        SearchControl* control = nullptr);
+// The same on a pool the caller owns (a window's, shared with its other work: a batch
+// submitted while a wave runs is taken before the next wave). It waits for the search's
+// end: call it off a window's thread, and never from a task of the same pool, whose worker
+// would wait for itself.
+SearchResult searchGoal(const GoalSpace& space, WorkerPool& pool, Deadline deadline,
                         SearchControl* control = nullptr);
 
 } // namespace designer

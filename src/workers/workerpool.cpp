@@ -10,6 +10,7 @@ namespace detail {
 
 bool Job::stale() const {
     return cancelled.load(std::memory_order_relaxed) ||
+           (stop && stop->load(std::memory_order_relaxed)) ||
            (lane && lane->load(std::memory_order_relaxed) != generation);
 }
 

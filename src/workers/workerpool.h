@@ -34,6 +34,8 @@ struct Job {
     std::function<void()> finished;
     std::shared_ptr<const std::atomic<std::uint64_t>> lane; // none: never superseded
     std::uint64_t generation = 0;
+    // The requester's own cancel, read between tasks; it outlives the batch's end.
+    const std::atomic<bool>* stop = nullptr;
 
     std::atomic<std::size_t> next{0}; // the next index to claim
     std::atomic<std::size_t> ended{0};
@@ -46,7 +48,8 @@ struct Job {
     Status status = Status::Running;
     std::exception_ptr error;
 
-    // Cancelled, or a newer batch of its lane was submitted.
+    // Cancelled (by the batch or the requester's flag), or a newer batch of its lane was
+    // submitted.
     bool stale() const;
     void end(std::size_t tasks);
     Status wait();
@@ -116,18 +119,21 @@ public:
     // 0 to count - 1, and returns its result. It must touch nothing shared but what it only
     // reads. done, when given, is called on a worker thread with the results in the order of
     // the tasks, unless the batch is dropped; a window posts them to its own thread
-    // (QMetaObject::invokeMethod). Returns at once.
+    // (QMetaObject::invokeMethod). stop, when given, is a cancel the requester sets from any
+    // thread (a search waiting for its batch can't call cancel): once it is set the batch is
+    // dropped as by cancel; it must outlive the batch's end. Returns at once.
     template <class Result>
     Batch<Result> submit(std::shared_ptr<const DesignerState> start, std::size_t count,
                          std::function<Result(ScratchDesigner&, std::size_t)> task,
                          std::function<void(typename Batch<Result>::Results)> done = {},
-                         Lane* lane = nullptr) {
+                         Lane* lane = nullptr, const std::atomic<bool>* stop = nullptr) {
         Batch<Result> batch;
         batch.results_ = std::make_shared<typename Batch<Result>::Storage>();
         batch.results_->cells.resize(count);
         auto job = std::make_shared<detail::Job>();
         job->start = std::move(start);
         job->count = count;
+        job->stop = stop;
         // The job keeps the storage alive while a worker writes to it.
         job->run = [storage = batch.results_, task = std::move(task)](ScratchDesigner& scratch,
                                                                       std::size_t index) {

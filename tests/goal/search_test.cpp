@@ -5,13 +5,16 @@
 #include "goal/search.h"
 
 #include "support/printing.h"
+#include "workers/workerpool.h"
 
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 #include <algorithm>
+#include <atomic>
 #include <set>
 #include <sstream>
+#include <thread>
 
 namespace designer {
 namespace {
@@ -134,6 +137,11 @@ std::string shown(const std::vector<Candidate>& list) {
 
 const Deadline never = std::chrono::steady_clock::now() + std::chrono::hours(24);
 
+// The guide's example: the lightest tracked unit that reaches 10 m/s with 200 t of payload.
+const char* const example = "body 4\nvary tbBodyMass\nvary tbSpeedCargo\nvary tbReactor 0 200\n"
+                            "require bodyMaxVelocity >= 10\nrequire bodyMaxCargo >= 200\n"
+                            "require enerTotal >= 0\nminimise massTotal\n";
+
 class GoalSearch : public ::testing::Test {
 protected:
     GoalSpace space(const char* text) {
@@ -196,8 +204,10 @@ TEST_F(GoalSearch, AgreesWithBruteForceOnReducedSpaces) {
         EXPECT_EQ(shown(sorted(one.found)), want);
         EXPECT_EQ(shown(sorted(two.found)), want);
         EXPECT_EQ(shown(sorted(plain.found)), want);
-        // Two workers give the same answer in the same order.
+        // Two workers give the same answer in the same order, and as the waves and so the
+        // bounds do not depend on the workers, the same runs of the handlers.
         EXPECT_EQ(shown(one.found), shown(two.found));
+        EXPECT_EQ(one.evaluated, two.evaluated);
     }
     // Hundreds of thousands of candidates in all.
     EXPECT_GT(all, 200000u);
@@ -248,14 +258,81 @@ TEST_F(GoalSearch, PrefixSnapshotsGiveTheStateOfTheWholeReplay) {
 }
 
 TEST_F(GoalSearch, TheExampleIsProvenWithFewRunsOfTheHandlers) {
-    const GoalSpace s = space("body 4\nvary tbBodyMass\nvary tbSpeedCargo\nvary tbReactor 0 200\n"
-                              "require bodyMaxVelocity >= 10\nrequire bodyMaxCargo >= 200\n"
-                              "require enerTotal >= 0\nminimise massTotal\n");
+    const GoalSpace s = space(example);
     const SearchResult r = searchGoal(s, 2, never);
     ASSERT_TRUE(r.proven);
     ASSERT_EQ(r.found.size(), 1u);
     EXPECT_EQ(r.found[0].values[0], 246);
     EXPECT_EQ(r.found[0].key, (std::vector<qlonglong>{4, 243, 412, 3}));
+}
+
+// A task of the pool gets a scratch designer that the task before left anywhere (another
+// body, a coefficient that is no number, the other separator): the search starts from the
+// space's start-up all the same.
+TEST_F(GoalSearch, AScratchDesignerLeftAnywhereSearchesAsAFreshOne) {
+    const GoalSpace s = space("body 2 4\nvary tbBodyMass 235 262\nvary tbSpeedCargo 380 460\n"
+                              "vary tbReactor 0 12\nrequire enerTotal >= 0\nminimise massTotal\n");
+    ScratchDesigner scratch(u',');
+    TFormDesigner& f = scratch.start(QString());
+    f.userSelectBody(6);
+    f.userSlide(f.tbReactor, 40);
+    f.userEdit(f.koeffGunPower, QStringLiteral("x"));
+    ASSERT_FALSE(scratch.reporter().errors.isEmpty());
+    GoalWorker fresh(s);
+    GoalWorker reused(s, scratch);
+    const std::vector<Chunk> chunks = fresh.chunks(5);
+    ASSERT_EQ(chunks.size(), reused.chunks(5).size());
+    std::size_t found = 0;
+    for (const Chunk& chunk : chunks) {
+        SCOPED_TRACE(chunk.from);
+        const ChunkResult a = fresh.search(chunk, std::nullopt, never);
+        const ChunkResult b = reused.search(chunk, std::nullopt, never);
+        EXPECT_EQ(shown(b.found), shown(a.found));
+        EXPECT_EQ(b.evaluated, a.evaluated);
+        found += a.found.size();
+    }
+    EXPECT_GT(found, 0u);
+}
+
+// A cancel drops the wave in flight and the search ends unproven; one set before the start
+// plans nothing. The pool takes the next search as if nothing had happened, and the progress
+// then counts every chunk.
+TEST_F(GoalSearch, ACancelEndsTheSearchAndThePoolRunsTheNext) {
+    WorkerPool pool(2);
+    {
+        SearchControl control;
+        control.cancel = true;
+        const SearchResult r = searchGoal(space(example), pool, never, &control);
+        EXPECT_FALSE(r.proven);
+        EXPECT_TRUE(r.found.empty());
+    }
+    {
+        // Seconds of work: every body type's front over the hull and the split.
+        const GoalSpace large = space("body 0 1 2 3 4 5 6\nvary tbBodyMass\nvary tbSpeedCargo\n"
+                                      "pareto max bodyMaxVelocity max bodyMaxCargo\n");
+        SearchControl control;
+        std::atomic<bool> ended{false};
+        std::thread user([&] {
+            while (control.chunksDone == 0 && !ended)
+                std::this_thread::yield();
+            control.cancel = true;
+        });
+        const SearchResult r = searchGoal(large, pool, never, &control);
+        ended = true;
+        user.join();
+        EXPECT_FALSE(r.proven);
+        EXPECT_GT(r.chunksTotal, 100u);
+        EXPECT_LT(r.chunksDone, r.chunksTotal);
+        EXPECT_EQ(control.chunksDone, r.chunksDone);
+    }
+    SearchControl control;
+    const SearchResult r = searchGoal(space(example), pool, never, &control);
+    const SearchResult alone = searchGoal(space(example), 1, never);
+    ASSERT_TRUE(r.proven);
+    EXPECT_EQ(shown(r.found), shown(alone.found));
+    EXPECT_EQ(r.evaluated, alone.evaluated);
+    EXPECT_EQ(control.chunksDone, r.chunksTotal);
+    EXPECT_EQ(control.chunksTotal, r.chunksTotal);
 }
 
 TEST_F(GoalSearch, ADeadlineInThePastEndsTheSearchUnproven) {

@@ -1,10 +1,11 @@
 // The worker pool: results in the order of the tasks whatever the number of workers, a
-// fresh restore before every task, batches dropped by cancel or by a newer one of their
-// lane, a task's exception at the waiter.
+// fresh restore before every task, batches dropped by cancel, by their requester's stop flag
+// or by a newer one of their lane, a task's exception at the waiter.
 #include "workers/workerpool.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <stdexcept>
@@ -90,6 +91,38 @@ TEST(WorkerPool, ANewerBatchOfTheLaneDropsTheOlderAndCancelDropsItsOwn) {
     ASSERT_NE(results, nullptr);
     EXPECT_EQ(*results, (std::vector<int>{0, 10, 20}));
     EXPECT_EQ(calledBack, 1);
+}
+
+// A requester that waits for its batch on another thread drops it through its own flag: the
+// task running ends, the ones not started are dropped, a batch without the flag runs on.
+TEST(WorkerPool, TheRequestersStopFlagDropsTheBatchAtItsNextTask) {
+    WorkerPool pool(1);
+    Gate gate;
+    std::atomic<bool> stop{false};
+    std::atomic<int> ran{0};
+    Batch<int> stopped = pool.submit<int>(
+        builtInStart(), 5,
+        [&](ScratchDesigner&, std::size_t index) {
+            if (index == 0)
+                gate.pass();
+            ++ran;
+            return 1;
+        },
+        {}, nullptr, &stop);
+    Batch<int> other =
+        pool.submit<int>(builtInStart(), 2, [](ScratchDesigner&, std::size_t) { return 2; });
+    gate.waitEntered();
+    stop = true;
+    gate.open();
+    EXPECT_EQ(stopped.wait(), nullptr);
+    EXPECT_EQ(ran, 1);
+    ASSERT_NE(other.wait(), nullptr);
+    const std::atomic<bool> alreadySet{true};
+    EXPECT_EQ(pool.submit<int>(
+                      builtInStart(), 3, [](ScratchDesigner&, std::size_t) { return 1; }, {},
+                      nullptr, &alreadySet)
+                  .wait(),
+              nullptr);
 }
 
 TEST(WorkerPool, ATasksExceptionReachesTheWaiterAndAnEmptyBatchEndsAtOnce) {
