@@ -17,67 +17,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The requirement that no candidate meets together with those before it, and the value
-// that came closest to it.
-struct Blocking {
-    std::size_t requirement = 0;
-    std::optional<Real> closest;
-    bool proven = true;
-};
-
-SearchResult searchWith(const GoalSpace& base, Goal goal, int threads, Deadline deadline) {
-    GoalSpace space = base;
-    space.goal = std::move(goal);
-    return searchGoal(space, threads, deadline);
-}
-
-// Finds, requirement by requirement in the goal's order, the first that no candidate
-// meets together with the ones before it: the best its field reaches under them is the
-// closest value. For "=", the closest from below and from above.
-Blocking blocking(const GoalSpace& space, int threads, Deadline deadline) {
-    const Goal& goal = space.goal;
-    Blocking found;
-    for (std::size_t i = 0; i < goal.requirements.size(); ++i) {
-        const Requirement& r = goal.requirements[i];
-        Goal sub;
-        sub.bodies = goal.bodies;
-        sub.varies = goal.varies;
-        sub.requirements.assign(goal.requirements.begin(), goal.requirements.begin() + i);
-        std::vector<std::pair<bool, std::optional<Requirement::Op>>> searches;
-        if (r.op == Requirement::Op::Equal)
-            searches = {{true, Requirement::Op::AtMost}, {false, Requirement::Op::AtLeast}};
-        else
-            searches = {{r.op == Requirement::Op::AtLeast, std::nullopt}};
-        std::optional<Real> closest;
-        bool met = false;
-        for (const auto& [maximise, side] : searches) {
-            Goal g = sub;
-            g.objectives = {{r.field, maximise}};
-            if (side) {
-                Requirement bound = r;
-                bound.op = *side;
-                g.requirements.push_back(bound);
-            }
-            const SearchResult result = searchWith(space, g, threads, deadline);
-            found.proven = found.proven && result.proven;
-            if (result.found.empty())
-                continue;
-            const Real v = result.found[0].values[0];
-            if (r.met(v))
-                met = true;
-            if (!closest || std::fabs(v - r.value) < std::fabs(*closest - r.value))
-                closest = v;
-        }
-        if (!met) {
-            found.requirement = i;
-            found.closest = closest;
-            return found;
-        }
-    }
-    found.requirement = goal.requirements.size();
-    return found;
-}
-
 QString objectiveText(const Objective& o) {
     return (o.maximise ? QStringLiteral("maximise ") : QStringLiteral("minimise ")) + o.field;
 }
@@ -174,7 +113,7 @@ int runGoal(const GoalCommand& command, std::ostream& out, std::ostream& err) {
                 << covered.toStdString() << '\n';
             return 4;
         }
-        const Blocking b = blocking(space, threads, deadline);
+        const BlockingRequirement b = findBlockingRequirement(space, threads, deadline);
         if (b.requirement < goal.requirements.size()) {
             const Requirement& r = goal.requirements[b.requirement];
             err << goalWhere << "line " << r.line << ": no candidate meets "

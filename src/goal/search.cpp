@@ -826,4 +826,49 @@ SearchResult searchGoal(const GoalSpace& space, WorkerPool& pool, Deadline deadl
     return result;
 }
 
+BlockingRequirement findBlockingRequirement(const GoalSpace& base, int threads, Deadline deadline,
+                                            SearchControl* control) {
+    const Goal& goal = base.goal;
+    BlockingRequirement found;
+    for (std::size_t i = 0; i < goal.requirements.size(); ++i) {
+        const Requirement& r = goal.requirements[i];
+        std::vector<std::pair<bool, std::optional<Requirement::Op>>> searches;
+        if (r.op == Requirement::Op::Equal)
+            searches = {{true, Requirement::Op::AtMost}, {false, Requirement::Op::AtLeast}};
+        else
+            searches = {{r.op == Requirement::Op::AtLeast, std::nullopt}};
+        std::optional<Real> closest;
+        bool met = false;
+        for (const auto& [maximise, side] : searches) {
+            GoalSpace space = base;
+            space.goal.requirements.assign(goal.requirements.begin(),
+                                           goal.requirements.begin() + static_cast<long>(i));
+            space.goal.objectives = {{r.field, maximise}};
+            if (side) {
+                Requirement bound = r;
+                bound.op = *side;
+                space.goal.requirements.push_back(bound);
+            }
+            const SearchResult result = searchGoal(space, threads, deadline, control);
+            found.proven = found.proven && result.proven;
+            if (control && control->cancel)
+                return found;
+            if (result.found.empty())
+                continue;
+            const Real v = result.found[0].values[0];
+            if (r.met(v))
+                met = true;
+            if (!closest || std::fabs(v - r.value) < std::fabs(*closest - r.value))
+                closest = v;
+        }
+        if (!met) {
+            found.requirement = i;
+            found.closest = closest;
+            return found;
+        }
+    }
+    found.requirement = goal.requirements.size();
+    return found;
+}
+
 } // namespace designer

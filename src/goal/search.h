@@ -159,4 +159,16 @@ SearchResult searchGoal(const GoalSpace& space, int threads, Deadline deadline,
 SearchResult searchGoal(const GoalSpace& space, WorkerPool& pool, Deadline deadline,
                         SearchControl* control = nullptr);
 
+// Why a goal has no candidate: the first requirement, in the goal's order, that no
+// candidate meets together with the ones before it, and the value of its field that came
+// closest, the best that field reaches under the requirements before it (for "=", from
+// below and from above). requirement is the number of requirements when each can be met.
+struct BlockingRequirement {
+    std::size_t requirement = 0;
+    std::optional<Real> closest;
+    bool proven = true; // every search it ran covered its whole space
+};
+BlockingRequirement findBlockingRequirement(const GoalSpace& space, int threads, Deadline deadline,
+                                            SearchControl* control = nullptr);
+
 } // namespace designer

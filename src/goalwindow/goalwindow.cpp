@@ -77,54 +77,6 @@ struct GoalWindow::Finished {
     std::optional<Real> closest;
 };
 
-namespace {
-
-// The first requirement, in the goal's order, that no candidate meets together with the
-// ones before it, and the value of its field that came closest: the best that field
-// reaches under the requirements before it (for "=", from below and from above).
-void findBlocking(const GoalSpace& base, int threads, Deadline deadline, SearchControl& control,
-                  std::optional<std::size_t>& blocking, std::optional<Real>& closest) {
-    const Goal& goal = base.goal;
-    for (std::size_t i = 0; i < goal.requirements.size(); ++i) {
-        const Requirement& r = goal.requirements[i];
-        std::vector<std::pair<bool, std::optional<Requirement::Op>>> searches;
-        if (r.op == Requirement::Op::Equal)
-            searches = {{true, Requirement::Op::AtMost}, {false, Requirement::Op::AtLeast}};
-        else
-            searches = {{r.op == Requirement::Op::AtLeast, std::nullopt}};
-        std::optional<Real> best;
-        bool met = false;
-        for (const auto& [maximise, side] : searches) {
-            GoalSpace space = base;
-            space.goal.requirements.assign(goal.requirements.begin(),
-                                           goal.requirements.begin() + static_cast<long>(i));
-            space.goal.objectives = {{r.field, maximise}};
-            if (side) {
-                Requirement bound = r;
-                bound.op = *side;
-                space.goal.requirements.push_back(bound);
-            }
-            const SearchResult result = searchGoal(space, threads, deadline, &control);
-            if (control.cancel)
-                return;
-            if (result.found.empty())
-                continue;
-            const Real v = result.found[0].values[0];
-            if (r.met(v))
-                met = true;
-            if (!best || std::fabs(v - r.value) < std::fabs(*best - r.value))
-                best = v;
-        }
-        if (!met) {
-            blocking = i;
-            closest = best;
-            return;
-        }
-    }
-}
-
-} // namespace
-
 GoalWindow::GoalWindow(DesignDocument& document, qreal scale, QWidget* parent)
     : QWidget(parent), document_(document), scale_(scale) {
     setWindowFlag(Qt::Window);
@@ -621,8 +573,14 @@ bool GoalWindow::find() {
         const ExtendedPrecision precision;
         auto done = std::make_shared<Finished>();
         done->result = searchGoal(*space, threads, deadline, control.get());
-        if (done->result.found.empty() && done->result.proven && !control->cancel)
-            findBlocking(*space, threads, deadline, *control, done->blocking, done->closest);
+        if (done->result.found.empty() && done->result.proven && !control->cancel) {
+            const BlockingRequirement b =
+                findBlockingRequirement(*space, threads, deadline, control.get());
+            if (!control->cancel && b.requirement < space->goal.requirements.size()) {
+                done->blocking = b.requirement;
+                done->closest = b.closest;
+            }
+        }
         if (!control->cancel) {
             GoalWorker counter(*space);
             done->size = counter.spaceSize();

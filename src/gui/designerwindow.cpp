@@ -6,6 +6,7 @@
 #include "gui/layout.h"
 #include "gui/lines.h"
 #include "gui/messageboxes.h"
+#include "gui/modules.h"
 #include "gui/placement.h"
 #include "gui/windowframe.h"
 #include "platform/separator.h"
@@ -14,11 +15,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFileInfo>
 #include <QFontMetrics>
 #include <QIcon>
 #include <QLabel>
-#include <QLibrary>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QSignalBlocker>
@@ -183,29 +182,11 @@ DesignerWindow::~DesignerWindow() {
 
 namespace {
 
-// The charts window from its module: beside the program in the build, in the program's
-// library folder once installed. The module stays loaded until the program ends.
+// The charts window from its module (modules.h).
 QWidget* loadChartsWindow(QWidget& owner, TFormDesigner& core, qreal scale, QString& error) {
-    const QDir programFolder(QCoreApplication::applicationDirPath());
-    const QString candidates[] = {
-        programFolder.filePath(QStringLiteral(UD_CHARTS_MODULE)),
-        programFolder.filePath(QStringLiteral(UD_CHARTS_MODULE_DIR "/" UD_CHARTS_MODULE)),
-    };
-    for (const QString& path : candidates) {
-        if (!QFileInfo(path).isFile())
-            continue;
-        QLibrary module(path);
-        const auto create =
-            reinterpret_cast<chartsmodule::Create>(module.resolve(chartsmodule::entryName));
-        if (!create) {
-            error = module.errorString();
-            return nullptr;
-        }
-        return create(owner, core, scale);
-    }
-    error = QCoreApplication::translate("DesignFiles", "файл %1 не найден")
-                .arg(QStringLiteral(UD_CHARTS_MODULE));
-    return nullptr;
+    const auto create = reinterpret_cast<chartsmodule::Create>(
+        moduleEntry(UD_CHARTS_MODULE, chartsmodule::entryName, error));
+    return create ? create(owner, core, scale) : nullptr;
 }
 
 } // namespace

@@ -3,13 +3,12 @@
 #include "armywindow/armywindow.h"
 #include "comparewindow/comparewindow.h"
 #include "goalwindow/module.h"
+#include "gui/modules.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
-#include <QFileInfo>
-#include <QLibrary>
 #include <QStandardPaths>
 
 namespace designer {
@@ -51,30 +50,11 @@ void Workbench::showArmy(bool on) {
 
 namespace {
 
-// The goal dialog from its module, found where the charts module is: beside the program in
-// the build, in the program's library folder once installed. The module stays loaded until
-// the program ends.
+// The goal dialog from its module (modules.h).
 QWidget* loadGoalWindow(QWidget& owner, DesignDocument& document, qreal scale, QString& error) {
-    const QDir programFolder(QCoreApplication::applicationDirPath());
-    const QString candidates[] = {
-        programFolder.filePath(QStringLiteral(UD_GOAL_MODULE)),
-        programFolder.filePath(QStringLiteral(UD_CHARTS_MODULE_DIR "/" UD_GOAL_MODULE)),
-    };
-    for (const QString& path : candidates) {
-        if (!QFileInfo(path).isFile())
-            continue;
-        QLibrary module(path);
-        const auto create =
-            reinterpret_cast<goalmodule::Create>(module.resolve(goalmodule::entryName));
-        if (!create) {
-            error = module.errorString();
-            return nullptr;
-        }
-        return create(owner, document, scale);
-    }
-    error = QCoreApplication::translate("DesignFiles", "файл %1 не найден")
-                .arg(QStringLiteral(UD_GOAL_MODULE));
-    return nullptr;
+    const auto create = reinterpret_cast<goalmodule::Create>(
+        moduleEntry(UD_GOAL_MODULE, goalmodule::entryName, error));
+    return create ? create(owner, document, scale) : nullptr;
 }
 
 } // namespace
