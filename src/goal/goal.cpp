@@ -2,6 +2,7 @@
 
 #include "designer/formdesigner.h"
 #include "script/escape.h"
+#include "script/scriptdriver.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -81,17 +82,9 @@ const QStringList& dumpFields() {
 // A whole number in plain decimal that fits 32 bits, as slider positions and barrel
 // counts do; nullopt otherwise.
 std::optional<qlonglong> position(const QString& text) {
-    if (text.isEmpty())
-        return std::nullopt;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (!(c.isDigit() && c.unicode() < 128) && !(i == 0 && text.size() > 1 && c == u'-'))
-            return std::nullopt;
-    }
-    bool ok = false;
-    const qlonglong value = text.toLongLong(&ok);
-    if (!ok || value < std::numeric_limits<std::int32_t>::min() ||
-        value > std::numeric_limits<std::int32_t>::max())
+    const std::optional<qlonglong> value = wholeNumber(text);
+    if (!value || *value < std::numeric_limits<std::int32_t>::min() ||
+        *value > std::numeric_limits<std::int32_t>::max())
         return std::nullopt;
     return value;
 }

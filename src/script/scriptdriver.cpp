@@ -13,6 +13,21 @@
 
 namespace designer {
 
+std::optional<qlonglong> wholeNumber(const QString& text) {
+    if (text.isEmpty())
+        return std::nullopt;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (!(c.isDigit() && c.unicode() < 128) && !(i == 0 && text.size() > 1 && c == u'-'))
+            return std::nullopt;
+    }
+    bool ok = false;
+    const qlonglong value = text.toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return value;
+}
+
 ScriptDriver::ScriptDriver(const Options& options)
     : recorder_(std::make_unique<SilentReporter>()), options_(options), format_(options.format) {
     restart();
@@ -83,22 +98,6 @@ std::pair<QString, std::optional<QString>> splitWord(const QString& text) {
     if (space < 0)
         return {text, std::nullopt};
     return {text.left(space), text.mid(space + 1)};
-}
-
-// A whole number in plain decimal; nullopt for anything else.
-std::optional<qlonglong> wholeNumber(const QString& text) {
-    if (text.isEmpty())
-        return std::nullopt;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (!(c.isDigit() && c.unicode() < 128) && !(i == 0 && text.size() > 1 && c == u'-'))
-            return std::nullopt;
-    }
-    bool ok = false;
-    const qlonglong value = text.toLongLong(&ok);
-    if (!ok)
-        return std::nullopt;
-    return value;
 }
 
 // The most positions of one sweep and presses of one erase. A sweep is a table for a

@@ -22,6 +22,10 @@ struct ScriptError {
     QString reason;
 };
 
+// A whole number in plain decimal, as the script's counts, positions and body types are
+// written (ASCII digits, an optional leading "-"); nullopt for anything else.
+std::optional<qlonglong> wholeNumber(const QString& text);
+
 // The CSV column separator after a decimal separator: ";" after a decimal comma, so that
 // the numbers need no quotes, and "," otherwise.
 QChar csvColumnSeparator(QChar decimalSeparator);

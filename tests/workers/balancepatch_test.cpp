@@ -81,7 +81,8 @@ TEST(BalancePatch, ReportsTheValuesThatTheDumpsShowChanged) {
 
     const QString csv = balanceReportCsv(changes, u',');
     EXPECT_TRUE(csv.startsWith(QStringLiteral("file;characteristic;old;new;change %\r\n")));
-    EXPECT_TRUE(csv.contains(QStringLiteral("a.ud;enerReactor;2000;3000;50\r\n"))) << csv.toStdString();
+    EXPECT_TRUE(csv.contains(QStringLiteral("a.ud;enerReactor;2000;3000;50\r\n")))
+        << csv.toStdString();
     EXPECT_EQ(csv.count(QStringLiteral("\r\n")),
               1 + static_cast<qsizetype>(changes[0].values.size() + changes[1].values.size()));
     const QString text = balanceReportText(changes);
