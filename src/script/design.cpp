@@ -136,7 +136,8 @@ struct Step {
 // window, and returns the lines run.
 QStringList replay(const TFormDesigner& window, TFormDesigner& scratch,
                    const std::vector<Step>& order) {
-    ScriptDriver driver(scratch);
+    // Only the state the lines leave counts: a dump prints nothing.
+    ScriptDriver driver(scratch, ScriptDriver::Options::Format::Diff);
     std::ostringstream discarded;
     QStringList lines;
     const auto runAndKeep = [&](const QString& line) {
@@ -399,7 +400,8 @@ TFormDesigner::Snapshot startupUnder(const TFormDesigner& window) {
 
 QStringList replayDesign(ScratchDesigner& scratch, const QString& text) {
     TFormDesigner& form = scratch.form();
-    ScriptDriver driver(form);
+    // Only the state the lines leave counts: a dump prints nothing.
+    ScriptDriver driver(form, ScriptDriver::Options::Format::Diff);
     std::ostringstream discarded;
     // The position each slider's last slide line asked for.
     std::vector<std::optional<qlonglong>> asked(form.sliders().size());
@@ -431,7 +433,8 @@ QStringList replayDesign(ScratchDesigner& scratch, const QString& text) {
 }
 
 void runDesign(TFormDesigner& form, const QString& text) {
-    ScriptDriver driver(form);
+    // Only the state the lines leave counts: a dump prints nothing.
+    ScriptDriver driver(form, ScriptDriver::Options::Format::Diff);
     std::ostringstream discarded;
     for (const QString& line : scriptLines(text)) {
         driver.runLine(line, discarded);

@@ -39,8 +39,8 @@ public:
     struct Options {
         std::optional<QString> settingsPath; // world.ini in the current directory if unset
         std::optional<QChar> separator;      // the locale's if unset
-        // Diff runs two scripts and prints neither: the caller compares the states they
-        // leave (script/compare.h), and a dump prints nothing.
+        // Diff runs scripts and prints nothing, a dump neither: the caller looks at the
+        // states they leave (two designs compared, script/compare.h; a design replayed).
         enum class Format { Json, Csv, Design, Diff } format = Format::Json;
     };
 
