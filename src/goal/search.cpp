@@ -771,7 +771,10 @@ SearchResult searchGoal(const GoalSpace& space, WorkerPool& pool, Deadline deadl
     bool stopped = false;
     std::size_t from = 0;
     std::size_t wave = space.goal.pareto() ? largestWave : firstWave;
-    while (from < chunks.size() && !stopped && Clock::now() <= deadline) {
+    const std::uint64_t budget =
+        control ? control->runBudget : std::numeric_limits<std::uint64_t>::max();
+    while (from < chunks.size() && !stopped && Clock::now() <= deadline &&
+           combined.evaluated < budget) {
         const std::size_t count = std::min(wave, chunks.size() - from);
         std::optional<Candidate> bound;
         if (!space.goal.pareto() && !combined.found.empty())

@@ -22,6 +22,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -144,6 +145,11 @@ struct SearchControl {
     std::atomic<bool> cancel{false};
     std::atomic<std::size_t> chunksDone{0};
     std::atomic<std::size_t> chunksTotal{0};
+    // A budget of runs of the handlers instead of a clock: the search ends, as at its
+    // deadline, after the first wave at whose end the runs reach it. Waves are the same on
+    // any machine and under any number of workers, so a search that ends by its budget
+    // ends at the same place every time (what the tests of a time limit need).
+    std::uint64_t runBudget = std::numeric_limits<std::uint64_t>::max();
 };
 
 // The whole search on a pool of `threads` workers (at least one) made for it: each chunk is
