@@ -159,7 +159,8 @@ void GoalWindow::build() {
     auto* layout = new QVBoxLayout(this);
     // The question above, the search and its answer below, in a splitter the user moves;
     // the question scrolls, so that the dialog fits a small screen.
-    auto* parts = new QSplitter(Qt::Vertical);
+    parts_ = new QSplitter(Qt::Vertical);
+    QSplitter* parts = parts_;
     parts->setObjectName(QStringLiteral("parts"));
     parts->setChildrenCollapsible(false);
     layout->addWidget(parts, 1);
@@ -168,6 +169,8 @@ void GoalWindow::build() {
     scroll->setObjectName(QStringLiteral("questionScroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // A few rows of the controls show however small the dialog.
+    scroll->setMinimumHeight(qRound(140 * scale_));
     question_ = new QWidget;
     auto* questionLayout = new QVBoxLayout(question_);
     questionLayout->setContentsMargins(0, 0, 0, 0);
@@ -203,6 +206,8 @@ void GoalWindow::build() {
         }
     }
     connect(controls_, &QTableWidget::itemChanged, this, [this] { questionChanged(); });
+    // Some rows of each table show; below that, the question scrolls.
+    controls_->setMinimumHeight(qRound(180 * scale_));
     question->addWidget(controls_, 1, 0);
 
     bodies_ = new QListWidget;
@@ -238,7 +243,8 @@ void GoalWindow::build() {
     requirements_->setObjectName(QStringLiteral("requirements"));
     requirements_->verticalHeader()->hide();
     requirements_->horizontalHeader()->setSectionResizeMode(rcField, QHeaderView::Stretch);
-    questionLayout->addWidget(requirements_, 2);
+    requirements_->setMinimumHeight(qRound(90 * scale_));
+    questionLayout->addWidget(requirements_, 1);
     connect(addButton_, &QPushButton::clicked, this,
             [this] { addRequirementRow({}, Requirement::Op::AtLeast, QStringLiteral("0")); });
     connect(removeButton_, &QPushButton::clicked, this, [this] {
@@ -345,6 +351,7 @@ void GoalWindow::build() {
     table_->setObjectName(QStringLiteral("result"));
     table_->verticalHeader()->hide();
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     table_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     answer->addWidget(table_);
@@ -364,7 +371,7 @@ void GoalWindow::build() {
     frontView_ = new QChartView(chart);
     frontView_->setObjectName(QStringLiteral("frontChart"));
     frontView_->setRenderHint(QPainter::Antialiasing);
-    frontView_->setMinimumSize(qRound(240 * scale_), qRound(160 * scale_));
+    frontView_->setMinimumSize(qRound(240 * scale_), qRound(220 * scale_));
     frontView_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     frontView_->hide();
     answer->addWidget(frontView_);
@@ -428,6 +435,7 @@ void GoalWindow::fitToScreen() {
     QSize size(qRound(900 * scale_), qRound(860 * scale_));
     if (!screen) {
         resize(size);
+        parts_->setSizes({size.height() / 2, size.height() - size.height() / 2});
         return;
     }
     const QRect area = screen->availableGeometry();
@@ -437,6 +445,9 @@ void GoalWindow::fitToScreen() {
     size = size.boundedTo(QSize(area.width() - 2 * frame, area.height() - 2 * frame - title));
     size = size.expandedTo(minimumSizeHint());
     resize(size);
+    // The question and the answer share the height at first, room for the front's chart; the
+    // question scrolls.
+    parts_->setSizes({size.height() / 2, size.height() - size.height() / 2});
     // A window's position is that of its frame.
     const QSize outer = size + QSize(2 * frame, title + 2 * frame);
     move(area.left() + std::max(0, (area.width() - outer.width()) / 2),
@@ -927,6 +938,11 @@ void GoalWindow::showAnswer() {
     // The axes carry the captions alone, which fit; the fields' names are in the tooltip.
     const QList<QAbstractAxis*> x = chart->axes(Qt::Horizontal);
     const QList<QAbstractAxis*> y = chart->axes(Qt::Vertical);
+    // The titles in the dialog's own font, as the tick labels, so that they fit the axes.
+    QFont title = font();
+    title.setBold(true);
+    for (QAbstractAxis* axis : x + y)
+        axis->setTitleFont(title);
     if (!x.isEmpty()) {
         x.front()->setRange(minX - padX, maxX + padX);
         x.front()->setTitleText(axisTitle(fieldX));

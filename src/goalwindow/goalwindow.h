@@ -192,6 +192,7 @@ private:
     QLabel* requirementsLabel_ = nullptr;
     QLabel* objectiveLabel_ = nullptr;
     QLabel* timeLabel_ = nullptr;
+    QSplitter* parts_ = nullptr;  // the question above, the search and its answer below
     QWidget* question_ = nullptr; // the widgets of the question, off while a search runs
     // Set while the dialog itself puts values into the question's widgets.
     bool filling_ = false;
