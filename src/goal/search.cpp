@@ -67,6 +67,38 @@ GoalSpace makeGoalSpace(const Goal& goal, const QString& settingsPath, QChar sep
     return space;
 }
 
+GoalSpace makeGoalSpace(const Goal& goal, const TFormDesigner::Snapshot& startup, QChar separator,
+                        const std::optional<QString>& fromDesign) {
+    GoalSpace space;
+    space.goal = goal;
+    space.separator = separator;
+    space.startup = startup;
+    ScratchDesigner scratch(separator);
+    TFormDesigner& f = scratch.restore(DesignerState{startup, separator});
+    if (fromDesign)
+        runDesign(f, *fromDesign);
+    space.startBody = f.BodyType();
+    for (const GoalControl& control : goalControls()) {
+        const QLatin1StringView name(control.name);
+        if (control.typed) {
+            space.positions.push_back(0);
+            space.texts.push_back(f.findTextField(name)->text());
+        } else {
+            space.positions.push_back(f.findSlider(name)->position());
+            space.texts.push_back({});
+        }
+    }
+    space.bodies = goal.bodies.empty() ? std::vector<int>{space.startBody} : goal.bodies;
+    std::sort(space.bodies.begin(), space.bodies.end());
+    for (std::size_t c = 0; c < goalControls().size(); ++c)
+        for (std::size_t v = 0; v < goal.varies.size(); ++v)
+            if (goal.varies[v].control == static_cast<int>(c)) {
+                space.levelControl.push_back(static_cast<int>(c));
+                space.levelVary.push_back(static_cast<int>(v));
+            }
+    return space;
+}
+
 QStringList candidateLines(const GoalSpace& space, const std::vector<qlonglong>& key) {
     QStringList lines{QStringLiteral("select %1").arg(key[0])};
     for (std::size_t c = 0; c < goalControls().size(); ++c) {

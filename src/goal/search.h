@@ -55,6 +55,10 @@ struct GoalSpace {
 // the file is missing) or from the state a design leaves.
 GoalSpace makeGoalSpace(const Goal& goal, const QString& settingsPath, QChar separator,
                         const std::optional<QString>& fromDesign = std::nullopt);
+// The same from a start-up state held in memory (a window's, under the coefficients it
+// holds now, saved to world.ini or not): no settings file is read.
+GoalSpace makeGoalSpace(const Goal& goal, const TFormDesigner::Snapshot& startup, QChar separator,
+                        const std::optional<QString>& fromDesign = std::nullopt);
 
 // One candidate that meets every requirement.
 struct Candidate {

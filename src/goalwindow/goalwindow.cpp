@@ -1,8 +1,10 @@
 #include "goalwindow/goalwindow.h"
 
+#include "designer/scratch.h"
 #include "document/designdocument.h"
 #include "goalwindow/goaltext.h"
 #include "goalwindow/module.h"
+#include "numbers/errors.h"
 #include "numbers/precision.h"
 #include "platform/regularfile.h"
 #include "script/characteristics.h"
@@ -24,11 +26,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScatterSeries>
+#include <QScopedValueRollback>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTableWidget>
@@ -51,6 +57,8 @@ enum RequirementColumn { rcField, rcOp, rcValue };
 // Where a row of the controls' table keeps the range it started with.
 constexpr int defaultFromRole = Qt::UserRole + 1;
 constexpr int defaultToRole = Qt::UserRole + 2;
+// Whether the user set the row's range (kept when the body types change).
+constexpr int typedRole = Qt::UserRole + 3;
 // A barrel count has no range of its own: the dialog offers these.
 constexpr int barrelFrom = 1;
 constexpr int barrelTo = 10;
@@ -62,8 +70,34 @@ QString fieldCaption(const QString& field) {
     return caption == field ? field : QStringLiteral("%1 (%2)").arg(caption, field);
 }
 
-QString number(double n) {
-    return QString::number(n, 'g', 15);
+// The caption of a field alone, for an axis; a field the table does not know by its name.
+QString axisTitle(const QString& field) {
+    const QByteArray name = field.toLatin1();
+    return controlName(name.constData());
+}
+
+// The numbers on the chart's axes with the designer's decimal separator and no group
+// separator, as the charts window writes them.
+QLocale axisLocale(QChar separator) {
+    QLocale locale = separator == u',' ? QLocale(QLocale::Russian, QLocale::Russia) : QLocale::c();
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale;
+}
+
+// The fields offered for requirements and objectives: the unit's characteristics in the
+// order of the window's rows (speed, capacity, modules, mass, balance, build time) first,
+// then every other field (the coefficients of the world) in the designer's order.
+QStringList offeredFields(const TFormDesigner& core) {
+    QStringList fields;
+    for (const char* name : characteristicFields())
+        if (core.findTextField(QLatin1StringView(name)))
+            fields << QString::fromLatin1(name);
+    for (const TextField* field : core.textFields()) {
+        const QString name = QString::fromLatin1(field->name());
+        if (!fields.contains(name))
+            fields << name;
+    }
+    return fields;
 }
 
 } // namespace
@@ -75,6 +109,7 @@ struct GoalWindow::Finished {
     double size = 0;
     std::optional<std::size_t> blocking;
     std::optional<Real> closest;
+    std::optional<QString> error; // what the search threw
 };
 
 GoalWindow::GoalWindow(DesignDocument& document, qreal scale, QWidget* parent)
@@ -96,12 +131,8 @@ GoalWindow::GoalWindow(DesignDocument& document, qreal scale, QWidget* parent)
                                             designs);
     };
     showError_ = [this](const QString& text) { QMessageBox::warning(this, tr("Подбор"), text); };
-    confirmDiscard_ = [](QWidget* owner) {
-        return QMessageBox::question(
-                   owner, tr("Подбор"),
-                   tr("Коэффициенты изменены в окне и не сохранены в world.ini. Найденный "
-                      "проект применится с коэффициентами из world.ini, а изменения пропадут.\n"
-                      "Применить всё равно?")) == QMessageBox::Yes;
+    search_ = [](const GoalSpace& space, int threads, Deadline deadline, SearchControl* control) {
+        return searchGoal(space, threads, deadline, control);
     };
     build();
     resetQuestion();
@@ -110,7 +141,7 @@ GoalWindow::GoalWindow(DesignDocument& document, qreal scale, QWidget* parent)
     connect(&progressTimer_, &QTimer::timeout, this, [this] { progress(); });
     // The current design's column follows the user's steps.
     connect(&document_.history(), &QUndoStack::indexChanged, this, [this] { refreshRows(); });
-    resize(static_cast<int>(900 * scale_), static_cast<int>(860 * scale_));
+    fitToScreen();
 }
 
 GoalWindow::~GoalWindow() {
@@ -126,6 +157,25 @@ void GoalWindow::setTimeLimit(double seconds) {
 
 void GoalWindow::build() {
     auto* layout = new QVBoxLayout(this);
+    // The question above, the search and its answer below, in a splitter the user moves;
+    // the question scrolls, so that the dialog fits a small screen.
+    parts_ = new QSplitter(Qt::Vertical);
+    QSplitter* parts = parts_;
+    parts->setObjectName(QStringLiteral("parts"));
+    parts->setChildrenCollapsible(false);
+    layout->addWidget(parts, 1);
+
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("questionScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    // A few rows of the controls show however small the dialog.
+    scroll->setMinimumHeight(qRound(140 * scale_));
+    question_ = new QWidget;
+    auto* questionLayout = new QVBoxLayout(question_);
+    questionLayout->setContentsMargins(0, 0, 0, 0);
+    scroll->setWidget(question_);
+    parts->addWidget(scroll);
 
     auto* question = new QGridLayout;
     bodiesLabel_ = new QLabel;
@@ -147,8 +197,17 @@ void GoalWindow::build() {
             auto* spin = new QSpinBox;
             spin->setRange(-spinLimit, spinLimit);
             controls_->setCellWidget(row, column, spin);
+            // A range the user sets is kept when the body types change.
+            connect(spin, &QSpinBox::valueChanged, this, [this, item] {
+                if (!filling_)
+                    item->setData(typedRole, true);
+                questionChanged();
+            });
         }
     }
+    connect(controls_, &QTableWidget::itemChanged, this, [this] { questionChanged(); });
+    // Some rows of each table show; below that, the question scrolls.
+    controls_->setMinimumHeight(qRound(180 * scale_));
     question->addWidget(controls_, 1, 0);
 
     bodies_ = new QListWidget;
@@ -158,10 +217,16 @@ void GoalWindow::build() {
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }
+    connect(bodies_, &QListWidget::itemChanged, this, [this] {
+        if (!filling_)
+            bodiesChanged();
+        questionChanged();
+    });
     question->addWidget(bodies_, 1, 1);
     question->setColumnStretch(0, 3);
     question->setColumnStretch(1, 1);
-    layout->addLayout(question, 3);
+    question->setRowStretch(1, 3);
+    questionLayout->addLayout(question, 3);
 
     auto* requirementsRow = new QHBoxLayout;
     requirementsLabel_ = new QLabel;
@@ -173,17 +238,19 @@ void GoalWindow::build() {
     removeButton_->setObjectName(QStringLiteral("removeRequirement"));
     requirementsRow->addWidget(addButton_);
     requirementsRow->addWidget(removeButton_);
-    layout->addLayout(requirementsRow);
+    questionLayout->addLayout(requirementsRow);
     requirements_ = new QTableWidget(0, 3);
     requirements_->setObjectName(QStringLiteral("requirements"));
     requirements_->verticalHeader()->hide();
     requirements_->horizontalHeader()->setSectionResizeMode(rcField, QHeaderView::Stretch);
-    layout->addWidget(requirements_, 2);
+    requirements_->setMinimumHeight(qRound(90 * scale_));
+    questionLayout->addWidget(requirements_, 1);
     connect(addButton_, &QPushButton::clicked, this,
             [this] { addRequirementRow({}, Requirement::Op::AtLeast, QStringLiteral("0")); });
     connect(removeButton_, &QPushButton::clicked, this, [this] {
         const int row = requirements_->currentRow();
         requirements_->removeRow(row >= 0 ? row : requirements_->rowCount() - 1);
+        questionChanged();
     });
 
     auto* objective = new QHBoxLayout;
@@ -207,8 +274,20 @@ void GoalWindow::build() {
         objective->addWidget(w);
     objective->setStretchFactor(field1_, 1);
     objective->setStretchFactor(field2_, 1);
-    connect(pareto_, &QCheckBox::toggled, this, [this] { updateObjective(); });
-    layout->addLayout(objective);
+    connect(pareto_, &QCheckBox::toggled, this, [this] {
+        updateObjective();
+        questionChanged();
+    });
+    for (QComboBox* box : {sense1_, field1_, sense2_, field2_})
+        connect(box, &QComboBox::currentIndexChanged, this, [this] { questionChanged(); });
+    questionLayout->addLayout(objective);
+
+    auto* lower = new QWidget;
+    auto* lowerLayout = new QVBoxLayout(lower);
+    lowerLayout->setContentsMargins(0, 0, 0, 0);
+    parts->addWidget(lower);
+    parts->setStretchFactor(0, 1);
+    parts->setStretchFactor(1, 1);
 
     auto* run = new QHBoxLayout;
     openButton_ = new QPushButton;
@@ -232,7 +311,7 @@ void GoalWindow::build() {
     for (QWidget* w :
          std::initializer_list<QWidget*>{timeLabel_, timeLimit_, findButton_, cancelButton_})
         run->addWidget(w);
-    layout->addLayout(run);
+    lowerLayout->addLayout(run);
     connect(findButton_, &QPushButton::clicked, this, [this] { find(); });
     connect(cancelButton_, &QPushButton::clicked, this, [this] { cancel(); });
     connect(openButton_, &QPushButton::clicked, this, [this] {
@@ -257,34 +336,48 @@ void GoalWindow::build() {
     progress_->setObjectName(QStringLiteral("progress"));
     progress_->setRange(0, 1);
     progress_->setValue(0);
-    layout->addWidget(progress_);
+    lowerLayout->addWidget(progress_);
     status_ = new QLabel;
     status_->setObjectName(QStringLiteral("status"));
     status_->setWordWrap(true);
     status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    layout->addWidget(status_);
+    lowerLayout->addWidget(status_);
 
-    auto* answer = new QSplitter(Qt::Horizontal);
+    answer_ = new QSplitter(Qt::Horizontal);
+    QSplitter* answer = answer_;
+    answer->setObjectName(QStringLiteral("answer"));
+    answer->setChildrenCollapsible(false);
     table_ = new QTableWidget(0, 4);
     table_->setObjectName(QStringLiteral("result"));
     table_->verticalHeader()->hide();
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     table_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     answer->addWidget(table_);
     auto* chart = new QChart;
     chart->legend()->hide();
+    chart->setLocalizeNumbers(true);
+    const qreal margin = 4 * scale_;
+    chart->setMargins(QMargins(qRound(margin), qRound(margin), qRound(margin), qRound(margin)));
     front_ = new QScatterSeries;
     front_->setObjectName(QStringLiteral("front"));
-    front_->setMarkerSize(9 * scale_);
+    // Points of a size that shows at 96 dpi as at 192, in the highlight colour of the
+    // window's palette (the chart's theme would draw them white on its white plot).
+    front_->setMarkerShape(QScatterSeries::MarkerShapeCircle);
+    front_->setMarkerSize(std::max<qreal>(6, 8 * scale_));
     chart->addSeries(front_);
     chart->createDefaultAxes();
     frontView_ = new QChartView(chart);
     frontView_->setObjectName(QStringLiteral("frontChart"));
     frontView_->setRenderHint(QPainter::Antialiasing);
+    frontView_->setMinimumSize(qRound(240 * scale_), qRound(220 * scale_));
+    frontView_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     frontView_->hide();
     answer->addWidget(frontView_);
-    layout->addWidget(answer, 4);
+    answer->setStretchFactor(0, 1);
+    answer->setStretchFactor(1, 1);
+    lowerLayout->addWidget(answer, 1);
     // A point of the front shows its design while the pointer rests on it; a click applies
     // it.
     const auto pointIndex = [this](const QPointF& point) {
@@ -335,14 +428,38 @@ void GoalWindow::build() {
     });
 }
 
+// The dialog opens at its own size where the screen allows it, within the screen's
+// available area (frame and title bar included) and centred on it.
+void GoalWindow::fitToScreen() {
+    const QScreen* screen = this->screen();
+    QSize size(qRound(900 * scale_), qRound(860 * scale_));
+    if (!screen) {
+        resize(size);
+        parts_->setSizes({size.height() / 2, size.height() - size.height() / 2});
+        return;
+    }
+    const QRect area = screen->availableGeometry();
+    // Room for a frame and a title bar that the window system adds around the dialog.
+    const int frame = qRound(8 * scale_);
+    const int title = qRound(32 * scale_);
+    size = size.boundedTo(QSize(area.width() - 2 * frame, area.height() - 2 * frame - title));
+    size = size.expandedTo(minimumSizeHint());
+    resize(size);
+    // The question and the answer share the height at first, room for the front's chart; the
+    // question scrolls.
+    parts_->setSizes({size.height() / 2, size.height() - size.height() / 2});
+    // A window's position is that of its frame.
+    const QSize outer = size + QSize(2 * frame, title + 2 * frame);
+    move(area.left() + std::max(0, (area.width() - outer.width()) / 2),
+         area.top() + std::max(0, (area.height() - outer.height()) / 2));
+}
+
 void GoalWindow::fillFieldBox(QComboBox* box) const {
     // The captions are long; the box stays narrow and its list shows them whole.
     box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     box->setMinimumContentsLength(14);
-    for (const TextField* field : document_.core().textFields()) {
-        const QString name = QString::fromLatin1(field->name());
+    for (const QString& name : offeredFields(document_.core()))
         box->addItem(fieldCaption(name), name);
-    }
 }
 
 void GoalWindow::addRequirementRow(const QString& field, Requirement::Op op, const QString& value) {
@@ -362,6 +479,10 @@ void GoalWindow::addRequirementRow(const QString& field, Requirement::Op op, con
     requirements_->setCellWidget(row, rcField, fields);
     requirements_->setCellWidget(row, rcOp, ops);
     requirements_->setCellWidget(row, rcValue, edit);
+    connect(fields, &QComboBox::currentIndexChanged, this, [this] { questionChanged(); });
+    connect(ops, &QComboBox::currentIndexChanged, this, [this] { questionChanged(); });
+    connect(edit, &QLineEdit::textChanged, this, [this] { questionChanged(); });
+    questionChanged();
 }
 
 void GoalWindow::updateObjective() {
@@ -372,25 +493,16 @@ void GoalWindow::updateObjective() {
 
 void GoalWindow::resetQuestion() {
     const TFormDesigner& core = document_.core();
-    for (int row = 0; row < controls_->rowCount(); ++row) {
-        const GoalControl& control = goalControls()[static_cast<std::size_t>(row)];
-        int from = barrelFrom;
-        int to = barrelTo;
-        if (!control.typed) {
-            const Slider* slider = core.findSlider(QLatin1StringView(control.name));
-            from = slider->min();
-            to = slider->max();
-        }
-        QTableWidgetItem* item = controls_->item(row, ccName);
-        item->setCheckState(Qt::Unchecked);
-        item->setData(defaultFromRole, from);
-        item->setData(defaultToRole, to);
-        static_cast<QSpinBox*>(controls_->cellWidget(row, ccFrom))->setValue(from);
-        static_cast<QSpinBox*>(controls_->cellWidget(row, ccTo))->setValue(to);
-    }
+    const QScopedValueRollback filling(filling_, true);
     const int body = core.BodyType();
     for (int i = 0; i < bodies_->count(); ++i)
         bodies_->item(i)->setCheckState(i == body ? Qt::Checked : Qt::Unchecked);
+    for (int row = 0; row < controls_->rowCount(); ++row) {
+        QTableWidgetItem* item = controls_->item(row, ccName);
+        item->setCheckState(Qt::Unchecked);
+        item->setData(typedRole, false);
+    }
+    bodiesChanged();
     requirements_->setRowCount(0);
     sense1_->setCurrentIndex(0);
     field1_->setCurrentIndex(std::max(0, field1_->findData(QStringLiteral("massTotal"))));
@@ -398,6 +510,71 @@ void GoalWindow::resetQuestion() {
     sense2_->setCurrentIndex(1);
     field2_->setCurrentIndex(std::max(0, field2_->findData(QStringLiteral("bodyMaxVelocity"))));
     updateObjective();
+    questionChanged();
+}
+
+std::vector<std::pair<int, int>> GoalWindow::defaultRanges() const {
+    const TFormDesigner& core = document_.core();
+    std::vector<int> bodies;
+    for (int i = 0; i < bodies_->count(); ++i)
+        if (bodies_->item(i)->checkState() == Qt::Checked)
+            bodies.push_back(i);
+    // The search selects each body type on the current design, as the window's selector
+    // does, and clamps a range into the slider's range there. With none allowed, or only
+    // the current design's own, the current design's ranges.
+    const bool own = bodies.empty() || (bodies.size() == 1 && bodies.front() == core.BodyType());
+    const DesignerState current = stateOf(core);
+    ScratchDesigner scratch(current.separator);
+    std::vector<std::pair<int, int>> ranges(
+        goalControls().size(), {std::numeric_limits<int>::max(), std::numeric_limits<int>::min()});
+    const auto include = [&](const TFormDesigner& form) {
+        for (std::size_t c = 0; c < goalControls().size(); ++c) {
+            if (goalControls()[c].typed) {
+                ranges[c] = {barrelFrom, barrelTo};
+                continue;
+            }
+            const Slider* slider = form.findSlider(QLatin1StringView(goalControls()[c].name));
+            const int from = slider->min();
+            const int to = slider->max();
+            ranges[c] = {std::min(ranges[c].first, from), std::max(ranges[c].second, to)};
+        }
+    };
+    if (own) {
+        include(core);
+        return ranges;
+    }
+    for (const int body : bodies) {
+        TFormDesigner& form = scratch.restore(current);
+        form.userSelectBody(body);
+        include(form);
+    }
+    return ranges;
+}
+
+void GoalWindow::setRange(int row, int from, int to) {
+    const QScopedValueRollback filling(filling_, true);
+    QTableWidgetItem* item = controls_->item(row, ccName);
+    item->setData(defaultFromRole, from);
+    item->setData(defaultToRole, to);
+    static_cast<QSpinBox*>(controls_->cellWidget(row, ccFrom))->setValue(from);
+    static_cast<QSpinBox*>(controls_->cellWidget(row, ccTo))->setValue(to);
+}
+
+// The ranges follow the body types allowed: each range the user did not set starts at the
+// union of the slider's ranges over them; one the user set stays.
+void GoalWindow::bodiesChanged() {
+    const std::vector<std::pair<int, int>> ranges = defaultRanges();
+    for (int row = 0; row < controls_->rowCount(); ++row) {
+        QTableWidgetItem* item = controls_->item(row, ccName);
+        const auto [from, to] = ranges[static_cast<std::size_t>(row)];
+        if (!item->data(typedRole).toBool()) {
+            setRange(row, from, to);
+            continue;
+        }
+        const QScopedValueRollback filling(filling_, true);
+        item->setData(defaultFromRole, from);
+        item->setData(defaultToRole, to);
+    }
 }
 
 ParsedGoal GoalWindow::question() const {
@@ -465,12 +642,19 @@ ParsedGoal GoalWindow::question() const {
 
 void GoalWindow::setQuestion(const Goal& goal) {
     resetQuestion();
-    if (!goal.bodies.empty())
-        for (int i = 0; i < bodies_->count(); ++i)
-            bodies_->item(i)->setCheckState(std::find(goal.bodies.begin(), goal.bodies.end(), i) !=
-                                                    goal.bodies.end()
-                                                ? Qt::Checked
-                                                : Qt::Unchecked);
+    if (!goal.bodies.empty()) {
+        {
+            const QScopedValueRollback filling(filling_, true);
+            for (int i = 0; i < bodies_->count(); ++i)
+                bodies_->item(i)->setCheckState(
+                    std::find(goal.bodies.begin(), goal.bodies.end(), i) != goal.bodies.end()
+                        ? Qt::Checked
+                        : Qt::Unchecked);
+        }
+        bodiesChanged();
+    }
+    // The ranges of the goal's vary lines are the user's: they stay when the body types
+    // change.
     for (const Vary& vary : goal.varies) {
         QTableWidgetItem* item = controls_->item(vary.control, ccName);
         item->setCheckState(Qt::Checked);
@@ -545,18 +729,22 @@ bool GoalWindow::find() {
         return false;
     }
     const TFormDesigner& core = document_.core();
-    // The search starts from the current design, replayed from start-up as its file would.
-    space_ = std::make_shared<const GoalSpace>(makeGoalSpace(
-        *parsed.goal, core.settingsPath(), core.decimalSeparator(), designText(core)));
+    // The old answer goes first: its replay refers to the old space.
+    clearAnswer();
+    // The search starts from the current design, replayed as its file would be from the
+    // state start-up leaves under the window's coefficients, as Применить replays it.
+    try {
+        space_ = std::make_shared<const GoalSpace>(
+            makeGoalSpace(*parsed.goal, startState(), core.decimalSeparator(), designText(core)));
+    } catch (const std::exception& e) {
+        error(tr("Не удалось начать подбор: %1").arg(QString::fromLocal8Bit(e.what())));
+        return false;
+    }
     control_ = std::make_shared<SearchControl>();
     running_ = true;
     cancelled_ = false;
-    outcome_ = Outcome::None;
-    result_ = {};
-    replay_.reset();
-    shown_ = -1;
-    rows_.clear();
-    showAnswer();
+    question_->setEnabled(false);
+    openButton_->setEnabled(false);
     findButton_->setEnabled(false);
     cancelButton_->setEnabled(true);
     progress_->setRange(0, 0);
@@ -569,25 +757,38 @@ bool GoalWindow::find() {
     // The search runs on threads of its own; its answer comes back to this thread as an
     // event, which is dropped if the window is gone by then (the destructor waits for the
     // thread after cancelling it).
-    thread_ = std::thread([this, space = space_, control = control_, threads, deadline] {
-        const ExtendedPrecision precision;
-        auto done = std::make_shared<Finished>();
-        done->result = searchGoal(*space, threads, deadline, control.get());
-        if (done->result.found.empty() && done->result.proven && !control->cancel) {
-            const BlockingRequirement b =
-                findBlockingRequirement(*space, threads, deadline, control.get());
-            if (!control->cancel && b.requirement < space->goal.requirements.size()) {
-                done->blocking = b.requirement;
-                done->closest = b.closest;
+    // Whatever the search throws ends it with its message in the status line: a thread
+    // that lets an exception out would end the program.
+    thread_ = std::thread(
+        [this, search = search_, space = space_, control = control_, threads, deadline] {
+            auto done = std::make_shared<Finished>();
+            try {
+                const ExtendedPrecision precision;
+                done->result = search(*space, threads, deadline, control.get());
+                if (done->result.found.empty() && done->result.proven && !control->cancel) {
+                    const BlockingRequirement b =
+                        findBlockingRequirement(*space, threads, deadline, control.get());
+                    if (!control->cancel && b.requirement < space->goal.requirements.size()) {
+                        done->blocking = b.requirement;
+                        done->closest = b.closest;
+                    }
+                }
+                if (!control->cancel) {
+                    GoalWorker counter(*space);
+                    done->size = counter.spaceSize();
+                }
+            } catch (const DesignerError& e) {
+                done->error = e.message();
+            } catch (const std::exception& e) {
+                done->error = QString::fromLocal8Bit(e.what());
+            } catch (...) {
+                done->error = QString();
             }
-        }
-        if (!control->cancel) {
-            GoalWorker counter(*space);
-            done->size = counter.spaceSize();
-        }
-        QMetaObject::invokeMethod(
-            this, [this, done] { finished(done); }, Qt::QueuedConnection);
-    });
+            if (done->error)
+                done->result = {};
+            QMetaObject::invokeMethod(
+                this, [this, done] { finished(done); }, Qt::QueuedConnection);
+        });
     progressTimer_.start();
     return true;
 }
@@ -616,11 +817,16 @@ void GoalWindow::finished(std::shared_ptr<Finished> done) {
     progressTimer_.stop();
     progress();
     running_ = false;
+    question_->setEnabled(true);
+    openButton_->setEnabled(true);
     result_ = std::move(done->result);
     spaceSize_ = done->size;
     blocking_ = done->blocking;
     closest_ = done->closest;
-    if (cancelled_)
+    failure_ = done->error.value_or(QString());
+    if (done->error)
+        outcome_ = Outcome::Failed;
+    else if (cancelled_)
         outcome_ = Outcome::Cancelled;
     else if (!result_.proven)
         outcome_ = Outcome::TimeLimit;
@@ -640,11 +846,14 @@ void GoalWindow::finished(std::shared_ptr<Finished> done) {
 QString GoalWindow::statusText() const {
     const std::size_t count = result_.found.size();
     const QString covered = tr("пройдено %1 из %2 частей пространства")
-                                .arg(result_.chunksDone)
-                                .arg(result_.chunksTotal);
+                                .arg(countText(static_cast<double>(result_.chunksDone)),
+                                     countText(static_cast<double>(result_.chunksTotal)));
     switch (outcome_) {
     case Outcome::None:
         return running_ ? tr("Поиск…") : QString();
+    case Outcome::Failed:
+        return failure_.isEmpty() ? tr("Подбор не удался: неизвестная ошибка.")
+                                  : tr("Подбор не удался: %1").arg(failure_);
     case Outcome::Cancelled:
         return count == 0 ? tr("Подбор отменён: %1, подходящих проектов не найдено.").arg(covered)
                           : tr("Подбор отменён: %1. Показан лучший из найденных, не доказано, "
@@ -679,9 +888,8 @@ QString GoalWindow::statusText() const {
     if (space_->goal.pareto())
         return tr("Фронт Парето: %1 проектов, доказано на всех %2 кандидатах. Наведите на точку, "
                   "чтобы увидеть проект; щелчок применяет его.")
-            .arg(count)
-            .arg(number(spaceSize_));
-    return tr("Найден лучший проект, доказано на всех %1 кандидатах.").arg(number(spaceSize_));
+            .arg(countText(static_cast<double>(count)), countText(spaceSize_));
+    return tr("Найден лучший проект, доказано на всех %1 кандидатах.").arg(countText(spaceSize_));
 }
 
 void GoalWindow::showAnswer() {
@@ -691,34 +899,102 @@ void GoalWindow::showAnswer() {
     saveFoundButton_->setEnabled(any);
     front_->clear();
     const bool pareto = any && space_ && space_->goal.pareto();
+    const bool shown = !frontView_->isHidden();
     frontView_->setVisible(pareto);
-    if (pareto) {
-        qreal minX = std::numeric_limits<qreal>::max();
-        qreal maxX = std::numeric_limits<qreal>::lowest();
-        qreal minY = minX;
-        qreal maxY = maxX;
-        for (const Candidate& c : result_.found) {
-            const auto x = static_cast<qreal>(c.values[0]);
-            const auto y = static_cast<qreal>(c.values[1]);
-            front_->append(x, y);
-            minX = std::min(minX, x);
-            maxX = std::max(maxX, x);
-            minY = std::min(minY, y);
-            maxY = std::max(maxY, y);
-        }
-        const qreal padX = std::max<qreal>(1e-9, (maxX - minX) * 0.05 + 1e-9);
-        const qreal padY = std::max<qreal>(1e-9, (maxY - minY) * 0.05 + 1e-9);
-        const QList<QAbstractAxis*> x = frontView_->chart()->axes(Qt::Horizontal);
-        const QList<QAbstractAxis*> y = frontView_->chart()->axes(Qt::Vertical);
-        if (!x.isEmpty()) {
-            x.front()->setRange(minX - padX, maxX + padX);
-            x.front()->setTitleText(fieldCaption(space_->goal.objectives[0].field));
-        }
-        if (!y.isEmpty()) {
-            y.front()->setRange(minY - padY, maxY + padY);
-            y.front()->setTitleText(fieldCaption(space_->goal.objectives[1].field));
-        }
+    if (!pareto)
+        return;
+    // A front that appears takes half of the answer's width, and grows with the dialog.
+    if (!shown) {
+        const int half = answer_->width() / 2;
+        answer_->setSizes({half, answer_->width() - half});
     }
+    const QColor highlight = palette().color(QPalette::Highlight);
+    front_->setColor(highlight);
+    front_->setBorderColor(highlight.darker(140));
+    QChart* chart = frontView_->chart();
+    const QLocale locale = axisLocale(document_.core().decimalSeparator());
+    if (chart->locale() != locale)
+        chart->setLocale(locale);
+    qreal minX = std::numeric_limits<qreal>::max();
+    qreal maxX = std::numeric_limits<qreal>::lowest();
+    qreal minY = minX;
+    qreal maxY = maxX;
+    QList<QPointF> points;
+    points.reserve(static_cast<qsizetype>(result_.found.size()));
+    for (const Candidate& c : result_.found) {
+        const auto x = static_cast<qreal>(c.values[0]);
+        const auto y = static_cast<qreal>(c.values[1]);
+        points.append({x, y});
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+    }
+    front_->replace(points);
+    const qreal padX = std::max<qreal>(1e-9, (maxX - minX) * 0.05 + 1e-9);
+    const qreal padY = std::max<qreal>(1e-9, (maxY - minY) * 0.05 + 1e-9);
+    const QString& fieldX = space_->goal.objectives[0].field;
+    const QString& fieldY = space_->goal.objectives[1].field;
+    // The axes carry the captions alone, which fit; the fields' names are in the tooltip.
+    const QList<QAbstractAxis*> x = chart->axes(Qt::Horizontal);
+    const QList<QAbstractAxis*> y = chart->axes(Qt::Vertical);
+    // The titles in the dialog's own font, as the tick labels, so that they fit the axes.
+    QFont title = font();
+    title.setBold(true);
+    for (QAbstractAxis* axis : x + y)
+        axis->setTitleFont(title);
+    if (!x.isEmpty()) {
+        x.front()->setRange(minX - padX, maxX + padX);
+        x.front()->setTitleText(axisTitle(fieldX));
+    }
+    if (!y.isEmpty()) {
+        y.front()->setRange(minY - padY, maxY + padY);
+        y.front()->setTitleText(axisTitle(fieldY));
+    }
+    frontView_->setToolTip(
+        tr("по горизонтали: %1\nпо вертикали: %2").arg(fieldCaption(fieldX), fieldCaption(fieldY)));
+}
+
+// Nothing of the last answer stays: it answered another question.
+void GoalWindow::clearAnswer() {
+    outcome_ = Outcome::None;
+    result_ = {};
+    // The replay refers to the space: it goes first.
+    replay_.reset();
+    space_.reset();
+    spaceSize_ = 0;
+    blocking_.reset();
+    closest_.reset();
+    failure_.clear();
+    shown_ = -1;
+    rows_.clear();
+    table_->setRowCount(0);
+    progress_->setRange(0, 1);
+    progress_->setValue(0);
+    showAnswer();
+}
+
+void GoalWindow::questionChanged() {
+    // A search under way answers the question it was asked (the widgets are off meanwhile).
+    if (running_ || outcome_ == Outcome::None)
+        return;
+    clearAnswer();
+}
+
+// A count with the digit grouping of the window's language ("175 767 592").
+QString GoalWindow::countText(double n) const {
+    const QLocale locale(tr("ru_RU", "the locale whose digit grouping the dialog's counts use"));
+    return locale.toString(n, 'f', 0);
+}
+
+// The state the search starts from and Применить replays from: start-up under the
+// coefficients the window holds now; the document's start-up snapshot while they are
+// those start-up read.
+TFormDesigner::Snapshot GoalWindow::startState() const {
+    const TFormDesigner& core = document_.core();
+    if (document_.coefficientsChanged())
+        return startupUnder(core);
+    return document_.startup();
 }
 
 // ---- The answer ---------------------------------------------------------------------------
@@ -769,17 +1045,23 @@ bool GoalWindow::apply(int index) {
     const QString text = candidateDesign(index);
     if (text.isEmpty() || document_.acting())
         return false;
-    // The search ran under world.ini, as the design runs from the state start-up left.
-    if (document_.coefficientsChanged() && confirmDiscard_ && !confirmDiscard_(this))
+    // The answer holds under the world it was searched in; coefficients changed since then
+    // make it the answer to another question.
+    const TFormDesigner::Snapshot start = space_->startup;
+    if (!(startState() == start)) {
+        clearAnswer();
+        error(tr("Коэффициенты мира изменились после поиска: найдите заново."));
         return false;
+    }
     TFormDesigner& core = document_.core();
     DesignDocument::Step step;
     step.what = [] { return tr("подбор"); };
     document_.endMerge();
-    // As the window opens a design: from the state start-up left, the design's lines run as
-    // the user's own actions; the file in use stays, and the work is unsaved.
+    // As the window opens a design: from the state start-up leaves (under the window's
+    // coefficients, which stay), the design's lines run as the user's own actions; the file
+    // in use stays, and the work is unsaved.
     document_.userAction(step, [&] {
-        core.restoreAndShow(document_.startup());
+        core.restoreAndShow(start);
         runDesign(core, text);
     });
     shown_ = index;
@@ -840,7 +1122,7 @@ void GoalWindow::retranslate() {
     applyButton_->setText(tr("Применить"));
     saveFoundButton_->setText(tr("Сохранить как…"));
     if (!running_)
-        status_->setText(statusText());
+        showAnswer();
     if (!rows_.empty())
         refreshRows();
 }

@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 class QCheckBox;
@@ -28,6 +29,7 @@ class QListWidget;
 class QProgressBar;
 class QPushButton;
 class QSpinBox;
+class QSplitter;
 class QTableWidget;
 class QChartView;
 class QScatterSeries;
@@ -48,8 +50,9 @@ public:
     // Shows an error message; returns when the user has read it.
     using ShowError = std::function<void(const QString& text)>;
 
-    // How the last search ended.
-    enum class Outcome { None, Found, NoCandidate, TimeLimit, Cancelled };
+    // How the last search ended (None: no answer is shown; Failed: the search threw, its
+    // message in the status line).
+    enum class Outcome { None, Found, NoCandidate, TimeLimit, Cancelled, Failed };
 
     // A window of its own (parent, when given, is its owner) over the live designer of
     // document, drawn at scale. It asks for files with the file dialogs and shows errors in
@@ -59,11 +62,11 @@ public:
 
     void setAskPath(AskPath ask) { askPath_ = std::move(ask); }
     void setShowError(ShowError show) { showError_ = std::move(show); }
-    // Asks whether to apply a found design all the same when the window's coefficients
-    // differ from world.ini's, which applying (as opening a design) lets go; true to apply.
-    void setConfirmDiscard(std::function<bool(QWidget* parent)> ask) {
-        confirmDiscard_ = std::move(ask);
-    }
+    // The search the dialog runs on its thread: searchGoal unless set (the tests put one in
+    // its place that fails).
+    using Search = std::function<SearchResult(const GoalSpace& space, int threads,
+                                              Deadline deadline, SearchControl* control)>;
+    void setSearch(Search search) { search_ = std::move(search); }
     // The threads of a search; 0 (the default) one per processor.
     void setThreads(int threads) { threads_ = threads; }
     // The time limit of a search in seconds (60 by default).
@@ -77,14 +80,17 @@ public:
     void setQuestion(const Goal& goal);
     // Sets the controls, bodies and requirements back to the current design's.
     void resetQuestion();
+
     // Writes the question as a goal file at path, or reads one and puts it into the widgets;
     // false, with the error shown, when it can't.
     bool saveConditions(const QString& path);
     bool openConditions(const QString& path);
 
     // ---- The search ----------------------------------------------------------------------
-    // Starts the search of the question on other threads; false, with the error shown,
-    // when the question can't be asked or a search runs already.
+    // Starts the search of the question on other threads, from the current design under
+    // the coefficients the window holds now (from memory, never world.ini read again);
+    // false, with the error shown, when the question can't be asked or a search runs
+    // already.
     bool find();
     // Asks the running search to stop after its current chunks.
     void cancel();
@@ -106,14 +112,20 @@ public:
     // The design file text of a found design.
     QString candidateDesign(int index);
     // Applies the found design to the designer as one step of the user, "подбор": from the
-    // state start-up left, its lines run as a design file's do. The design file in use
-    // stays, and the document is unsaved.
+    // start-up state the search ran from (under the window's coefficients then), its lines
+    // run as a design file's do, so that the window shows exactly the answer shown. The
+    // design file in use stays, and the document is unsaved. When the window's coefficients
+    // changed since the search, the answer is of another world: it is cleared, and false.
     bool apply(int index);
     // Writes the found design at path; false, with the error shown, when it can't.
     bool saveCandidate(int index, const QString& path);
     // The pareto front's points, one for each found design, in the order of result().found
     // (nullptr until a front is found): hovering one shows its design, a click applies it.
     QScatterSeries* frontSeries() const { return front_; }
+
+    // The texts of the pareto chart's axes: the fields' captions; the tooltip names the
+    // fields too.
+    QChartView* frontView() const { return frontView_; }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -123,6 +135,17 @@ private:
     struct Finished;
 
     void build();
+    void fitToScreen();
+    void questionChanged();
+    // The ranges FROM and TO start at, in the order of goalControls(): the union of each
+    // slider's ranges over the body types allowed, each measured on the current design with
+    // that body type selected; a barrel count's offered range.
+    std::vector<std::pair<int, int>> defaultRanges() const;
+    void bodiesChanged();
+    void setRange(int row, int from, int to);
+    void clearAnswer();
+    QString countText(double n) const;
+    TFormDesigner::Snapshot startState() const;
     void retranslate();
     void addRequirementRow(const QString& field, Requirement::Op op, const QString& value);
     void fillFieldBox(QComboBox* box) const;
@@ -138,7 +161,7 @@ private:
     qreal scale_;
     AskPath askPath_;
     ShowError showError_;
-    std::function<bool(QWidget* parent)> confirmDiscard_;
+    Search search_;
     int threads_ = 0;
 
     QListWidget* bodies_ = nullptr;
@@ -160,6 +183,7 @@ private:
     QPushButton* saveFoundButton_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QLabel* status_ = nullptr;
+    QSplitter* answer_ = nullptr; // the answer's table beside the front's chart
     QTableWidget* table_ = nullptr;
     QChartView* frontView_ = nullptr;
     QScatterSeries* front_ = nullptr;
@@ -168,8 +192,13 @@ private:
     QLabel* requirementsLabel_ = nullptr;
     QLabel* objectiveLabel_ = nullptr;
     QLabel* timeLabel_ = nullptr;
+    QSplitter* parts_ = nullptr;  // the question above, the search and its answer below
+    QWidget* question_ = nullptr; // the widgets of the question, off while a search runs
+    // Set while the dialog itself puts values into the question's widgets.
+    bool filling_ = false;
 
-    // The search: its space, its control and the thread it runs on.
+    // The search: its space, its control and the thread it runs on. The replay of the found
+    // designs below refers to the space: it goes first.
     std::shared_ptr<const GoalSpace> space_;
     std::shared_ptr<SearchControl> control_;
     std::thread thread_;
@@ -183,6 +212,7 @@ private:
     // closest value reached.
     std::optional<std::size_t> blocking_;
     std::optional<Real> closest_;
+    QString failure_; // what the failed search threw
 
     std::unique_ptr<GoalWorker> replay_; // replays the found designs
     int shown_ = -1;

@@ -2,6 +2,7 @@
 // back, its search gives what searchGoal gives, the answer applied is the driver's replay of
 // it as one step of the history, a search of a large space runs off the window's thread and
 // stops when cancelled, and a pareto front's points show and apply their designs.
+#include "designer/scratch.h"
 #include "document/designdocument.h"
 #include "goalwindow/goaltext.h"
 #include "goalwindow/goalwindow.h"
@@ -10,6 +11,8 @@
 #include "script/scriptdriver.h"
 #include "support/designer.h"
 
+#include <QChart>
+#include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -23,9 +26,13 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QValueAxis>
 #include <chrono>
+#include <climits>
+#include <functional>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 
 using namespace designer;
 using designer::testing::Designer;
@@ -230,7 +237,10 @@ private slots:
         QCOMPARE(f.window->result().found.size(), std::size_t{1});
         QCOMPARE(f.window->result().found[0].key, direct.found[0].key);
         QCOMPARE(f.window->result().found[0].values, direct.found[0].values);
-        QVERIFY(f.window->statusText().contains(u"доказано"));
+        // The count of candidates (61 reactors by 21 accumulators) with the digit grouping
+        // of the window's language.
+        QVERIFY2(f.window->statusText().contains(u"доказано на всех 1\u00a0281 кандидатах"),
+                 qPrintable(f.window->statusText()));
 
         const QString before = characteristicsText(f.form);
         const int steps = f.document.history().count();
@@ -269,28 +279,178 @@ private slots:
         QVERIFY(f.errors.isEmpty());
     }
 
-    // Applying lets the window's unsaved coefficients go, as opening a design does: only
-    // when the user says so.
-    void applyAsksForChangedCoefficients() {
+    // The search runs under the coefficients the window holds now, from memory: an unsaved
+    // edit in the window counts, and world.ini changed on disk since start-up does not.
+    // Applied, the window shows the dialog's answer field for field, the edit kept.
+    void searchesUnderTheWindowsWorld() {
         Fixture f;
-        f.vary("tbReactor", 0, 10);
-        f.objective(true, QStringLiteral("enerTotal"));
+        f.onlyBody(4);
+        f.vary("tbReactor", 0, 60);
+        f.require(QStringLiteral("enerTotal"), 0, QStringLiteral("0"));
+        f.objective(false, QStringLiteral("massTotal"));
+        f.d.edit(*f.form.findTextField("koeffReactorEnergy"), "3");
+        f.d.writeFile("[main]\nkoeffReactorEnergy=40\n");
+        QVERIFY(f.document.coefficientsChanged());
         QVERIFY(f.run());
-        int asked = 0;
-        bool answer = false;
-        f.window->setConfirmDiscard([&](QWidget*) {
-            ++asked;
-            return answer;
-        });
-        f.d.edit(*f.form.findTextField("koeffZPEnergy"), "0,5");
+        QCOMPARE(f.window->outcome(), GoalWindow::Outcome::Found);
+        // The file's world gives another answer: the fixture tells the two apart.
+        const SearchResult underFile = f.direct();
+        QVERIFY(underFile.found[0].key != f.window->result().found[0].key);
+
         const int steps = f.document.history().count();
-        QVERIFY(!f.window->apply(0));
-        QCOMPARE(f.document.history().count(), steps);
-        answer = true;
         QVERIFY(f.window->apply(0));
-        QCOMPARE(asked, 2);
-        QCOMPARE(characteristicsText(f.form), f.driverReplay(0));
-        QVERIFY(!f.document.coefficientsChanged());
+        QCOMPARE(f.document.history().count(), steps + 1);
+        QCOMPARE(f.form.findTextField("koeffReactorEnergy")->text(), QStringLiteral("3"));
+        QVERIFY(f.document.coefficientsChanged());
+        QVERIFY(!f.window->rows().empty());
+        for (const ComparedCharacteristic& row : f.window->rows())
+            QVERIFY2(!row.differs, qPrintable(row.name + QStringLiteral(": ") + row.a +
+                                              QStringLiteral(" / ") + row.b));
+        QCOMPARE(f.form.findTextField("massTotal")->text(),
+                 realText(f.window->result().found[0].values[0], u','));
+        QVERIFY(readReal(f.form.findTextField("enerTotal")->text(), u',') >= Real(0));
+        QVERIFY(f.errors.isEmpty());
+
+        // Coefficients changed after the search make its answer one of another world.
+        QVERIFY(f.run());
+        f.d.edit(*f.form.findTextField("koeffReactorEnergy"), "4");
+        QVERIFY(!f.window->apply(0));
+        QCOMPARE(f.form.findTextField("koeffReactorEnergy")->text(), QStringLiteral("4"));
+        QCOMPARE(f.errors.size(), 1);
+        QCOMPARE(f.window->outcome(), GoalWindow::Outcome::None);
+    }
+
+    // An answer never stays beside another question: each change of the question, a goal
+    // file opened and a search that ends without an answer clear it, Применить and
+    // Сохранить как… off.
+    void answerClearedWhenTheQuestionChanges() {
+        const std::vector<std::pair<const char*, std::function<void(Fixture&)>>> changes{
+            {"requirement added",
+             [](Fixture& f) { f.require(QStringLiteral("enerTotal"), 0, QStringLiteral("0")); }},
+            {"requirement removed",
+             [](Fixture& f) { f.window->findChild<QPushButton*>("removeRequirement")->click(); }},
+            {"requirement's number",
+             [](Fixture& f) {
+                 static_cast<QLineEdit*>(f.requirements()->cellWidget(0, 2))->setText("5");
+             }},
+            {"control ticked", [](Fixture& f) { f.vary("tbAkk"); }},
+            {"range", [](Fixture& f) { f.vary("tbReactor", 0, 20); }},
+            {"body type", [](Fixture& f) { f.onlyBody(3); }},
+            {"objective", [](Fixture& f) { f.objective(true, QStringLiteral("bodyMaxVelocity")); }},
+            {"pareto", [](Fixture& f) { f.second(true, QStringLiteral("enerTotal")); }},
+            {"conditions opened",
+             [](Fixture& f) {
+                 f.path = f.d.folder() + QStringLiteral("/other.goal");
+                 writeText(f.path, QStringLiteral("vary tbAkk 0 5\nminimise massTotal\n"));
+                 f.window->findChild<QPushButton*>("openConditions")->click();
+             }},
+            {"search without an answer",
+             [](Fixture& f) {
+                 f.require(QStringLiteral("bodyMaxVelocity"), 0, QStringLiteral("1000"));
+                 QVERIFY(f.run());
+                 QCOMPARE(f.window->outcome(), GoalWindow::Outcome::NoCandidate);
+             }},
+        };
+        for (const auto& [name, change] : changes) {
+            Fixture f;
+            f.onlyBody(4);
+            f.vary("tbReactor", 0, 10);
+            f.require(QStringLiteral("massTotal"), 0, QStringLiteral("0"));
+            f.objective(false, QStringLiteral("massTotal"));
+            QVERIFY(f.run());
+            QCOMPARE(f.window->outcome(), GoalWindow::Outcome::Found);
+            auto* table = f.window->findChild<QTableWidget*>("result");
+            QVERIFY(table->rowCount() > 0);
+            change(f);
+            QVERIFY2(f.window->result().found.empty(), name);
+            QVERIFY2(f.window->rows().empty(), name);
+            QVERIFY2(table->rowCount() == 0, name);
+            QVERIFY2(f.window->shownCandidate() == -1, name);
+            QVERIFY2(!f.window->findChild<QPushButton*>("apply")->isEnabled(), name);
+            QVERIFY2(!f.window->findChild<QPushButton*>("saveFound")->isEnabled(), name);
+            QVERIFY2(!f.window->apply(0), name);
+            QVERIFY2(f.errors.isEmpty(), name);
+        }
+    }
+
+    // The ranges follow the body types allowed: FROM and TO start at the union of the
+    // slider's ranges over them (each body type selected on the current design, as the
+    // search does); a range the user set stays.
+    void rangesFollowTheBodyTypes() {
+        Fixture f;
+        // A slider's range on the current design with the body type selected.
+        const auto rangeOf = [&](std::vector<int> bodies, const char* name) {
+            std::pair<int, int> range{INT_MAX, INT_MIN};
+            for (const int body : bodies) {
+                ScratchDesigner scratch(u',');
+                TFormDesigner& form = scratch.restore(stateOf(f.form));
+                form.userSelectBody(body);
+                const Slider* slider = form.findSlider(name);
+                range = {std::min(range.first, slider->min()),
+                         std::max(range.second, slider->max())};
+            }
+            return range;
+        };
+        const auto shown = [&](const char* name) {
+            const int row = goalControlIndex(QString::fromLatin1(name));
+            return std::pair{static_cast<QSpinBox*>(f.controls()->cellWidget(row, 1))->value(),
+                             static_cast<QSpinBox*>(f.controls()->cellWidget(row, 2))->value()};
+        };
+        const int own = f.form.BodyType();
+        QVERIFY(own != 4);
+        f.vary("tbReactor", 0, 50); // set by the user
+        f.onlyBody(4);
+        QCOMPARE(shown("tbBodyMass"), rangeOf({4}, "tbBodyMass"));
+        QCOMPARE(shown("tbGun"), rangeOf({4}, "tbGun"));
+        QVERIFY(shown("tbBodyMass") != rangeOf({own}, "tbBodyMass"));
+        QCOMPARE(shown("tbReactor"), (std::pair{0, 50}));
+        // Two body types: the union of their ranges.
+        auto* list = f.window->findChild<QListWidget*>("bodies");
+        list->item(own)->setCheckState(Qt::Checked);
+        QCOMPARE(shown("tbBodyMass"), rangeOf({own, 4}, "tbBodyMass"));
+        QCOMPARE(shown("tbReactor"), (std::pair{0, 50}));
+        // Over its whole default range a slider varies over its whole range; the user's
+        // range is written.
+        f.vary("tbBodyMass");
+        const QString text = f.questionText();
+        QVERIFY2(text.contains(u"vary tbBodyMass\n") && text.contains(u"vary tbReactor 0 50\n"),
+                 qPrintable(text));
+        // A new question starts from the current design's ranges again.
+        f.window->resetQuestion();
+        QCOMPARE(shown("tbBodyMass"), rangeOf({own}, "tbBodyMass"));
+        QCOMPARE(shown("tbReactor"), rangeOf({own}, "tbReactor"));
+    }
+
+    // Whatever the search throws ends it with its message in the status line; the dialog
+    // lives on and searches again.
+    void failingSearchIsTold() {
+        const std::vector<std::pair<std::function<void()>, QString>> throws{
+            {[] { throw std::runtime_error("out of chunks"); },
+             QStringLiteral("Подбор не удался: out of chunks")},
+            {[] { throw DesignerError(QStringLiteral("Floating point overflow.")); },
+             QStringLiteral("Подбор не удался: Floating point overflow.")},
+            {[] { throw 7; }, QStringLiteral("Подбор не удался: неизвестная ошибка.")},
+        };
+        for (const auto& [thrower, message] : throws) {
+            Fixture f;
+            f.vary("tbReactor", 0, 10);
+            f.objective(false, QStringLiteral("massTotal"));
+            f.window->setSearch([thrower](const GoalSpace&, int, Deadline, SearchControl*) {
+                thrower();
+                return SearchResult{};
+            });
+            QVERIFY(f.run());
+            QCOMPARE(f.window->outcome(), GoalWindow::Outcome::Failed);
+            QCOMPARE(f.window->findChild<QLabel*>("status")->text(), message);
+            QVERIFY(f.window->findChild<QPushButton*>("find")->isEnabled());
+            QVERIFY(!f.window->findChild<QPushButton*>("apply")->isEnabled());
+            f.window->setSearch(
+                [](const GoalSpace& space, int threads, Deadline deadline, SearchControl* control) {
+                    return searchGoal(space, threads, deadline, control);
+                });
+            QVERIFY(f.run());
+            QCOMPARE(f.window->outcome(), GoalWindow::Outcome::Found);
+        }
     }
 
     // No candidate: the first requirement none meets and the closest value are said.
@@ -389,6 +549,43 @@ private slots:
         QCOMPARE(f.document.history().count(), steps + 1);
         QCOMPARE(characteristicsText(f.form), f.driverReplay(1));
         QCOMPARE(f.window->shownCandidate(), 1);
+
+        // The points show in the palette's highlight colour at a size that shows; the axes
+        // carry the captions whole (the fields' names in the tooltip) and the numbers with
+        // the window's comma.
+        QCOMPARE(series->color(), f.window->palette().color(QPalette::Highlight));
+        QVERIFY(series->markerSize() >= 6);
+        QChartView* view = f.window->frontView();
+        QChart* chart = view->chart();
+        QVERIFY(chart->localizeNumbers());
+        QCOMPARE(chart->locale().decimalPoint(), QStringLiteral(","));
+        QCOMPARE(chart->axes(Qt::Horizontal).front()->titleText(), controlName("massTotal"));
+        QCOMPARE(chart->axes(Qt::Vertical).front()->titleText(), controlName("enerTotal"));
+        QVERIFY(view->toolTip().contains(u"massTotal") && view->toolTip().contains(u"enerTotal"));
+        // The chart grows with the dialog.
+        f.window->resize(700, 700);
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        const QSize before = view->size();
+        f.window->resize(1100, 1000);
+        QTRY_VERIFY(view->width() > before.width() && view->height() > before.height());
+    }
+
+    // The field lists offer the unit's characteristics, in the order of the window's rows,
+    // before the coefficients of the world.
+    void fieldListsPutTheUnitFirst() {
+        Fixture f;
+        auto* box = f.window->findChild<QComboBox*>("field1");
+        QStringList fields;
+        for (int i = 0; i < box->count(); ++i)
+            fields << box->itemData(i).toString();
+        QStringList unit;
+        for (const char* name : characteristicFields())
+            if (f.form.findTextField(name))
+                unit << QString::fromLatin1(name);
+        QCOMPARE(fields.mid(0, unit.size()), unit);
+        QCOMPARE(fields.size(), static_cast<qsizetype>(f.form.textFields().size()));
+        QVERIFY(fields.indexOf(u"buildTime") < fields.indexOf(u"koeffReactorEnergy"));
     }
 };
 

@@ -1292,10 +1292,31 @@ with the window&apos;s coefficients: %2</translation>
         <translation>Save as…</translation>
     </message>
     <message>
-        <source>Коэффициенты изменены в окне и не сохранены в world.ini. Найденный проект применится с коэффициентами из world.ini, а изменения пропадут.
-Применить всё равно?</source>
-        <translation>The coefficients were changed in the window and not saved in world.ini. The found design is applied with the coefficients of world.ini, and the changes are lost.
-Apply anyway?</translation>
+        <source>Не удалось начать подбор: %1</source>
+        <translation>Could not start the search: %1</translation>
+    </message>
+    <message>
+        <source>Подбор не удался: неизвестная ошибка.</source>
+        <translation>The search failed: unknown error.</translation>
+    </message>
+    <message>
+        <source>Подбор не удался: %1</source>
+        <translation>The search failed: %1</translation>
+    </message>
+    <message>
+        <source>по горизонтали: %1
+по вертикали: %2</source>
+        <translation>horizontal: %1
+vertical: %2</translation>
+    </message>
+    <message>
+        <source>ru_RU</source>
+        <comment>the locale whose digit grouping the dialog&apos;s counts use</comment>
+        <translation>en_US</translation>
+    </message>
+    <message>
+        <source>Коэффициенты мира изменились после поиска: найдите заново.</source>
+        <translation>The world&apos;s coefficients changed after the search: search again.</translation>
     </message>
 </context>
 <context>
