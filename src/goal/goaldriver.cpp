@@ -36,6 +36,39 @@ QString number(double n) {
     return QString::number(n, 'g', 15);
 }
 
+// The moment `seconds` from now. A limit beyond what the clock can count (a limit of 1e10 s
+// in nanoseconds passes the count's largest value) is no limit: the clock's last moment.
+Deadline deadlineAfter(double seconds) {
+    const Deadline now = Clock::now();
+    const std::chrono::duration<double> room = Deadline::max() - now;
+    // Half the room keeps the conversion clear of the rounding of doubles near its end.
+    if (!(seconds < room.count() / 2))
+        return Deadline::max();
+    return now +
+           std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+}
+
+// The objective in which no candidate that meets the requirements shows a number, for a
+// search that found none: of a front, the one that finds none searched alone, or both when
+// each shows a number on some candidate but never together.
+std::string silentObjective(const GoalSpace& space, int threads, Deadline deadline,
+                            SearchControl& control) {
+    const Goal& goal = space.goal;
+    if (!goal.pareto())
+        return objectiveText(goal.objectives[0]).toStdString();
+    for (const Objective& o : goal.objectives) {
+        GoalSpace alone = space;
+        alone.goal.objectives = {o};
+        const SearchResult result = searchGoal(alone, threads, deadline, &control);
+        if (result.found.empty())
+            return objectiveText(o).toStdString() +
+                   (result.proven ? "" : " (the time limit ended that search early)");
+    }
+    const QString first = objectiveText(goal.objectives[0]);
+    const QString second = objectiveText(goal.objectives[1]);
+    return (first + QStringLiteral(" and ") + second + QStringLiteral(" at once")).toStdString();
+}
+
 } // namespace
 
 int runGoal(const GoalCommand& command, std::ostream& out, std::ostream& err) {
@@ -87,9 +120,11 @@ int runGoal(const GoalCommand& command, std::ostream& out, std::ostream& err) {
     const int threads = command.threads > 0
                             ? command.threads
                             : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-    const Deadline deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                                 std::chrono::duration<double>(seconds));
-    const SearchResult result = searchGoal(space, threads, deadline);
+    const Deadline deadline = deadlineAfter(seconds);
+    SearchControl control;
+    if (command.runBudget)
+        control.runBudget = *command.runBudget;
+    const SearchResult result = searchGoal(space, threads, deadline, &control);
     double size = 0;
     {
         GoalWorker counter(space);
@@ -113,7 +148,7 @@ int runGoal(const GoalCommand& command, std::ostream& out, std::ostream& err) {
                 << covered.toStdString() << '\n';
             return 4;
         }
-        const BlockingRequirement b = findBlockingRequirement(space, threads, deadline);
+        const BlockingRequirement b = findBlockingRequirement(space, threads, deadline, &control);
         if (b.requirement < goal.requirements.size()) {
             const Requirement& r = goal.requirements[b.requirement];
             err << goalWhere << "line " << r.line << ": no candidate meets "
@@ -130,7 +165,7 @@ int runGoal(const GoalCommand& command, std::ostream& out, std::ostream& err) {
             err << '\n';
         } else {
             err << goalWhere << "no candidate shows a number in "
-                << objectiveText(goal.objectives[0]).toStdString() << '\n';
+                << silentObjective(space, threads, deadline, control) << '\n';
         }
         return 3;
     }

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QChar>
 #include <QString>
+#include <cstdint>
 #include <iosfwd>
 #include <optional>
 
@@ -16,6 +17,10 @@ struct GoalCommand {
     std::optional<QString> fromName;
     std::optional<QByteArray> fromBytes;
     std::optional<QByteArray> timeLimit; // seconds, as the command line gives it
+    // For the tests, never from the command line: a budget of runs of the handlers that ends
+    // the search as the time limit does, at the same place on every machine (see
+    // SearchControl::runBudget). Its messages are the time limit's.
+    std::optional<std::uint64_t> runBudget;
     enum class Format { Design, Json, Csv } format = Format::Design;
     std::optional<QString> settingsPath;
     std::optional<QChar> separator;
@@ -24,7 +29,8 @@ struct GoalCommand {
 
 // Runs the search and prints the answer. Returns the exit code: 0 found and proven best; 2
 // an unusable goal or design ("GOAL: line N: REASON") or time limit; 3 no candidate meets
-// the requirements; 4 the time limit ended the search before the proof.
+// the requirements, or none shows a number in an objective; 4 the time limit ended the
+// search before the proof. A time limit beyond what the clock can count is no limit.
 int runGoal(const GoalCommand& command, std::ostream& out, std::ostream& err);
 
 } // namespace designer

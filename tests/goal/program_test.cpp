@@ -1,6 +1,9 @@
 // The driver's --goal: every answer it prints, replayed as a design through the driver,
-// meets every requirement of its goal; the exit codes and the error lines.
+// meets every requirement of its goal; the exit codes and the error lines. The options run
+// through the program; what the answer says runs through runGoal in this process, where a
+// budget of runs of the handlers stands in for the clock.
 #include "goal/goal.h"
+#include "goal/goaldriver.h"
 
 #include "support/printing.h"
 
@@ -11,7 +14,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <array>
+#include <sstream>
+#include <vector>
 
 namespace designer {
 namespace {
@@ -48,6 +56,26 @@ protected:
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(text);
         return path;
+    }
+    // A goal for runGoal in this process: named g.goal, under the world.ini of the test's
+    // folder (none: the built-in world), "." before fractions, on two workers.
+    GoalCommand command(const QByteArray& goal) {
+        GoalCommand c;
+        c.goalName = QStringLiteral("g.goal");
+        c.goalBytes = goal;
+        c.settingsPath = folder.filePath(QStringLiteral("world.ini"));
+        c.separator = u'.';
+        c.threads = 2;
+        return c;
+    }
+    static Outcome seek(const GoalCommand& c) {
+        std::ostringstream out;
+        std::ostringstream err;
+        Outcome result;
+        result.code = runGoal(c, out, err);
+        result.out = QString::fromStdString(out.str());
+        result.err = QString::fromStdString(err.str());
+        return result;
     }
     QTemporaryDir folder;
 };
@@ -143,9 +171,6 @@ TEST_F(GoalProgram, ExitCodesAndErrorLines) {
         write(QStringLiteral("fast.goal"), "body 4\nvary tbBodyMass\nvary tbSpeedCargo\n"
                                            "require bodyMaxVelocity >= 100\nminimise massTotal\n");
     const QString bad = write(QStringLiteral("bad\x1b[1m.goal"), "body 4\nfly\x1b[2J high\n");
-    const QString large = write(QStringLiteral("large.goal"),
-                                "body 0 1 2 3 4 5 6\nvary tbBodyMass\nvary tbSpeedCargo\n"
-                                "vary tbRadar\npareto max radarRange min massTotal\n");
     const struct {
         QStringList arguments;
         int code;
@@ -194,16 +219,61 @@ TEST_F(GoalProgram, ExitCodesAndErrorLines) {
             EXPECT_EQ(r.out, QString());
         }
     }
+}
 
-    // The time limit ends a large search: the best front found so far is printed, and the
-    // error line tells how much of the space was covered.
-    const Outcome r = run(
-        {QStringLiteral("--goal"), large, QStringLiteral("--time-limit"), QStringLiteral("0.05")});
-    EXPECT_EQ(r.code, 4);
-    EXPECT_TRUE(r.err.startsWith(large + QStringLiteral(": the time limit of 0.05 s ended the "
-                                                        "search before the proof; covered ")))
-        << r.err.toStdString();
-    EXPECT_TRUE(r.out.contains(QStringLiteral("# not proven")));
+// A time limit ends the search at the end of a wave; a budget of runs ends it at the same
+// wave on every machine. Before any candidate met the requirements nothing is printed;
+// after one did, the best found so far is printed, unproven. Either way the error line
+// tells how much of the space was covered.
+TEST_F(GoalProgram, TheTimeLimitEndsTheSearchBeforeOrAfterACandidate) {
+    const struct {
+        const char* goal;
+        const char* err;
+        bool printed;
+    } cases[] = {
+        {"body 4\nvary tbBodyMass\nvary tbSpeedCargo\nrequire bodyMaxCargo >= 100\n"
+         "require bodyMaxVelocity >= 12\nrequire enerTotal >= 0\nminimise massTotal\n",
+         "g.goal: the time limit of 60 s ended the search before any candidate met the "
+         "requirements; covered ",
+         false},
+        // A front runs in waves of 16 parts of 8 hull positions: two waves here.
+        {"body 4\nvary tbBodyMass 150 400\nvary tbSpeedCargo 0 100\n"
+         "pareto max bodyMaxVelocity max bodyMaxCargo\n",
+         "g.goal: the time limit of 60 s ended the search before the proof; covered ", true},
+        {"body 4\nvary tbBodyMass\nvary tbSpeedCargo\nrequire bodyMaxVelocity >= 3\n"
+         "maximise bodyMaxCargo\n",
+         "g.goal: the time limit of 60 s ended the search before the proof; covered ", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.goal);
+        GoalCommand limited = command(c.goal);
+        limited.runBudget = 1; // the first wave
+        const Outcome r = seek(limited);
+        EXPECT_EQ(r.code, 4);
+        EXPECT_TRUE(r.err.startsWith(QString::fromUtf8(c.err))) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral(" parts of the space (")));
+        if (c.printed) {
+            EXPECT_TRUE(r.out.contains(QStringLiteral("\n# not proven: the time limit ended "
+                                                      "the search after ")))
+                << r.out.toStdString();
+            EXPECT_FALSE(r.out.contains(QStringLiteral("# proven")));
+        } else {
+            EXPECT_EQ(r.out, QString());
+        }
+    }
+}
+
+// A limit too large for the clock to count in nanoseconds is no limit: the search runs to
+// its proof instead of ending at once.
+TEST_F(GoalProgram, AHugeTimeLimitIsNoLimit) {
+    for (const char* limit : {"1e10", "9.3e9", "1e300", "1.7e308"}) {
+        SCOPED_TRACE(limit);
+        GoalCommand c = command("body 4\nvary tbReactor 0 9\nminimise massTotal\n");
+        c.timeLimit = QByteArray(limit);
+        const Outcome r = seek(c);
+        EXPECT_EQ(r.code, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.out.contains(QStringLiteral("# proven best over all 10 candidates\n")));
+    }
 }
 
 // From a design: the controls not varied keep its positions, and the answer is a design
@@ -224,6 +294,151 @@ TEST_F(GoalProgram, StartsFromADesign) {
     EXPECT_EQ(bad.code, 2);
     EXPECT_EQ(bad.err, folder.filePath(QStringLiteral("bad.ud")) +
                            QStringLiteral(": line 2: a design does not close the window\n"));
+}
+
+// "Proven best over all N candidates" counts every position of the varied controls, per
+// body type, each range as the starting lines leave it (a module's within the capacity).
+TEST_F(GoalProgram, CountsEveryCandidateOfTheSpace) {
+    const struct {
+        const char* goal;
+        const char* count;
+    } cases[] = {
+        {"body 4\nvary tbReactor 0 9\nminimise massTotal\n", "10"},
+        {"body 4\nvary tbReactor 5 5\nminimise massTotal\n", "1"},
+        {"body 0 4\nvary tbReactor 0 9\nvary barrelGunCount -1 3\nminimise massTotal\n", "100"},
+        // The wheeled hull of 180 t leaves 80 t for the modules: 0 to 80.
+        {"body 0\nvary tbRadar 0 500\nminimise massTotal\n", "81"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.goal);
+        const Outcome r = seek(command(c.goal));
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.out.contains(
+            QStringLiteral("\n# proven best over all %1 candidates\n").arg(QLatin1String(c.count))))
+            << r.out.toStdString();
+    }
+}
+
+// Exit 3 names the first requirement no candidate meets and the value of its field that
+// came closest: the largest for ">=", the smallest for "<=", and for "=" the nearer of the
+// largest below and the smallest above, the one below on a tie. With the hull alone varied
+// over 150 to 160 t, the total mass is the hull's.
+TEST_F(GoalProgram, AnImpossibleRequirementReportsTheClosestValue) {
+    const struct {
+        const char* requirement;
+        const char* closest;
+    } cases[] = {
+        {"massTotal >= 170", "160"},  {"massTotal <= 100", "150"},
+        {"massTotal = 100", "150"},   // every candidate above
+        {"massTotal = 170", "160"},   // every candidate below
+        {"massTotal = 150.3", "150"}, // between two candidates, nearer the one below
+        {"massTotal = 150.7", "151"}, // nearer the one above
+        {"massTotal = 150.5", "150"}, // as near both: the one below
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.requirement);
+        const Outcome r = seek(command(QByteArray("body 4\nvary tbBodyMass 150 160\nrequire ") +
+                                       c.requirement + "\nminimise buildTime\n"));
+        EXPECT_EQ(r.code, 3);
+        EXPECT_EQ(r.err, QStringLiteral("g.goal: line 3: no candidate meets '%1'; the closest "
+                                        "value reached: %2\n")
+                             .arg(QLatin1String(c.requirement), QLatin1String(c.closest)));
+        EXPECT_EQ(r.out, QString());
+    }
+}
+
+// An objective no candidate shows a number in is named, the second of a front as well as
+// the first (no build rate: every build time shows "-").
+TEST_F(GoalProgram, NamesTheObjectiveThatShowsNoNumber) {
+    write(QStringLiteral("world.ini"), "[main]\nkoeffBuildRate=0\n");
+    const struct {
+        const char* objective;
+        const char* named;
+    } cases[] = {
+        {"pareto min bodyMaxCargo max buildTime", "maximise buildTime"},
+        {"pareto max buildTime min bodyMaxCargo", "maximise buildTime"},
+        {"minimise buildTime", "minimise buildTime"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.objective);
+        const Outcome r =
+            seek(command(QByteArray("body 4\nvary tbBodyMass 150 160\n") + c.objective + "\n"));
+        EXPECT_EQ(r.code, 3);
+        EXPECT_EQ(r.err, QStringLiteral("g.goal: no candidate shows a number in %1\n")
+                             .arg(QLatin1String(c.named)));
+    }
+}
+
+// A front is printed best of the first objective first, for "min" and for "max"; along it
+// the second objective gets better at every step (else the design before would beat it).
+TEST_F(GoalProgram, PrintsAFrontBestOfTheFirstObjectiveFirst) {
+    const QRegularExpression line(QStringLiteral("^# (minimise|maximise) \\w+: (.*)$"),
+                                  QRegularExpression::MultilineOption);
+    for (const char* objectives :
+         {"min massTotal max bodyMaxVelocity", "max bodyMaxVelocity min massTotal",
+          "max bodyMaxCargo max bodyMaxVelocity"}) {
+        SCOPED_TRACE(objectives);
+        const Outcome r = seek(command(QByteArray("body 4\nvary tbBodyMass 150 170\n"
+                                                  "vary tbSpeedCargo 0 200\npareto ") +
+                                       objectives + "\n"));
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        // Each objective's values in the order printed, and whether it is maximised.
+        std::array<std::vector<double>, 2> values;
+        std::array<bool, 2> maximise{};
+        auto match = line.globalMatch(r.out);
+        for (std::size_t i = 0; match.hasNext(); ++i) {
+            const QRegularExpressionMatch m = match.next();
+            maximise.at(i % 2) = m.captured(1) == u"maximise";
+            values.at(i % 2).push_back(m.captured(2).toDouble());
+        }
+        ASSERT_EQ(values[0].size(), values[1].size());
+        ASSERT_GE(values[0].size(), 3u) << r.out.toStdString();
+        for (std::size_t o = 0; o < 2; ++o) {
+            // The first objective worsens from each design to the next, the second improves.
+            const bool falls = maximise.at(o) == (o == 0);
+            const std::vector<double>& v = values.at(o);
+            const auto broken = std::adjacent_find(v.begin(), v.end(), [&](double a, double b) {
+                return falls ? !(a > b) : !(a < b);
+            });
+            EXPECT_EQ(broken, v.end())
+                << "objective " << o + 1 << ": " << *broken << " then " << *std::next(broken)
+                << " at design " << broken - v.begin() + 1;
+        }
+    }
+}
+
+// A goal with another body type than the starting state's: the controls it does not vary
+// stand where the starting state has them (clamped into the new body type's ranges), not
+// where the window's select leaves them (a tracked hull of 150 t).
+TEST_F(GoalProgram, AnotherBodyTypeKeepsTheStartingPositions) {
+    const struct {
+        const char* hull;
+        int tracked; // the hull the answer stands at
+    } cases[] = {{"170", 170}, {"120", 150}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hull);
+        GoalCommand goal = command("body 4\nvary tbReactor 0 20\nminimise massTotal\n");
+        goal.fromName = QStringLiteral("wheeled.ud");
+        goal.fromBytes = QByteArray("select 0\nslide tbBodyMass ") + c.hull +
+                         "\nslide tbRadar 10\nedit barrelGunCount 2\nslide tbGun 5\n"
+                         "slide tbGunRangeVsETC 300\ndump\n";
+        goal.format = GoalCommand::Format::Json;
+        const Outcome r = seek(goal);
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        const QJsonObject state = QJsonDocument::fromJson(r.out.toUtf8()).object();
+        EXPECT_EQ(state[QStringLiteral("body")].toInt(), 4);
+        const QJsonObject sliders = state[QStringLiteral("sliders")].toObject();
+        const auto position = [&](const char* name) {
+            return sliders[QLatin1String(name)].toObject()[QStringLiteral("position")].toInt();
+        };
+        EXPECT_EQ(position("tbBodyMass"), c.tracked);
+        EXPECT_EQ(position("tbRadar"), 10);
+        EXPECT_EQ(position("tbGun"), 5);
+        EXPECT_EQ(position("tbGunRangeVsETC"), 300);
+        EXPECT_EQ(position("tbReactor"), 0);
+        EXPECT_EQ(state[QStringLiteral("fields")].toObject()[QStringLiteral("barrelGunCount")],
+                  QStringLiteral("2"));
+    }
 }
 
 } // namespace
