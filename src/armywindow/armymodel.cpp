@@ -470,22 +470,31 @@ void ArmyModel::schedule() {
         entries->push_back({row.path, row.read, row.text, row.fileError, row.saved, {}});
     batch.entries = std::move(entries);
     batch.reads = reads_;
+    batch.evaluate = evaluate_;
     const std::uint64_t generation = ++generation_;
     submitArmy(
         *pool_, batch,
-        [this, generation](Batch<ArmyEntry>::Results results) {
+        [this, generation](BatchEnd<ArmyEntry> end) {
             QMetaObject::invokeMethod(
-                this, [this, generation, results] { receive(generation, results); },
-                Qt::QueuedConnection);
+                this, [this, generation, end] { receive(generation, end); }, Qt::QueuedConnection);
         },
         &lane_);
 }
 
-void ArmyModel::receive(std::uint64_t generation, Batch<ArmyEntry>::Results results) {
+void ArmyModel::receive(std::uint64_t generation, BatchEnd<ArmyEntry> end) {
     if (generation != generation_)
         return;
+    if (end.failed()) {
+        // The values shown stay; the window tells why they were not recomputed.
+        failure_ = errorText(end.error);
+        pending_.reset();
+        frameTimer_.stop();
+        applied_ = generation;
+        emit updated();
+        return;
+    }
     pendingGeneration_ = generation;
-    pending_ = std::move(results);
+    pending_ = std::move(end.results);
     if (!frameTimer_.isActive())
         frameTimer_.start();
 }
@@ -518,6 +527,7 @@ void ArmyModel::apply() {
                 ++row.changes;
     }
     applied_ = pendingGeneration_;
+    failure_.clear();
     ++updates_;
     if (!rows_.empty())
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));

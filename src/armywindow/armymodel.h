@@ -91,6 +91,12 @@ public:
     int updates() const { return updates_; }
     // How many times a design file was read.
     int reads() const { return reads_->load(); }
+    // Why the latest evaluation failed (the table keeps the values shown before it); empty
+    // when it ended well. The next change of the folder or the coefficients tries again.
+    QString failure() const { return failure_; }
+    // How each design is evaluated from the next change on: evaluateDesign, or a test's
+    // stand-in.
+    void setEvaluator(Evaluate evaluate) { evaluate_ = std::move(evaluate); }
     // The names of the columns anew, in the language now chosen.
     void retranslate();
     // Reads the folder anew and evaluates what changed.
@@ -132,7 +138,7 @@ private:
 
     void coefficientsMaybeChanged();
     void schedule();
-    void receive(std::uint64_t generation, Batch<ArmyEntry>::Results results);
+    void receive(std::uint64_t generation, BatchEnd<ArmyEntry> end);
     void apply();
     QStringList cellsOf(const DesignOutcome& outcome) const;
     QString shown(const Row& row, int column) const;
@@ -163,6 +169,8 @@ private:
     std::shared_ptr<std::atomic<int>> reads_ = std::make_shared<std::atomic<int>>(0);
     std::uint64_t pendingGeneration_ = 0;
     Batch<ArmyEntry>::Results pending_; // results not shown yet
+    QString failure_;
+    Evaluate evaluate_ = evaluateDesign;
     WorkerPool::Lane lane_;
     std::unique_ptr<WorkerPool> pool_; // last: its workers end before the rest goes
 };

@@ -216,26 +216,8 @@ int compare(const QByteArray& oldPath, const ScriptDriver::Options& options,
 
     const QChar separator = options.separator.value_or(designer::systemDecimalSeparator());
     designer::WorkerPool pool;
-    const std::vector<designer::DesignChange> changes =
-        designer::compareWorlds(pool, roster, names, *before, *after, separator);
-    if (!csv) {
-        std::cout << designer::balanceReportText(changes).toStdString() << std::flush;
-        return 0;
-    }
-    std::cout << designer::balanceReportCsv(changes, separator).toStdString() << std::flush;
-    // The CSV holds the values; what the replays do otherwise goes to the error stream.
-    for (const designer::DesignChange& change : changes) {
-        const std::string name = designer::escaped(change.design).toStdString();
-        for (const QString& problem : change.onlyBefore)
-            std::cerr << name
-                      << ": only under the old world: " << designer::escaped(problem).toStdString()
-                      << '\n';
-        for (const QString& problem : change.onlyAfter)
-            std::cerr << name
-                      << ": only under the new world: " << designer::escaped(problem).toStdString()
-                      << '\n';
-    }
-    return 0;
+    return designer::reportBalancePatch(pool, roster, names, *before, *after, separator, csv,
+                                        std::cout, std::cerr);
 }
 } // namespace
 
