@@ -136,6 +136,8 @@ private:
         int changes = 0;
     };
 
+    // Watches the folder (or, while it is not there, its nearest ancestor) and its files.
+    void watch();
     void coefficientsMaybeChanged();
     void schedule();
     void receive(std::uint64_t generation, BatchEnd<ArmyEntry> end);
@@ -158,6 +160,7 @@ private:
     QFileSystemWatcher watcher_;
     QTimer rescanTimer_; // a burst of changes of the folder is read once
     QTimer frameTimer_;  // at most one update of the table per frame
+    QTimer pollTimer_;   // looks again while a path could not be watched
     int listener_ = 0;
     QString coefficients_;
     TFormDesigner::Snapshot savedStart_;

@@ -164,6 +164,7 @@ private slots:
     void derivedColumns();
     void sortingAndFiltering();
     void followsTheFolder();
+    void followsAFolderDeletedAndMadeAgain();
     void badFiles_data();
     void badFiles();
     void openingARowAsksTheWiring();
@@ -393,6 +394,29 @@ void ArmyWindowTest::followsTheFolder() {
     f.settle();
     // The examples were never read again.
     QCOMPARE(m.reads(), reads + 3);
+}
+
+// A folder deleted and made again is watched again: its designs show as they come.
+void ArmyWindowTest::followsAFolderDeletedAndMadeAgain() {
+    Fixture f(QStringList{});
+    const QString army = f.folder.filePath(QStringLiteral("army"));
+    QVERIFY(QDir().mkdir(army));
+    QFile::copy(example(QStringLiteral("scout.ud")), army + QStringLiteral("/scout.ud"));
+    f.window->chooseFolder(army);
+    f.settle();
+    QCOMPARE(f.model().rowCount(), 1);
+
+    QVERIFY(QDir(army).removeRecursively());
+    QTRY_COMPARE_WITH_TIMEOUT(f.model().rowCount(), 0, 1000);
+    QVERIFY(QDir().mkdir(army));
+    QFile::copy(example(QStringLiteral("assault.ud")), army + QStringLiteral("/assault.ud"));
+    QTRY_COMPARE_WITH_TIMEOUT(f.model().rowCount(), 1, 1000);
+    f.settle();
+    QVERIFY(!f.live(QStringLiteral("assault.ud"), "massTotal").isEmpty());
+    // Watched as before: a file written in place shows.
+    writeFile(army + QStringLiteral("/assault.ud"), "select 4\nslide tbBodyMass 700\ndump\n");
+    QTRY_COMPARE_WITH_TIMEOUT(f.live(QStringLiteral("assault.ud"), "massBody"),
+                              QStringLiteral("700"), 1000);
 }
 
 void ArmyWindowTest::badFiles_data() {
