@@ -5,8 +5,7 @@
 namespace designer {
 
 Batch<ArmyEntry> submitArmy(WorkerPool& pool, const ArmyBatch& batch,
-                            std::function<void(Batch<ArmyEntry>::Results)> done,
-                            WorkerPool::Lane* lane) {
+                            std::function<void(BatchEnd<ArmyEntry>)> done, WorkerPool::Lane* lane) {
     const std::size_t count = batch.entries->size();
     return pool.submit<ArmyEntry>(
         batch.saved, count,
@@ -27,13 +26,13 @@ Batch<ArmyEntry> submitArmy(WorkerPool& pool, const ArmyBatch& batch,
             // readDesign checked the lines.
             const RosterDesign design{entry.text, std::nullopt};
             if (!entry.saved)
-                entry.saved = evaluateDesign(scratch, design);
+                entry.saved = batch.evaluate(scratch, design);
             if (!batch.live) {
                 entry.live = entry.saved;
                 return entry;
             }
             scratch.restore(*batch.live);
-            entry.live = evaluateDesign(scratch, design);
+            entry.live = batch.evaluate(scratch, design);
             return entry;
         },
         std::move(done), lane);

@@ -41,12 +41,14 @@ struct ArmyBatch {
     std::shared_ptr<const std::vector<ArmyEntry>> entries;
     // Counts the files read.
     std::shared_ptr<std::atomic<int>> reads;
+    // How a design is evaluated under each world.
+    Evaluate evaluate = evaluateDesign;
 };
 
 // Evaluates every entry on the pool's workers; done gets the entries completed, in their
-// order, on a worker thread, unless a newer batch of the lane dropped this one.
+// order, or the error of an entry that failed, on a worker thread, unless a newer batch of
+// the lane dropped this one first.
 Batch<ArmyEntry> submitArmy(WorkerPool& pool, const ArmyBatch& batch,
-                            std::function<void(Batch<ArmyEntry>::Results)> done,
-                            WorkerPool::Lane* lane);
+                            std::function<void(BatchEnd<ArmyEntry>)> done, WorkerPool::Lane* lane);
 
 } // namespace designer

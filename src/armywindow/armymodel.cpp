@@ -101,6 +101,9 @@ ArmyModel::ArmyModel(DesignDocument& document, QObject* parent)
     rescanTimer_.setSingleShot(true);
     rescanTimer_.setInterval(50);
     connect(&rescanTimer_, &QTimer::timeout, this, [this] { rescan(); });
+    pollTimer_.setSingleShot(true);
+    pollTimer_.setInterval(2000);
+    connect(&pollTimer_, &QTimer::timeout, this, [this] { rescan(); });
     frameTimer_.setSingleShot(true);
     frameTimer_.setInterval(16);
     connect(&frameTimer_, &QTimer::timeout, this, [this] { apply(); });
@@ -393,11 +396,27 @@ void ArmyModel::rescan() {
         rows_ = std::move(rows);
     }
 
+    watch();
+
+    if (!allKept)
+        schedule();
+}
+
+void ArmyModel::watch() {
     // The folder and its regular files are watched: a file written in place tells only
-    // through its own watch.
+    // through its own watch. A folder that is not there (deleted, or not made yet) can't be
+    // watched: its nearest ancestor that is tells when it comes (back).
     QSet<QString> wanted;
-    if (!folder_.isEmpty())
-        wanted.insert(folder_);
+    if (!folder_.isEmpty()) {
+        QString watched = folder_;
+        while (!QFileInfo(watched).isDir()) {
+            const QString parent = QFileInfo(watched).absolutePath();
+            if (parent == watched)
+                break;
+            watched = parent;
+        }
+        wanted.insert(watched);
+    }
     for (const Row& row : rows_)
         if (row.stamp.regular)
             wanted.insert(row.path);
@@ -407,11 +426,15 @@ void ArmyModel::rescan() {
             gone << path;
     if (!gone.isEmpty())
         watcher_.removePaths(gone);
-    if (!wanted.isEmpty())
-        watcher_.addPaths(QStringList(wanted.begin(), wanted.end()));
-
-    if (!allKept)
-        schedule();
+    // What the system would not watch (too many watches, a path gone meanwhile) is looked at
+    // again a while later, so that no change goes unseen for long.
+    const QStringList refused = wanted.isEmpty()
+                                    ? QStringList()
+                                    : watcher_.addPaths(QStringList(wanted.begin(), wanted.end()));
+    if (refused.isEmpty())
+        pollTimer_.stop();
+    else if (!pollTimer_.isActive())
+        pollTimer_.start();
 }
 
 void ArmyModel::reevaluate() {
@@ -470,22 +493,31 @@ void ArmyModel::schedule() {
         entries->push_back({row.path, row.read, row.text, row.fileError, row.saved, {}});
     batch.entries = std::move(entries);
     batch.reads = reads_;
+    batch.evaluate = evaluate_;
     const std::uint64_t generation = ++generation_;
     submitArmy(
         *pool_, batch,
-        [this, generation](Batch<ArmyEntry>::Results results) {
+        [this, generation](BatchEnd<ArmyEntry> end) {
             QMetaObject::invokeMethod(
-                this, [this, generation, results] { receive(generation, results); },
-                Qt::QueuedConnection);
+                this, [this, generation, end] { receive(generation, end); }, Qt::QueuedConnection);
         },
         &lane_);
 }
 
-void ArmyModel::receive(std::uint64_t generation, Batch<ArmyEntry>::Results results) {
+void ArmyModel::receive(std::uint64_t generation, BatchEnd<ArmyEntry> end) {
     if (generation != generation_)
         return;
+    if (end.failed()) {
+        // The values shown stay; the window tells why they were not recomputed.
+        failure_ = errorText(end.error);
+        pending_.reset();
+        frameTimer_.stop();
+        applied_ = generation;
+        emit updated();
+        return;
+    }
     pendingGeneration_ = generation;
-    pending_ = std::move(results);
+    pending_ = std::move(end.results);
     if (!frameTimer_.isActive())
         frameTimer_.start();
 }
@@ -518,6 +550,7 @@ void ArmyModel::apply() {
                 ++row.changes;
     }
     applied_ = pendingGeneration_;
+    failure_.clear();
     ++updates_;
     if (!rows_.empty())
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));

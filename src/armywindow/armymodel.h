@@ -91,6 +91,12 @@ public:
     int updates() const { return updates_; }
     // How many times a design file was read.
     int reads() const { return reads_->load(); }
+    // Why the latest evaluation failed (the table keeps the values shown before it); empty
+    // when it ended well. The next change of the folder or the coefficients tries again.
+    QString failure() const { return failure_; }
+    // How each design is evaluated from the next change on: evaluateDesign, or a test's
+    // stand-in.
+    void setEvaluator(Evaluate evaluate) { evaluate_ = std::move(evaluate); }
     // The names of the columns anew, in the language now chosen.
     void retranslate();
     // Reads the folder anew and evaluates what changed.
@@ -130,9 +136,11 @@ private:
         int changes = 0;
     };
 
+    // Watches the folder (or, while it is not there, its nearest ancestor) and its files.
+    void watch();
     void coefficientsMaybeChanged();
     void schedule();
-    void receive(std::uint64_t generation, Batch<ArmyEntry>::Results results);
+    void receive(std::uint64_t generation, BatchEnd<ArmyEntry> end);
     void apply();
     QStringList cellsOf(const DesignOutcome& outcome) const;
     QString shown(const Row& row, int column) const;
@@ -152,6 +160,7 @@ private:
     QFileSystemWatcher watcher_;
     QTimer rescanTimer_; // a burst of changes of the folder is read once
     QTimer frameTimer_;  // at most one update of the table per frame
+    QTimer pollTimer_;   // looks again while a path could not be watched
     int listener_ = 0;
     QString coefficients_;
     TFormDesigner::Snapshot savedStart_;
@@ -163,6 +172,8 @@ private:
     std::shared_ptr<std::atomic<int>> reads_ = std::make_shared<std::atomic<int>>(0);
     std::uint64_t pendingGeneration_ = 0;
     Batch<ArmyEntry>::Results pending_; // results not shown yet
+    QString failure_;
+    Evaluate evaluate_ = evaluateDesign;
     WorkerPool::Lane lane_;
     std::unique_ptr<WorkerPool> pool_; // last: its workers end before the rest goes
 };

@@ -318,6 +318,11 @@ QString ArmyWindow::exportCsv(const QString& path) const {
 // ---- Showing and the language -------------------------------------------------------------
 
 void ArmyWindow::updateStatus() {
+    const QString failure = model_->failure();
+    if (!failure.isEmpty()) {
+        status_->setText(tr("Армия: не удалось пересчитать: %1").arg(failure));
+        return;
+    }
     int problems = 0;
     int changed = 0;
     for (int r = 0; r < model_->rowCount(); ++r) {

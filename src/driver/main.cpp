@@ -48,6 +48,17 @@ std::string shown(const QByteArray& argument, bool quote = false) {
     return (quote ? designer::quoted(text) : designer::escaped(text)).toStdString();
 }
 
+// Whether c can separate the decimals of a number: not a digit, a sign, the exponent's e or
+// E (each would be read as a part of the number), whitespace or a control character.
+bool usableSeparator(QChar c) {
+    const char16_t u = c.unicode();
+    if ((u >= u'0' && u <= u'9') || c.isDigit())
+        return false;
+    if (u == u'+' || u == u'-' || u == 0x2212 || u == u'e' || u == u'E')
+        return false;
+    return !c.isSpace() && c.category() != QChar::Other_Control;
+}
+
 // Why a script file can't be read, in a few words.
 QString readFailure(const designer::FileContents& file) {
     using Failure = designer::FileContents::Failure;
@@ -216,26 +227,8 @@ int compare(const QByteArray& oldPath, const ScriptDriver::Options& options,
 
     const QChar separator = options.separator.value_or(designer::systemDecimalSeparator());
     designer::WorkerPool pool;
-    const std::vector<designer::DesignChange> changes =
-        designer::compareWorlds(pool, roster, names, *before, *after, separator);
-    if (!csv) {
-        std::cout << designer::balanceReportText(changes).toStdString() << std::flush;
-        return 0;
-    }
-    std::cout << designer::balanceReportCsv(changes, separator).toStdString() << std::flush;
-    // The CSV holds the values; what the replays do otherwise goes to the error stream.
-    for (const designer::DesignChange& change : changes) {
-        const std::string name = designer::escaped(change.design).toStdString();
-        for (const QString& problem : change.onlyBefore)
-            std::cerr << name
-                      << ": only under the old world: " << designer::escaped(problem).toStdString()
-                      << '\n';
-        for (const QString& problem : change.onlyAfter)
-            std::cerr << name
-                      << ": only under the new world: " << designer::escaped(problem).toStdString()
-                      << '\n';
-    }
-    return 0;
+    return designer::reportBalancePatch(pool, roster, names, *before, *after, separator, csv,
+                                        std::cout, std::cerr);
 }
 } // namespace
 
@@ -264,6 +257,10 @@ int main(int argc, char** argv) {
             const QString sep = QString::fromLocal8Bit(args[++i]);
             if (sep.size() != 1)
                 return usage("the separator must be one character");
+            if (!usableSeparator(sep.front()))
+                return usage("the separator can't be a digit, a sign, e, E, whitespace or a "
+                             "control character: " +
+                             shown(args[i], true));
             options.separator = sep.front();
         } else if (arg == "--compare" && i + 1 < args.size()) {
             comparePath = args[++i];

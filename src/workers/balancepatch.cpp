@@ -7,11 +7,25 @@ namespace designer {
 
 std::vector<DesignChange> compareWorlds(WorkerPool& pool, const Roster& roster,
                                         const QStringList& names, const IniDocument& before,
-                                        const IniDocument& after, QChar separator) {
+                                        const IniDocument& after, QChar separator,
+                                        const Evaluate& evaluate) {
     // Both worlds are in the workers' hands before either is waited for.
-    Batch<DesignOutcome> oldBatch = submitRoster(pool, roster, before, separator);
-    Batch<DesignOutcome> newBatch = submitRoster(pool, roster, after, separator);
-    const Batch<DesignOutcome>::Results oldOutcomes = oldBatch.wait();
+    Batch<DesignOutcome> oldBatch =
+        submitRoster(pool, roster, before, separator, {}, nullptr, evaluate);
+    Batch<DesignOutcome> newBatch =
+        submitRoster(pool, roster, after, separator, {}, nullptr, evaluate);
+    Batch<DesignOutcome>::Results oldOutcomes;
+    try {
+        oldOutcomes = oldBatch.wait();
+    } catch (...) {
+        // The other world's report is of no use now; its batch ends before this returns.
+        newBatch.cancel();
+        try {
+            newBatch.wait();
+        } catch (...) {
+        }
+        throw;
+    }
     const Batch<DesignOutcome>::Results newOutcomes = newBatch.wait();
     const std::vector<const char*> fields = characteristicFields();
 
@@ -78,6 +92,34 @@ QString balanceReportCsv(const std::vector<DesignChange>& changes, QChar decimal
                             columnSeparator) +
                     end;
     return text;
+}
+
+int reportBalancePatch(WorkerPool& pool, const Roster& roster, const QStringList& names,
+                       const IniDocument& before, const IniDocument& after, QChar separator,
+                       bool csv, std::ostream& out, std::ostream& err, const Evaluate& evaluate) {
+    std::vector<DesignChange> changes;
+    try {
+        changes = compareWorlds(pool, roster, names, before, after, separator, evaluate);
+    } catch (...) {
+        const QString reason = errorText(std::current_exception());
+        err << "unit-designer-script: the designs could not be evaluated: "
+            << escaped(reason).toStdString() << '\n';
+        return evaluationFailed;
+    }
+    if (!csv) {
+        out << balanceReportText(changes).toStdString() << std::flush;
+        return 0;
+    }
+    out << balanceReportCsv(changes, separator).toStdString() << std::flush;
+    // The CSV holds the values; what the replays do otherwise goes to the error stream.
+    for (const DesignChange& change : changes) {
+        const std::string name = escaped(change.design).toStdString();
+        for (const QString& problem : change.onlyBefore)
+            err << name << ": only under the old world: " << escaped(problem).toStdString() << '\n';
+        for (const QString& problem : change.onlyAfter)
+            err << name << ": only under the new world: " << escaped(problem).toStdString() << '\n';
+    }
+    return 0;
 }
 
 } // namespace designer

@@ -8,6 +8,7 @@
 #include <QChar>
 #include <QString>
 #include <QStringList>
+#include <ostream>
 #include <vector>
 
 namespace designer {
@@ -31,10 +32,12 @@ struct DesignChange {
 };
 
 // Every design of the roster under both worlds, on the pool's workers; one entry per
-// design, in the order of the roster.
+// design, in the order of the roster. A design whose evaluation fails throws its exception
+// here, once both worlds' batches have ended.
 std::vector<DesignChange> compareWorlds(WorkerPool& pool, const Roster& roster,
                                         const QStringList& names, const IniDocument& before,
-                                        const IniDocument& after, QChar separator);
+                                        const IniDocument& after, QChar separator,
+                                        const Evaluate& evaluate = evaluateDesign);
 
 // The report for a terminal: the designs that change, each with its changed values and
 // its problems; the user's texts escaped as the driver's error lines escape them.
@@ -44,5 +47,16 @@ QString balanceReportText(const std::vector<DesignChange>& changes);
 // one row per changed value; the separators of the driver's other CSV tables, CRLF line
 // ends.
 QString balanceReportCsv(const std::vector<DesignChange>& changes, QChar decimalSeparator);
+
+// The exit code of a balance patch's report whose designs could not be evaluated.
+inline constexpr int evaluationFailed = 5;
+
+// The driver's --compare: the report as text or as CSV on out (with CSV, what the replays do
+// otherwise goes to err, a line a design and world), and its exit code: 0, or
+// evaluationFailed after telling why on err, nothing written on out.
+int reportBalancePatch(WorkerPool& pool, const Roster& roster, const QStringList& names,
+                       const IniDocument& before, const IniDocument& after, QChar separator,
+                       bool csv, std::ostream& out, std::ostream& err,
+                       const Evaluate& evaluate = evaluateDesign);
 
 } // namespace designer

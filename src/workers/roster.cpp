@@ -23,14 +23,15 @@ DesignOutcome evaluateDesign(ScratchDesigner& scratch, const RosterDesign& desig
 
 Batch<DesignOutcome> submitRoster(WorkerPool& pool, Roster roster, const IniDocument& coefficients,
                                   QChar separator,
-                                  std::function<void(Batch<DesignOutcome>::Results)> done,
-                                  WorkerPool::Lane* lane) {
+                                  std::function<void(BatchEnd<DesignOutcome>)> done,
+                                  WorkerPool::Lane* lane, Evaluate evaluate) {
     auto start = std::make_shared<const DesignerState>(startupState(coefficients, separator));
     const std::size_t count = roster->size();
     return pool.submit<DesignOutcome>(
         std::move(start), count,
-        [roster = std::move(roster)](ScratchDesigner& scratch, std::size_t index) {
-            return evaluateDesign(scratch, (*roster)[index]);
+        [roster = std::move(roster), evaluate = std::move(evaluate)](ScratchDesigner& scratch,
+                                                                     std::size_t index) {
+            return evaluate(scratch, (*roster)[index]);
         },
         std::move(done), lane);
 }

@@ -11,6 +11,7 @@
 #include <QChar>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -40,6 +41,10 @@ struct DesignOutcome {
 // One design on a scratch designer that stands where the design starts.
 DesignOutcome evaluateDesign(ScratchDesigner& scratch, const RosterDesign& design);
 
+// How a design is evaluated on a worker: evaluateDesign, or a stand-in of a test (one that
+// fails, one that gives chosen values). It runs on the workers, on their scratch designers.
+using Evaluate = std::function<DesignOutcome(ScratchDesigner&, const RosterDesign&)>;
+
 using Roster = std::shared_ptr<const std::vector<RosterDesign>>;
 
 // The roster under the world of the coefficients: start-up runs here, on the caller's
@@ -47,8 +52,9 @@ using Roster = std::shared_ptr<const std::vector<RosterDesign>>;
 // roster.
 Batch<DesignOutcome> submitRoster(WorkerPool& pool, Roster roster, const IniDocument& coefficients,
                                   QChar separator,
-                                  std::function<void(Batch<DesignOutcome>::Results)> done = {},
-                                  WorkerPool::Lane* lane = nullptr);
+                                  std::function<void(BatchEnd<DesignOutcome>)> done = {},
+                                  WorkerPool::Lane* lane = nullptr,
+                                  Evaluate evaluate = evaluateDesign);
 
 // The same, waiting for the outcomes.
 std::vector<DesignOutcome> evaluateRoster(WorkerPool& pool, Roster roster,

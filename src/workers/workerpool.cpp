@@ -1,5 +1,6 @@
 #include "workers/workerpool.h"
 
+#include "numbers/errors.h"
 #include "numbers/precision.h"
 
 #include <algorithm>
@@ -20,10 +21,15 @@ void Job::end(std::size_t tasks) {
     // The last task has ended: every result is written and seen from here.
     Status result = Status::Dropped;
     if (error) {
+        // The requester hears of the failure; what its done throws then changes nothing.
+        try {
+            finished(error);
+        } catch (...) {
+        }
         result = Status::Failed;
     } else if (!skipped.load(std::memory_order_acquire)) {
         try {
-            finished();
+            finished(nullptr);
             result = Status::Finished;
         } catch (...) {
             error = std::current_exception();
@@ -96,38 +102,70 @@ std::shared_ptr<detail::Job> WorkerPool::nextJob() {
 }
 
 void WorkerPool::work() {
-    // The worker computes with the full precision whatever the thread that made it set.
-    const ExtendedPrecision precision;
-    ScratchDesigner scratch;
-    while (const std::shared_ptr<detail::Job> job = nextJob()) {
-        for (;;) {
-            const std::size_t index = job->next.fetch_add(1);
-            if (index >= job->count)
-                break;
-            if (job->stale()) {
-                // This task and every one not yet claimed are dropped at once.
-                const std::size_t from = std::min(job->next.exchange(job->count), job->count);
-                job->skipped = true;
-                job->end(1 + job->count - from);
-                break;
-            }
+    // Nothing leaves a worker's thread: an exception there would end the program. What keeps
+    // the worker from computing (the precision it can't set, a scratch designer it can't
+    // build) fails each task it takes, so that every batch still ends and tells why.
+    try {
+        std::exception_ptr unfit;
+        // The worker computes with the full precision whatever the thread that made it set.
+        std::optional<ExtendedPrecision> precision;
+        std::optional<ScratchDesigner> scratch;
+        try {
+            precision.emplace();
+            scratch.emplace();
+        } catch (...) {
+            unfit = std::current_exception();
+        }
+        while (const std::shared_ptr<detail::Job> job = nextJob())
+            runTasks(*job, scratch ? &*scratch : nullptr, unfit);
+    } catch (...) {
+        // Only the pool's own locking can fail here; the worker ends, the others go on.
+    }
+}
+
+void WorkerPool::runTasks(detail::Job& job, ScratchDesigner* scratch,
+                          const std::exception_ptr& unfit) {
+    for (;;) {
+        const std::size_t index = job.next.fetch_add(1);
+        if (index >= job.count)
+            break;
+        if (job.stale()) {
+            // This task and every one not yet claimed are dropped at once.
+            const std::size_t from = std::min(job.next.exchange(job.count), job.count);
+            job.skipped = true;
+            job.end(1 + job.count - from);
+            break;
+        }
+        try {
+            if (unfit)
+                std::rethrow_exception(unfit);
             if (realPrecisionBits() != 64)
                 setRealPrecisionBits(64);
-            try {
-                scratch.restore(*job->start);
-                job->run(scratch, index);
-            } catch (...) {
-                {
-                    const std::lock_guard lock(job->mutex);
-                    if (!job->error)
-                        job->error = std::current_exception();
-                }
-                job->skipped = true;
-                job->cancelled = true;
+            scratch->restore(*job.start);
+            job.run(*scratch, index);
+        } catch (...) {
+            {
+                const std::lock_guard lock(job.mutex);
+                if (!job.error)
+                    job.error = std::current_exception();
             }
-            job->end(1);
+            job.skipped = true;
+            job.cancelled = true;
         }
+        job.end(1);
     }
+}
+
+QString errorText(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const DesignerError& e) {
+        return e.message();
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+    }
+    return QStringLiteral("unknown error");
 }
 
 } // namespace designer

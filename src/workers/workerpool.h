@@ -8,6 +8,7 @@
 
 #include "designer/scratch.h"
 
+#include <QString>
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
@@ -30,8 +31,10 @@ struct Job {
     std::shared_ptr<const DesignerState> start;
     std::size_t count = 0;
     std::function<void(ScratchDesigner&, std::size_t)> run;
-    // Called once by the worker that ends the batch's last task, unless it was dropped.
-    std::function<void()> finished;
+    // Called once by the worker that ends the batch's last task: with null when every task
+    // ran, with the first task's exception when one failed; never when the batch was dropped
+    // without a failure.
+    std::function<void(std::exception_ptr)> finished;
     std::shared_ptr<const std::atomic<std::uint64_t>> lane; // none: never superseded
     std::uint64_t generation = 0;
     // The requester's own cancel, read between tasks; it outlives the batch's end.
@@ -56,6 +59,20 @@ struct Job {
 };
 
 } // namespace detail
+
+// How a batch ended, as its requester's done gets it: the results in the order of the
+// tasks, or the exception of the task that failed first (the other tasks not yet started
+// are dropped then). Exactly one of the two is set.
+template <class Result> struct BatchEnd {
+    std::shared_ptr<const std::vector<Result>> results;
+    std::exception_ptr error;
+
+    bool failed() const { return static_cast<bool>(error); }
+};
+
+// The message of a task's exception, for the user: a designer error's own text, the
+// description of any other standard exception, and a fixed text for anything else.
+QString errorText(const std::exception_ptr& error);
 
 // A batch of tasks in flight; copies refer to the same batch. Its results are in the order
 // of the tasks.
@@ -117,16 +134,17 @@ public:
 
     // The task gets the worker's scratch designer restored to start and the task's index,
     // 0 to count - 1, and returns its result. It must touch nothing shared but what it only
-    // reads. done, when given, is called on a worker thread with the results in the order of
-    // the tasks, unless the batch is dropped; a window posts them to its own thread
-    // (QMetaObject::invokeMethod). stop, when given, is a cancel the requester sets from any
-    // thread (a search waiting for its batch can't call cancel): once it is set the batch is
-    // dropped as by cancel; it must outlive the batch's end. Returns at once.
+    // reads. done, when given, is called once on a worker thread when the batch ends: with
+    // the results in the order of the tasks, or with the exception of a task that failed;
+    // it is not called for a batch dropped before a task failed. A window posts what it gets
+    // to its own thread (QMetaObject::invokeMethod). stop, when given, is a cancel the requester
+    // sets from any thread (a search waiting for its batch can't call cancel): once it is set the
+    // batch is dropped as by cancel; it must outlive the batch's end. Returns at once.
     template <class Result>
     Batch<Result> submit(std::shared_ptr<const DesignerState> start, std::size_t count,
                          std::function<Result(ScratchDesigner&, std::size_t)> task,
-                         std::function<void(typename Batch<Result>::Results)> done = {},
-                         Lane* lane = nullptr, const std::atomic<bool>* stop = nullptr) {
+                         std::function<void(BatchEnd<Result>)> done = {}, Lane* lane = nullptr,
+                         const std::atomic<bool>* stop = nullptr) {
         Batch<Result> batch;
         batch.results_ = std::make_shared<typename Batch<Result>::Storage>();
         batch.results_->cells.resize(count);
@@ -139,7 +157,14 @@ public:
                                                                       std::size_t index) {
             storage->cells[index].emplace(task(scratch, index));
         };
-        job->finished = [storage = batch.results_, done = std::move(done)] {
+        job->finished = [storage = batch.results_,
+                         done = std::move(done)](std::exception_ptr error) {
+            if (error) {
+                storage->cells.clear();
+                if (done)
+                    done(BatchEnd<Result>{nullptr, std::move(error)});
+                return;
+            }
             auto results = std::make_shared<std::vector<Result>>();
             results->reserve(storage->cells.size());
             for (std::optional<Result>& cell : storage->cells)
@@ -147,7 +172,7 @@ public:
             storage->cells.clear();
             storage->final = results;
             if (done)
-                done(results);
+                done(BatchEnd<Result>{std::move(results), nullptr});
         };
         batch.job_ = job;
         enqueue(std::move(job), lane);
@@ -166,6 +191,9 @@ public:
 private:
     void enqueue(std::shared_ptr<detail::Job> job, Lane* lane);
     void work();
+    // Runs the job's tasks on this worker until none is left to claim; unfit, when set, is
+    // why the worker can't run one, and fails each.
+    void runTasks(detail::Job& job, ScratchDesigner* scratch, const std::exception_ptr& unfit);
     // The batch at the front that still has tasks to claim, or null when stopping.
     std::shared_ptr<detail::Job> nextJob();
 

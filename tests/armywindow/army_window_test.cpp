@@ -6,6 +6,7 @@
 // remembered between runs.
 #include "armywindow/armywindow.h"
 #include "document/designdocument.h"
+#include "numbers/errors.h"
 #include "numbers/numbers.h"
 #include "script/characteristics.h"
 #include "script/scriptdriver.h"
@@ -16,11 +17,14 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
 #include <memory>
 #include <sstream>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -160,11 +164,14 @@ private slots:
     void derivedColumns();
     void sortingAndFiltering();
     void followsTheFolder();
+    void followsAFolderDeletedAndMadeAgain();
     void badFiles_data();
     void badFiles();
     void openingARowAsksTheWiring();
     void copyAndCsv();
     void remembersFolderAndColumns();
+    void aFailedEvaluationIsToldAndTheWindowStaysLive();
+    void aChangeIsRelativeToTheOldMagnitudeAndTintedByItsDirection();
 };
 
 void ArmyWindowTest::tableEqualsTheDriversCsv() {
@@ -389,6 +396,29 @@ void ArmyWindowTest::followsTheFolder() {
     QCOMPARE(m.reads(), reads + 3);
 }
 
+// A folder deleted and made again is watched again: its designs show as they come.
+void ArmyWindowTest::followsAFolderDeletedAndMadeAgain() {
+    Fixture f(QStringList{});
+    const QString army = f.folder.filePath(QStringLiteral("army"));
+    QVERIFY(QDir().mkdir(army));
+    QFile::copy(example(QStringLiteral("scout.ud")), army + QStringLiteral("/scout.ud"));
+    f.window->chooseFolder(army);
+    f.settle();
+    QCOMPARE(f.model().rowCount(), 1);
+
+    QVERIFY(QDir(army).removeRecursively());
+    QTRY_COMPARE_WITH_TIMEOUT(f.model().rowCount(), 0, 1000);
+    QVERIFY(QDir().mkdir(army));
+    QFile::copy(example(QStringLiteral("assault.ud")), army + QStringLiteral("/assault.ud"));
+    QTRY_COMPARE_WITH_TIMEOUT(f.model().rowCount(), 1, 1000);
+    f.settle();
+    QVERIFY(!f.live(QStringLiteral("assault.ud"), "massTotal").isEmpty());
+    // Watched as before: a file written in place shows.
+    writeFile(army + QStringLiteral("/assault.ud"), "select 4\nslide tbBodyMass 700\ndump\n");
+    QTRY_COMPARE_WITH_TIMEOUT(f.live(QStringLiteral("assault.ud"), "massBody"),
+                              QStringLiteral("700"), 1000);
+}
+
 void ArmyWindowTest::badFiles_data() {
     QTest::addColumn<QString>("kind");
     QTest::newRow("a line that is no command") << "line";
@@ -509,6 +539,99 @@ void ArmyWindowTest::remembersFolderAndColumns() {
     header = f.window->table()->horizontalHeader();
     QVERIFY(header->isSectionHidden(f.column("enerBody")));
     QCOMPARE(header->visualIndex(f.column("massTotal")), visual);
+}
+
+void ArmyWindowTest::aFailedEvaluationIsToldAndTheWindowStaysLive() {
+    Fixture f;
+    f.settle();
+    const int assault = f.model().rowOf(QStringLiteral("assault.ud"));
+    const QString reactor = f.live(QStringLiteral("assault.ud"), "enerReactor");
+    auto failing = std::make_shared<std::atomic<bool>>(true);
+    f.model().setEvaluator([failing](ScratchDesigner& scratch, const RosterDesign& design) {
+        if (*failing)
+            throw DesignerError(QStringLiteral("Floating point overflow"));
+        return evaluateDesign(scratch, design);
+    });
+    const auto* status = f.window->findChild<QLabel*>(QStringLiteral("status"));
+    f.edit(f.form.koeffReactorEnergy, QStringLiteral("30"));
+    f.settle();
+    QCOMPARE(status->text(),
+             QStringLiteral("Армия: не удалось пересчитать: Floating point overflow"));
+    QCOMPARE(f.model().failure(), QStringLiteral("Floating point overflow"));
+    // The values shown before stay.
+    QCOMPARE(f.live(QStringLiteral("assault.ud"), "enerReactor"), reactor);
+
+    // The next change is evaluated as ever and the message goes.
+    *failing = false;
+    f.edit(f.form.koeffReactorEnergy, QStringLiteral("40"));
+    f.settle();
+    QCOMPARE(f.model().failure(), QString());
+    QVERIFY2(status->text().startsWith(QStringLiteral("Проектов: 3")), qPrintable(status->text()));
+    QVERIFY(f.model().cellText(assault, f.column("enerReactor")).endsWith(QStringLiteral("%)")));
+}
+
+// A value's change is (new − old) / |old|: a negative value that grows more negative falls.
+// A rise is tinted green, a fall red, an unchanged cell not at all.
+void ArmyWindowTest::aChangeIsRelativeToTheOldMagnitudeAndTintedByItsDirection() {
+    enum Direction { Rise, Fall, Same };
+    struct Case {
+        QString before, after, shown;
+        Direction direction;
+    };
+    const std::vector<Case> cases{
+        {"-18", "-27", "-18 → -27 (−50,0 %)", Fall},
+        {"-8", "-6", "-8 → -6 (+25,0 %)", Rise},
+        {"-10", "10", "-10 → 10 (+200,0 %)", Rise},
+        {"10", "-10", "10 → -10 (−200,0 %)", Fall},
+        {"20", "30", "20 → 30 (+50,0 %)", Rise},
+        {"30", "20", "30 → 20 (−33,3 %)", Fall},
+        {"-5", "0", "-5 → 0 (+100,0 %)", Rise},
+        {"5", "0", "5 → 0 (−100,0 %)", Fall},
+        {"0", "5", "0 → 5", Rise},
+        {"0", "-5", "0 → -5", Fall},
+        {"-7", "-7", "-7", Same},
+    };
+    Fixture f(QStringList{});
+    // Each design shows the case's texts of massTotal: its old one under world.ini, its new
+    // one under the window's reactor coefficient of 30.
+    f.model().setEvaluator([cases](ScratchDesigner& scratch, const RosterDesign& design) {
+        const bool live = scratch.form().koeffReactorEnergy.text() == u"30";
+        DesignOutcome outcome = evaluateDesign(scratch, design);
+        const Case& c = cases.at(design.text.section(u'\n', 0, 0).mid(2).toUInt());
+        const std::vector<const char*> fields = characteristicFields();
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            if (fields[i] == std::string_view("massTotal"))
+                outcome.characteristics.at(i).value = live ? c.after : c.before;
+        return outcome;
+    });
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        writeFile(f.folder.filePath(QStringLiteral("case-%1.ud").arg(i, 2, 10, QChar(u'0'))),
+                  QStringLiteral("# %1\ndump\n").arg(i).toUtf8());
+    f.model().rescan();
+    f.edit(f.form.koeffReactorEnergy, QStringLiteral("30"));
+    f.settle();
+    QCOMPARE(f.model().rowCount(), static_cast<int>(cases.size()));
+    const int column = f.column("massTotal");
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        const QModelIndex cell = f.model().index(
+            f.model().rowOf(QStringLiteral("case-%1.ud").arg(i, 2, 10, QChar(u'0'))), column);
+        const QByteArray label = (c.before + QStringLiteral(" → ") + c.after).toUtf8();
+        QVERIFY2(cell.isValid(), label);
+        QCOMPARE(cell.data().toString(), c.shown);
+        const QVariant tint = cell.data(Qt::BackgroundRole);
+        QCOMPARE(cell.data(ArmyModel::ChangedRole).toBool(), c.direction != Same);
+        if (c.direction == Same) {
+            QVERIFY2(!tint.isValid(), label);
+            continue;
+        }
+        const QColor colour = tint.value<QColor>();
+        QVERIFY2(tint.isValid(), label);
+        if (c.direction == Rise)
+            QVERIFY2(colour.green() > colour.red(), label);
+        else
+            QVERIFY2(colour.red() > colour.green(), label);
+    }
 }
 
 QTEST_MAIN(ArmyWindowTest)

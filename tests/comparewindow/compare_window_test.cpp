@@ -308,6 +308,31 @@ private slots:
         }
     }
 
+    // A field typed with a tab or a line break keeps the copied table's shape: one line a
+    // row, each with the five columns' four tabs; the character shows as a space.
+    void aTabOrLineBreakInACellAddsNoColumnNorLine() {
+        Fixture f;
+        QVERIFY(f.show());
+        const int before = f.window->refreshCount();
+        DesignDocument::Step step{2, [] { return QStringLiteral("edit"); },
+                                  [&f] { return f.form.barrelGunCount.text(); }};
+        f.document.userAction(
+            step, [&] { f.form.userEdit(f.form.barrelGunCount, QStringLiteral("2\t3\n4\r5")); });
+        QTRY_VERIFY(f.window->refreshCount() > before);
+        const auto typed =
+            std::find_if(f.window->rows().begin(), f.window->rows().end(),
+                         [](const ComparedCharacteristic& row) { return row.b.contains(u'\t'); });
+        QVERIFY(typed != f.window->rows().end());
+
+        const QStringList lines = f.window->tableText().split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), static_cast<qsizetype>(f.window->rows().size()) + 1);
+        for (const QString& line : lines)
+            QVERIFY2(line.count(u'\t') == 4, qPrintable(line));
+        QVERIFY(lines.contains(comparedName(*typed) + u'\t' + typed->a +
+                               QStringLiteral("\t2 3 4 5\t") + typed->difference + u'\t' +
+                               typed->percent));
+    }
+
     // The tint of a differing row keeps its text readable in a light and in a dark palette.
     void differingRowsStayReadableInLightAndDarkPalettes() {
         Fixture f;

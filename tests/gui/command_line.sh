@@ -21,7 +21,8 @@ out=$("$program" --version 2>/dev/null); check "--version" 0 $?
 [[ "$out" =~ ^unit-designer\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || { echo "FAIL: --version: $out"; fail=1; }
 
 # A wrong command line is one line, worded as unit-designer-script words it: the option
-# exactly as typed.
+# exactly as typed. The window takes its decimal separator from the regional settings,
+# never from the command line.
 while IFS='|' read -r bad expected; do
     # shellcheck disable=SC2086
     err=$("$program" $bad 2>&1 >/dev/null); check "$bad" 2 $?
@@ -33,6 +34,8 @@ done <<'END'
 -l|option '-l' needs a value
 --language de|unknown language 'de': use ru or en
 a.ud b.ud|one design file at most
+--separator 5|unknown option '--separator'
+--separator ,|unknown option '--separator'
 END
 
 err=$("$program" 2>&1 >/dev/null); check "no display" 1 $?

@@ -89,6 +89,18 @@ private slots:
         QVERIFY(screen.contains(place));
     }
 
+    // A 600 x 400 window beside a 400 x 400 designer window at the top of a 1000 x 1000
+    // screen, in its middle: no room on either side, and every place under the designer
+    // window covers none of it. Of those equals the first tried wins: at the right edge
+    // (where "beside, on the right" is clamped to), at the bottom of the screen.
+    void ofPlacesThatCoverEquallyTheFirstTriedWins() {
+        ChartsPlace in;
+        in.available = QRect(0, 0, 1000, 1000);
+        in.designerFrame = QRect(300, 0, 400, 400);
+        in.chartsSize = QSize(600, 400);
+        QCOMPARE(placeCharts(in), QRect(400, 600, 600, 400));
+    }
+
     void characteristicsColumnHoldsTheOutputsOnTheRight() {
         const QRect column = characteristicsColumn();
         for (const char* name : {"Label46", "Label55", "bodyMaxVelocity", "Label56", "akkLiveTime",

@@ -1,5 +1,7 @@
 // The program's windows wired together: the compare window is built the first time F4
-// opens it, follows the designer's document, and its toggle follows it when it closes.
+// opens it, follows the designer's document, and its toggle follows it when it closes; the
+// army's toggle (F3) follows its window too.
+#include "armywindow/armywindow.h"
 #include "comparewindow/comparewindow.h"
 #include "gui/workbench.h"
 #include "windowtest.h"
@@ -49,6 +51,53 @@ private slots:
         window.compareAction()->trigger();
         QCOMPARE(bench.compareWindow(), compare);
         QVERIFY(compare->isVisible());
+    }
+
+    // Closing the army window (F3) or the compare window (F4) by its title bar unchecks its
+    // entry of the Вид menu; the key opens the same window again.
+    void aToggleFollowsItsWindowClosedByTheTitleBar_data() {
+        QTest::addColumn<Qt::Key>("key");
+        QTest::newRow("army, F3") << Qt::Key_F3;
+        QTest::newRow("compare, F4") << Qt::Key_F4;
+    }
+
+    void aToggleFollowsItsWindowClosedByTheTitleBar() {
+        QFETCH(Qt::Key, key);
+        WindowFixture f;
+        DesignerWindowOptions options;
+        options.dialogs = &f.dialogs;
+        options.fileDialogs = &f.designBoxes;
+        options.settingsPath = f.dir.filePath(QStringLiteral("world.ini"));
+        options.recentFile = f.dir.filePath(QStringLiteral("recent.ini"));
+        options.autosaveFolder = f.dir.filePath(QStringLiteral("autosave"));
+        f.window.reset();
+        Workbench bench(options);
+        DesignerWindow& window = bench.window();
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const bool army = key == Qt::Key_F3;
+        QAction* toggle = army ? window.armyAction() : window.compareAction();
+        const auto opened = [&]() -> QWidget* {
+            return army ? static_cast<QWidget*>(bench.armyWindow())
+                        : static_cast<QWidget*>(bench.compareWindow());
+        };
+
+        QTest::keyClick(&window, key);
+        QWidget* secondary = opened();
+        QVERIFY(secondary);
+        QVERIFY(QTest::qWaitForWindowExposed(secondary));
+        QVERIFY(toggle->isChecked());
+        // The title bar's close: the window system asks the window to close.
+        QVERIFY(secondary->windowHandle()->close());
+        QTRY_VERIFY(!secondary->isVisible());
+        QVERIFY(!toggle->isChecked());
+
+        QApplication::setActiveWindow(&window);
+        QTest::keyClick(&window, key);
+        QCOMPARE(opened(), secondary);
+        QVERIFY(secondary->isVisible());
+        QVERIFY(toggle->isChecked());
     }
 };
 

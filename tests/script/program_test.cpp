@@ -304,4 +304,44 @@ TEST(CommandLine, HelpVersionAndWrongOptions) {
     }
 }
 
+// A separator that a number's text holds anyway (a digit, a sign, the exponent's e) would
+// read "5" as 0 and print "-0-1"; whitespace and control characters can't be seen. Each is a
+// command-line error; any other character separates the decimals.
+TEST(CommandLine, RefusesSeparatorsThatBelongToNumbersOrCantBeSeen) {
+    const QString reason = QStringLiteral("unit-designer-script: the separator can't be a digit, "
+                                          "a sign, e, E, whitespace or a control character: ");
+    const std::pair<QString, QString> refused[] = {
+        {QStringLiteral("5"), QStringLiteral("'5'")},
+        {QStringLiteral("0"), QStringLiteral("'0'")},
+        {QStringLiteral("-"), QStringLiteral("'-'")},
+        {QStringLiteral("+"), QStringLiteral("'+'")},
+        {QStringLiteral("\u2212"), QStringLiteral("'\u2212'")},
+        {QStringLiteral("e"), QStringLiteral("'e'")},
+        {QStringLiteral("E"), QStringLiteral("'E'")},
+        {QStringLiteral(" "), QStringLiteral("' '")},
+        {QStringLiteral("\u00a0"), QStringLiteral("'\u00a0'")},
+        {QStringLiteral("\u0665"), QStringLiteral("'\u0665'")}, // an Arabic-Indic five
+        {QStringLiteral("\t"), QStringLiteral("'\\t'")},
+        {QStringLiteral("\x1b"), QStringLiteral("'\\x1b'")},
+        {QStringLiteral("\x7f"), QStringLiteral("'\\x7f'")},
+    };
+    const QStringList design{example("scout.ud")};
+    for (const auto& [separator, shown] : refused) {
+        SCOPED_TRACE(shown.toStdString());
+        const Outcome r = run(design, separator);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(r.out, QString());
+        EXPECT_EQ(r.err, reason + shown + QStringLiteral("; see --help\n"));
+    }
+    const QStringList accepted{QStringLiteral(","), QStringLiteral("."), QStringLiteral("'"),
+                               QStringLiteral("\u066b")};
+    for (const QString& separator : accepted) {
+        const QStringList arguments =
+            QStringList{QStringLiteral("--format"), QStringLiteral("csv")} + design;
+        const Outcome r = run(arguments, separator);
+        EXPECT_EQ(r.code, 0) << separator.toStdString();
+        EXPECT_EQ(r.err, QString()) << separator.toStdString();
+    }
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 // The scripted driver: its commands, its JSON dump and its refusal of lines it can't
 // understand.
+#include "script/escape.h"
 #include "script/scriptdriver.h"
 #include "support/designer.h"
 #include "support/printing.h"
@@ -225,6 +226,36 @@ TEST_F(Script, ReasonsEscapeTheWordsTheyQuote) {
         const Outcome r = run(c.line + "\n");
         EXPECT_EQ(r.code, 2) << c.reason;
         EXPECT_EQ(r.err, std::string("line 1: ") + c.reason + "\n");
+    }
+}
+
+// Each of the 33 control characters, C0 and DEL, as a quoted word and as the script's name
+// show it: tab, line feed and carriage return by their letters, every other one as \xHH.
+TEST_F(Script, EveryControlCharacterIsEscapedInErrorLines) {
+    ScriptDriver::Options options;
+    options.settingsPath = dir.path() + QStringLiteral("/world.ini");
+    std::vector<char16_t> controls;
+    for (char16_t c = 0; c < 0x20; ++c)
+        controls.push_back(c);
+    controls.push_back(0x7F);
+    ASSERT_EQ(controls.size(), 33u);
+    for (const char16_t c : controls) {
+        const QString expected = c == u'\t'   ? QStringLiteral("\\t")
+                                 : c == u'\n' ? QStringLiteral("\\n")
+                                 : c == u'\r'
+                                     ? QStringLiteral("\\r")
+                                     : QStringLiteral("\\x%1").arg(unsigned(c), 2, 16, QChar(u'0'));
+        SCOPED_TRACE(expected.toStdString());
+        const QString text = QStringLiteral("a") + QChar(c) + QStringLiteral("b");
+        EXPECT_EQ(quoted(text), QStringLiteral("'a") + expected + QStringLiteral("b'"));
+
+        ScriptDriver driver(options);
+        std::istringstream script("jump\n");
+        std::ostringstream out, err;
+        EXPECT_EQ(driver.run(script, out, err, text + QStringLiteral(".ud")), 2);
+        EXPECT_EQ(QString::fromStdString(err.str()),
+                  QStringLiteral("a") + expected +
+                      QStringLiteral("b.ud: line 1: unknown command 'jump'\n"));
     }
 }
 

@@ -11,6 +11,8 @@
 #include <QJsonObject>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <stdexcept>
+#include <string_view>
 
 namespace designer {
 namespace {
@@ -90,6 +92,92 @@ TEST(BalancePatch, ReportsTheValuesThatTheDumpsShowChanged) {
                                              "3000 (50 %)\n")))
         << text.toStdString();
     EXPECT_TRUE(text.endsWith(QStringLiteral("2 of 3 designs change\n"))) << text.toStdString();
+}
+
+// The design's number in its first line, "# N".
+int caseOf(const RosterDesign& design) {
+    return design.text.section(u'\n', 0, 0).mid(2).toInt();
+}
+
+// Evaluates the design, then shows chosen texts of massTotal under the old world (the
+// reactor's coefficient 20) and under the new one (30).
+Evaluate withMassTotals(std::vector<std::pair<QString, QString>> values) {
+    return [values](ScratchDesigner& scratch, const RosterDesign& design) {
+        const bool newWorld = scratch.form().koeffReactorEnergy.text() == u"30";
+        DesignOutcome outcome = evaluateDesign(scratch, design);
+        const std::vector<const char*> fields = characteristicFields();
+        const auto& [before, after] = values.at(static_cast<std::size_t>(caseOf(design)));
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            if (fields[i] == std::string_view("massTotal"))
+                outcome.characteristics.at(i).value = newWorld ? after : before;
+        return outcome;
+    };
+}
+
+Roster numberedDesigns(std::size_t count) {
+    QStringList texts;
+    for (std::size_t i = 0; i < count; ++i)
+        texts << QStringLiteral("# %1\ndump\n").arg(i);
+    return std::make_shared<const std::vector<RosterDesign>>(checkRoster(texts));
+}
+
+const IniDocument oldWorld("[main]\nkoeffReactorEnergy=20\n");
+const IniDocument newWorld("[main]\nkoeffReactorEnergy=30\n");
+
+// The change is relative to the old value's magnitude: a negative value that grows more
+// negative falls.
+TEST(BalancePatch, PercentIsAgainstTheMagnitudeOfTheOldValue) {
+    struct Case {
+        QString before, after, percent;
+    };
+    const std::vector<Case> cases{
+        {"-18", "-27", "-50"}, {"-8", "-6", "25"},   {"-4", "-5", "-25"}, {"-10", "10", "200"},
+        {"10", "-10", "-200"}, {"20", "30", "50"},   {"-5", "0", "100"},  {"5", "0", "-100"},
+        {"0", "5", noValue},   {"0", "-5", noValue},
+    };
+    std::vector<std::pair<QString, QString>> values;
+    for (const Case& c : cases)
+        values.emplace_back(c.before, c.after);
+    WorkerPool pool(2);
+    const std::vector<DesignChange> changes = compareWorlds(
+        pool, numberedDesigns(cases.size()), {}, oldWorld, newWorld, u',', withMassTotals(values));
+    ASSERT_EQ(changes.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE((c.before + QStringLiteral(" -> ") + c.after).toStdString());
+        const auto mass =
+            std::find_if(changes[i].values.begin(), changes[i].values.end(),
+                         [](const ChangedValue& v) { return v.field == u"massTotal"; });
+        ASSERT_NE(mass, changes[i].values.end());
+        EXPECT_EQ(mass->before, c.before);
+        EXPECT_EQ(mass->after, c.after);
+        EXPECT_EQ(mass->percent, c.percent);
+    }
+}
+
+// A design whose evaluation fails ends --compare with its reason and exit code 5, nothing on
+// standard output; the same pool then reports as ever.
+TEST(BalancePatch, AFailedEvaluationIsReportedAndThePoolLivesOn) {
+    WorkerPool pool(2);
+    const Roster roster = numberedDesigns(4);
+    const Evaluate failing = [](ScratchDesigner& scratch, const RosterDesign& design) {
+        if (caseOf(design) == 2)
+            throw std::runtime_error("no memory\x1b[2J");
+        return evaluateDesign(scratch, design);
+    };
+    for (const bool csv : {false, true}) {
+        std::ostringstream out, err;
+        EXPECT_EQ(
+            reportBalancePatch(pool, roster, {}, oldWorld, newWorld, u',', csv, out, err, failing),
+            evaluationFailed);
+        EXPECT_EQ(out.str(), "");
+        EXPECT_EQ(err.str(), "unit-designer-script: the designs could not be evaluated: "
+                             "no memory\\x1b[2J\n");
+    }
+    std::ostringstream out, err;
+    EXPECT_EQ(reportBalancePatch(pool, roster, {}, oldWorld, newWorld, u',', false, out, err), 0);
+    EXPECT_EQ(out.str(), "0 of 4 designs change\n");
+    EXPECT_EQ(err.str(), "");
 }
 
 } // namespace

@@ -1,13 +1,18 @@
 // The worker pool: results in the order of the tasks whatever the number of workers, a
 // fresh restore before every task, batches dropped by cancel, by their requester's stop flag
-// or by a newer one of their lane, a task's exception at the waiter.
+// or by a newer one of their lane, a task's exception at the waiter and at the requester's
+// done.
 #include "workers/workerpool.h"
+
+#include "numbers/errors.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 
 namespace designer {
@@ -76,11 +81,11 @@ TEST(WorkerPool, ANewerBatchOfTheLaneDropsTheOlderAndCancelDropsItsOwn) {
         return static_cast<int>(index);
     };
     Batch<int> older = pool.submit<int>(
-        builtInStart(), 5, task, [&](Batch<int>::Results) { ++calledBack; }, &lane);
+        builtInStart(), 5, task, [&](BatchEnd<int>) { ++calledBack; }, &lane);
     gate.waitEntered();
     Batch<int> newer = pool.submit<int>(
         builtInStart(), 3, [](ScratchDesigner&, std::size_t index) { return int(index) * 10; },
-        [&](Batch<int>::Results) { ++calledBack; }, &lane);
+        [&](BatchEnd<int>) { ++calledBack; }, &lane);
     Batch<int> cancelled =
         pool.submit<int>(builtInStart(), 3, [](ScratchDesigner&, std::size_t) { return 1; });
     cancelled.cancel();
@@ -137,6 +142,56 @@ TEST(WorkerPool, ATasksExceptionReachesTheWaiterAndAnEmptyBatchEndsAtOnce) {
     const std::vector<int> none =
         pool.run<int>(builtInStart(), 0, [](ScratchDesigner&, std::size_t) { return 1; });
     EXPECT_TRUE(none.empty());
+}
+
+// done hears of every end but a drop: the results, or the failure with its message, whatever
+// the task threw; the workers live on and run the next batch.
+TEST(WorkerPool, DoneGetsTheResultsOrTheErrorAndThePoolLivesOn) {
+    struct Case {
+        const char* name;
+        std::function<void()> fail;
+        QString text;
+    };
+    const std::vector<Case> cases{
+        {"designer error", [] { throw DesignerError(QStringLiteral("Ошибка расчёта")); },
+         QStringLiteral("Ошибка расчёта")},
+        {"standard exception", [] { throw std::runtime_error("out of disk"); },
+         QStringLiteral("out of disk")},
+        {"anything else", [] { throw 7; }, QStringLiteral("unknown error")},
+        {"no failure", [] {}, QString()},
+    };
+    WorkerPool pool(2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Written by a worker before the batch ends, read after the wait.
+        std::optional<BatchEnd<int>> end;
+        int calls = 0;
+        Batch<int> batch = pool.submit<int>(
+            builtInStart(), 20,
+            [&c](ScratchDesigner&, std::size_t index) {
+                if (index == 11)
+                    c.fail();
+                return static_cast<int>(index);
+            },
+            [&](BatchEnd<int> got) {
+                end = std::move(got);
+                ++calls;
+            });
+        if (c.text.isEmpty())
+            EXPECT_NE(batch.wait(), nullptr);
+        else
+            EXPECT_ANY_THROW(batch.wait());
+        ASSERT_TRUE(end.has_value());
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(end->failed(), !c.text.isEmpty());
+        if (end->failed()) {
+            EXPECT_EQ(end->results, nullptr);
+            EXPECT_EQ(errorText(end->error), c.text);
+        } else {
+            ASSERT_NE(end->results, nullptr);
+            EXPECT_EQ(end->results->at(11), 11);
+        }
+    }
 }
 
 } // namespace

@@ -133,6 +133,10 @@ with the window&apos;s coefficients: %2</translation>
         <source>Экспорт в CSV…</source>
         <translation>Export to CSV…</translation>
     </message>
+    <message>
+        <source>Армия: не удалось пересчитать: %1</source>
+        <translation>Army: could not recompute: %1</translation>
+    </message>
 </context>
 <context>
     <name>BodyType</name>
