@@ -74,7 +74,15 @@ BruteForce bruteForce(const GoalSpace& space) {
             if (seen.insert(key).second) {
                 ++result.candidates;
                 bool ok = silent.errors == 0;
-                Candidate cand{key, {}};
+                // Where each varied control stands once every line has run.
+                std::vector<qlonglong> standing(goal.varies.size());
+                for (std::size_t v = 0; v < goal.varies.size(); ++v) {
+                    const GoalControl& control = goalControls()[goal.varies[v].control];
+                    standing[v] = control.typed
+                                      ? key[1 + v]
+                                      : f.findSlider(QLatin1StringView(control.name))->position();
+                }
+                Candidate cand{key, standing, {}};
                 const auto read = [&](const QString& name) -> std::optional<Real> {
                     try {
                         return readReal(f.findTextField(name)->text(), space.separator);
@@ -127,6 +135,9 @@ std::string shown(const std::vector<Candidate>& list) {
         text << '(';
         for (const qlonglong k : c.key)
             text << k << ' ';
+        text << "standing";
+        for (const qlonglong k : c.standing)
+            text << ' ' << k;
         text << ':';
         for (const Real v : c.values)
             text << ' ' << v;
@@ -280,13 +291,14 @@ TEST_F(GoalSearch, AScratchDesignerLeftAnywhereSearchesAsAFreshOne) {
     ASSERT_FALSE(scratch.reporter().errors.isEmpty());
     GoalWorker fresh(s);
     GoalWorker reused(s, scratch);
-    const std::vector<Chunk> chunks = fresh.chunks(5);
-    ASSERT_EQ(chunks.size(), reused.chunks(5).size());
+    const ChunkPlan chunks = *fresh.plan(5);
+    ASSERT_EQ(chunks.size(), reused.plan(5)->size());
     std::size_t found = 0;
-    for (const Chunk& chunk : chunks) {
+    for (std::size_t i = 0; i < chunks.size(); ++i) {
+        const Chunk chunk = chunks[i];
         SCOPED_TRACE(chunk.from);
-        const ChunkResult a = fresh.search(chunk, std::nullopt, never);
-        const ChunkResult b = reused.search(chunk, std::nullopt, never);
+        const ChunkResult a = fresh.search(chunk, {}, never);
+        const ChunkResult b = reused.search(chunk, {}, never);
         EXPECT_EQ(shown(b.found), shown(a.found));
         EXPECT_EQ(b.evaluated, a.evaluated);
         found += a.found.size();
@@ -340,7 +352,8 @@ TEST_F(GoalSearch, ADeadlineInThePastEndsTheSearchUnproven) {
         space("body 4\nvary tbBodyMass\nvary tbSpeedCargo\nmaximise bodyMaxCargo\n");
     const SearchResult r = searchGoal(s, 2, std::chrono::steady_clock::now());
     EXPECT_FALSE(r.proven);
-    EXPECT_LT(r.chunksDone, r.chunksTotal);
+    EXPECT_EQ(r.chunksDone, 0u);
+    EXPECT_TRUE(r.found.empty());
 }
 
 } // namespace
