@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <atomic>
@@ -155,12 +156,52 @@ const char* const example = "body 4\nvary tbBodyMass\nvary tbSpeedCargo\nvary tb
 
 class GoalSearch : public ::testing::Test {
 protected:
-    GoalSpace space(const char* text) {
+    // The goal under the built-in world, or under a world.ini of the given text.
+    GoalSpace space(const char* text, const char* ini = nullptr) {
         const ParsedGoal parsed = parseGoal(QString::fromUtf8(text));
         EXPECT_FALSE(parsed.error) << parsed.error->reason.toStdString();
-        return makeGoalSpace(*parsed.goal, folder.filePath(QStringLiteral("world.ini")), u'.');
+        QString path = folder.filePath(QStringLiteral("world.ini"));
+        if (ini) {
+            path = world.filePath(QStringLiteral("world.ini"));
+            QFile file(path);
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(ini);
+        }
+        return makeGoalSpace(*parsed.goal, path, u'.');
     }
+
+    // The search gives brute force's best design or front, with the properties and without,
+    // on one worker and on two; a front comes best of its first objective first. Returns
+    // the number of candidates.
+    std::size_t expectBruteForce(GoalSpace s) {
+        const BruteForce expected = bruteForce(s);
+        const SearchResult one = searchGoal(s, 1, never);
+        const SearchResult two = searchGoal(s, 2, never);
+        s.useProperties = false;
+        const SearchResult plain = searchGoal(s, 2, never);
+        EXPECT_TRUE(one.proven && two.proven && plain.proven);
+        const std::string want = shown(sorted(expected.found));
+        EXPECT_EQ(shown(sorted(one.found)), want);
+        EXPECT_EQ(shown(sorted(two.found)), want);
+        EXPECT_EQ(shown(sorted(plain.found)), want);
+        // Two workers give the same answer in the same order, and as the waves and so the
+        // bounds do not depend on the workers, the same runs of the handlers.
+        EXPECT_EQ(shown(one.found), shown(two.found));
+        EXPECT_EQ(one.evaluated, two.evaluated);
+        if (s.goal.pareto()) {
+            const bool maximise = s.goal.objectives[0].maximise;
+            for (std::size_t i = 1; i < one.found.size(); ++i) {
+                const Real before = one.found[i - 1].values[0];
+                const Real after = one.found[i].values[0];
+                EXPECT_TRUE(maximise ? before > after : before < after)
+                    << "design " << i << " of " << shown(one.found);
+            }
+        }
+        return expected.candidates;
+    }
+
     QTemporaryDir folder; // no world.ini: the built-in world
+    QTemporaryDir world;  // a world.ini of a test's own
 };
 
 TEST_F(GoalSearch, AgreesWithBruteForceOnReducedSpaces) {
@@ -203,25 +244,102 @@ TEST_F(GoalSearch, AgreesWithBruteForceOnReducedSpaces) {
     std::size_t all = 0;
     for (const char* text : goals) {
         SCOPED_TRACE(text);
-        GoalSpace s = space(text);
-        const BruteForce expected = bruteForce(s);
-        all += expected.candidates;
-        const SearchResult one = searchGoal(s, 1, never);
-        const SearchResult two = searchGoal(s, 2, never);
-        s.useProperties = false;
-        const SearchResult plain = searchGoal(s, 2, never);
-        EXPECT_TRUE(one.proven && two.proven && plain.proven);
-        const std::string want = shown(sorted(expected.found));
-        EXPECT_EQ(shown(sorted(one.found)), want);
-        EXPECT_EQ(shown(sorted(two.found)), want);
-        EXPECT_EQ(shown(sorted(plain.found)), want);
-        // Two workers give the same answer in the same order, and as the waves and so the
-        // bounds do not depend on the workers, the same runs of the handlers.
-        EXPECT_EQ(shown(one.found), shown(two.found));
-        EXPECT_EQ(one.evaluated, two.evaluated);
+        all += expectBruteForce(space(text));
     }
     // Hundreds of thousands of candidates in all.
     EXPECT_GT(all, 200000u);
+}
+
+// Worlds that break the conditions of a property, and negative barrel counts, where a
+// property used anyway would print a wrong design as proven best.
+TEST_F(GoalSearch, AgreesWithBruteForceWhereThePropertiesDoNotHold) {
+    struct Case {
+        const char* ini;
+        const char* goal;
+    };
+    const Case cases[] = {
+        // A negative cargo coefficient: the capacity rises with the split. The best is 7,88
+        // m/s at split 438.
+        {"[track]\nkoeffBodyCargo=-2\n", "body 4\nvary tbSpeedCargo 0 1000\nrequire bodyMaxCargo "
+                                         ">= -40\nminimise bodyMaxVelocity\n"},
+        // A negative speed coefficient: the speed falls as the split rises.
+        {"[track]\nkoeffBodySpeed=-0.5\n",
+         "body 4\nvary tbBodyMass 150 160\nvary tbSpeedCargo 0 1000\nrequire bodyMaxCargo >= 100\n"
+         "maximise bodyMaxVelocity\n"},
+        // A hull that gives energy: speed and capacity both turn negative.
+        {"[track]\nkoeffBodyEnergy=0.2\n",
+         "body 4\nvary tbBodyMass 150 160\nvary tbSpeedCargo 0 1000\nmaximise bodyMaxCargo\n"},
+        {"[track]\nkoeffBodyEnergy=0.2\n",
+         "body 4\nvary tbSpeedCargo 0 200\nvary tbReactor 0 20\nmaximise enerTotal\n"},
+        // Negative barrel counts take mass off the total, so the hull's mass is no floor of
+        // it: the lightest design is at hull 241 (-659 t), heavier than designs found
+        // before it.
+        {nullptr, "body 4\nvary tbBodyMass 235 245\nvary barrelGunCount -3 0\nvary tbGun 0 300\n"
+                  "minimise massTotal\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.goal);
+        SCOPED_TRACE(c.ini ? c.ini : "built-in world");
+        expectBruteForce(space(c.goal, c.ini));
+    }
+}
+
+// A front is brute force's, best of its first objective first, minimised or maximised;
+// the parts of the split it skips rest on the split's trends, which a negative cargo
+// coefficient turns around.
+TEST_F(GoalSearch, AFrontComesBestOfItsFirstObjectiveFirst) {
+    struct Case {
+        const char* ini;
+        const char* goal;
+    };
+    const Case cases[] = {
+        {nullptr, "body 4\nvary tbBodyMass 150 160\nvary tbSpeedCargo 0 1000\n"
+                  "pareto max bodyMaxVelocity max bodyMaxCargo\n"},
+        {nullptr, "body 3\nvary tbSpeedCargo 300 400\nvary tbReactor 0 30\n"
+                  "pareto min massTotal max enerTotal\n"},
+        {"[track]\nkoeffBodyCargo=-2\n", "body 4\nvary tbBodyMass 150 160\n"
+                                         "vary tbSpeedCargo 0 1000\n"
+                                         "pareto max bodyMaxCargo min bodyMaxVelocity\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.goal);
+        const GoalSpace s = space(c.goal, c.ini);
+        expectBruteForce(s);
+        EXPECT_GT(searchGoal(s, 1, never).found.size(), 3u);
+    }
+}
+
+// Every candidate shows the same hull's mass. The reactor, fixed at 15 t, comes first in
+// the payload; the accumulator asked 10 t stands at what the capacity leaves (3 t from split
+// 912 on), so the tie goes to split 912, the first where it stands lowest. Compared by the
+// asked positions, split 880 would win (asked 10 there too, where it fits).
+TEST_F(GoalSearch, TiesGoToThePositionsTheSlidersStandAt) {
+    const ParsedGoal parsed = parseGoal(
+        QStringLiteral("body 4\nvary tbAkk 10 20\nvary tbSpeedCargo 880 915\nminimise massBody\n"));
+    ASSERT_FALSE(parsed.error);
+    const GoalSpace s =
+        makeGoalSpace(*parsed.goal, folder.filePath(QStringLiteral("world.ini")), u'.',
+                      QStringLiteral("select 4\nslide tbBodyMass 150\nslide tbReactor 15\n"));
+    expectBruteForce(s);
+    const SearchResult r = searchGoal(s, 2, never);
+    ASSERT_EQ(r.found.size(), 1u);
+    EXPECT_EQ(r.found[0].key, (std::vector<qlonglong>{4, 10, 912}));
+    EXPECT_EQ(r.found[0].standing, (std::vector<qlonglong>{3, 912}));
+}
+
+// Hull and reactor add up to the least total mass allowed in eleven ways; the tie goes to
+// the smallest reactor, 0 on hull 160. The search meets the heavier hulls last, and there the
+// hull's mass alone already equals the best found: the bound must keep hull 160, which holds
+// a smaller reactor than any design found before it.
+TEST_F(GoalSearch, ABoundEqualToTheBestKeepsASubtreeThatCanWinTheTie) {
+    const GoalSpace s = space("body 4\nvary tbReactor 0 20\nvary tbBodyMass 150 170\n"
+                              "require massTotal >= 160\nminimise massTotal\n");
+    expectBruteForce(s);
+    for (const int workers : {1, 2}) {
+        const SearchResult r = searchGoal(s, workers, never);
+        ASSERT_EQ(r.found.size(), 1u);
+        EXPECT_EQ(r.found[0].key, (std::vector<qlonglong>{4, 0, 160})) << workers;
+    }
 }
 
 // Each state the search reaches through the snapshots of prefixes is the state the design's
