@@ -16,6 +16,7 @@
 #include <set>
 #include <sstream>
 #include <thread>
+#include <tuple>
 
 namespace designer {
 namespace {
@@ -463,6 +464,61 @@ TEST_F(GoalSearch, ACancelEndsTheSearchAndThePoolRunsTheNext) {
     EXPECT_EQ(r.evaluated, alone.evaluated);
     EXPECT_EQ(control.chunksDone, r.chunksTotal);
     EXPECT_EQ(control.chunksTotal, r.chunksTotal);
+}
+
+// Planning works the chunks out by index arithmetic from each body type's range: a hull
+// range of 140 million positions (a speed cap that hardly falls) gives its 17.5 million
+// chunks at once, and a budget of runs ends the search after a few waves of them.
+TEST_F(GoalSearch, PlansAHugeSpaceByIndexArithmetic) {
+    const GoalSpace huge = space("body 4\nvary tbBodyMass\nminimise massTotal\n",
+                                 "[track]\nkoeffMaxSpeedRegress=0.0000001\n");
+    GoalWorker worker(huge);
+    TFormDesigner& f = worker.form();
+    f.restore(huge.startup);
+    f.userSelectBody(4);
+    const qlonglong lo = f.tbBodyMass.min();
+    const qlonglong hi = f.tbBodyMass.max();
+    const std::optional<ChunkPlan> plan = worker.plan(8);
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(plan->size(), static_cast<std::size_t>((hi - lo) / 8 + 1));
+    EXPECT_GT(plan->size(), 17000000u);
+    const Chunk first = (*plan)[0];
+    const Chunk last = (*plan)[plan->size() - 1];
+    EXPECT_EQ(std::make_tuple(first.body, first.from, first.to), std::make_tuple(4, lo, lo + 7));
+    EXPECT_EQ(std::make_tuple(last.body, last.to), std::make_tuple(4, hi));
+    EXPECT_LE(last.to - last.from, 7);
+
+    SearchControl control;
+    control.runBudget = 2000;
+    const SearchResult r = searchGoal(huge, 2, never, &control);
+    EXPECT_FALSE(r.proven);
+    EXPECT_EQ(r.chunksTotal, plan->size());
+    ASSERT_EQ(r.found.size(), 1u);
+    EXPECT_EQ(r.found[0].key, (std::vector<qlonglong>{4, lo}));
+
+    // Several body types: each one's chunks follow each other over its whole range.
+    const GoalSpace bodies = space("body 0 3 5\nvary tbBodyMass\nminimise massTotal\n");
+    GoalWorker three(bodies);
+    const std::optional<ChunkPlan> parts = three.plan(7);
+    ASSERT_TRUE(parts);
+    TFormDesigner& g = three.form();
+    std::size_t i = 0;
+    for (const int body : {0, 3, 5}) {
+        g.restore(huge.startup);
+        g.userSelectBody(body);
+        qlonglong next = g.tbBodyMass.min();
+        for (; i < parts->size() && (*parts)[i].body == body; ++i) {
+            EXPECT_EQ((*parts)[i].from, next) << body;
+            next = (*parts)[i].to + 1;
+        }
+        EXPECT_EQ(next, g.tbBodyMass.max() + 1) << body;
+    }
+    EXPECT_EQ(i, parts->size());
+
+    // The deadline or a cancel before a body type ends the planning.
+    std::atomic<bool> cancel{true};
+    EXPECT_FALSE(three.plan(7, Deadline::max(), &cancel));
+    EXPECT_FALSE(three.plan(7, std::chrono::steady_clock::now()));
 }
 
 TEST_F(GoalSearch, ADeadlineInThePastEndsTheSearchUnproven) {
