@@ -505,15 +505,15 @@ public:
         if (!apply(level, position, state))
             return;
         if (values) {
-            std::vector<Real> read0;
+            std::vector<Real> shown;
             for (const TextField* field : objectiveFields) {
                 const auto v = read(*field);
                 if (!v)
                     break;
-                read0.push_back(*v);
+                shown.push_back(*v);
             }
-            if (read0.size() == objectiveFields.size())
-                *values = std::move(read0);
+            if (shown.size() == objectiveFields.size())
+                *values = std::move(shown);
         }
         const std::size_t k = 1 + static_cast<std::size_t>(space.levelVary[level]);
         place(level, position);
