@@ -8,6 +8,10 @@
 //   lines never change the top speed nor the payload capacity, and a support module's
 //   mass and outputs are left by the lines after it. A requirement on a settled
 //   field is checked as soon as it is settled, and a failed one ends the subtree there.
+// - Where a slider stands. A control's line moves no slider of a control before it in the
+//   canonical order (a budget check moves back the module being moved, never an earlier
+//   one): where a varied slider stands after its own line is where the candidate shows it,
+//   so the order of ties is known as soon as the line has run.
 // - The split. Over the split's positions, those where the split stays where it was moved
 //   form a prefix of the range; every position after it leads to one and the same state
 //   (the speed cap moves the split back to the same place). Within the prefix the top speed

@@ -119,19 +119,26 @@ QStringList candidateLines(const GoalSpace& space, const std::vector<qlonglong>&
     return lines;
 }
 
+bool tieBefore(const Candidate& a, const Candidate& b) {
+    if (a.key[0] != b.key[0])
+        return a.key[0] < b.key[0];
+    if (a.standing != b.standing)
+        return a.standing < b.standing;
+    return a.key < b.key;
+}
+
 bool better(const Goal& goal, const Candidate& a, const Candidate& b) {
     if (a.values[0] != b.values[0])
         return goal.objectives[0].maximise ? a.values[0] > b.values[0] : a.values[0] < b.values[0];
-    return a.key < b.key;
+    return tieBefore(a, b);
 }
 
 namespace {
 
-// Whether a is at least as good as b in both objectives of a front.
-bool noWorse(const Goal& goal, const Candidate& a, const Candidate& b) {
+// Whether values a are at least as good as values b in both objectives of a front.
+bool noWorse(const Goal& goal, const std::vector<Real>& a, const std::vector<Real>& b) {
     for (std::size_t i = 0; i < 2; ++i) {
-        const bool worse =
-            goal.objectives[i].maximise ? a.values[i] < b.values[i] : a.values[i] > b.values[i];
+        const bool worse = goal.objectives[i].maximise ? a[i] < b[i] : a[i] > b[i];
         if (worse)
             return false;
     }
@@ -139,12 +146,15 @@ bool noWorse(const Goal& goal, const Candidate& a, const Candidate& b) {
 }
 
 // Adds a candidate to a front: it stays out when a member is no worse in both objectives
-// and either better in one or equal with a smaller key; it removes the members it beats so.
+// and either better in one or equal and before it in the tie order; it removes the members
+// it beats so.
 void addToFront(const Goal& goal, std::vector<Candidate>& front, Candidate&& c) {
     for (const Candidate& member : front)
-        if (noWorse(goal, member, c) && (member.values != c.values || member.key < c.key))
+        if (noWorse(goal, member.values, c.values) &&
+            (member.values != c.values || tieBefore(member, c)))
             return;
-    std::erase_if(front, [&](const Candidate& member) { return noWorse(goal, c, member); });
+    std::erase_if(front,
+                  [&](const Candidate& member) { return noWorse(goal, c.values, member.values); });
     front.push_back(std::move(c));
 }
 
@@ -217,12 +227,13 @@ public:
     std::vector<bool> varied;                   // for each control
     std::vector<TFormDesigner::Snapshot> nodes; // the state after each level
     std::vector<qlonglong> key;
-    std::vector<bool> keySet;
+    std::vector<qlonglong> standing; // for each vary line, where its control stands
+    std::vector<bool> keySet;        // for the key's components, and so the standing ones
     bool trailingNoOp = true;
 
     // Per chunk
     ChunkResult result;
-    std::optional<Candidate> bound;
+    const std::vector<Candidate>* bound = nullptr;
     Deadline deadline;
     const std::atomic<bool>* cancel = nullptr;
     Chunk chunk;
@@ -326,6 +337,7 @@ public:
             c.values.push_back(*v);
         }
         c.key = key;
+        c.standing = standing;
         return c;
     }
 
@@ -340,57 +352,110 @@ public:
 
     const Candidate* incumbent() const {
         const Candidate* best = result.found.empty() ? nullptr : &result.found[0];
-        if (bound && (!best || better(goal, *bound, *best)))
-            best = &*bound;
+        for (const Candidate& c : *bound)
+            if (!best || better(goal, c, *best))
+                best = &c;
         return best;
     }
 
-    // Whether a subtree whose keys start with what is set so far can hold a key below
-    // `than`.
-    bool mayHoldSmallerKey(const std::vector<qlonglong>& than) const {
-        for (std::size_t i = 0; i < key.size(); ++i) {
-            if (!keySet[i] || key[i] < than[i])
-                return true;
-            if (key[i] > than[i])
-                return false;
-        }
+    // Sets the level's components of the key: the position asked and the one its control
+    // stands at now, where it stays, as no line after it moves it.
+    void place(std::size_t level, qlonglong position) {
+        const std::size_t v = static_cast<std::size_t>(space.levelVary[level]);
+        key[1 + v] = position;
+        const Slider* slider = sliders[space.levelControl[level]];
+        standing[v] = slider ? slider->position() : position;
+    }
+
+    // A level whose positions from `lowest` on are all that is left below the node, each
+    // standing where it is moved: its vary line's index and that position.
+    using Within = std::optional<std::pair<std::size_t, qlonglong>>;
+
+    // Whether a candidate below the node can come before `than` in the tie order: the body
+    // type and the components set so far are every such candidate's; the others can be
+    // anything, or at least `within`'s position.
+    bool mayWinTie(const Candidate& than, Within within = std::nullopt) const {
+        if (key[0] != than.key[0])
+            return key[0] < than.key[0];
+        // Below, above, or equal to `theirs` at the least: a candidate that is equal there
+        // is decided by the components after it, one that is larger by none of them.
+        const auto compare = [&](std::size_t v, qlonglong mine, qlonglong theirs) {
+            qlonglong least = 0;
+            if (within && within->first == v)
+                least = within->second;
+            else if (keySet[1 + v])
+                least = mine;
+            else
+                return -1;
+            return least < theirs ? -1 : least > theirs ? 1 : 0;
+        };
+        for (std::size_t v = 0; v < standing.size(); ++v)
+            if (const int c = compare(v, standing[v], than.standing[v]))
+                return c < 0;
+        for (std::size_t v = 0; v < standing.size(); ++v)
+            if (const int c = compare(v, key[1 + v], than.key[1 + v]))
+                return c < 0;
         return false;
     }
 
-    // Whether nothing below the node the designer shows can beat the best found, when the
-    // next varied control is `next`.
+    // The best value of objective i that a candidate below the node the designer shows can
+    // have, when the next varied control is `next` and the rules give one: the objective's
+    // value when it is settled or when every control left only worsens it, the hull's mass
+    // for a minimised total mass.
+    std::optional<Real> bestBelow(std::size_t level, int next, std::size_t i) {
+        const Objective& o = goal.objectives[i];
+        if (next >= settledFrom(o.field) || (space.useProperties && worsensBelow(level, o)))
+            return read(*objectiveFields[i]);
+        if (space.useProperties && !o.maximise && o.field == u"massTotal" &&
+            next >= settledFrom(u"massBody") && noNegativeBarrels())
+            return read(form.massBody);
+        return std::nullopt;
+    }
+
+    // Whether no candidate whose values are at best `corner` in each objective can enter the
+    // front: a member found so far is no worse in both and either better in one, or equal and
+    // before every such candidate in the tie order.
+    bool cornerOut(const std::vector<Real>& corner, Within within = std::nullopt) const {
+        for (const std::vector<Candidate>* list : {&result.found, bound})
+            for (const Candidate& member : *list)
+                if (noWorse(goal, member.values, corner) &&
+                    (member.values != corner || !mayWinTie(member, within)))
+                    return true;
+        return false;
+    }
+
+    // Whether nothing below the node the designer shows can beat the best found, or enter
+    // the front found, when the next varied control is `next`.
     bool boundedOut(std::size_t level, int next) {
-        if (goal.pareto())
-            return false;
+        if (goal.pareto()) {
+            std::vector<Real> corner;
+            for (std::size_t i = 0; i < 2; ++i) {
+                const auto v = bestBelow(level, next, i);
+                if (!v)
+                    return false;
+                corner.push_back(*v);
+            }
+            return cornerOut(corner);
+        }
         const Candidate* best = incumbent();
         if (!best)
             return false;
-        const Objective& o = goal.objectives[0];
-        std::optional<Real> limit;
-        if (next >= settledFrom(o.field)) {
-            limit = read(*objectiveFields[0]);
-        } else if (space.useProperties && worsensBelow(level)) {
-            limit = read(*objectiveFields[0]);
-        } else if (space.useProperties && !o.maximise && o.field == u"massTotal" &&
-                   next >= settledFrom(u"massBody") && noNegativeBarrels()) {
-            limit = read(form.massBody);
-        }
+        const auto limit = bestBelow(level, next, 0);
         if (!limit)
             return false;
         const Real v = *limit;
         const Real b = best->values[0];
-        if (o.maximise ? v < b : v > b)
+        if (goal.objectives[0].maximise ? v < b : v > b)
             return true;
-        return v == b && !mayHoldSmallerKey(best->key);
+        return v == b && !mayWinTie(*best);
     }
 
-    // Whether every candidate below the node is no better than the node itself: each
-    // varied control from `level` on is a support module that moves the objective only the
-    // wrong way within its prefix (a position past the prefix gives a state of the prefix),
-    // each stands at the lowest position it will be moved to, and every other line after
-    // it holds its start-up position, which nothing moves.
-    bool worsensBelow(std::size_t level) {
-        const Objective& o = goal.objectives[0];
+    // Whether every candidate below the node is no better in the objective than the node
+    // itself: each varied control from `level` on is a support module that moves the
+    // objective only the wrong way within its prefix (a position past the prefix gives a
+    // state of the prefix), each stands at the lowest position it will be moved to, and every
+    // other line after it holds its start-up position, which nothing moves.
+    bool worsensBelow(std::size_t level, const Objective& o) {
         const Trend worse = o.maximise ? Trend::Falling : Trend::Rising;
         for (std::size_t l = level; l < space.levelControl.size(); ++l) {
             const int c = space.levelControl[l];
@@ -465,11 +530,25 @@ public:
         searchLevel(level, nodes[level]);
     }
 
-    void visit(std::size_t level, qlonglong position, const TFormDesigner::Snapshot& state) {
+    // Moves the level's control and searches below. values, when given, gets the
+    // objectives' values of the node (none when the node shows an error or no number).
+    void visit(std::size_t level, qlonglong position, const TFormDesigner::Snapshot& state,
+               std::optional<std::vector<Real>>* values = nullptr) {
         if (!apply(level, position, state))
             return;
+        if (values) {
+            std::vector<Real> shown;
+            for (const TextField* field : objectiveFields) {
+                const auto v = read(*field);
+                if (!v)
+                    break;
+                shown.push_back(*v);
+            }
+            if (shown.size() == objectiveFields.size())
+                *values = std::move(shown);
+        }
         const std::size_t k = 1 + static_cast<std::size_t>(space.levelVary[level]);
-        key[k] = position;
+        place(level, position);
         keySet[k] = true;
         node(level + 1);
         keySet[k] = false;
@@ -612,6 +691,10 @@ public:
     // and is final here, otherwise each one.
     void searchPrefix(std::size_t level, const TFormDesigner::Snapshot& state,
                       const LevelProperties& props, qlonglong first, qlonglong last) {
+        if (goal.pareto()) {
+            frontPrefix(level, state, props, first, last);
+            return;
+        }
         const bool lastLevel = level + 1 == space.levelControl.size();
         const Trend trend =
             goal.pareto() || !lastLevel ? Trend::Unknown : props.trend(goal.objectives[0].field);
@@ -625,12 +708,11 @@ public:
         // requirements wins; downwards otherwise, on to the smallest position of the best
         // value.
         const bool upwards = trend == Trend::Flat || (trend == Trend::Rising) != maximise;
-        const std::size_t k = 1 + static_cast<std::size_t>(space.levelVary[level]);
         if (upwards) {
             for (qlonglong p = first; p <= last; ++p) {
                 if (!apply(level, p, state))
                     continue;
-                key[k] = p;
+                place(level, p);
                 if (auto c = leaf()) {
                     record(std::move(*c));
                     return;
@@ -645,7 +727,7 @@ public:
             const auto v = read(*objectiveFields[0]);
             if (bestValue && v && *v != *bestValue)
                 return;
-            key[k] = p;
+            place(level, p);
             if (auto c = leaf()) {
                 bestValue = c->values[0];
                 record(std::move(*c));
@@ -653,14 +735,67 @@ public:
         }
     }
 
-    ChunkResult run(const Chunk& part, const std::optional<Candidate>& best, Deadline until,
+    // A front over a prefix where both objectives move monotonically and are final at the
+    // level: the values at the two ends of a part of the prefix bound every position between
+    // them (the best corner), and a part whose corner the front found so far keeps out is
+    // skipped; otherwise its middle is searched, then each half in turn.
+    void frontPrefix(std::size_t level, const TFormDesigner::Snapshot& state,
+                     const LevelProperties& props, qlonglong first, qlonglong last) {
+        std::vector<Trend> trends;
+        for (const Objective& o : goal.objectives) {
+            const Trend t = props.trend(o.field);
+            if (t == Trend::Unknown || !final(level, o.field)) {
+                for (qlonglong p = first; p <= last; ++p)
+                    visit(level, p, state);
+                return;
+            }
+            trends.push_back(t);
+        }
+        if (first > last)
+            return;
+        std::optional<std::vector<Real>> low;
+        visit(level, first, state, &low);
+        if (first == last)
+            return;
+        std::optional<std::vector<Real>> high;
+        visit(level, last, state, &high);
+        between(level, state, trends, first, low, last, high);
+    }
+
+    // The positions strictly between a and b of a prefix, whose ends are searched and show
+    // the objectives' values va and vb.
+    void between(std::size_t level, const TFormDesigner::Snapshot& state,
+                 const std::vector<Trend>& trends, qlonglong a,
+                 const std::optional<std::vector<Real>>& va, qlonglong b,
+                 const std::optional<std::vector<Real>>& vb) {
+        if (b - a <= 1)
+            return;
+        if (va && vb) {
+            std::vector<Real> corner;
+            for (std::size_t i = 0; i < trends.size(); ++i) {
+                const bool rising = trends[i] == Trend::Rising;
+                corner.push_back(rising == goal.objectives[i].maximise ? (*vb)[i] : (*va)[i]);
+            }
+            const std::size_t v = static_cast<std::size_t>(space.levelVary[level]);
+            if (cornerOut(corner, std::make_pair(v, a + 1)))
+                return;
+        }
+        const qlonglong mid = a + (b - a) / 2;
+        std::optional<std::vector<Real>> vm;
+        visit(level, mid, state, &vm);
+        between(level, state, trends, a, va, mid, vm);
+        between(level, state, trends, mid, vm, b, vb);
+    }
+
+    ChunkResult run(const Chunk& part, const std::vector<Candidate>& best, Deadline until,
                     const std::atomic<bool>* stop) {
         result = {};
-        bound = best;
+        bound = &best;
         deadline = until;
         cancel = stop;
         chunk = part;
         key.assign(1 + goal.varies.size(), 0);
+        standing.assign(goal.varies.size(), 0);
         keySet.assign(key.size(), false);
         key[0] = part.body;
         keySet[0] = true;
@@ -689,25 +824,42 @@ TFormDesigner& GoalWorker::form() {
     return impl_->form;
 }
 
-std::vector<Chunk> GoalWorker::chunks(int perChunk) {
-    Impl& w = *impl_;
-    std::vector<Chunk> list;
-    for (const int body : w.space.bodies) {
-        w.form.restore(w.startup);
-        w.form.userSelectBody(body);
-        if (w.space.levelControl.empty()) {
-            list.push_back({body, 0, 0});
+Chunk ChunkPlan::operator[](std::size_t index) const {
+    for (const Body& part : bodies_) {
+        if (index - part.first >= part.count)
             continue;
-        }
-        w.fixedLines(-1, w.space.levelControl[0]);
-        const auto [a, b] = w.range(0);
-        for (qlonglong p = a; p <= b; p += perChunk)
-            list.push_back({body, p, std::min(b, p + perChunk - 1)});
+        const qlonglong from = part.from + static_cast<qlonglong>(index - part.first) * perChunk_;
+        return {part.body, from, part.to - from < perChunk_ ? part.to : from + perChunk_ - 1};
     }
-    return list;
+    return {};
 }
 
-ChunkResult GoalWorker::search(const Chunk& chunk, const std::optional<Candidate>& bound,
+std::optional<ChunkPlan> GoalWorker::plan(int perChunk, Deadline deadline,
+                                          const std::atomic<bool>* cancel) {
+    Impl& w = *impl_;
+    ChunkPlan plan;
+    plan.perChunk_ = std::max(perChunk, 1);
+    for (const int body : w.space.bodies) {
+        if (std::chrono::steady_clock::now() > deadline ||
+            (cancel && cancel->load(std::memory_order_relaxed)))
+            return std::nullopt;
+        ChunkPlan::Body part{body, 0, 0, plan.total_, 1};
+        if (!w.space.levelControl.empty()) {
+            w.form.restore(w.startup);
+            w.form.userSelectBody(body);
+            w.fixedLines(-1, w.space.levelControl[0]);
+            const auto [a, b] = w.range(0);
+            part.from = a;
+            part.to = b;
+            part.count = a > b ? 0 : static_cast<std::size_t>((b - a) / plan.perChunk_) + 1;
+        }
+        plan.total_ += part.count;
+        plan.bodies_.push_back(part);
+    }
+    return plan;
+}
+
+ChunkResult GoalWorker::search(const Chunk& chunk, const std::vector<Candidate>& bound,
                                Deadline deadline, const std::atomic<bool>* cancel) {
     return impl_->run(chunk, bound, deadline, cancel);
 }
@@ -756,12 +908,23 @@ namespace {
 // wave, and the chunks of its own wave that follow it are searched without a bound, which
 // in the guide's example (the lightest unit, found in its twelfth chunk) costs as much
 // again as the whole search. Once a bound is there each wave is twice the one before it, so
-// that the workers stay busy, up to largestWave. A front has no bound to pass on and runs in
-// waves of largestWave. Between two waves the pool runs the batches that other work (the
+// that the workers stay busy, up to largestWave. A front passes on the front found so far
+// in the same way. Between two waves the pool runs the batches that other work (the
 // window's army) submitted meanwhile, so a long search holds them back by one wave at most.
 // The waves are the same under any number of workers, and so are the bound each chunk gets
 // and the runs of the handlers.
 constexpr std::size_t firstWave = 2;
+
+// How many designs of the front `of` a member of the front `by` beats.
+std::size_t keptOut(const Goal& goal, const std::vector<Candidate>& by,
+                    const std::vector<Candidate>& of) {
+    std::size_t count = 0;
+    for (const Candidate& c : of)
+        count += std::any_of(by.begin(), by.end(), [&](const Candidate& member) {
+            return member.values != c.values && noWorse(goal, member.values, c.values);
+        });
+    return count;
+}
 constexpr std::size_t largestWave = 16;
 
 } // namespace
@@ -782,19 +945,31 @@ SearchResult searchGoal(const GoalSpace& space, WorkerPool& pool, Deadline deadl
     if (control)
         control->chunksDone = 0;
     // The chunks come from the handlers too (the first varied control's range under each
-    // body type), so a worker plans them.
-    const auto planned = pool.submit<std::vector<Chunk>>(
+    // body type), so a worker plans them; the waves then take them by their index.
+    const auto planned = pool.submit<std::optional<ChunkPlan>>(
                                  start, 1,
-                                 [&space](ScratchDesigner& scratch, std::size_t) {
-                                     return GoalWorker(space, scratch).chunks();
+                                 [&space, deadline, cancel](ScratchDesigner& scratch, std::size_t) {
+                                     return GoalWorker(space, scratch).plan(8, deadline, cancel);
                                  },
                                  {}, nullptr, cancel)
                              .wait();
-    if (!planned) {
+    if (!planned || !planned->front()) {
         result.proven = false;
         return result;
     }
-    const std::vector<Chunk>& chunks = planned->front();
+    const ChunkPlan& chunks = *planned->front();
+    // A front's first wave is the first and the last chunk; the end whose designs keep out
+    // more of the other's then goes on first. Which end that is depends on the goal (of speed
+    // against payload, the heaviest hulls carry the most at every speed they reach, and they
+    // come last), and the designs found first are the ones that keep the others out.
+    bool fromTop = false;
+    const auto order = [pareto = space.goal.pareto(), n = chunks.size()](std::size_t i, bool top) {
+        if (!pareto || i == 0)
+            return i;
+        if (i == 1)
+            return n - 1;
+        return top ? n - i : i - 1;
+    };
     if (control)
         control->chunksTotal = chunks.size();
 
@@ -802,19 +977,18 @@ SearchResult searchGoal(const GoalSpace& space, WorkerPool& pool, Deadline deadl
     std::size_t done = 0;
     bool stopped = false;
     std::size_t from = 0;
-    std::size_t wave = space.goal.pareto() ? largestWave : firstWave;
+    std::size_t wave = firstWave;
     const std::uint64_t budget =
         control ? control->runBudget : std::numeric_limits<std::uint64_t>::max();
     while (from < chunks.size() && !stopped && Clock::now() <= deadline &&
            combined.evaluated < budget) {
         const std::size_t count = std::min(wave, chunks.size() - from);
-        std::optional<Candidate> bound;
-        if (!space.goal.pareto() && !combined.found.empty())
-            bound = combined.found[0];
+        // The best so far, or the front so far.
+        const std::vector<Candidate> bound = combined.found;
         const auto parts =
             pool.submit<ChunkResult>(
                     start, count,
-                    [&space, &chunks, from, bound, deadline, control,
+                    [&space, &chunks, &order, fromTop, from, bound, deadline, control,
                      cancel](ScratchDesigner& scratch, std::size_t i) {
                         ChunkResult part;
                         if (Clock::now() > deadline) {
@@ -822,7 +996,8 @@ SearchResult searchGoal(const GoalSpace& space, WorkerPool& pool, Deadline deadl
                             return part;
                         }
                         GoalWorker worker(space, scratch);
-                        part = worker.search(chunks[from + i], bound, deadline, cancel);
+                        part = worker.search(chunks[order(from + i, fromTop)], bound, deadline,
+                                             cancel);
                         if (control && part.complete)
                             control->chunksDone.fetch_add(1, std::memory_order_relaxed);
                         return part;
@@ -839,19 +1014,24 @@ SearchResult searchGoal(const GoalSpace& space, WorkerPool& pool, Deadline deadl
                 stopped = true;
             combine(space.goal, combined, ChunkResult(part));
         }
+        if (space.goal.pareto() && from == 0 && parts->size() == 2)
+            fromTop = keptOut(space.goal, (*parts)[1].found, (*parts)[0].found) >
+                      keptOut(space.goal, (*parts)[0].found, (*parts)[1].found);
         from += count;
         if (!combined.found.empty())
             wave = std::min(2 * wave, largestWave);
     }
 
     result.found = std::move(combined.found);
-    if (space.goal.pareto())
+    if (space.goal.pareto()) {
+        const bool maximise = space.goal.objectives[0].maximise;
         std::sort(result.found.begin(), result.found.end(),
                   [&](const Candidate& x, const Candidate& y) {
                       if (x.values[0] != y.values[0])
-                          return x.values[0] < y.values[0];
-                      return x.key < y.key;
+                          return maximise ? x.values[0] > y.values[0] : x.values[0] < y.values[0];
+                      return tieBefore(x, y);
                   });
+    }
     result.evaluated = combined.evaluated;
     result.chunksDone = done;
     result.chunksTotal = chunks.size();

@@ -62,11 +62,20 @@ GoalSpace makeGoalSpace(const Goal& goal, const TFormDesigner::Snapshot& startup
 
 // One candidate that meets every requirement.
 struct Candidate {
-    // The body type, then each vary line's position (or barrel count), in the goal's order;
-    // the smaller key wins a tie.
+    // The body type, then each vary line's position (or barrel count) as the line asks it,
+    // in the goal's order: the lines of candidateLines.
     std::vector<qlonglong> key;
+    // Each vary line's position where its slider stands once the candidate's lines have run
+    // (a budget check may move a module back from the position asked), in the goal's order;
+    // a barrel count stands as typed.
+    std::vector<qlonglong> standing;
     std::vector<Real> values; // the objectives' values, as the window shows them
 };
+
+// The order of two candidates whose objectives are equal: the smaller body type, then the
+// smaller standing positions, then the smaller asked positions, each compared in the goal's
+// order of the vary lines. The smaller one wins the tie.
+bool tieBefore(const Candidate& a, const Candidate& b);
 
 // The lines that rebuild a candidate from start-up as the driver runs them, one for the
 // body type and one for each control in canonical order ("select", "slide", "edit"),
@@ -89,6 +98,28 @@ struct ChunkResult {
 
 using Deadline = std::chrono::steady_clock::time_point;
 
+// The chunks of the space in the order of the search, worked out by index arithmetic from
+// each body type's range of the first varied control: planning costs a few runs of the
+// handlers per body type, however many chunks there are.
+class ChunkPlan {
+public:
+    std::size_t size() const { return total_; }
+    Chunk operator[](std::size_t index) const;
+
+private:
+    friend class GoalWorker;
+    struct Body {
+        int body = 0;
+        qlonglong from = 0;
+        qlonglong to = 0;
+        std::size_t first = 0; // the index of its first chunk
+        std::size_t count = 0;
+    };
+    std::vector<Body> bodies_;
+    qlonglong perChunk_ = 1;
+    std::size_t total_ = 0;
+};
+
 // The search on one scratch designer, restored from the start-up snapshot, its errors
 // counted and never shown. It keeps the snapshots of the prefixes it walks; nothing of it is
 // shared with another thread.
@@ -103,13 +134,15 @@ public:
     GoalWorker(const GoalWorker&) = delete;
     GoalWorker& operator=(const GoalWorker&) = delete;
 
-    // The chunks of the space in the order of the search, for the workers to share.
-    std::vector<Chunk> chunks(int perChunk = 8);
+    // The chunks of the space, for the workers to share; none when the deadline or a cancel
+    // came first (both are checked before each body type).
+    std::optional<ChunkPlan> plan(int perChunk = 8, Deadline deadline = Deadline::max(),
+                                  const std::atomic<bool>* cancel = nullptr);
 
-    // Evaluates one chunk. bound is the best found elsewhere so far (none for a front): a
-    // part of the chunk that can't beat it is skipped. The deadline, or cancel once set,
-    // ends it incomplete.
-    ChunkResult search(const Chunk& chunk, const std::optional<Candidate>& bound, Deadline deadline,
+    // Evaluates one chunk. bound is what was found elsewhere so far: the best (one at most),
+    // or a pareto front; a part of the chunk that can't beat it, or can't enter the front, is
+    // skipped. The deadline, or cancel once set, ends it incomplete.
+    ChunkResult search(const Chunk& chunk, const std::vector<Candidate>& bound, Deadline deadline,
                        const std::atomic<bool>* cancel = nullptr);
 
     // Replays the candidate from start-up, line by line as a design file runs, and returns
@@ -127,15 +160,16 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// Whether a beats b: better objective, or an equal one and a smaller key.
+// Whether a beats b: a better objective, or an equal one and a tie it wins (tieBefore).
 bool better(const Goal& goal, const Candidate& a, const Candidate& b);
 // Adds a chunk's result to the combined one: the better best, or the merged front.
 void combine(const Goal& goal, ChunkResult& into, ChunkResult&& part);
 
 struct SearchResult {
-    std::vector<Candidate> found; // the best or the front, in increasing key (front: first
-                                  // objective's order)
-    bool proven = true;           // the whole space was covered
+    // The best, or the front ordered by its first objective, best first (the largest first
+    // when maximised), equal values by tieBefore.
+    std::vector<Candidate> found;
+    bool proven = true; // the whole space was covered
     std::uint64_t evaluated = 0;
     std::size_t chunksDone = 0;
     std::size_t chunksTotal = 0;

@@ -38,6 +38,15 @@ protected:
                 texts.push_back(field->text());
         return texts;
     }
+    // The positions of the sliders of the controls before `control`.
+    std::vector<int> earlierPositions(int control) const {
+        std::vector<int> positions;
+        for (int c = 0; c < control; ++c)
+            if (!goalControls()[c].typed)
+                positions.push_back(
+                    f.findSlider(QLatin1StringView(goalControls()[c].name))->position());
+        return positions;
+    }
     // Checks the trends the search would use when moving `control` from the state H over
     // positions 0 to `last`: the prefix where it stays, one state after it, each trend
     // within the prefix, and the fields settled before it unchanged.
@@ -154,7 +163,8 @@ TEST_F(Properties, TheSupportModulesOverEveryPosition) {
 }
 
 // The lines of every control from the modules on leave the fields settled before it: the
-// hull's, the top speed and the payload capacity, and the outputs of the modules before.
+// hull's, the top speed and the payload capacity, and the outputs of the modules before; and
+// the sliders of the controls before it stand where they stood.
 TEST_F(Properties, LaterLinesLeaveTheSettledFields) {
     for (int body = 0; body < bodyTypeCount; ++body) {
         f.restore(startup);
@@ -177,6 +187,7 @@ TEST_F(Properties, LaterLinesLeaveTheSettledFields) {
                     const QLatin1StringView name(goalControls()[c].name);
                     f.restore(state);
                     const std::vector<QString> before = settled(c);
+                    const std::vector<int> standing = earlierPositions(c);
                     const int last = goalControls()[c].typed ? 4 : 1000;
                     for (int p = goalControls()[c].typed ? -2 : 0; p <= last; ++p) {
                         f.restore(state);
@@ -185,6 +196,9 @@ TEST_F(Properties, LaterLinesLeaveTheSettledFields) {
                         else
                             f.userSlide(*f.findSlider(name), p);
                         ASSERT_EQ(settled(c), before)
+                            << name.data() << " at " << p << ", body " << body << " hull " << hull
+                            << " split " << split;
+                        ASSERT_EQ(earlierPositions(c), standing)
                             << name.data() << " at " << p << ", body " << body << " hull " << hull
                             << " split " << split;
                     }

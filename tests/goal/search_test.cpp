@@ -9,12 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <atomic>
 #include <set>
 #include <sstream>
 #include <thread>
+#include <tuple>
 
 namespace designer {
 namespace {
@@ -74,7 +76,15 @@ BruteForce bruteForce(const GoalSpace& space) {
             if (seen.insert(key).second) {
                 ++result.candidates;
                 bool ok = silent.errors == 0;
-                Candidate cand{key, {}};
+                // Where each varied control stands once every line has run.
+                std::vector<qlonglong> standing(goal.varies.size());
+                for (std::size_t v = 0; v < goal.varies.size(); ++v) {
+                    const GoalControl& control = goalControls()[goal.varies[v].control];
+                    standing[v] = control.typed
+                                      ? key[1 + v]
+                                      : f.findSlider(QLatin1StringView(control.name))->position();
+                }
+                Candidate cand{key, standing, {}};
                 const auto read = [&](const QString& name) -> std::optional<Real> {
                     try {
                         return readReal(f.findTextField(name)->text(), space.separator);
@@ -127,6 +137,9 @@ std::string shown(const std::vector<Candidate>& list) {
         text << '(';
         for (const qlonglong k : c.key)
             text << k << ' ';
+        text << "standing";
+        for (const qlonglong k : c.standing)
+            text << ' ' << k;
         text << ':';
         for (const Real v : c.values)
             text << ' ' << v;
@@ -144,12 +157,52 @@ const char* const example = "body 4\nvary tbBodyMass\nvary tbSpeedCargo\nvary tb
 
 class GoalSearch : public ::testing::Test {
 protected:
-    GoalSpace space(const char* text) {
+    // The goal under the built-in world, or under a world.ini of the given text.
+    GoalSpace space(const char* text, const char* ini = nullptr) {
         const ParsedGoal parsed = parseGoal(QString::fromUtf8(text));
         EXPECT_FALSE(parsed.error) << parsed.error->reason.toStdString();
-        return makeGoalSpace(*parsed.goal, folder.filePath(QStringLiteral("world.ini")), u'.');
+        QString path = folder.filePath(QStringLiteral("world.ini"));
+        if (ini) {
+            path = world.filePath(QStringLiteral("world.ini"));
+            QFile file(path);
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(ini);
+        }
+        return makeGoalSpace(*parsed.goal, path, u'.');
     }
+
+    // The search gives brute force's best design or front, with the properties and without,
+    // on one worker and on two; a front comes best of its first objective first. Returns
+    // the number of candidates.
+    std::size_t expectBruteForce(GoalSpace s) {
+        const BruteForce expected = bruteForce(s);
+        const SearchResult one = searchGoal(s, 1, never);
+        const SearchResult two = searchGoal(s, 2, never);
+        s.useProperties = false;
+        const SearchResult plain = searchGoal(s, 2, never);
+        EXPECT_TRUE(one.proven && two.proven && plain.proven);
+        const std::string want = shown(sorted(expected.found));
+        EXPECT_EQ(shown(sorted(one.found)), want);
+        EXPECT_EQ(shown(sorted(two.found)), want);
+        EXPECT_EQ(shown(sorted(plain.found)), want);
+        // Two workers give the same answer in the same order, and as the waves and so the
+        // bounds do not depend on the workers, the same runs of the handlers.
+        EXPECT_EQ(shown(one.found), shown(two.found));
+        EXPECT_EQ(one.evaluated, two.evaluated);
+        if (s.goal.pareto()) {
+            const bool maximise = s.goal.objectives[0].maximise;
+            for (std::size_t i = 1; i < one.found.size(); ++i) {
+                const Real before = one.found[i - 1].values[0];
+                const Real after = one.found[i].values[0];
+                EXPECT_TRUE(maximise ? before > after : before < after)
+                    << "design " << i << " of " << shown(one.found);
+            }
+        }
+        return expected.candidates;
+    }
+
     QTemporaryDir folder; // no world.ini: the built-in world
+    QTemporaryDir world;  // a world.ini of a test's own
 };
 
 TEST_F(GoalSearch, AgreesWithBruteForceOnReducedSpaces) {
@@ -192,25 +245,102 @@ TEST_F(GoalSearch, AgreesWithBruteForceOnReducedSpaces) {
     std::size_t all = 0;
     for (const char* text : goals) {
         SCOPED_TRACE(text);
-        GoalSpace s = space(text);
-        const BruteForce expected = bruteForce(s);
-        all += expected.candidates;
-        const SearchResult one = searchGoal(s, 1, never);
-        const SearchResult two = searchGoal(s, 2, never);
-        s.useProperties = false;
-        const SearchResult plain = searchGoal(s, 2, never);
-        EXPECT_TRUE(one.proven && two.proven && plain.proven);
-        const std::string want = shown(sorted(expected.found));
-        EXPECT_EQ(shown(sorted(one.found)), want);
-        EXPECT_EQ(shown(sorted(two.found)), want);
-        EXPECT_EQ(shown(sorted(plain.found)), want);
-        // Two workers give the same answer in the same order, and as the waves and so the
-        // bounds do not depend on the workers, the same runs of the handlers.
-        EXPECT_EQ(shown(one.found), shown(two.found));
-        EXPECT_EQ(one.evaluated, two.evaluated);
+        all += expectBruteForce(space(text));
     }
     // Hundreds of thousands of candidates in all.
     EXPECT_GT(all, 200000u);
+}
+
+// Worlds that break the conditions of a property, and negative barrel counts, where a
+// property used anyway would print a wrong design as proven best.
+TEST_F(GoalSearch, AgreesWithBruteForceWhereThePropertiesDoNotHold) {
+    struct Case {
+        const char* ini;
+        const char* goal;
+    };
+    const Case cases[] = {
+        // A negative cargo coefficient: the capacity rises with the split. The best is 7,88
+        // m/s at split 438.
+        {"[track]\nkoeffBodyCargo=-2\n", "body 4\nvary tbSpeedCargo 0 1000\nrequire bodyMaxCargo "
+                                         ">= -40\nminimise bodyMaxVelocity\n"},
+        // A negative speed coefficient: the speed falls as the split rises.
+        {"[track]\nkoeffBodySpeed=-0.5\n",
+         "body 4\nvary tbBodyMass 150 160\nvary tbSpeedCargo 0 1000\nrequire bodyMaxCargo >= 100\n"
+         "maximise bodyMaxVelocity\n"},
+        // A hull that gives energy: speed and capacity both turn negative.
+        {"[track]\nkoeffBodyEnergy=0.2\n",
+         "body 4\nvary tbBodyMass 150 160\nvary tbSpeedCargo 0 1000\nmaximise bodyMaxCargo\n"},
+        {"[track]\nkoeffBodyEnergy=0.2\n",
+         "body 4\nvary tbSpeedCargo 0 200\nvary tbReactor 0 20\nmaximise enerTotal\n"},
+        // Negative barrel counts take mass off the total, so the hull's mass is no floor of
+        // it: the lightest design is at hull 241 (-659 t), heavier than designs found
+        // before it.
+        {nullptr, "body 4\nvary tbBodyMass 235 245\nvary barrelGunCount -3 0\nvary tbGun 0 300\n"
+                  "minimise massTotal\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.goal);
+        SCOPED_TRACE(c.ini ? c.ini : "built-in world");
+        expectBruteForce(space(c.goal, c.ini));
+    }
+}
+
+// A front is brute force's, best of its first objective first, minimised or maximised;
+// the parts of the split it skips rest on the split's trends, which a negative cargo
+// coefficient turns around.
+TEST_F(GoalSearch, AFrontComesBestOfItsFirstObjectiveFirst) {
+    struct Case {
+        const char* ini;
+        const char* goal;
+    };
+    const Case cases[] = {
+        {nullptr, "body 4\nvary tbBodyMass 150 160\nvary tbSpeedCargo 0 1000\n"
+                  "pareto max bodyMaxVelocity max bodyMaxCargo\n"},
+        {nullptr, "body 3\nvary tbSpeedCargo 300 400\nvary tbReactor 0 30\n"
+                  "pareto min massTotal max enerTotal\n"},
+        {"[track]\nkoeffBodyCargo=-2\n", "body 4\nvary tbBodyMass 150 160\n"
+                                         "vary tbSpeedCargo 0 1000\n"
+                                         "pareto max bodyMaxCargo min bodyMaxVelocity\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.goal);
+        const GoalSpace s = space(c.goal, c.ini);
+        expectBruteForce(s);
+        EXPECT_GT(searchGoal(s, 1, never).found.size(), 3u);
+    }
+}
+
+// Every candidate shows the same hull's mass. The reactor, fixed at 15 t, comes first in
+// the payload; the accumulator asked 10 t stands at what the capacity leaves (3 t from split
+// 912 on), so the tie goes to split 912, the first where it stands lowest. Compared by the
+// asked positions, split 880 would win (asked 10 there too, where it fits).
+TEST_F(GoalSearch, TiesGoToThePositionsTheSlidersStandAt) {
+    const ParsedGoal parsed = parseGoal(
+        QStringLiteral("body 4\nvary tbAkk 10 20\nvary tbSpeedCargo 880 915\nminimise massBody\n"));
+    ASSERT_FALSE(parsed.error);
+    const GoalSpace s =
+        makeGoalSpace(*parsed.goal, folder.filePath(QStringLiteral("world.ini")), u'.',
+                      QStringLiteral("select 4\nslide tbBodyMass 150\nslide tbReactor 15\n"));
+    expectBruteForce(s);
+    const SearchResult r = searchGoal(s, 2, never);
+    ASSERT_EQ(r.found.size(), 1u);
+    EXPECT_EQ(r.found[0].key, (std::vector<qlonglong>{4, 10, 912}));
+    EXPECT_EQ(r.found[0].standing, (std::vector<qlonglong>{3, 912}));
+}
+
+// Hull and reactor add up to the least total mass allowed in eleven ways; the tie goes to
+// the smallest reactor, 0 on hull 160. The search meets the heavier hulls last, and there the
+// hull's mass alone already equals the best found: the bound must keep hull 160, which holds
+// a smaller reactor than any design found before it.
+TEST_F(GoalSearch, ABoundEqualToTheBestKeepsASubtreeThatCanWinTheTie) {
+    const GoalSpace s = space("body 4\nvary tbReactor 0 20\nvary tbBodyMass 150 170\n"
+                              "require massTotal >= 160\nminimise massTotal\n");
+    expectBruteForce(s);
+    for (const int workers : {1, 2}) {
+        const SearchResult r = searchGoal(s, workers, never);
+        ASSERT_EQ(r.found.size(), 1u);
+        EXPECT_EQ(r.found[0].key, (std::vector<qlonglong>{4, 0, 160})) << workers;
+    }
 }
 
 // Each state the search reaches through the snapshots of prefixes is the state the design's
@@ -280,13 +410,14 @@ TEST_F(GoalSearch, AScratchDesignerLeftAnywhereSearchesAsAFreshOne) {
     ASSERT_FALSE(scratch.reporter().errors.isEmpty());
     GoalWorker fresh(s);
     GoalWorker reused(s, scratch);
-    const std::vector<Chunk> chunks = fresh.chunks(5);
-    ASSERT_EQ(chunks.size(), reused.chunks(5).size());
+    const ChunkPlan chunks = *fresh.plan(5);
+    ASSERT_EQ(chunks.size(), reused.plan(5)->size());
     std::size_t found = 0;
-    for (const Chunk& chunk : chunks) {
+    for (std::size_t i = 0; i < chunks.size(); ++i) {
+        const Chunk chunk = chunks[i];
         SCOPED_TRACE(chunk.from);
-        const ChunkResult a = fresh.search(chunk, std::nullopt, never);
-        const ChunkResult b = reused.search(chunk, std::nullopt, never);
+        const ChunkResult a = fresh.search(chunk, {}, never);
+        const ChunkResult b = reused.search(chunk, {}, never);
         EXPECT_EQ(shown(b.found), shown(a.found));
         EXPECT_EQ(b.evaluated, a.evaluated);
         found += a.found.size();
@@ -335,12 +466,68 @@ TEST_F(GoalSearch, ACancelEndsTheSearchAndThePoolRunsTheNext) {
     EXPECT_EQ(control.chunksTotal, r.chunksTotal);
 }
 
+// Planning works the chunks out by index arithmetic from each body type's range: a hull
+// range of 140 million positions (a speed cap that hardly falls) gives its 17.5 million
+// chunks at once, and a budget of runs ends the search after a few waves of them.
+TEST_F(GoalSearch, PlansAHugeSpaceByIndexArithmetic) {
+    const GoalSpace huge = space("body 4\nvary tbBodyMass\nminimise massTotal\n",
+                                 "[track]\nkoeffMaxSpeedRegress=0.0000001\n");
+    GoalWorker worker(huge);
+    TFormDesigner& f = worker.form();
+    f.restore(huge.startup);
+    f.userSelectBody(4);
+    const qlonglong lo = f.tbBodyMass.min();
+    const qlonglong hi = f.tbBodyMass.max();
+    const std::optional<ChunkPlan> plan = worker.plan(8);
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(plan->size(), static_cast<std::size_t>((hi - lo) / 8 + 1));
+    EXPECT_GT(plan->size(), 17000000u);
+    const Chunk first = (*plan)[0];
+    const Chunk last = (*plan)[plan->size() - 1];
+    EXPECT_EQ(std::make_tuple(first.body, first.from, first.to), std::make_tuple(4, lo, lo + 7));
+    EXPECT_EQ(std::make_tuple(last.body, last.to), std::make_tuple(4, hi));
+    EXPECT_LE(last.to - last.from, 7);
+
+    SearchControl control;
+    control.runBudget = 2000;
+    const SearchResult r = searchGoal(huge, 2, never, &control);
+    EXPECT_FALSE(r.proven);
+    EXPECT_EQ(r.chunksTotal, plan->size());
+    ASSERT_EQ(r.found.size(), 1u);
+    EXPECT_EQ(r.found[0].key, (std::vector<qlonglong>{4, lo}));
+
+    // Several body types: each one's chunks follow each other over its whole range.
+    const GoalSpace bodies = space("body 0 3 5\nvary tbBodyMass\nminimise massTotal\n");
+    GoalWorker three(bodies);
+    const std::optional<ChunkPlan> parts = three.plan(7);
+    ASSERT_TRUE(parts);
+    TFormDesigner& g = three.form();
+    std::size_t i = 0;
+    for (const int body : {0, 3, 5}) {
+        g.restore(huge.startup);
+        g.userSelectBody(body);
+        qlonglong next = g.tbBodyMass.min();
+        for (; i < parts->size() && (*parts)[i].body == body; ++i) {
+            EXPECT_EQ((*parts)[i].from, next) << body;
+            next = (*parts)[i].to + 1;
+        }
+        EXPECT_EQ(next, g.tbBodyMass.max() + 1) << body;
+    }
+    EXPECT_EQ(i, parts->size());
+
+    // The deadline or a cancel before a body type ends the planning.
+    std::atomic<bool> cancel{true};
+    EXPECT_FALSE(three.plan(7, Deadline::max(), &cancel));
+    EXPECT_FALSE(three.plan(7, std::chrono::steady_clock::now()));
+}
+
 TEST_F(GoalSearch, ADeadlineInThePastEndsTheSearchUnproven) {
     const GoalSpace s =
         space("body 4\nvary tbBodyMass\nvary tbSpeedCargo\nmaximise bodyMaxCargo\n");
     const SearchResult r = searchGoal(s, 2, std::chrono::steady_clock::now());
     EXPECT_FALSE(r.proven);
-    EXPECT_LT(r.chunksDone, r.chunksTotal);
+    EXPECT_EQ(r.chunksDone, 0u);
+    EXPECT_TRUE(r.found.empty());
 }
 
 } // namespace
