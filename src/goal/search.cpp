@@ -8,7 +8,6 @@
 #include <QFile>
 #include <algorithm>
 #include <atomic>
-#include <climits>
 
 namespace designer {
 
@@ -31,41 +30,7 @@ struct Interrupted {};
 // number): the level is searched position by position instead.
 struct Fallback {};
 
-constexpr qlonglong lowest = LLONG_MIN;
-
 } // namespace
-
-GoalSpace makeGoalSpace(const Goal& goal, const QString& settingsPath, QChar separator,
-                        const std::optional<QString>& fromDesign) {
-    GoalSpace space;
-    space.goal = goal;
-    space.separator = separator;
-    Started started(settingsPath, separator);
-    space.startup = started.form.snapshot();
-    if (fromDesign)
-        runDesign(started.form, *fromDesign);
-    TFormDesigner& f = started.form;
-    space.startBody = f.BodyType();
-    for (const GoalControl& control : goalControls()) {
-        const QLatin1StringView name(control.name);
-        if (control.typed) {
-            space.positions.push_back(0);
-            space.texts.push_back(f.findTextField(name)->text());
-        } else {
-            space.positions.push_back(f.findSlider(name)->position());
-            space.texts.push_back({});
-        }
-    }
-    space.bodies = goal.bodies.empty() ? std::vector<int>{space.startBody} : goal.bodies;
-    std::sort(space.bodies.begin(), space.bodies.end());
-    for (std::size_t c = 0; c < goalControls().size(); ++c)
-        for (std::size_t v = 0; v < goal.varies.size(); ++v)
-            if (goal.varies[v].control == static_cast<int>(c)) {
-                space.levelControl.push_back(static_cast<int>(c));
-                space.levelVary.push_back(static_cast<int>(v));
-            }
-    return space;
-}
 
 GoalSpace makeGoalSpace(const Goal& goal, const TFormDesigner::Snapshot& startup, QChar separator,
                         const std::optional<QString>& fromDesign) {
@@ -97,6 +62,12 @@ GoalSpace makeGoalSpace(const Goal& goal, const TFormDesigner::Snapshot& startup
                 space.levelVary.push_back(static_cast<int>(v));
             }
     return space;
+}
+
+GoalSpace makeGoalSpace(const Goal& goal, const QString& settingsPath, QChar separator,
+                        const std::optional<QString>& fromDesign) {
+    const Started started(settingsPath, separator);
+    return makeGoalSpace(goal, started.form.snapshot(), separator, fromDesign);
 }
 
 QStringList candidateLines(const GoalSpace& space, const std::vector<qlonglong>& key) {
