@@ -2,8 +2,8 @@
 # Builds the fuzzers with clang (AddressSanitizer and UndefinedBehaviorSanitizer) and runs
 # each for SECONDS (default 60), starting from its seed corpus in fuzz/corpus/TARGET.
 #
-#   fuzz/run.sh [SECONDS] [TARGET...]      TARGET: numbers, settings, actions, designs, goals
-#                                          (default all)
+#   fuzz/run.sh [SECONDS] [TARGET...]      TARGET: numbers, settings, actions, designs, goals,
+#                                          autosave (default all)
 #
 # The build goes to build/fuzz (UD_FUZZ_BUILD overrides it); the growing corpus and any
 # failing input are kept under it in corpus/ and artifacts/. Exits with 1 when a fuzzer
@@ -14,7 +14,7 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 seconds="${1:-60}"
 shift || true
 targets=("$@")
-((${#targets[@]})) || targets=(numbers settings actions designs goals)
+((${#targets[@]})) || targets=(numbers settings actions designs goals autosave)
 build="${UD_FUZZ_BUILD:-build/fuzz}"
 
 if [[ ! -f "$build/build.ninja" ]]; then

@@ -5,6 +5,7 @@
 #include "script/design.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
@@ -18,9 +19,10 @@ namespace designer {
 namespace {
 
 // "UDAS": the first four bytes of every autosave; the version after it changes whenever
-// the layout of the state does.
+// the layout of the state does. Version 2 added the digest of the world.
 constexpr quint32 magic = 0x55444153;
-constexpr quint32 version = 1;
+constexpr quint32 version = 2;
+constexpr QCryptographicHash::Algorithm digestAlgorithm = QCryptographicHash::Sha256;
 constexpr QDataStream::Version streamVersion = QDataStream::Qt_6_0;
 
 QString stateFile(const QString& base) {
@@ -31,6 +33,10 @@ QString designFile(const QString& base) {
 }
 QString lockFile(const QString& base) {
     return base + QStringLiteral(".lock");
+}
+// A state file that could not be read, kept for the user under a name no start reads.
+QString refusedFile(const QString& base) {
+    return base + QStringLiteral(".state.damaged");
 }
 
 void removeWork(const QString& base) {
@@ -53,11 +59,28 @@ std::unique_ptr<QLockFile> makeLock(const QString& base) {
 
 } // namespace
 
-QByteArray encodeWork(const TFormDesigner::Snapshot& s, const QString& designPath) {
+QByteArray worldDigest(const TFormDesigner::Snapshot& startup, const TFormDesigner& form) {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setVersion(streamVersion);
-    out << magic << version << designPath;
+    const std::vector<TextField*>& fields = form.textFields();
+    for (const MainKey& key : mainKeys)
+        for (std::size_t i = 0; i < fields.size() && i < startup.texts.size(); ++i)
+            if (QLatin1StringView(fields[i]->name()) == QLatin1StringView(key.key))
+                out << startup.texts[i];
+    for (const double koeff : startup.bodyTable.bodyKoeffs)
+        out << std::bit_cast<quint64>(koeff);
+    for (const std::int32_t speed : startup.bodyTable.bodyMaxSpeeds)
+        out << qint32(speed);
+    return QCryptographicHash::hash(bytes, digestAlgorithm);
+}
+
+QByteArray encodeWork(const TFormDesigner::Snapshot& s, const QString& designPath,
+                      const QByteArray& world) {
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(streamVersion);
+    out << magic << version << designPath << world;
     out << quint32(s.texts.size());
     for (std::size_t i = 0; i < s.texts.size(); ++i)
         out << s.texts[i] << qint32(s.colors[i]);
@@ -85,10 +108,12 @@ std::optional<DecodedWork> decodeWork(const QByteArray& bytes, const TFormDesign
         return std::nullopt;
     DecodedWork work;
     TFormDesigner::Snapshot& s = work.state;
-    in >> work.designPath;
+    in >> work.designPath >> work.world;
     quint32 texts = 0;
     in >> texts;
-    if (in.status() != QDataStream::Ok || texts != form.textFields().size())
+    if (in.status() != QDataStream::Ok ||
+        work.world.size() != QCryptographicHash::hashLength(digestAlgorithm) ||
+        texts != form.textFields().size())
         return std::nullopt;
     for (quint32 i = 0; i < texts; ++i) {
         QString text;
@@ -108,6 +133,9 @@ std::optional<DecodedWork> decodeWork(const QByteArray& bytes, const TFormDesign
         qint32 max = 0;
         qint32 position = 0;
         in >> min >> max >> position;
+        // A slider always stands within its range.
+        if (min > max || position < min || position > max)
+            return std::nullopt;
         s.sliders.push_back({min, max, position});
     }
     qint32 body = 0;
@@ -129,9 +157,10 @@ std::optional<DecodedWork> decodeWork(const QByteArray& bytes, const TFormDesign
     in >> maxCargo >> gunRestEnergy >> s.modified >> state;
     s.maxCargo = maxCargo;
     s.gunRestEnergy = std::bit_cast<double>(gunRestEnergy);
-    // Only the state of an open window is worth restoring; a cut file ends here too.
+    // Only the state of an open window is worth restoring, its selector on one of the body
+    // types; a cut file ends here too.
     if (in.status() != QDataStream::Ok || !in.atEnd() || state != int(TFormDesigner::State::Open) ||
-        body < -1 || body >= bodyTypeCount)
+        body < 0 || body >= bodyTypeCount)
         return std::nullopt;
     s.state = TFormDesigner::State::Open;
     return work;
@@ -145,7 +174,9 @@ Autosave::Autosave(DesignDocument& document, const QString& folder, int delayMs)
                                        .arg(QCoreApplication::applicationPid())
                                        .arg(QDateTime::currentMSecsSinceEpoch()));
     lock_ = makeLock(base_);
-    lock_->tryLock(0);
+    // Without its lock the work would look left behind to every other window: none is
+    // written then.
+    active_ = lock_->tryLock(0);
     // The locks of windows that are gone and left no work behind go with them.
     for (const QFileInfo& info :
          QDir(folder_).entryInfoList({QStringLiteral("*.lock")}, QDir::Files)) {
@@ -161,41 +192,66 @@ Autosave::Autosave(DesignDocument& document, const QString& folder, int delayMs)
     timer_.setInterval(delayMs);
     connect(&timer_, &QTimer::timeout, this, [this] { writeNow(); });
     connect(&document_.history(), &QUndoStack::indexChanged, this, [this] { changed(); });
+    // The saved state or the design file changed (a save, an open, an undo back to the
+    // saved state): at once, so that a crash right after a save never offers saved work
+    // and unsaved coefficients are kept under the file's new name.
+    connect(&document_, &DesignDocument::documentChanged, this, [this] { writeNow(); });
 }
 
 Autosave::~Autosave() {
-    removeWork(base_);
-    lock_->unlock();
-    if (claimed_)
-        claimed_->unlock();
+    if (active_) {
+        removeWork(base_);
+        lock_->unlock();
+    }
+    // The user has been asked about everything unsaved: the claimed work goes too.
+    releaseClaimed();
+}
+
+bool Autosave::unsaved() const {
+    // The coefficients belong to world.ini, not to the design: a saved design with a
+    // coefficient the file does not hold is still work to keep. (The designer's own mark
+    // of unsaved changes would not do: a move of the hull sets it too.)
+    return document_.isModified() || document_.coefficientsChanged();
 }
 
 void Autosave::changed() {
+    if (!unsaved()) {
+        writeNow();
+        return;
+    }
     if (!timer_.isActive())
         timer_.start();
 }
 
-void Autosave::writeNow() {
+bool Autosave::writeNow() {
+    if (!active_)
+        return false;
     // Never in the middle of an action: a box it shows runs the event loop.
     if (document_.acting()) {
         timer_.start();
-        return;
+        return false;
     }
-    const TFormDesigner& core = document_.core();
-    if (!document_.isModified() && !core.modified) {
-        if (written_)
-            removeWork(base_);
-        written_ = false;
-        return;
+    bool kept = true;
+    if (!unsaved()) {
+        // Whatever was written before, in whole or in part, goes.
+        removeWork(base_);
+    } else {
+        const TFormDesigner& core = document_.core();
+        const TFormDesigner::Snapshot state = core.snapshot();
+        // The state first: it is what a restore reads; the design is for the user's eyes.
+        kept = writeWhole(stateFile(base_),
+                          encodeWork(state, document_.path(), document_.startupWorld()));
+        if (kept)
+            writeWhole(designFile(base_), designText(core).toUtf8());
     }
-    const TFormDesigner::Snapshot state = core.snapshot();
-    // The state first: it is what a restore reads; the design is for the user's eyes.
-    written_ = writeWhole(stateFile(base_), encodeWork(state, document_.path())) &&
-               writeWhole(designFile(base_), designText(core).toUtf8());
+    if (kept)
+        releaseClaimed();
+    return kept;
 }
 
-std::optional<Autosave::LeftWork> Autosave::claimLeftWork() {
-    QFileInfoList states =
+Autosave::LeftBehind Autosave::claimLeftWork() {
+    LeftBehind left;
+    const QFileInfoList states =
         QDir(folder_).entryInfoList({QStringLiteral("*.state")}, QDir::Files, QDir::Time);
     for (const QFileInfo& info : states) {
         QString base = info.absoluteFilePath();
@@ -211,22 +267,32 @@ std::optional<Autosave::LeftWork> Autosave::claimLeftWork() {
         if (!contents.failure)
             work = decodeWork(contents.bytes, document_.core());
         if (!work) {
-            removeWork(base);
+            const QString kept = refusedFile(base);
+            QFile::remove(kept);
+            left.refused << (QFile::rename(stateFile(base), kept) ? kept : stateFile(base));
             lock->unlock();
             continue;
         }
+        if (left.work)
+            continue;
         claimed_ = std::move(lock);
-        return LeftWork{base, info.lastModified(), work->designPath, std::move(*work)};
+        left.work = LeftWork{base, info.lastModified(), work->designPath, std::move(*work)};
     }
-    return std::nullopt;
+    return left;
 }
 
 void Autosave::releaseLeftWork(const LeftWork& work) {
-    removeWork(work.base);
-    if (claimed_) {
-        claimed_->unlock();
-        claimed_.reset();
-    }
+    released_ = work.base;
+    writeNow();
+}
+
+void Autosave::releaseClaimed() {
+    if (!claimed_ || released_.isEmpty())
+        return;
+    removeWork(released_);
+    claimed_->unlock();
+    claimed_.reset();
+    released_.clear();
 }
 
 } // namespace designer

@@ -1,8 +1,10 @@
 // The unsaved work of a window, kept in the user's state folder so that a crash or a killed
 // process loses nothing: a few seconds after a change, the designer's whole state (with the
-// coefficients the window holds, saved to world.ini or not) and the unit as a design file
-// are written there. A clean close removes them; the next start finds what a window that
-// did not close cleanly left behind and offers it once.
+// coefficients the window holds, saved to world.ini or not, and a digest of the world.ini
+// that start-up read) and the unit as a design file are written there. Once nothing is
+// unsaved (a save, an undo back to the saved state) they are removed at once, and a clean
+// close removes them; the next start finds what a window that did not close cleanly left
+// behind and offers it once.
 //
 // Each window holds a lock file beside its work while it runs. Work whose lock nobody
 // holds was left by a window that is gone; the window that finds it claims the lock, so
@@ -16,6 +18,7 @@
 #include <QLockFile>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <memory>
 #include <optional>
@@ -24,14 +27,23 @@ namespace designer {
 
 class DesignDocument;
 
-// The designer's whole state with the design file in use, as the bytes of an autosave.
-QByteArray encodeWork(const TFormDesigner::Snapshot& state, const QString& designPath);
+// The world a state was computed under: a digest of the coefficients start-up read from
+// world.ini (the texts of section "main" and the body-type table), taken from the state
+// start-up left (startup) of a designer with form's controls.
+QByteArray worldDigest(const TFormDesigner::Snapshot& startup, const TFormDesigner& form);
+
+// The designer's whole state with the design file in use and the digest of the world it
+// was computed under, as the bytes of an autosave.
+QByteArray encodeWork(const TFormDesigner::Snapshot& state, const QString& designPath,
+                      const QByteArray& world);
 struct DecodedWork {
     TFormDesigner::Snapshot state;
     QString designPath;
+    QByteArray world;
 };
-// The state back from its bytes; nullopt when they are not an autosave of a designer with
-// form's controls (another version of the program, a cut file).
+// The state back from its bytes; nullopt when they are not the whole autosave of an open
+// window with form's controls (another version of the program, a cut or damaged file): such
+// bytes are never restored, not even in part.
 std::optional<DecodedWork> decodeWork(const QByteArray& bytes, const TFormDesigner& form);
 
 class Autosave : public QObject {
@@ -42,36 +54,53 @@ public:
     // A clean close: the work and the lock go.
     ~Autosave() override;
 
-    // Work left behind by a window that is gone, newest first: when it was written and
-    // the design file that window had open.
+    // Whether this window's work is kept: false when its lock could not be taken (the
+    // folder can't be made or written), and nothing is written then.
+    bool active() const { return active_; }
+
+    // Work left behind by a window that is gone: when it was written and the design file
+    // that window had open.
     struct LeftWork {
         QString base; // the path of its files without their suffix
         QDateTime saved;
         QString designPath;
         DecodedWork work;
     };
-    // The newest work left behind that is whole, claimed for this window; nullopt when
-    // there is none. Work that can't be read is removed on the way.
-    std::optional<LeftWork> claimLeftWork();
-    // Removes the claimed work: it has been restored or declined.
+    struct LeftBehind {
+        // The newest work left behind that is whole, claimed for this window.
+        std::optional<LeftWork> work;
+        // The state files of work that can't be read: left for the user, renamed so that
+        // no later start reads them again (their design file stays beside them).
+        QStringList refused;
+    };
+    LeftBehind claimLeftWork();
+    // The claimed work has been restored or declined: this window's own work is written
+    // first, and the claimed files go once it is on disk, so that a crash in between
+    // loses nothing. Until then they stay, claimed.
     void releaseLeftWork(const LeftWork& work);
 
     // Writes the work now (or removes it when nothing is unsaved); the timer does it.
-    void writeNow();
+    // Returns whether the work as it stands is on disk (or nothing needs to be).
+    bool writeNow();
+    // Whether a change waits for the timer to be written.
+    bool pending() const { return timer_.isActive(); }
     QString folder() const { return folder_; }
     // The path of this window's state file, without ".state".
     QString base() const { return base_; }
 
 private:
     void changed();
+    bool unsaved() const;
+    void releaseClaimed();
 
     DesignDocument& document_;
     QString folder_;
     QString base_;
+    bool active_ = false;
     std::unique_ptr<QLockFile> lock_;
     std::unique_ptr<QLockFile> claimed_;
+    QString released_; // the claimed work to remove once this window's work is kept
     QTimer timer_;
-    bool written_ = false;
 };
 
 } // namespace designer

@@ -122,6 +122,7 @@ DesignDocument::DesignDocument(TFormDesigner& core, QObject* parent)
 
 void DesignDocument::takeStartup() {
     startup_ = core_.snapshot();
+    startupWorld_ = worldDigest(startup_, core_);
 }
 
 void DesignDocument::userAction(const Step& step, const std::function<void()>& action) {
@@ -179,14 +180,18 @@ DesignDocument::DesignFile DesignDocument::readDesign(const QString& path) {
 }
 
 bool DesignDocument::coefficientsChanged() const {
-    if (core_.bodyTable.bodyKoeffs != startup_.bodyTable.bodyKoeffs ||
-        core_.bodyTable.bodyMaxSpeeds != startup_.bodyTable.bodyMaxSpeeds)
+    return coefficientsDiffer(core_.snapshot());
+}
+
+bool DesignDocument::coefficientsDiffer(const TFormDesigner::Snapshot& state) const {
+    if (state.bodyTable.bodyKoeffs != startup_.bodyTable.bodyKoeffs ||
+        state.bodyTable.bodyMaxSpeeds != startup_.bodyTable.bodyMaxSpeeds)
         return true;
     const std::vector<TextField*>& fields = core_.textFields();
     for (std::size_t i = 0; i < fields.size(); ++i)
         for (const MainKey& key : mainKeys)
             if (QLatin1StringView(fields[i]->name()) == QLatin1StringView(key.key) &&
-                fields[i]->text() != startup_.texts[i])
+                state.texts[i] != startup_.texts[i])
                 return true;
     return false;
 }
@@ -229,9 +234,32 @@ void DesignDocument::enableAutosave(const QString& folder, int delayMs) {
     autosave_ = std::make_unique<Autosave>(*this, folder, delayMs);
 }
 
-void DesignDocument::recover(const Autosave::LeftWork& work) {
-    replaceState(work.work.state, [] { return DesignFiles::tr("восстановление проекта"); });
+bool DesignDocument::worldChanged(const Autosave::LeftWork& work) const {
+    return work.work.world != startupWorld_;
+}
+
+void DesignDocument::recover(const Autosave::LeftWork& work, Coefficients coefficients) {
+    const auto what = [] { return DesignFiles::tr("восстановление проекта"); };
+    // The file first, so that the autosave written as the state changes names it.
     path_ = work.designPath;
+    if (coefficients == Coefficients::File) {
+        // The unit of the work as a design, opened from start-up under world.ini.
+        Step step;
+        step.what = what;
+        endMerge();
+        userAction(step, [&] {
+            core_.restore(work.work.state);
+            const QString text = designText(core_);
+            core_.restoreAndShow(startup_);
+            runDesign(core_, text);
+        });
+    } else {
+        TFormDesigner::Snapshot state = work.work.state;
+        // Coefficients of another world.ini than the file holds now are the user's to save.
+        if (coefficientsDiffer(state))
+            state.modified = true;
+        replaceState(state, what);
+    }
     emit documentChanged();
 }
 

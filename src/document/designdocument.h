@@ -7,6 +7,7 @@
 #include "designer/formdesigner.h"
 #include "document/autosave.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QUndoStack>
@@ -87,15 +88,25 @@ public:
     // Keeps the unsaved work in folder from now on (autosave.h); nullptr until then.
     void enableAutosave(const QString& folder, int delayMs = 2000);
     Autosave* autosave() const { return autosave_.get(); }
-    // Puts work that a window left behind in place as one step: the state as it was, the
-    // design file it had open, unsaved.
-    void recover(const Autosave::LeftWork& work);
+    // Whether work that a window left behind was computed under another world.ini than the
+    // one this window's start-up read (worldDigest).
+    bool worldChanged(const Autosave::LeftWork& work) const;
+    // Which coefficients recovered work comes back with: those its window held, or those
+    // this window's start-up read from world.ini.
+    enum class Coefficients { Window, File };
+    // Puts work that a window left behind in place as one step, with the design file it
+    // had open, unsaved. With the window's coefficients the state comes back as it was; its
+    // coefficients count as unsaved when they differ from those start-up read. With the
+    // file's, its unit is rebuilt from start-up as an opened design is.
+    void recover(const Autosave::LeftWork& work, Coefficients coefficients = Coefficients::Window);
     // An action of the user runs now.
     bool acting() const { return acting_; }
 
     // The state that start-up left, taken once the designer has started.
     const TFormDesigner::Snapshot& startup() const { return startup_; }
     void takeStartup();
+    // The digest of the world.ini that start-up read (worldDigest).
+    const QByteArray& startupWorld() const { return startupWorld_; }
 
 signals:
     // The design file in use or the saved state changed: the title follows.
@@ -103,11 +114,14 @@ signals:
 
 private:
     class StateStep;
+    // Whether the coefficients of state differ from those start-up read.
+    bool coefficientsDiffer(const TFormDesigner::Snapshot& state) const;
 
     TFormDesigner& core_;
     QUndoStack history_;
     QString path_;
     TFormDesigner::Snapshot startup_;
+    QByteArray startupWorld_;
     int mergeOpen_ = 0; // the control whose steps merge now; 0 for none
     bool acting_ = false;
     std::unique_ptr<Autosave> autosave_; // last: it follows the history

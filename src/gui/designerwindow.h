@@ -105,8 +105,11 @@ public:
     // A new design: the state start-up leaves under the coefficients the window holds, no
     // file; asks about an unsaved design first. Returns true when it was started.
     bool newDesign();
-    // Offers the work that a window which did not close cleanly left behind, once, and
-    // restores it when the user wants it. Returns true when it was restored.
+    // Offers the newest work that a window which did not close cleanly left behind, once,
+    // and restores it when the user wants it (with the window's coefficients or, when
+    // world.ini changed since, the file's). Tells about work that can't be read, which
+    // stays on disk, and about a state folder where no work can be kept. Returns true when
+    // work was restored.
     bool offerRecovery();
     // Opens a design of the recent list; one whose file is gone leaves the list with a note.
     bool openRecent(const QString& path);

@@ -105,25 +105,47 @@ bool DesignFileBoxes::confirmDiscardCoefficients(QWidget* parent) {
     return box.clickedButton() == open;
 }
 
-bool DesignFileBoxes::askRecover(QWidget* parent, const QDateTime& saved, const QString& fileName) {
+DesignFileDialogs::Recovery DesignFileBoxes::askRecover(QWidget* parent, const QDateTime& saved,
+                                                        const QString& fileName,
+                                                        bool worldChanged) {
     QMessageBox box(QMessageBox::Question,
                     applicationTitle(QCoreApplication::applicationFilePath()),
-                    DesignFiles::tr("Восстановить несохранённый проект?"),
-                    QMessageBox::Yes | QMessageBox::No, parent);
+                    DesignFiles::tr("Восстановить несохранённый проект?"), {}, parent);
     // The date as the window's language writes it.
     const QLocale locale(language() == u"en" ? QLocale::English : QLocale::Russian);
     const QString when = locale.toString(saved, QLocale::ShortFormat);
-    box.setInformativeText(
+    QString left =
         fileName.isEmpty()
             ? DesignFiles::tr("Окно закрылось не как обычно и оставило несохранённый проект "
                               "(записан %1).")
                   .arg(when)
             : DesignFiles::tr("Окно закрылось не как обычно и оставило несохранённые "
                               "изменения проекта «%1» (записаны %2).")
-                  .arg(fileName, when));
-    box.setDefaultButton(QMessageBox::Yes);
-    box.setEscapeButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+                  .arg(fileName, when);
+    if (!worldChanged) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setInformativeText(left);
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::No);
+        return box.exec() == QMessageBox::Yes ? Recovery::Restore : Recovery::Decline;
+    }
+    box.setInformativeText(left + QStringLiteral("\n\n") +
+                           DesignFiles::tr("world.ini изменился после сбоя: восстановить "
+                                           "коэффициенты окна или взять новые из файла?"));
+    QPushButton* window =
+        box.addButton(DesignFiles::tr("Коэффициенты окна"), QMessageBox::AcceptRole);
+    QPushButton* file =
+        box.addButton(DesignFiles::tr("Коэффициенты из файла"), QMessageBox::AcceptRole);
+    QPushButton* decline =
+        box.addButton(DesignFiles::tr("Не восстанавливать"), QMessageBox::RejectRole);
+    box.setDefaultButton(window);
+    box.setEscapeButton(decline);
+    box.exec();
+    if (box.clickedButton() == window)
+        return Recovery::Restore;
+    if (box.clickedButton() == file)
+        return Recovery::TakeFileCoefficients;
+    return Recovery::Decline;
 }
 
 QString DesignFileBoxes::openPath(QWidget* parent, const QString& folder) {
@@ -420,18 +442,36 @@ bool DesignerWindow::offerRecovery() {
     Autosave* autosave = document_->autosave();
     if (!autosave || acting_)
         return false;
-    std::optional<Autosave::LeftWork> work = autosave->claimLeftWork();
-    if (!work)
+    if (!autosave->active())
+        showError(DesignFiles::tr("Несохранённые изменения не будут сохраняться на случай сбоя: "
+                                  "папка %1 недоступна для записи.")
+                      .arg(nativePath(autosave->folder())));
+    const Autosave::LeftBehind left = autosave->claimLeftWork();
+    // Work that can't be read is never restored, not even in part; its files stay.
+    if (!left.refused.isEmpty()) {
+        QStringList names;
+        for (const QString& path : left.refused)
+            names << QFileInfo(path).fileName();
+        showError(DesignFiles::tr("Несохранённая работа не восстановлена: %1 повреждён или "
+                                  "записан другой версией программы. Файлы оставлены в папке %2.")
+                      .arg(names.join(QStringLiteral(", ")), nativePath(autosave->folder())));
+    }
+    if (!left.work)
         return false;
+    const Autosave::LeftWork& work = *left.work;
     const QString name =
-        work->designPath.isEmpty() ? QString() : QFileInfo(work->designPath).fileName();
-    const bool restore = fileDialogs_->askRecover(this, work->saved, name);
+        work.designPath.isEmpty() ? QString() : QFileInfo(work.designPath).fileName();
+    const DesignFileDialogs::Recovery answer =
+        fileDialogs_->askRecover(this, work.saved, name, document_->worldChanged(work));
+    const bool restore = answer != DesignFileDialogs::Recovery::Decline;
     if (restore) {
         const QScopedValueRollback<bool> running(acting_, true);
-        document_->recover(*work);
+        document_->recover(work, answer == DesignFileDialogs::Recovery::TakeFileCoefficients
+                                     ? DesignDocument::Coefficients::File
+                                     : DesignDocument::Coefficients::Window);
     }
-    // Offered once: restored or declined, it goes.
-    autosave->releaseLeftWork(*work);
+    // Offered once: restored or declined, it goes once this window's own work is on disk.
+    autosave->releaseLeftWork(work);
     return restore;
 }
 

@@ -13,6 +13,9 @@ namespace designer {
 class DesignFileDialogs {
 public:
     enum class Answer { Save, Discard, Cancel };
+    // Restore left-behind work with the coefficients its window held, restore it with the
+    // coefficients of world.ini as it is now, or let it go.
+    enum class Recovery { Restore, TakeFileCoefficients, Decline };
 
     virtual ~DesignFileDialogs() = default;
     // "Сохранить изменения в проекте …?" with Yes, No and Cancel; "Сохранить проект?" for
@@ -26,8 +29,10 @@ public:
     virtual bool confirmDiscardCoefficients(QWidget* parent) = 0;
     // "Восстановить несохранённый проект?" about the work a window left behind when it did
     // not close cleanly, written at saved, with the design file it had open (empty for
-    // none); true to restore it.
-    virtual bool askRecover(QWidget* parent, const QDateTime& saved, const QString& fileName) = 0;
+    // none): Restore or Decline. When world.ini changed since (worldChanged), the question
+    // says so and offers the window's coefficients, those of the file, or not to restore.
+    virtual Recovery askRecover(QWidget* parent, const QDateTime& saved, const QString& fileName,
+                                bool worldChanged) = 0;
     // The platform's file dialogs; an empty path when the user cancels.
     virtual QString openPath(QWidget* parent, const QString& folder) = 0;
     virtual QString savePath(QWidget* parent, const QString& suggested) = 0;
@@ -40,7 +45,8 @@ public:
     Answer askSaveDesign(QWidget* parent, const QString& fileName) override;
     bool confirmInexact(QWidget* parent, const QStringList& differences) override;
     bool confirmDiscardCoefficients(QWidget* parent) override;
-    bool askRecover(QWidget* parent, const QDateTime& saved, const QString& fileName) override;
+    Recovery askRecover(QWidget* parent, const QDateTime& saved, const QString& fileName,
+                        bool worldChanged) override;
     QString openPath(QWidget* parent, const QString& folder) override;
     QString savePath(QWidget* parent, const QString& suggested) override;
     QString csvPath(QWidget* parent, const QString& suggested) override;

@@ -1,11 +1,17 @@
 // The unsaved work against a crash: a killed window's work is offered once at the next
-// start and comes back exactly (the unit and the coefficients the window held), a clean
-// close leaves nothing, and nothing is written beside world.ini.
+// start and comes back exactly (the unit, the coefficients the window held and its design
+// file), a recovered window that is killed at once still leaves it, saved work is never
+// offered while unsaved coefficients always are, a changed world.ini is told, a clean
+// close leaves nothing, work that can't be read is told and left, and nothing is written
+// beside world.ini.
 #include "recoverychanges.h"
 #include "windowtest.h"
 
 #include <QDir>
+#include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
+#include <QTimer>
 
 using namespace designer;
 using namespace designer::test;
@@ -17,18 +23,33 @@ QStringList work(const QString& folder) {
                                   QDir::Name);
 }
 
-// Starts a window in a child process that makes the changes, and kills it once its
-// autosave has written them.
-bool killAfterAutosave(const QString& folder) {
+// Starts a window in a child process that runs steps (recovery_child.cpp), and kills it
+// as soon as it has run them.
+bool killAfter(const QString& folder, const QStringList& steps) {
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     child.setProcessEnvironment(environment);
-    child.start(QStringLiteral(RECOVERY_CHILD), {folder});
-    if (!child.waitForReadyRead(20000) || child.readLine().trimmed() != "saved")
+    child.start(QStringLiteral(RECOVERY_CHILD), QStringList{folder} + steps);
+    if (!child.waitForReadyRead(20000) || child.readLine().trimmed() != "ready")
         return false;
     child.kill();
     return child.waitForFinished(5000) && child.exitStatus() == QProcess::CrashExit;
+}
+
+// The test's changes in a child window, killed once its autosave has written them.
+bool killAfterAutosave(const QString& folder) {
+    return killAfter(folder, {QStringLiteral("changes"), QStringLiteral("wait")});
+}
+
+// What a window shows after the test's changes (or the hull's alone) under the built-in
+// coefficients.
+TFormDesigner::Snapshot changed(void (*changes)(WindowFixture&)) {
+    WindowFixture expected;
+    if (!expected.show())
+        qFatal("the window did not show");
+    changes(expected);
+    return expected.core().snapshot();
 }
 
 } // namespace
@@ -52,14 +73,18 @@ private slots:
         QVERIFY(f.show());
         QVERIFY(f.window->offerRecovery());
         QCOMPARE(f.designBoxes.recoverAsked, QStringList{QString()});
+        // Under the same world.ini: the plain question.
+        QCOMPARE(f.designBoxes.worldChangedAsked, QList<bool>{false});
         QVERIFY(f.core().snapshot() == expected.core().snapshot());
         QCOMPARE(f.text("koeffGunPower"), expected.text("koeffGunPower"));
         QCOMPARE(f.slider("tbBodyMass")->value(), expected.slider("tbBodyMass")->value());
         QCOMPARE(f.window->windowTitle(), QStringLiteral("Проектирование юнитов*"));
         // One step: undo goes back to start-up.
         QCOMPARE(f.window->document().history().count(), 1);
-        // Offered once.
-        QVERIFY(work(folder.path()).isEmpty());
+        // Offered once: the killed window's files gone, this window's own in their place.
+        const QString own = QFileInfo(f.window->document().autosave()->base()).fileName();
+        for (const QString& name : work(folder.path()))
+            QVERIFY2(name.startsWith(own), qPrintable(name));
         QVERIFY(!f.window->offerRecovery());
         QCOMPARE(f.designBoxes.recoverAsked.size(), 1);
         // Nothing beside world.ini.
@@ -72,11 +97,200 @@ private slots:
         WindowFixture f(120, std::nullopt, u',', nullptr, nullptr, folder.path());
         QVERIFY(f.show());
         const TFormDesigner::Snapshot start = f.core().snapshot();
-        f.designBoxes.recover = false;
+        f.designBoxes.recover = DesignFileDialogs::Recovery::Decline;
         QVERIFY(!f.window->offerRecovery());
         QCOMPARE(f.designBoxes.recoverAsked.size(), 1);
         QVERIFY(f.core().snapshot() == start);
         QVERIFY(work(folder.path()).isEmpty());
+    }
+
+    // Restore, then keep: the recovered window's own work is on disk before the killed
+    // window's goes, so a second crash right after the recovery loses nothing.
+    void aSecondCrashRightAfterTheRecoveryLosesNothing() {
+        QTemporaryDir folder;
+        QVERIFY(killAfterAutosave(folder.path()));
+        QVERIFY(killAfter(folder.path(), {QStringLiteral("recover")}));
+        WindowFixture f(120, std::nullopt, u',', nullptr, nullptr, folder.path());
+        QVERIFY(f.show());
+        QVERIFY(f.window->offerRecovery());
+        QVERIFY(f.core().snapshot() == changed(makeChanges));
+    }
+
+    // A save with nothing else unsaved removes the work at once: killed right after the
+    // save, the window leaves nothing to offer.
+    void savedWorkIsNotOffered() {
+        QTemporaryDir folder;
+        QTemporaryDir designs;
+        const QString design = QDir(designs.path()).filePath(QStringLiteral("юнит.ud"));
+        QVERIFY(killAfter(folder.path(), {QStringLiteral("hull"), QStringLiteral("wait"),
+                                          QStringLiteral("save=") + design}));
+        QVERIFY(QFile::exists(design));
+        QVERIFY(work(folder.path()).isEmpty());
+        WindowFixture f(120, std::nullopt, u',', nullptr, nullptr, folder.path());
+        QVERIFY(!f.window->offerRecovery());
+        QVERIFY(f.designBoxes.recoverAsked.isEmpty());
+    }
+
+    // The coefficients belong to world.ini: after the design is saved, a coefficient typed
+    // in the window is still unsaved, so the work stays, now under the design's file. It
+    // comes back with that file in use: the title names it and Ctrl+S writes it.
+    void unsavedCoefficientsOutliveTheDesignsSave() {
+        QTemporaryDir folder;
+        QTemporaryDir designs;
+        const QString design = QDir(designs.path()).filePath(QStringLiteral("юнит.ud"));
+        QVERIFY(
+            killAfter(folder.path(), {QStringLiteral("changes"), QStringLiteral("wait"),
+                                      QStringLiteral("save=") + design, QStringLiteral("wait")}));
+        const QByteArray saved = [&] {
+            QFile file(design);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }();
+        QVERIFY(!saved.isEmpty());
+        // Before this test's window, which then keeps the keyboard.
+        const TFormDesigner::Snapshot expected = changed(makeChanges);
+
+        WindowFixture f(120, std::nullopt, u',', nullptr, nullptr, folder.path());
+        QVERIFY(f.show());
+        QVERIFY(f.window->offerRecovery());
+        QCOMPARE(f.designBoxes.recoverAsked, QStringList{QStringLiteral("юнит.ud")});
+        QVERIFY(f.core().snapshot() == expected);
+        QVERIFY(f.core().modified);
+        QCOMPARE(f.window->designPath(), QFileInfo(design).absoluteFilePath());
+        QVERIFY(f.window->windowTitle().startsWith(QStringLiteral("юнит.ud[*] — ")));
+
+        moveHull(f);
+        // The coefficient still differs from world.ini: saved all the same.
+        f.designBoxes.saveInexact = true;
+        QTest::keyClick(f.window.get(), Qt::Key_S, Qt::ControlModifier);
+        QFile file(design);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray rewritten = file.readAll();
+        QVERIFY(rewritten != saved);
+        QVERIFY(rewritten.contains(
+            QStringLiteral("slide tbBodyMass %1").arg(f.slider("tbBodyMass")->value()).toUtf8()));
+        QVERIFY(!f.window->document().isModified());
+    }
+
+    // world.ini changed between the crash and the next start: the question says so. The
+    // window's coefficients come back unsaved, so that the close asks about them; or the
+    // file's are taken and the unit is rebuilt under them, nothing of the world unsaved.
+    void aChangedWorldIsToldAndItsCoefficientsChosen() {
+        // A change of the unit that leaves the designer's mark of unsaved changes clear, so
+        // that only the changed world can set it.
+        WindowFixture expected;
+        QVERIFY(expected.show());
+        moveReactor(expected);
+        QVERIFY(!expected.core().modified);
+        const QString builtIn = expected.text("koeffGunRange");
+        QVERIFY(builtIn != u"7");
+        for (const auto answer : {DesignFileDialogs::Recovery::Restore,
+                                  DesignFileDialogs::Recovery::TakeFileCoefficients}) {
+            const bool window = answer == DesignFileDialogs::Recovery::Restore;
+            QTemporaryDir folder;
+            QVERIFY(killAfter(folder.path(), {QStringLiteral("reactor"), QStringLiteral("wait")}));
+            QTemporaryDir world;
+            const QString settings = QDir(world.path()).filePath(QStringLiteral("world.ini"));
+            QFile file(settings);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[main]\nkoeffGunRange=7\n");
+            file.close();
+
+            WindowFixture f(120, settings, u',', nullptr, nullptr, folder.path());
+            QVERIFY(f.show());
+            f.designBoxes.recover = answer;
+            QVERIFY(f.window->offerRecovery());
+            QCOMPARE(f.designBoxes.worldChangedAsked, QList<bool>{true});
+            QCOMPARE(f.text("koeffGunRange"), window ? builtIn : QStringLiteral("7"));
+            QCOMPARE(f.slider("tbReactor")->value(), expected.slider("tbReactor")->value());
+            QCOMPARE(f.core().modified, window);
+            QCOMPARE(f.window->document().coefficientsChanged(), window);
+            if (window) {
+                TFormDesigner::Snapshot unsaved = expected.core().snapshot();
+                unsaved.modified = true;
+                QVERIFY(f.core().snapshot() == unsaved);
+            }
+            QVERIFY(f.window->document().isModified());
+            // The close asks about the coefficients only when they are the window's.
+            QVERIFY(f.window->close());
+            QCOMPARE(f.dialogs.questions, window ? 1 : 0);
+        }
+    }
+
+    // The real question, in both languages: the world's change said in it, and a button
+    // for each answer.
+    void theQuestionOffersBothWorlds() {
+        using Recovery = DesignFileDialogs::Recovery;
+        const auto ask = [](int button, QString* text) {
+            QTimer::singleShot(0, [button, text] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!box)
+                    return;
+                *text = box->text() + u'\n' + box->informativeText();
+                const QList<QAbstractButton*> buttons = box->buttons();
+                for (QAbstractButton* b : buttons)
+                    *text += u'\n' + b->text();
+                if (button < buttons.size())
+                    buttons[button]->click();
+            });
+            return DesignFileBoxes().askRecover(nullptr, QDateTime::currentDateTime(),
+                                                QStringLiteral("юнит.ud"), true);
+        };
+        QString text;
+        QCOMPARE(ask(0, &text), Recovery::Restore);
+        QVERIFY2(text.contains(QStringLiteral("world.ini изменился после сбоя: восстановить "
+                                              "коэффициенты окна или взять новые из файла?")),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("«юнит.ud»")), qPrintable(text));
+        QCOMPARE(ask(1, &text), Recovery::TakeFileCoefficients);
+        QCOMPARE(ask(2, &text), Recovery::Decline);
+        ScopedLanguage english(QStringLiteral("en"));
+        QCOMPARE(ask(1, &text), Recovery::TakeFileCoefficients);
+        QVERIFY2(text.contains(QStringLiteral("world.ini has changed since the crash")),
+                 qPrintable(text));
+        for (const QChar c : std::as_const(text))
+            QVERIFY2(c.script() != QChar::Script_Cyrillic || text.contains(u"юнит"),
+                     qPrintable(text));
+    }
+
+    // Work that can't be read is never restored: it is told, with where its files stay,
+    // and left for the user; a folder where no work can be kept is told too.
+    void whatCantBeReadOrKeptIsTold() {
+        QTemporaryDir folder;
+        QVERIFY(killAfterAutosave(folder.path()));
+        const QStringList states =
+            QDir(folder.path()).entryList({QStringLiteral("*.state")}, QDir::Files);
+        QCOMPARE(states.size(), 1);
+        const QString state = QDir(folder.path()).filePath(states.front());
+        QFile file(state);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.resize(file.size() - 1));
+        file.close();
+
+        WindowFixture f(120, std::nullopt, u',', nullptr, nullptr, folder.path());
+        QVERIFY(f.show());
+        const TFormDesigner::Snapshot start = f.core().snapshot();
+        QVERIFY(!f.window->offerRecovery());
+        QVERIFY(f.designBoxes.recoverAsked.isEmpty());
+        QVERIFY(f.core().snapshot() == start);
+        QCOMPARE(f.dialogs.errors.size(), 1);
+        QVERIFY2(f.dialogs.errors.front().contains(QDir::toNativeSeparators(folder.path())),
+                 qPrintable(f.dialogs.errors.front()));
+        QVERIFY(QFile::exists(state + QStringLiteral(".damaged")));
+        // Told once.
+        QVERIFY(!f.window->offerRecovery());
+        QCOMPARE(f.dialogs.errors.size(), 1);
+
+        // The state folder would be a file's child: nothing can be kept there.
+        const QString blocked = QDir(folder.path()).filePath(QStringLiteral("blocked"));
+        QFile blocker(blocked);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        WindowFixture g(120, std::nullopt, u',', nullptr, nullptr, blocked + QStringLiteral("/x"));
+        QVERIFY(!g.window->document().autosave()->active());
+        QVERIFY(!g.window->offerRecovery());
+        QCOMPARE(g.dialogs.errors.size(), 1);
+        QVERIFY2(g.dialogs.errors.front().contains(QStringLiteral("недоступна для записи")),
+                 qPrintable(g.dialogs.errors.front()));
     }
 
     // The window's own work: written while unsaved, removed when undone back to the saved

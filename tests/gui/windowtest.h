@@ -58,8 +58,10 @@ public:
         ++coefficientQuestions;
         return discardCoefficients;
     }
-    bool askRecover(QWidget*, const QDateTime&, const QString& fileName) override {
+    Recovery askRecover(QWidget*, const QDateTime&, const QString& fileName,
+                        bool worldChanged) override {
         recoverAsked << fileName;
+        worldChangedAsked << worldChanged;
         return recover;
     }
     QString openPath(QWidget*, const QString&) override { return path; }
@@ -73,7 +75,8 @@ public:
     int coefficientQuestions = 0;
     bool discardCoefficients = true;
     QStringList recoverAsked;
-    bool recover = true;
+    QList<bool> worldChangedAsked;
+    Recovery recover = Recovery::Restore;
     QString path;
 };
 

@@ -1056,6 +1056,30 @@ with the window&apos;s coefficients: %2</translation>
         <source>восстановление проекта</source>
         <translation>restored design</translation>
     </message>
+    <message>
+        <source>world.ini изменился после сбоя: восстановить коэффициенты окна или взять новые из файла?</source>
+        <translation>world.ini has changed since the crash: restore the window&apos;s coefficients or take the new ones from the file?</translation>
+    </message>
+    <message>
+        <source>Коэффициенты окна</source>
+        <translation>Window&apos;s coefficients</translation>
+    </message>
+    <message>
+        <source>Коэффициенты из файла</source>
+        <translation>Coefficients from file</translation>
+    </message>
+    <message>
+        <source>Не восстанавливать</source>
+        <translation>Don&apos;t restore</translation>
+    </message>
+    <message>
+        <source>Несохранённые изменения не будут сохраняться на случай сбоя: папка %1 недоступна для записи.</source>
+        <translation>Unsaved changes will not be kept against a crash: the folder %1 can&apos;t be written.</translation>
+    </message>
+    <message>
+        <source>Несохранённая работа не восстановлена: %1 повреждён или записан другой версией программы. Файлы оставлены в папке %2.</source>
+        <translation>Unsaved work not restored: %1 is damaged or was written by another version of the program. The files are left in the folder %2.</translation>
+    </message>
 </context>
 <context>
     <name>GoalWindow</name>
