@@ -1052,6 +1052,10 @@ with the window&apos;s coefficients: %2</translation>
         <source>восстановление проекта</source>
         <translation>restored design</translation>
     </message>
+    <message>
+        <source>модуль %1 не от этой версии программы (%2)</source>
+        <translation>module %1 is not of this version of the program (%2)</translation>
+    </message>
 </context>
 <context>
     <name>GoalWindow</name>
