@@ -3,8 +3,9 @@
 
 Each folder may include itself and the folders listed for it below; Qt Widgets only in
 gui, chartswindow, comparewindow, armywindow and goalwindow, and nothing includes gui. gui
-loads the charts window and the goal dialog as modules at run time and includes only the
-modules' entries from chartswindow and goalwindow, so that the program never links Qt Charts. A new folder must be added here with its place in the
+loads the charts window and the goal dialog as modules (Qt plugins on the one core library)
+at run time and includes only the modules' entries, their plugin interfaces, from
+chartswindow and goalwindow, so that the program never links Qt Charts. A new folder must be added here with its place in the
 order, so that nobody adds a room without deciding where it stands.
 
 Usage: include_rules.py PROJECT_ROOT

@@ -1,11 +1,23 @@
-// The entry of the module unit-designer-charts (see module.h).
+// The Qt plugin unit-designer-charts (see module.h).
 #include "chartswindow/module.h"
 
-#include <type_traits>
+#include <QObject>
 
-extern "C" Q_DECL_EXPORT QWidget* udCreateChartsWindow(QWidget& owner,
-                                                       designer::TFormDesigner& core, qreal scale) {
-    return designer::chartsmodule::create(owner, core, scale);
-}
+namespace designer {
+namespace {
 
-static_assert(std::is_same_v<decltype(&udCreateChartsWindow), designer::chartsmodule::Create>);
+class ChartsPlugin : public QObject, public ChartsModule {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID UD_CHARTS_MODULE_IID)
+    Q_INTERFACES(designer::ChartsModule)
+
+public:
+    QWidget* create(QWidget& owner, TFormDesigner& core, qreal scale) override {
+        return chartsmodule::create(owner, core, scale);
+    }
+};
+
+} // namespace
+} // namespace designer
+
+#include "module.moc"

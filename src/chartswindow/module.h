@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QtGlobal>
+#include <QtPlugin>
 
 QT_BEGIN_NAMESPACE
 class QWidget;
@@ -13,16 +14,27 @@ namespace designer {
 
 class TFormDesigner;
 
-namespace chartsmodule {
+// The module's entry: the root object of the Qt plugin unit-designer-charts implements
+// this interface. The designer and the window it gets are the program's own objects, of
+// the one core library that the program and the module share, so the interface's
+// identifier carries a version: change the interface or what crosses it, and raise the
+// number, so that a module of another version is refused rather than called.
+class ChartsModule {
+public:
+    virtual ~ChartsModule() = default;
+    // Creates the charts window of the designer window owner, a window of its own that
+    // follows core and draws at scale (the factor from the layout's coordinates to the
+    // screen's pixels).
+    virtual QWidget* create(QWidget& owner, TFormDesigner& core, qreal scale) = 0;
+};
 
-// The module's one entry, a function of this type: it creates the charts window of the
-// designer window owner, a window of its own that follows core and draws at scale (the
-// factor from the layout's coordinates to the screen's pixels).
-using Create = QWidget* (*)(QWidget& owner, TFormDesigner& core, qreal scale);
-inline constexpr char entryName[] = "udCreateChartsWindow";
+namespace chartsmodule {
 
 // The same, linked into a program: for the tests and the benchmarks.
 QWidget* create(QWidget& owner, TFormDesigner& core, qreal scale);
 
 } // namespace chartsmodule
 } // namespace designer
+
+#define UD_CHARTS_MODULE_IID "unit-designer.ChartsModule/1"
+Q_DECLARE_INTERFACE(designer::ChartsModule, UD_CHARTS_MODULE_IID)

@@ -1,11 +1,23 @@
-// The entry of the module unit-designer-goal (see module.h).
+// The Qt plugin unit-designer-goal (see module.h).
 #include "goalwindow/module.h"
 
-#include <type_traits>
+#include <QObject>
 
-extern "C" Q_DECL_EXPORT QWidget*
-udCreateGoalWindow(QWidget& owner, designer::DesignDocument& document, qreal scale) {
-    return designer::goalmodule::create(owner, document, scale);
-}
+namespace designer {
+namespace {
 
-static_assert(std::is_same_v<decltype(&udCreateGoalWindow), designer::goalmodule::Create>);
+class GoalPlugin : public QObject, public GoalModule {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID UD_GOAL_MODULE_IID)
+    Q_INTERFACES(designer::GoalModule)
+
+public:
+    QWidget* create(QWidget& owner, DesignDocument& document, qreal scale) override {
+        return goalmodule::create(owner, document, scale);
+    }
+};
+
+} // namespace
+} // namespace designer
+
+#include "module.moc"

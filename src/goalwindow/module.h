@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QtGlobal>
+#include <QtPlugin>
 
 QT_BEGIN_NAMESPACE
 class QWidget;
@@ -13,16 +14,26 @@ namespace designer {
 
 class DesignDocument;
 
-namespace goalmodule {
+// The module's entry: the root object of the Qt plugin unit-designer-goal implements this
+// interface. The document it gets is the program's own object, of the one core library
+// that the program and the module share, so the interface's identifier carries a version:
+// change the interface or what crosses it, and raise the number, so that a module of
+// another version is refused rather than called.
+class GoalModule {
+public:
+    virtual ~GoalModule() = default;
+    // Creates the dialog over the design of document, a window of its own owned by owner
+    // and drawn at scale (the factor from the layout's coordinates to the screen's pixels).
+    virtual QWidget* create(QWidget& owner, DesignDocument& document, qreal scale) = 0;
+};
 
-// The module's one entry, a function of this type: it creates the dialog over the design
-// of document, a window of its own owned by owner and drawn at scale (the factor from the
-// layout's coordinates to the screen's pixels).
-using Create = QWidget* (*)(QWidget& owner, DesignDocument& document, qreal scale);
-inline constexpr char entryName[] = "udCreateGoalWindow";
+namespace goalmodule {
 
 // The same, linked into a program: for the tests.
 QWidget* create(QWidget& owner, DesignDocument& document, qreal scale);
 
 } // namespace goalmodule
 } // namespace designer
+
+#define UD_GOAL_MODULE_IID "unit-designer.GoalModule/1"
+Q_DECLARE_INTERFACE(designer::GoalModule, UD_GOAL_MODULE_IID)

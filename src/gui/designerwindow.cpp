@@ -184,9 +184,8 @@ namespace {
 
 // The charts window from its module (modules.h).
 QWidget* loadChartsWindow(QWidget& owner, TFormDesigner& core, qreal scale, QString& error) {
-    const auto create = reinterpret_cast<chartsmodule::Create>(
-        moduleEntry(UD_CHARTS_MODULE, chartsmodule::entryName, error));
-    return create ? create(owner, core, scale) : nullptr;
+    ChartsModule* module = loadModule<ChartsModule>(UD_CHARTS_MODULE, error);
+    return module ? module->create(owner, core, scale) : nullptr;
 }
 
 } // namespace

@@ -52,9 +52,8 @@ namespace {
 
 // The goal dialog from its module (modules.h).
 QWidget* loadGoalWindow(QWidget& owner, DesignDocument& document, qreal scale, QString& error) {
-    const auto create = reinterpret_cast<goalmodule::Create>(
-        moduleEntry(UD_GOAL_MODULE, goalmodule::entryName, error));
-    return create ? create(owner, document, scale) : nullptr;
+    GoalModule* module = loadModule<GoalModule>(UD_GOAL_MODULE, error);
+    return module ? module->create(owner, document, scale) : nullptr;
 }
 
 } // namespace

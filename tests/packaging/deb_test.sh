@@ -81,4 +81,16 @@ goal=$(dpkg -L unit-designer | grep '/unit-designer/unit-designer-goal\.so$' || 
 [[ $(dirname "$goal") == $(dirname "$module") ]] ||
     { echo "the goal dialog's module is not beside the charts module: $goal"; exit 1; }
 ldd "$goal" | grep Qt6Charts >/dev/null || { echo "the goal dialog's module lacks Qt Charts"; exit 1; }
+# The core is one private library beside the modules: the program and the modules find it
+# through their RUNPATH, and no module carries a copy of it (the driver links its own).
+core=$(dpkg -L unit-designer | grep '/unit-designer/libunit-designer-core\.so$' || true)
+[[ -n $core && -f $core ]] || { echo "missing the core library"; exit 1; }
+[[ $(dirname "$core") == $(dirname "$module") ]] ||
+    { echo "the core library is not beside the modules: $core"; exit 1; }
+for program in /usr/bin/unit-designer; do
+    found=$(ldd "$program" | sed -n 's/^\s*libunit-designer-core\.so => \(\S*\) .*/\1/p')
+    [[ -n $found && $(realpath "$found") == $(realpath "$core") ]] ||
+        { echo "$program does not find the core library (${found:-none})"; exit 1; }
+done
+"$source/tests/packaging/module_symbols.sh" "$core" "$module" "$goal"
 echo "the package installs, runs and validates"

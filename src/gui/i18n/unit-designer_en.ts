@@ -1080,6 +1080,10 @@ with the window&apos;s coefficients: %2</translation>
         <source>Несохранённая работа не восстановлена: %1 повреждён или записан другой версией программы. Файлы оставлены в папке %2.</source>
         <translation>Unsaved work not restored: %1 is damaged or was written by another version of the program. The files are left in the folder %2.</translation>
     </message>
+    <message>
+        <source>модуль %1 не от этой версии программы (%2)</source>
+        <translation>module %1 is not of this version of the program (%2)</translation>
+    </message>
 </context>
 <context>
     <name>GoalWindow</name>
