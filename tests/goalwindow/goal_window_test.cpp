@@ -435,8 +435,9 @@ private slots:
             Fixture f;
             f.vary("tbReactor", 0, 10);
             f.objective(false, QStringLiteral("massTotal"));
-            f.window->setSearch([thrower](const GoalSpace&, int, Deadline, SearchControl*) {
-                thrower();
+            // Clang 14 cannot capture a structured binding; an init-capture copies it.
+            f.window->setSearch([run = thrower](const GoalSpace&, int, Deadline, SearchControl*) {
+                run();
                 return SearchResult{};
             });
             QVERIFY(f.run());
