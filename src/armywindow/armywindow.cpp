@@ -53,7 +53,7 @@ ArmyWindow::ArmyWindow(DesignDocument& document, qreal scale, QWidget* parent, O
                     ? std::make_unique<QSettings>(QStringLiteral("unit-designer"),
                                                   QStringLiteral("unit-designer"))
                     : std::make_unique<QSettings>(options.settingsPath, QSettings::IniFormat);
-    askFolder_ = [this](QWidget* owner, const QString& current) {
+    askFolder_ = [](QWidget* owner, const QString& current) {
         return QFileDialog::getExistingDirectory(owner, tr("Папка проектов"), current);
     };
     askSavePath_ = [this](QWidget* owner) {
