@@ -5,8 +5,10 @@ Each folder may include itself and the folders listed for it below; Qt Widgets o
 gui, chartswindow, comparewindow, armywindow and goalwindow, and nothing includes gui. gui
 loads the charts window and the goal dialog as modules (Qt plugins on the one core library)
 at run time and includes only the modules' entries, their plugin interfaces, from
-chartswindow and goalwindow, so that the program never links Qt Charts. A new folder must be added here with its place in the
-order, so that nobody adds a room without deciding where it stands.
+chartswindow and goalwindow, so that the program never links Qt Charts. A new folder must
+be added here with its place in the order, so that nobody adds a room without deciding
+where it stands, and to the README's Layout table, which this script checks against
+ALLOWED.
 
 Usage: include_rules.py PROJECT_ROOT
 """
@@ -94,6 +96,22 @@ def cycle(graph):
     return None
 
 
+def layout_faults(root):
+    """The folders that the README's Layout table lacks, and rows for folders that are gone."""
+    readme = (root / "README.md").read_text(encoding="utf-8")
+    start = readme.find("\n## Layout\n")
+    if start < 0:
+        return ["README.md has no Layout section"]
+    end = readme.find("\n## ", start + 1)
+    section = readme[start:end if end >= 0 else len(readme)]
+    rows = set(re.findall(r"^\| `src/(\w+)` \|", section, re.M))
+    faults = [f"README.md: the Layout table lacks src/{folder}"
+              for folder in sorted(set(ALLOWED) - rows)]
+    faults += [f"README.md: the Layout table names src/{folder}, which has no place here"
+               for folder in sorted(rows - set(ALLOWED))]
+    return faults
+
+
 def main():
     root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else ".")
     src = root / "src"
@@ -120,6 +138,7 @@ def main():
                 header not in ONLY_HEADERS[folder][target]:
             faults.append(f"{where}: src/{folder} includes only "
                           + ", ".join(sorted(ONLY_HEADERS[folder][target])) + f" of src/{target}")
+    faults += layout_faults(root)
     loop = cycle(graph)
     if loop:
         faults.append("folders include each other: " + " -> ".join(loop))
