@@ -46,8 +46,6 @@ public:
     ~ArmyWindow() override;
 
     void setOpenRequested(OpenRequested open) { openRequested_ = std::move(open); }
-    void setAskFolder(AskFolder ask) { askFolder_ = std::move(ask); }
-    void setAskSavePath(AskSavePath ask) { askSavePath_ = std::move(ask); }
     void setShowError(ShowError show) { showError_ = std::move(show); }
 
     ArmyModel& model() { return *model_; }

@@ -151,10 +151,6 @@ GoalWindow::~GoalWindow() {
         thread_.join();
 }
 
-void GoalWindow::setTimeLimit(double seconds) {
-    timeLimit_->setValue(static_cast<int>(std::ceil(seconds)));
-}
-
 void GoalWindow::build() {
     auto* layout = new QVBoxLayout(this);
     // The question above, the search and its answer below, in a splitter the user moves;

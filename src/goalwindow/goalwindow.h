@@ -69,8 +69,6 @@ public:
     void setSearch(Search search) { search_ = std::move(search); }
     // The threads of a search; 0 (the default) one per processor.
     void setThreads(int threads) { threads_ = threads; }
-    // The time limit of a search in seconds (60 by default).
-    void setTimeLimit(double seconds);
 
     // ---- The question -------------------------------------------------------------------
     // The question the widgets hold; the error (line 0) when it can't be asked.
