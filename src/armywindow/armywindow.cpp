@@ -1,6 +1,7 @@
 #include "armywindow/armywindow.h"
 
 #include "document/designdocument.h"
+#include "platform/savefile.h"
 #include "script/scriptdriver.h"
 
 #include <QAction>
@@ -20,7 +21,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSettings>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -307,11 +307,8 @@ QString ArmyWindow::csvText() const {
 }
 
 QString ArmyWindow::exportCsv(const QString& path) const {
-    QSaveFile file(path);
-    const QByteArray bytes = csvText().toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return tr("Не удалось записать %1: %2")
-            .arg(QDir::toNativeSeparators(path), file.errorString());
+    if (const auto reason = writeFileAtOnce(path, csvText().toUtf8()))
+        return tr("Не удалось записать %1: %2").arg(QDir::toNativeSeparators(path), *reason);
     return {};
 }
 

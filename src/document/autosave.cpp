@@ -2,6 +2,7 @@
 
 #include "document/designdocument.h"
 #include "platform/regularfile.h"
+#include "platform/savefile.h"
 #include "script/design.h"
 
 #include <QCoreApplication>
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <bit>
 
@@ -45,8 +45,7 @@ void removeWork(const QString& base) {
 }
 
 bool writeWhole(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    return !writeFileAtOnce(path, bytes);
 }
 
 // A lock that a running window holds for as long as it runs: never stale by its age, only

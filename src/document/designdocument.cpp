@@ -2,6 +2,7 @@
 
 #include "document/scriptreasons.h"
 #include "platform/regularfile.h"
+#include "platform/savefile.h"
 #include "script/design.h"
 #include "script/scriptdriver.h"
 #include "settings/inifile.h"
@@ -9,7 +10,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QScopedValueRollback>
 #include <QUndoCommand>
 
@@ -47,13 +47,13 @@ QString nativePath(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
 
-// Writes bytes into path at once or not at all. A short write (a full disk) is a failure
-// too: commit would keep the cut file. Returns the system's reason, empty when written.
+// Writes bytes into path at once or not at all. Returns the system's reason, empty when
+// written.
 QString writeWhole(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return file.errorString().isEmpty() ? DesignFiles::tr("ошибка записи") : file.errorString();
-    return {};
+    const auto reason = writeFileAtOnce(path, bytes);
+    if (!reason)
+        return {};
+    return reason->isEmpty() ? DesignFiles::tr("ошибка записи") : *reason;
 }
 
 } // namespace

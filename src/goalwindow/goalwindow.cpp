@@ -7,6 +7,7 @@
 #include "numbers/errors.h"
 #include "numbers/precision.h"
 #include "platform/regularfile.h"
+#include "platform/savefile.h"
 #include "script/characteristics.h"
 #include "script/design.h"
 #include "settings/bodytypes.h"
@@ -30,7 +31,6 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScatterSeries>
 #include <QScopedValueRollback>
 #include <QScreen>
@@ -681,11 +681,9 @@ bool GoalWindow::saveConditions(const QString& path) {
         error(parsed.error->reason);
         return false;
     }
-    QSaveFile file(path);
-    const QByteArray bytes = goalText(*parsed.goal).toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        error(tr("Не удалось сохранить условия %1: %2")
-                  .arg(QDir::toNativeSeparators(path), file.errorString()));
+    if (const auto reason = writeFileAtOnce(path, goalText(*parsed.goal).toUtf8())) {
+        error(
+            tr("Не удалось сохранить условия %1: %2").arg(QDir::toNativeSeparators(path), *reason));
         return false;
     }
     return true;
@@ -1069,11 +1067,9 @@ bool GoalWindow::saveCandidate(int index, const QString& path) {
     const QString text = candidateDesign(index);
     if (text.isEmpty())
         return false;
-    QSaveFile file(path);
-    const QByteArray bytes = text.toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        error(tr("Не удалось сохранить проект %1: %2")
-                  .arg(QDir::toNativeSeparators(path), file.errorString()));
+    if (const auto reason = writeFileAtOnce(path, text.toUtf8())) {
+        error(
+            tr("Не удалось сохранить проект %1: %2").arg(QDir::toNativeSeparators(path), *reason));
         return false;
     }
     return true;
