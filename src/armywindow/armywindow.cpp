@@ -2,6 +2,7 @@
 
 #include "document/designdocument.h"
 #include "platform/savefile.h"
+#include "script/characteristics.h"
 #include "script/scriptdriver.h"
 
 #include <QAction>
@@ -35,14 +36,6 @@ constexpr int designHeight = 520;
 
 const QString folderKey = QStringLiteral("army/folder");
 const QString columnsKey = QStringLiteral("army/columns");
-
-// A tab or a line break in a cell would break the table's rows.
-QString cell(QString text) {
-    for (QChar& c : text)
-        if (c == u'\t' || c == u'\n' || c == u'\r')
-            c = u' ';
-    return text;
-}
 
 } // namespace
 
@@ -271,7 +264,7 @@ QString ArmyWindow::tableText() const {
     const QList<int> columns = shownColumns();
     QStringList header;
     for (const int c : columns)
-        header << cell(model_->headerData(c, Qt::Horizontal).toString());
+        header << tableCell(model_->headerData(c, Qt::Horizontal).toString());
     QString text = header.join(u'\t') + u'\n';
     QList<int> rows;
     if (const QItemSelectionModel* selection = table_->selectionModel())
@@ -284,7 +277,7 @@ QString ArmyWindow::tableText() const {
     for (const int r : rows) {
         QStringList cells;
         for (const QString& c : rowCells(r, columns))
-            cells << cell(c);
+            cells << tableCell(c);
         text += cells.join(u'\t') + u'\n';
     }
     return text;

@@ -2,6 +2,7 @@
 
 #include "designer/scratch.h"
 #include "document/designdocument.h"
+#include "script/characteristics.h"
 #include "script/design.h"
 
 #include <QAction>
@@ -36,14 +37,6 @@ constexpr int designHeight = 640;
 // in its translation context, so that both say the same in either language.
 QString designFiles(const char* text) {
     return QCoreApplication::translate("DesignFiles", text);
-}
-
-// A tab or a line break typed into a field would break the table's cells.
-QString cell(QString text) {
-    for (QChar& c : text)
-        if (c == u'\t' || c == u'\n' || c == u'\r')
-            c = u' ';
-    return text;
 }
 
 } // namespace
@@ -255,7 +248,7 @@ QString CompareWindow::tableText() const {
         const QString texts[] = {comparedName(row), row.a, row.b, row.difference, row.percent};
         QStringList cells;
         for (const QString& t : texts)
-            cells << cell(t);
+            cells << tableCell(t);
         text += cells.join(u'\t') + u'\n';
     }
     return text;

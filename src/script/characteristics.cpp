@@ -205,17 +205,18 @@ std::vector<const char*> characteristicFields() {
     return fields;
 }
 
+QString tableCell(QString text) {
+    for (QChar& c : text)
+        if (c == u'\t' || c == u'\n' || c == u'\r')
+            c = u' ';
+    return text;
+}
+
 QString characteristicsText(const TFormDesigner& form) {
-    // A tab or a line break typed into a field would break the table's cells.
-    const auto cell = [](QString text) {
-        for (QChar& c : text)
-            if (c == u'\t' || c == u'\n' || c == u'\r')
-                c = u' ';
-        return text;
-    };
     QString text;
     for (const Characteristic& row : characteristics(form))
-        text += cell(row.name) + u'\t' + cell(row.value) + u'\t' + cell(row.unit) + u'\n';
+        text += tableCell(row.name) + u'\t' + tableCell(row.value) + u'\t' + tableCell(row.unit) +
+                u'\n';
     return text;
 }
 

@@ -30,6 +30,10 @@ std::vector<const char*> characteristicFields();
 // columns separated by tabs.
 QString characteristicsText(const TFormDesigner& form);
 
+// A cell of such a table: a tab or a line break, which a text typed into a field may hold,
+// becomes a space, so that it adds no column and no row.
+QString tableCell(QString text);
+
 // The names of every text field and slider of the designer, in the order of the window's
 // rows.
 std::vector<const char*> controlsInWindowOrder();
