@@ -4,6 +4,7 @@
 #include "script/design.h"
 #include "script/escape.h"
 #include "script/scriptdriver.h"
+#include "workers/workerpool.h"
 
 #include <QDir>
 #include <cmath>
@@ -71,7 +72,27 @@ std::string silentObjective(const GoalSpace& space, int threads, Deadline deadli
 
 } // namespace
 
+namespace {
+
+int runGoalUnguarded(const GoalCommand& command, std::ostream& out, std::ostream& err);
+
+} // namespace
+
 int runGoal(const GoalCommand& command, std::ostream& out, std::ostream& err) {
+    // A search that fails (a worker that can't compute, memory that runs out) is told and
+    // ends the driver with its own exit code, never with an abort.
+    try {
+        return runGoalUnguarded(command, out, err);
+    } catch (...) {
+        err << "unit-designer-script: goal seeking failed: "
+            << escaped(errorText(std::current_exception())).toStdString() << '\n';
+        return 5;
+    }
+}
+
+namespace {
+
+int runGoalUnguarded(const GoalCommand& command, std::ostream& out, std::ostream& err) {
     const std::string goalWhere = escaped(command.goalName).toStdString() + ": ";
     double seconds = 60;
     if (command.timeLimit) {
@@ -124,7 +145,8 @@ int runGoal(const GoalCommand& command, std::ostream& out, std::ostream& err) {
     SearchControl control;
     if (command.runBudget)
         control.runBudget = *command.runBudget;
-    const SearchResult result = searchGoal(space, threads, deadline, &control);
+    const SearchResult result = command.search ? command.search(space, threads, deadline, &control)
+                                               : searchGoal(space, threads, deadline, &control);
     double size = 0;
     {
         GoalWorker counter(space);
@@ -217,5 +239,7 @@ int runGoal(const GoalCommand& command, std::ostream& out, std::ostream& err) {
     }
     return 0;
 }
+
+} // namespace
 
 } // namespace designer

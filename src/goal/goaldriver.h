@@ -2,10 +2,13 @@
 // [--time-limit SECONDS] [--format design|json|csv].
 #pragma once
 
+#include "goal/search.h"
+
 #include <QByteArray>
 #include <QChar>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 
@@ -21,6 +24,9 @@ struct GoalCommand {
     // the search as the time limit does, at the same place on every machine (see
     // SearchControl::runBudget). Its messages are the time limit's.
     std::optional<std::uint64_t> runBudget;
+    // For the tests: the search to run in place of searchGoal (one that fails, to see the
+    // failure told).
+    std::function<SearchResult(const GoalSpace&, int, Deadline, SearchControl*)> search;
     enum class Format { Design, Json, Csv } format = Format::Design;
     std::optional<QString> settingsPath;
     std::optional<QChar> separator;

@@ -4,6 +4,7 @@
 // budget of runs of the handlers stands in for the clock.
 #include "goal/goal.h"
 #include "goal/goaldriver.h"
+#include "numbers/errors.h"
 
 #include "support/printing.h"
 
@@ -18,7 +19,9 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <sstream>
+#include <stdexcept>
 #include <vector>
 
 namespace designer {
@@ -273,6 +276,30 @@ TEST_F(GoalProgram, AHugeTimeLimitIsNoLimit) {
         const Outcome r = seek(c);
         EXPECT_EQ(r.code, 0) << r.err.toStdString();
         EXPECT_TRUE(r.out.contains(QStringLiteral("# proven best over all 10 candidates\n")));
+    }
+}
+
+// A search that fails is told on standard error with exit 5, whatever it throws; the
+// driver never aborts.
+TEST_F(GoalProgram, AFailedSearchIsTold) {
+    const std::vector<std::pair<std::function<void()>, std::string>> failures = {
+        {[] { throw DesignerError(QStringLiteral("Invalid floating point operation")); },
+         "Invalid floating point operation"},
+        {[] { throw std::runtime_error("no precision"); }, "no precision"},
+        {[] { throw 7; }, "unknown error"},
+    };
+    for (const auto& [fail, message] : failures) {
+        SCOPED_TRACE(message);
+        GoalCommand c = command("body 4\nvary tbReactor 0 9\nminimise massTotal\n");
+        c.search = [&fail = fail](const GoalSpace&, int, Deadline, SearchControl*) {
+            fail();
+            return SearchResult{};
+        };
+        const Outcome r = seek(c);
+        EXPECT_EQ(r.code, 5);
+        EXPECT_TRUE(r.out.isEmpty());
+        EXPECT_EQ(r.err.toStdString(),
+                  "unit-designer-script: goal seeking failed: " + message + "\n");
     }
 }
 
