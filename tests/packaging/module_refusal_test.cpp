@@ -24,6 +24,15 @@ public:
     QStringList errors;
 };
 
+// A window whose files stay in dir and whose boxes go to dialogs.
+DesignerWindowOptions optionsIn(const QTemporaryDir& dir, RecordingDialogs& dialogs) {
+    DesignerWindowOptions options;
+    options.dialogs = &dialogs;
+    options.settingsPath = dir.filePath(QStringLiteral("world.ini"));
+    options.dpi = 120;
+    return options;
+}
+
 } // namespace
 
 class ModuleRefusalTest : public QObject {
@@ -35,11 +44,7 @@ private slots:
     void aStaleChartsModuleIsRefused() {
         QTemporaryDir dir;
         RecordingDialogs dialogs;
-        DesignerWindowOptions options;
-        options.dialogs = &dialogs;
-        options.settingsPath = dir.filePath(QStringLiteral("world.ini"));
-        options.dpi = 120;
-        DesignerWindow window(options);
+        DesignerWindow window(optionsIn(dir, dialogs));
         window.chartsAction()->trigger();
         QCOMPARE(dialogs.errors,
                  QStringList{QStringLiteral("Окно графиков не открылось: модуль "
@@ -53,10 +58,7 @@ private slots:
     void aForeignGoalModuleIsRefused() {
         QTemporaryDir dir;
         RecordingDialogs dialogs;
-        DesignerWindowOptions options;
-        options.dialogs = &dialogs;
-        options.settingsPath = dir.filePath(QStringLiteral("world.ini"));
-        options.dpi = 120;
+        DesignerWindowOptions options = optionsIn(dir, dialogs);
         options.recentFile = dir.filePath(QStringLiteral("recent.ini"));
         options.autosaveFolder = dir.filePath(QStringLiteral("autosave"));
         Workbench bench(options);
