@@ -25,6 +25,7 @@ ALLOWED = {
     "designer": {"numbers", "fields", "settings"},
     "script": {"numbers", "fields", "settings", "designer", "platform"},
     "charts": {"numbers", "fields", "settings", "designer"},
+    "costcurve": {"numbers"},
     "workers": {"numbers", "fields", "settings", "designer", "platform", "script"},
     "goal": {"numbers", "fields", "settings", "designer", "platform", "script", "workers"},
     "driver": {"numbers", "fields", "settings", "designer", "platform", "script", "workers",
