@@ -26,6 +26,7 @@ ALLOWED = {
     "script": {"numbers", "fields", "settings", "designer", "platform"},
     "charts": {"numbers", "fields", "settings", "designer"},
     "costcurve": {"numbers"},
+    "workbook": {"numbers", "platform"},
     "workers": {"numbers", "fields", "settings", "designer", "platform", "script"},
     "goal": {"numbers", "fields", "settings", "designer", "platform", "script", "workers"},
     "driver": {"numbers", "fields", "settings", "designer", "platform", "script", "workers",
