@@ -151,7 +151,8 @@ int Writer::cell(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t column, const Wo
     }
     case WorkbookCell::Kind::Formula: {
         const QByteArray formula = formulaText(cell.text, row, columns);
-        // A value beyond the doubles is left for the spreadsheet to compute.
+        // A value beyond the doubles is cached as 0, as a formula written without its value
+        // is: a spreadsheet computes it again when it opens the file.
         const double value = asDouble(cell.number).value_or(0);
         check(worksheet_write_formula_num(sheet, row, column, formula.constData(), nullptr, value));
         return numberWidth(value);
