@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -218,13 +219,17 @@ TEST_F(Workbook, NumbersStayNumbersUnderADecimalComma) {
     table.sheet = QStringLiteral("Армия");
     table.headers = {QStringLiteral("x"), QStringLiteral("y")};
     table.rows.push_back({WorkbookCell::numeric(0.5L), WorkbookCell::formula(u"{0}*2"_qs, 1)});
+    char afterwards[16] = {};
     try {
         writeWorkbook(file_, table);
+        // The thread is back in the process's locale.
+        std::snprintf(afterwards, sizeof afterwards, "%.1f", 0.5);
     } catch (...) {
         std::setlocale(LC_ALL, before.c_str());
         throw;
     }
     std::setlocale(LC_ALL, before.c_str());
+    EXPECT_STREQ(afterwards, "0,5");
     const QJsonObject sheet = sheetOf(readBack(file_), 0);
     expectNumber(sheet, 1, 0, 0.5);
     EXPECT_EQ(hexDouble(cellAt(sheet, 1, 1).value), 1.0);
