@@ -284,11 +284,7 @@ public:
     }
 
     std::optional<Real> read(const TextField& field) const {
-        try {
-            return readReal(field.text(), space.separator);
-        } catch (const DesignerError&) {
-            return std::nullopt;
-        }
+        return realOrNothing(field.text(), space.separator);
     }
 
     // ---- Evaluation ----------------------------------------------------------------
