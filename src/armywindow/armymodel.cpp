@@ -52,11 +52,7 @@ QString armyText(const char* text) {
 std::optional<Real> number(const QString& text, QChar separator) {
     if (text.isEmpty())
         return std::nullopt;
-    try {
-        return readReal(text, separator);
-    } catch (const DesignerError&) {
-        return std::nullopt;
-    }
+    return realOrNothing(text, separator);
 }
 
 // a × b ÷ c, none where c is 0 or a value is missing or the result leaves the range.

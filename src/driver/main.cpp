@@ -4,13 +4,13 @@
 //                      [--format text|csv] DESIGN...
 // unit-designer-script [--settings PATH] [--separator C] --goal GOAL [--from DESIGN]
 //                      [--time-limit SECONDS] [--format design|json|csv]
-#include "goal/goaldriver.h"
+#include "driver/balancereport.h"
+#include "driver/goalreport.h"
 #include "platform/regularfile.h"
 #include "platform/separator.h"
 #include "script/compare.h"
 #include "script/escape.h"
 #include "script/scriptdriver.h"
-#include "workers/balancepatch.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -117,7 +117,7 @@ std::optional<QByteArray> readNamed(const QByteArray& path) {
     return file.bytes;
 }
 
-// --goal: the search for the best design (goal/goaldriver.h).
+// --goal: the search for the best design (driver/goalreport.h).
 int runGoalArguments(const GoalArguments& arguments, const ScriptDriver::Options& options,
                      const QByteArray& formatName, bool formatGiven,
                      const std::vector<QByteArray>& scriptPaths) {

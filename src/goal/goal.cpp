@@ -91,12 +91,9 @@ std::optional<qlonglong> position(const QString& text) {
 
 // A number with "." or "," before its fraction.
 std::optional<Real> number(const QString& text) {
-    for (const QChar separator : {QChar(u'.'), QChar(u',')}) {
-        try {
-            return readReal(text, separator);
-        } catch (const DesignerError&) {
-        }
-    }
+    for (const QChar separator : {QChar(u'.'), QChar(u',')})
+        if (const std::optional<Real> value = realOrNothing(text, separator))
+            return value;
     return std::nullopt;
 }
 

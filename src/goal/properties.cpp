@@ -18,11 +18,7 @@ Trend LevelProperties::trend(QStringView field) const {
 namespace {
 
 std::optional<Real> value(const TFormDesigner& form, const TextField& field) {
-    try {
-        return readReal(field.text(), form.decimalSeparator());
-    } catch (const DesignerError&) {
-        return std::nullopt;
-    }
+    return realOrNothing(field.text(), form.decimalSeparator());
 }
 
 Trend sign(Real x) {

@@ -69,6 +69,14 @@ inline Real checked(Real r, Real a, Real b) {
 
 } // namespace
 
+std::optional<Real> realOrNothing(QStringView text, QChar separator) {
+    try {
+        return readReal(text, separator);
+    } catch (const DesignerError&) {
+        return std::nullopt;
+    }
+}
+
 Real readReal(QStringView text, QChar separator) {
     const char16_t* p = text.utf16();
     const char16_t* const end = p + text.size();

@@ -7,6 +7,7 @@
 #include <QStringView>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 namespace designer {
 
@@ -21,6 +22,9 @@ static_assert(std::numeric_limits<Real>::digits == 64, "reals must be the 80-bit
 // decimal. Throws EConvertError "'TEXT' is not a valid floating point value" otherwise,
 // and for a value beyond the extended range.
 Real readReal(QStringView text, QChar separator);
+// The value of a text as readReal reads it, or nothing for a text that is not a number (an
+// empty field, a name, a text left half typed): for the readers that ask, not tell.
+std::optional<Real> realOrNothing(QStringView text, QChar separator);
 
 // Reads an integer text: decimal with optional sign, or hexadecimal after "$", "x", "X",
 // "0x" or "0X" (at most eight significant digits, two's complement above 7FFFFFFF).

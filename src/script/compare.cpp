@@ -17,11 +17,7 @@ namespace {
 // The value of a text the window shows; nullopt for one that is not a number (a name, an
 // empty field, a text the user left half typed).
 std::optional<Real> numberOf(const QString& text, QChar separator) {
-    try {
-        return readReal(text, separator);
-    } catch (const DesignerError&) {
-        return std::nullopt;
-    }
+    return realOrNothing(text, separator);
 }
 
 // One row of both states: each side's text is nullptr when that state has no such row.

@@ -4,6 +4,7 @@
 // front, with the properties and without, on one worker and on two.
 #include "goal/search.h"
 
+#include "script/scriptdriver.h"
 #include "support/printing.h"
 #include "workers/workerpool.h"
 
@@ -385,6 +386,32 @@ TEST_F(GoalSearch, PrefixSnapshotsGiveTheStateOfTheWholeReplay) {
         }
     }
     EXPECT_GT(compared, 200);
+}
+
+// A candidate's key is in the goal's order of the vary lines, its lines in canonical order:
+// the driver's lines of a key (candidateLines) and the worker's replay of it leave one
+// state, for vary lines in another order than the lines, a barrel count among them.
+TEST_F(GoalSearch, TheLinesOfACandidateLeaveTheStateOfItsReplay) {
+    const GoalSpace s = space("body 2 4\nvary barrelGunCount 0 3\nvary tbAkk 0 25\n"
+                              "vary tbBodyMass 170 200\nmaximise massTotal\n");
+    GoalWorker worker(s);
+    ScriptDriver::Options options;
+    options.settingsPath = folder.filePath(QStringLiteral("world.ini"));
+    options.separator = u'.';
+    for (const std::vector<qlonglong>& key :
+         std::vector<std::vector<qlonglong>>{{2, 2, 7, 184}, {4, 0, 25, 170}, {2, 3, 0, 200}}) {
+        SCOPED_TRACE(::testing::PrintToString(key));
+        const QStringList lines = candidateLines(s, key);
+        EXPECT_EQ(lines.front(), QStringLiteral("select %1").arg(key[0]));
+        EXPECT_TRUE(lines.contains(QStringLiteral("edit barrelGunCount %1").arg(key[1])));
+        EXPECT_TRUE(lines.contains(QStringLiteral("slide tbAkk %1").arg(key[2])));
+        EXPECT_TRUE(lines.contains(QStringLiteral("slide tbBodyMass %1").arg(key[3])));
+        ScriptDriver driver(options);
+        std::ostringstream discarded;
+        for (const QString& line : lines)
+            driver.runLine(line, discarded);
+        EXPECT_TRUE(driver.form().snapshot() == worker.replay(key));
+    }
 }
 
 TEST_F(GoalSearch, TheExampleIsProvenWithFewRunsOfTheHandlers) {

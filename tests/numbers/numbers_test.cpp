@@ -170,6 +170,23 @@ TEST_P(WithSeparator, ReadRealRejectsOtherTextsQuotingThemWhole) {
     }
 }
 
+// realOrNothing is readReal's value or nothing: the same bits where readReal reads a
+// number (a negative zero, a subnormal), nothing where it throws, never another value.
+TEST_P(WithSeparator, RealOrNothingIsReadRealWithoutTheError) {
+    for (const char* text : {"1,5", " -0 ", "-2,5e3", "1e-4940", ",5", "7,"}) {
+        SCOPED_TRACE(text);
+        const std::optional<Real> value = realOrNothing(t(text), sep());
+        ASSERT_TRUE(value.has_value());
+        EXPECT_TRUE(sameBits(*value, readReal(t(text), sep())));
+    }
+    for (const QString& text :
+         {QString(), QStringLiteral("-"), QStringLiteral("abc"), QStringLiteral("1e5000"),
+          QStringLiteral("1") + otherSep() + u'5'}) {
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_FALSE(realOrNothing(text, sep()).has_value());
+    }
+}
+
 // The exponent's digits are taken until it reaches 500; what counts for the range is the
 // value, so a long fraction can bring a large exponent back.
 TEST_P(WithSeparator, ReadRealExponentLimitIsOnTheDigitsNotTheValue) {

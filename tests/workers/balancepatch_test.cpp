@@ -1,5 +1,5 @@
-// The report of a change of the world against what the driver's JSON dumps of each design
-// under each world show.
+// What a change of the world does to each design, against what the driver's JSON dumps of
+// each design under each world show.
 #include "workers/balancepatch.h"
 
 #include "script/compare.h"
@@ -11,7 +11,6 @@
 #include <QJsonObject>
 #include <gtest/gtest.h>
 #include <sstream>
-#include <stdexcept>
 #include <string_view>
 
 namespace designer {
@@ -80,18 +79,6 @@ TEST(BalancePatch, ReportsTheValuesThatTheDumpsShowChanged) {
     EXPECT_EQ(changes[0].onlyAfter,
               QStringList{QStringLiteral("ползунок «Пушка»: строка просит 100, стоит 15")});
     EXPECT_FALSE(changes[2].changed());
-
-    const QString csv = balanceReportCsv(changes, u',');
-    EXPECT_TRUE(csv.startsWith(QStringLiteral("file;characteristic;old;new;change %\r\n")));
-    EXPECT_TRUE(csv.contains(QStringLiteral("a.ud;enerReactor;2000;3000;50\r\n")))
-        << csv.toStdString();
-    EXPECT_EQ(csv.count(QStringLiteral("\r\n")),
-              1 + static_cast<qsizetype>(changes[0].values.size() + changes[1].values.size()));
-    const QString text = balanceReportText(changes);
-    EXPECT_TRUE(text.contains(QStringLiteral("  enerReactor (Реактор: энергия, МДж/с): 2000 -> "
-                                             "3000 (50 %)\n")))
-        << text.toStdString();
-    EXPECT_TRUE(text.endsWith(QStringLiteral("2 of 3 designs change\n"))) << text.toStdString();
 }
 
 // The design's number in its first line, "# N".
@@ -153,31 +140,6 @@ TEST(BalancePatch, PercentIsAgainstTheMagnitudeOfTheOldValue) {
         EXPECT_EQ(mass->after, c.after);
         EXPECT_EQ(mass->percent, c.percent);
     }
-}
-
-// A design whose evaluation fails ends --compare with its reason and exit code 5, nothing on
-// standard output; the same pool then reports as ever.
-TEST(BalancePatch, AFailedEvaluationIsReportedAndThePoolLivesOn) {
-    WorkerPool pool(2);
-    const Roster roster = numberedDesigns(4);
-    const Evaluate failing = [](ScratchDesigner& scratch, const RosterDesign& design) {
-        if (caseOf(design) == 2)
-            throw std::runtime_error("no memory\x1b[2J");
-        return evaluateDesign(scratch, design);
-    };
-    for (const bool csv : {false, true}) {
-        std::ostringstream out, err;
-        EXPECT_EQ(
-            reportBalancePatch(pool, roster, {}, oldWorld, newWorld, u',', csv, out, err, failing),
-            evaluationFailed);
-        EXPECT_EQ(out.str(), "");
-        EXPECT_EQ(err.str(), "unit-designer-script: the designs could not be evaluated: "
-                             "no memory\\x1b[2J\n");
-    }
-    std::ostringstream out, err;
-    EXPECT_EQ(reportBalancePatch(pool, roster, {}, oldWorld, newWorld, u',', false, out, err), 0);
-    EXPECT_EQ(out.str(), "0 of 4 designs change\n");
-    EXPECT_EQ(err.str(), "");
 }
 
 } // namespace

@@ -2,8 +2,8 @@
 // meets every requirement of its goal; the exit codes and the error lines. The options run
 // through the program; what the answer says runs through runGoal in this process, where a
 // budget of runs of the handlers stands in for the clock.
+#include "driver/goalreport.h"
 #include "goal/goal.h"
-#include "goal/goaldriver.h"
 #include "numbers/errors.h"
 
 #include "support/printing.h"

@@ -1,4 +1,4 @@
-#include "goal/goaldriver.h"
+#include "driver/goalreport.h"
 
 #include "goal/search.h"
 #include "script/design.h"
