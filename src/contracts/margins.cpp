@@ -78,12 +78,16 @@ struct Side {
     bool done = false;
     std::optional<Boundary> boundary;
 
-    // The last value that held with every design replayed; at first the value itself.
+    QString valueText;
+    // The last step that held with the touched designs replayed; none: the value itself.
     std::optional<long long> confirmed;
     QString confirmedText;
 
-    enum class Phase { Stepping, Halving, Confirming };
-    Phase phase = Phase::Stepping;
+    enum class Phase { Probing, Stepping, Halving, Confirming };
+    Phase phase = Phase::Probing;
+    // The designs whose requirements the coefficient moves on this side, which the steps
+    // replay.
+    Designs touched;
     std::optional<long long> low; // the bracket's end that holds; none: the value itself
     QString lowText;
     bool lowConfirmed = true;
@@ -121,6 +125,7 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
 
     // The world as given: a contract broken there leaves nothing to search.
     std::vector<ContractPlace> brokenNow;
+    Batch<detail::Shown>::Results baseline;
     if (!all->empty()) {
         Batch<detail::Shown> batch =
             detail::submitShown(pool, contracts, world, separator, all, options.cancel);
@@ -131,6 +136,7 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
         }
         result.replays += all->size();
         brokenNow = brokenIn(contracts, *all, *shown, separator);
+        baseline = shown;
     }
 
     std::vector<Side> sides;
@@ -167,6 +173,7 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
                 side.value = units;
                 side.stepSize = options.firstStep;
                 side.confirmedText = margin.value;
+                side.valueText = margin.value;
                 side.away = (*value > 0) == (direction > 0);
                 // Ten times the value away from 0, a tenth of it towards 0.
                 const Real end = side.away ? std::trunc(units * 10)
@@ -200,16 +207,23 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
             side.phase = Side::Phase::Confirming;
         }
     };
+    // The bracket [holding end, position]. From a step or a replay of every design at the
+    // bracket's holding end, the holding end goes back to the last step, or to the value
+    // itself when a design the steps do not replay broke.
     const auto bracket = [&](Side& side, long long position, const QString& text,
-                             const std::vector<ContractPlace>& broken, bool fromConfirmed) {
+                             const std::vector<ContractPlace>& broken, bool fromStep) {
         side.high = position;
         side.highText = text;
         side.culprit = broken.front();
         side.suspects = contractsOf(broken);
-        if (fromConfirmed) {
-            side.low = side.confirmed;
-            side.lowText = side.confirmedText;
-            side.lowConfirmed = true;
+        if (fromStep) {
+            bool stepped = true;
+            for (const std::size_t design : *side.suspects)
+                stepped = stepped &&
+                          std::binary_search(side.touched->begin(), side.touched->end(), design);
+            side.low = stepped ? side.confirmed : std::nullopt;
+            side.lowText = side.low ? side.confirmedText : side.valueText;
+            side.lowConfirmed = !side.low || side.touched->size() == all->size();
         }
         settle(side);
     };
@@ -227,6 +241,10 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
             break;
         for (Side* side : active) {
             switch (side->phase) {
+            case Side::Phase::Probing:
+                side->asked = side->limit;
+                side->askedDesigns = all;
+                break;
             case Side::Phase::Stepping: {
                 const Real factor = side->away ? 1 + side->stepSize : 1 - side->stepSize;
                 long long next = std::llround(side->value * factor);
@@ -236,7 +254,7 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
                 if (side->beyond(next, side->limit))
                     next = side->limit;
                 side->asked = next;
-                side->askedDesigns = all;
+                side->askedDesigns = side->touched;
                 break;
             }
             case Side::Phase::Halving: {
@@ -267,6 +285,21 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
             const std::vector<ContractPlace> broken =
                 brokenIn(contracts, *side->askedDesigns, *shown, separator);
             switch (side->phase) {
+            case Side::Phase::Probing: {
+                auto touched = std::make_shared<std::vector<std::size_t>>();
+                for (std::size_t i = 0; i < all->size(); ++i) {
+                    const detail::Shown& there = (*shown)[i];
+                    const detail::Shown& here = (*baseline)[i];
+                    if (there.texts != here.texts || there.present != here.present)
+                        touched->push_back((*all)[i]);
+                }
+                side->touched = std::move(touched);
+                side->phase = Side::Phase::Stepping;
+                // Every design shows at the end of the range what it shows at the value.
+                if (side->touched->empty())
+                    side->done = true;
+                break;
+            }
             case Side::Phase::Stepping:
                 if (broken.empty()) {
                     side->confirmed = side->asked;

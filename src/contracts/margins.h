@@ -3,15 +3,18 @@
 //
 // The margin on each side of a coefficient's value is searched on a grid: whole multiples of
 // one unit of the value's last significant digit at the resolution (4 significant digits by
-// default: 20 is searched in steps of 0,01, -0,15 in steps of 0,0001). From the value the
-// search steps out with relative steps that grow geometrically (1 %, 2 %, 4 %, ... by
-// default) up to ten times the value away from 0 and a tenth of it towards 0, never across
-// 0; every step replays every design. The first step at which a contract breaks brackets the
-// boundary with the step before it, and the bracket is halved to one unit of the grid,
-// replaying only the designs that broke at its far end; the last value that holds is then
-// replayed with every design once more (and the halving goes on below it when one breaks
-// there). Every value told is one that was replayed, as the text world.ini would hold. A
-// contract that breaks between two steps and holds again at the next is not seen.
+// default: 20 is searched in steps of 0,01, -0,15 in steps of 0,0001). The range of a side
+// ends at ten times the value away from 0 and at a tenth of it towards 0, never across 0.
+// Every design is first replayed at the range's end: one whose requirements show there what
+// they show at the value is taken as untouched by the coefficient on that side. From the
+// value the search steps out with relative steps that grow geometrically (1 %, 2 %, 4 %, ...
+// by default) up to the range's end, each step replaying the touched designs. The first step
+// at which a contract breaks brackets the boundary with the step before it, and the bracket
+// is halved to one unit of the grid, replaying only the designs that broke at its far end;
+// the last value that holds is then replayed with every design (and the halving goes on
+// below it when one breaks there). Every value told is one that was replayed, as the text
+// world.ini would hold. A contract that breaks between two steps and holds again at the next
+// is not seen; for an untouched design the two steps are the value and the range's end.
 #pragma once
 
 #include "contracts/coefficients.h"
