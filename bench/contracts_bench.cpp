@@ -71,12 +71,14 @@ BENCHMARK(ContractsAfterACoefficientEdit)
     ->Unit(benchmark::kMillisecond);
 
 void MarginsOfEveryCoefficient(benchmark::State& state) {
-    WorkerPool pool(static_cast<unsigned>(state.range(0)));
+    WorkerPool pool(2);
     const Contracts roster = contracts();
+    MarginOptions options;
+    options.sidesAtOnce = static_cast<std::size_t>(state.range(0));
     std::uint64_t replays = 0;
     int bounded = 0;
     for (auto _ : state) {
-        const Margins margins = findMargins(pool, roster, IniDocument(), u',');
+        const Margins margins = findMargins(pool, roster, IniDocument(), u',', options);
         replays = margins.replays;
         bounded = 0;
         for (const Margin& margin : margins.margins)
@@ -85,7 +87,10 @@ void MarginsOfEveryCoefficient(benchmark::State& state) {
     state.counters["replays"] = static_cast<double>(replays);
     state.counters["boundaries"] = bounded;
 }
+// On two workers: the sides of every coefficient searched together (0), or one coefficient's
+// two sides at a time (2).
 BENCHMARK(MarginsOfEveryCoefficient)
+    ->Arg(0)
     ->Arg(2)
     ->MeasureProcessCPUTime()
     ->UseRealTime()

@@ -235,7 +235,7 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
         }
         std::vector<Side*> active;
         for (Side& side : sides)
-            if (!side.done)
+            if (!side.done && (options.sidesAtOnce == 0 || active.size() < options.sidesAtOnce))
                 active.push_back(&side);
         if (active.empty())
             break;
@@ -246,8 +246,11 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
                 side->askedDesigns = all;
                 break;
             case Side::Phase::Stepping: {
-                const Real factor = side->away ? 1 + side->stepSize : 1 - side->stepSize;
-                long long next = std::llround(side->value * factor);
+                // The same steps on a log scale either way: times 1 + s away from 0,
+                // divided by it towards 0.
+                const Real factor = 1 + side->stepSize;
+                long long next =
+                    std::llround(side->away ? side->value * factor : side->value / factor);
                 const long long nearest = side->after(side->confirmed);
                 if (side->beyond(nearest, next))
                     next = nearest;

@@ -7,14 +7,15 @@
 // ends at ten times the value away from 0 and at a tenth of it towards 0, never across 0.
 // Every design is first replayed at the range's end: one whose requirements show there what
 // they show at the value is taken as untouched by the coefficient on that side. From the
-// value the search steps out with relative steps that grow geometrically (1 %, 2 %, 4 %, ...
-// by default) up to the range's end, each step replaying the touched designs. The first step
-// at which a contract breaks brackets the boundary with the step before it, and the bracket
-// is halved to one unit of the grid, replaying only the designs that broke at its far end;
-// the last value that holds is then replayed with every design (and the halving goes on
-// below it when one breaks there). Every value told is one that was replayed, as the text
-// world.ini would hold. A contract that breaks between two steps and holds again at the next
-// is not seen; for an untouched design the two steps are the value and the range's end.
+// value the search steps out by relative steps that grow geometrically, the same on a log
+// scale either way: the value times 1,01, 1,02, 1,04, ... (by default) away from 0 and
+// divided by them towards 0, up to the range's end, each step replaying the touched designs.
+// The first step at which a contract breaks brackets the boundary with the step before it,
+// and the bracket is halved to one unit of the grid, replaying only the designs that broke at
+// its far end; the last value that holds is then replayed with every design (and the halving
+// goes on below it when one breaks there). Every value told is one that was replayed, as the
+// text world.ini would hold. A contract that breaks between two steps and holds again at the
+// next is not seen; for an untouched design the two steps are the value and the range's end.
 #pragma once
 
 #include "contracts/coefficients.h"
@@ -32,6 +33,9 @@ struct MarginOptions {
     int digits = 4;         // the resolution: significant digits of the coefficient's value
     Real firstStep = 0.01L; // the first relative step out from the value
     Real growth = 2;        // each further step this many times the one before
+    // How many sides of coefficients are searched at once, each round one batch per side:
+    // 0 for all of them (the answer is the same; the rounds, and the waits, are fewer).
+    std::size_t sidesAtOnce = 0;
     const std::atomic<bool>* cancel = nullptr; // read between the batches
 };
 
