@@ -164,7 +164,11 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
             int exponent = first - (std::max(options.digits, 1) - 1);
             if (coefficient.integer)
                 exponent = std::max(exponent, 0);
-            const Real units = *value / std::pow(10.0L, exponent);
+            Real units = *value / std::pow(10.0L, exponent);
+            // A value on the grid is a whole number of its units, whatever the division
+            // rounded.
+            if (std::fabs(units - std::round(units)) < 1e-9L)
+                units = std::round(units);
             for (const int direction : {-1, 1}) {
                 Side side;
                 side.coefficient = c;
