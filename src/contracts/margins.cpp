@@ -88,6 +88,8 @@ struct Side {
     // The designs whose requirements the coefficient moves on this side, which the steps
     // replay.
     Designs touched;
+    // The requirements broken at the range's end, where every design was replayed first.
+    std::vector<ContractPlace> brokenAtLimit;
     std::optional<long long> low; // the bracket's end that holds; none: the value itself
     QString lowText;
     bool lowConfirmed = true;
@@ -101,6 +103,7 @@ struct Side {
     QString askedText;
     Designs askedDesigns;
     Batch<detail::Shown> batch;
+    bool known = false; // the values asked were replayed already: the range's end
 
     // The first grid position beyond a bracket's holding end.
     long long after(const std::optional<long long>& from) const {
@@ -262,6 +265,7 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
                     next = side->limit;
                 side->asked = next;
                 side->askedDesigns = side->touched;
+                side->known = next == side->limit;
                 break;
             }
             case Side::Phase::Halving: {
@@ -276,21 +280,29 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
                 break;
             }
             side->askedText = textAt(*side, side->asked);
+            if (side->known)
+                continue;
             const IniDocument tried =
                 withValue(world, coefficients[side->coefficient], side->askedText);
             side->batch = detail::submitShown(pool, contracts, tried, separator, side->askedDesigns,
                                               options.cancel);
         }
         for (Side* side : active) {
-            const Batch<detail::Shown>::Results shown = side->batch.wait();
-            side->batch = {};
-            if (!shown) {
-                result.cancelled = true;
-                continue;
+            Batch<detail::Shown>::Results shown;
+            std::vector<ContractPlace> broken;
+            if (side->known) {
+                side->known = false;
+                broken = side->brokenAtLimit;
+            } else {
+                shown = side->batch.wait();
+                side->batch = {};
+                if (!shown) {
+                    result.cancelled = true;
+                    continue;
+                }
+                result.replays += side->askedDesigns->size();
+                broken = brokenIn(contracts, *side->askedDesigns, *shown, separator);
             }
-            result.replays += side->askedDesigns->size();
-            const std::vector<ContractPlace> broken =
-                brokenIn(contracts, *side->askedDesigns, *shown, separator);
             switch (side->phase) {
             case Side::Phase::Probing: {
                 auto touched = std::make_shared<std::vector<std::size_t>>();
@@ -301,6 +313,7 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
                         touched->push_back((*all)[i]);
                 }
                 side->touched = std::move(touched);
+                side->brokenAtLimit = broken;
                 side->phase = Side::Phase::Stepping;
                 // Every design shows at the end of the range what it shows at the value.
                 if (side->touched->empty())
