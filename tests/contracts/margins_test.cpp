@@ -91,6 +91,35 @@ TEST(Margins, TheToldBoundariesHoldAndBreakWhenReplayedAlone) {
     }
 }
 
+// A window that writes points searches the same grid, its texts written with points.
+TEST(Margins, TheSameBoundariesWithEitherSeparator) {
+    const Contracts contracts = test::contractsOf({
+        test::exampleContract("heavy-tank.ud", {"gunRange <= 150", "enerTotal >= 0"}),
+        test::exampleContract("scout.ud", {"akkLiveTime >= 20"}),
+    });
+    WorkerPool pool(2);
+    const Margins comma = findMargins(pool, contracts, IniDocument(), u',');
+    const Margins point = findMargins(pool, contracts, IniDocument(), u'.');
+    ASSERT_EQ(comma.margins.size(), point.margins.size());
+    const auto pointed = [](QString text) { return text.replace(u',', u'.'); };
+    int bounded = 0;
+    for (std::size_t i = 0; i < comma.margins.size(); ++i) {
+        SCOPED_TRACE(comma.margins[i].coefficient.key.toStdString());
+        EXPECT_EQ(pointed(comma.margins[i].value), point.margins[i].value);
+        for (const auto side : {&Margin::below, &Margin::above}) {
+            const std::optional<Boundary>& a = comma.margins[i].*side;
+            const std::optional<Boundary>& b = point.margins[i].*side;
+            ASSERT_EQ(a.has_value(), b.has_value());
+            if (!a)
+                continue;
+            ++bounded;
+            EXPECT_EQ(pointed(a->holds), b->holds);
+            EXPECT_EQ(pointed(a->breaks), b->breaks);
+        }
+    }
+    EXPECT_GE(bounded, 3);
+}
+
 // Every grid value from the value up to the first that breaks, each run alone: the first
 // that breaks is the one told.
 TEST(Margins, AScanOfTheGridFindsNoEarlierBreak) {
@@ -238,6 +267,11 @@ TEST(Sensitivity, TheLargestChangeOfOnePercentAndWhatItTouches) {
     // Nobody flies or carries rockets.
     EXPECT_FALSE(of("helicopter", "koeffBodySpeed").largest);
     EXPECT_FALSE(of("main", "koeffRocketPower").largest);
+    // 1 % of the track's top speed of 15 rounds to nothing: one unit either way moves the
+    // heavy tank's speed.
+    const Sensitivity& top = of("track", "maxSpeed");
+    ASSERT_TRUE(top.largest);
+    EXPECT_EQ(top.largest->contract, 1u);
     // The reactor's energy moves the heavy tank's balance by more than 1 %.
     const Sensitivity& reactor = of("main", "koeffReactorEnergy");
     ASSERT_TRUE(reactor.largest);
