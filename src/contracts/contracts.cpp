@@ -136,7 +136,13 @@ std::optional<PatchCheck> checkPatch(WorkerPool& pool, const Contracts& contract
         detail::submitShown(pool, contracts, before, separator, designs, cancel);
     Batch<detail::Shown> newBatch =
         detail::submitShown(pool, contracts, after, separator, designs, cancel);
-    std::optional<std::vector<ContractCheck>> old = judgeAll(contracts, oldBatch, separator);
+    std::optional<std::vector<ContractCheck>> old;
+    try {
+        old = judgeAll(contracts, oldBatch, separator);
+    } catch (...) {
+        detail::settleBatches<detail::Shown>({&newBatch});
+        throw;
+    }
     std::optional<std::vector<ContractCheck>> now = judgeAll(contracts, newBatch, separator);
     if (!old || !now)
         return std::nullopt;

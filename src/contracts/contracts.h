@@ -110,6 +110,20 @@ Batch<Shown> submitShown(WorkerPool& pool, const Contracts& contracts, const Ini
 
 ContractCheck judgeShown(const Contract& contract, const Shown& shown, QChar separator);
 
+// Drops the batches and waits for their end, whatever it is: the requester's cancel flag is
+// read by a batch until it ends, so nothing returns while one is in flight.
+template <class Result> void settleBatches(const std::vector<Batch<Result>*>& batches) {
+    for (Batch<Result>* batch : batches)
+        batch->cancel();
+    for (Batch<Result>* batch : batches) {
+        try {
+            batch->wait();
+        } catch (...) {
+            // Its failure is not the one being told.
+        }
+    }
+}
+
 } // namespace detail
 
 } // namespace designer

@@ -294,7 +294,15 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
                 side->known = false;
                 broken = side->brokenAtLimit;
             } else {
-                shown = side->batch.wait();
+                try {
+                    shown = side->batch.wait();
+                } catch (...) {
+                    std::vector<Batch<detail::Shown>*> rest;
+                    for (Side* other : active)
+                        rest.push_back(&other->batch);
+                    detail::settleBatches(rest);
+                    throw;
+                }
                 side->batch = {};
                 if (!shown) {
                     result.cancelled = true;
@@ -454,7 +462,16 @@ Sensitivities findSensitivities(WorkerPool& pool, const Contracts& contracts,
             result.coefficients.push_back(std::move(sensitivity));
         }
         for (Tried& one : tried) {
-            const Batch<Numbers>::Results after = one.batch.wait();
+            Batch<Numbers>::Results after;
+            try {
+                after = one.batch.wait();
+            } catch (...) {
+                std::vector<Batch<Numbers>*> rest;
+                for (Tried& other : tried)
+                    rest.push_back(&other.batch);
+                detail::settleBatches(rest);
+                throw;
+            }
             if (!after) {
                 result.cancelled = true;
                 continue;
