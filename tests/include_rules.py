@@ -29,6 +29,8 @@ ALLOWED = {
     "workbook": {"numbers", "platform"},
     "workers": {"numbers", "fields", "settings", "designer", "platform", "script"},
     "goal": {"numbers", "fields", "settings", "designer", "platform", "script", "workers"},
+    "contracts": {"numbers", "fields", "settings", "designer", "platform", "script", "workers",
+                  "goal"},
     "driver": {"numbers", "fields", "settings", "designer", "platform", "script", "workers",
                "goal"},
     "document": {"numbers", "fields", "settings", "designer", "platform", "script"},

@@ -1,0 +1,283 @@
+// The margin of every coefficient: the boundaries the search tells, each replayed on a
+// designer of its own; no break nearer on the grid; the case the steps miss; the same
+// answer under any number of workers.
+#include "contracts/margins.h"
+
+#include "contracts/fixtures.h"
+#include "numbers/numbers.h"
+#include "support/printing.h"
+
+#include <gtest/gtest.h>
+
+namespace designer {
+namespace {
+
+const Margin& marginOf(const Margins& margins, const char* section, const char* key) {
+    for (const Margin& margin : margins.margins)
+        if (margin.coefficient.section == QLatin1StringView(section) &&
+            margin.coefficient.key == QLatin1StringView(key))
+            return margin;
+    static const Margin none;
+    ADD_FAILURE() << "no coefficient " << section << "/" << key;
+    return none;
+}
+
+IniDocument worldWith(const IniDocument& world, const char* section, const char* key,
+                      const QString& text) {
+    IniDocument changed = world;
+    changed.setValue(QString::fromLatin1(section), QString::fromLatin1(key), text);
+    return changed;
+}
+
+TEST(Margins, EveryCoefficientOfWorldIniOnce) {
+    const std::vector<Coefficient>& all = worldCoefficients();
+    ASSERT_EQ(all.size(), 54u);
+    EXPECT_EQ(all.front().key, QStringLiteral("koeffReactorEnergy"));
+    EXPECT_EQ(all.back().section, QStringLiteral("helicopter"));
+    EXPECT_EQ(all.back().key, QStringLiteral("maxSpeed"));
+    EXPECT_TRUE(all.back().integer);
+    EXPECT_EQ(coefficientText({}, all[2], u','), QStringLiteral("-0,1"));
+    EXPECT_EQ(coefficientText({}, all[19], u'.'), QStringLiteral("-0.1"));
+    EXPECT_EQ(gridText(all[0], 2037, -2, u','), QStringLiteral("20,37"));
+    EXPECT_EQ(gridText(all[2], -15, -4, u','), QStringLiteral("-0,0015"));
+    EXPECT_EQ(gridText(all[2], 20, -4, u','), QStringLiteral("0,002"));
+    EXPECT_EQ(gridText(all.back(), 12, 1, u','), QStringLiteral("120"));
+}
+
+// One contract, one coefficient and the side on which it breaks first. The boundary told must
+// hold and break when the design runs alone under the world with that text; the two values
+// are one unit of the grid apart (four significant digits of the value), or the value itself
+// and the first grid value beyond it.
+TEST(Margins, TheToldBoundariesHoldAndBreakWhenReplayedAlone) {
+    struct Case {
+        const char* design;
+        const char* requirement;
+        const char* section;
+        const char* key;
+        int side; // -1 below, +1 above
+        double unit;
+    } cases[] = {
+        {"heavy-tank.ud", "enerTotal >= 0", "main", "koeffReactorEnergy", -1, 0.01},
+        {"heavy-tank.ud", "gunRange <= 150", "main", "koeffGunRange", 1, 0.01},
+        {"heavy-tank.ud", "buildTime <= 1000", "main", "koeffBuildRate", -1, 0.0001},
+        {"scout.ud", "akkLiveTime >= 20", "main", "koeffRadarEnergy", -1, 0.001},
+        {"scout.ud", "radarRange <= 260", "main", "koeffRadarRange", 1, 0.01},
+        {"scout.ud", "enerTotal >= -30", "wheel", "koeffBodyEnergy", -1, 0.0001},
+        {"assault.ud", "bodyMaxVelocity <= 3,5", "track", "maxSpeed", 1, 1},
+    };
+    WorkerPool pool(2);
+    const IniDocument world;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.design) + ": " + c.requirement + " over " + c.key);
+        const Contracts contracts =
+            test::contractsOf({test::exampleContract(c.design, {c.requirement})});
+        const Margins margins = findMargins(pool, contracts, world, u',');
+        const Margin& margin = marginOf(margins, c.section, c.key);
+        ASSERT_EQ(margin.state, Margin::State::Searched);
+        const std::optional<Boundary>& boundary = c.side < 0 ? margin.below : margin.above;
+        ASSERT_TRUE(boundary);
+        EXPECT_EQ(boundary->broken.contract, 0u);
+        EXPECT_TRUE(test::holdsAlone(worldWith(world, c.section, c.key, boundary->holds),
+                                     contracts->front()));
+        EXPECT_FALSE(test::holdsAlone(worldWith(world, c.section, c.key, boundary->breaks),
+                                      contracts->front()));
+        const Real holds = readReal(boundary->holds, u',');
+        const Real breaks = readReal(boundary->breaks, u',');
+        EXPECT_EQ(breaks > holds, c.side > 0);
+        if (boundary->holds != margin.value) {
+            EXPECT_NEAR(static_cast<double>(std::fabs(breaks - holds)), c.unit, c.unit * 1e-6);
+        }
+        EXPECT_LE(static_cast<double>(std::fabs(breaks - holds)), c.unit * (1 + 1e-6));
+    }
+}
+
+// A window that writes points searches the same grid, its texts written with points.
+TEST(Margins, TheSameBoundariesWithEitherSeparator) {
+    const Contracts contracts = test::contractsOf({
+        test::exampleContract("heavy-tank.ud", {"gunRange <= 150", "enerTotal >= 0"}),
+        test::exampleContract("scout.ud", {"akkLiveTime >= 20"}),
+    });
+    WorkerPool pool(2);
+    const Margins comma = findMargins(pool, contracts, IniDocument(), u',');
+    const Margins point = findMargins(pool, contracts, IniDocument(), u'.');
+    ASSERT_EQ(comma.margins.size(), point.margins.size());
+    const auto pointed = [](QString text) { return text.replace(u',', u'.'); };
+    int bounded = 0;
+    for (std::size_t i = 0; i < comma.margins.size(); ++i) {
+        SCOPED_TRACE(comma.margins[i].coefficient.key.toStdString());
+        EXPECT_EQ(pointed(comma.margins[i].value), point.margins[i].value);
+        for (const auto side : {&Margin::below, &Margin::above}) {
+            const std::optional<Boundary>& a = comma.margins[i].*side;
+            const std::optional<Boundary>& b = point.margins[i].*side;
+            ASSERT_EQ(a.has_value(), b.has_value());
+            if (!a)
+                continue;
+            ++bounded;
+            EXPECT_EQ(pointed(a->holds), b->holds);
+            EXPECT_EQ(pointed(a->breaks), b->breaks);
+        }
+    }
+    EXPECT_GE(bounded, 3);
+}
+
+// Every grid value from the value up to the first that breaks, each run alone: the first
+// that breaks is the one told.
+TEST(Margins, AScanOfTheGridFindsNoEarlierBreak) {
+    const Contracts contracts =
+        test::contractsOf({test::exampleContract("heavy-tank.ud", {"gunRange <= 150"})});
+    WorkerPool pool(2);
+    const IniDocument world;
+    const Margins margins = findMargins(pool, contracts, world, u',');
+    const Margin& margin = marginOf(margins, "main", "koeffGunRange");
+    ASSERT_TRUE(margin.above);
+    const long long breaks = std::llround(readReal(margin.above->breaks, u',') * 100);
+    ASSERT_GT(breaks, 3000);
+    ASSERT_LT(breaks, 3300);
+    for (long long units = 3001; units <= breaks; ++units) {
+        const QString text = gridText(margin.coefficient, units, -2, u',');
+        EXPECT_EQ(
+            test::holdsAlone(worldWith(world, "main", "koeffGunRange", text), contracts->front()),
+            units < breaks)
+            << text.toStdString();
+    }
+}
+
+// The documented miss. The heavy tank's speed split is held back at the cap of its body type,
+// and the share that meets the cap is rounded to the slider's steps, so the speed it shows
+// falls with the body's speed coefficient in a saw: 10,8 at 0,625, 10,74 at 0,63 and 10,77
+// again at 0,635. "bodyMaxVelocity >= 10,75" breaks in the dip between two steps that land on
+// 0,625 and 0,635, and holds at both: the search goes on past it and tells a boundary
+// beyond.
+TEST(Margins, MissesAContractThatBreaksBetweenTwoStepsAndHoldsAgainAtTheNext) {
+    const Contracts contracts =
+        test::contractsOf({test::exampleContract("heavy-tank.ud", {"bodyMaxVelocity >= 10,75"})});
+    const IniDocument world(QByteArray("[track]\nkoeffBodySpeed=0,5\n"));
+    const auto holds = [&](const char* text) {
+        return test::holdsAlone(
+            worldWith(world, "track", "koeffBodySpeed", QString::fromLatin1(text)),
+            contracts->front());
+    };
+    ASSERT_TRUE(holds("0,625"));
+    ASSERT_FALSE(holds("0,63"));
+    ASSERT_TRUE(holds("0,635"));
+
+    MarginOptions options;
+    options.firstStep = 0.25L; // 0,625
+    options.growth = 1.08L;    // 0,635, then 0,6458
+    WorkerPool pool(2);
+    const Margins margins = findMargins(pool, contracts, world, u',', options);
+    const Margin& margin = marginOf(margins, "track", "koeffBodySpeed");
+    ASSERT_TRUE(margin.above);
+    EXPECT_GT(readReal(margin.above->holds, u','), 0.635L);
+    EXPECT_TRUE(holds(margin.above->holds.toLatin1().constData()));
+    EXPECT_FALSE(holds(margin.above->breaks.toLatin1().constData()));
+}
+
+TEST(Margins, AContractBrokenAtTheValueIsToldRatherThanSearched) {
+    const Contracts contracts = test::contractsOf({
+        test::exampleContract("scout.ud", {"enerTotal <= 0"}),
+        test::exampleContract("assault.ud", {"buildTime <= 720", "enerTotal <= 0"}),
+    });
+    WorkerPool pool(2);
+    const Margins margins = findMargins(pool, contracts, IniDocument(), u',');
+    EXPECT_EQ(margins.replays, 2u);
+    ASSERT_EQ(margins.margins.size(), 54u);
+    for (const Margin& margin : margins.margins) {
+        EXPECT_EQ(margin.state, Margin::State::Broken);
+        ASSERT_EQ(margin.broken.size(), 1u);
+        EXPECT_EQ(margin.broken[0].contract, 1u);
+        EXPECT_EQ(margin.broken[0].requirement, 1u);
+        EXPECT_FALSE(margin.below);
+    }
+}
+
+TEST(Margins, AValueThatIsNotANumberOrZeroIsNotSearched) {
+    const Contracts contracts =
+        test::contractsOf({test::exampleContract("scout.ud", {"buildTime <= 1000"})});
+    WorkerPool pool(1);
+    const Margins unreadable =
+        findMargins(pool, contracts, IniDocument(QByteArray("[main]\nkoeffDobEnergy=abc\n")), u',');
+    EXPECT_EQ(marginOf(unreadable, "main", "koeffDobEnergy").state, Margin::State::NotANumber);
+    const Margins margins =
+        findMargins(pool, contracts, IniDocument(QByteArray("[main]\nkoeffGunPower=0\n")), u',');
+    EXPECT_EQ(marginOf(margins, "main", "koeffGunPower").state, Margin::State::Zero);
+    // A coefficient the scout does not use: no boundary within ten times either way.
+    const Margin& rockets = marginOf(margins, "main", "koeffRocketPower");
+    EXPECT_EQ(rockets.state, Margin::State::Searched);
+    EXPECT_FALSE(rockets.below);
+    EXPECT_FALSE(rockets.above);
+}
+
+TEST(Margins, TheSameUnderOneWorkerAsUnderTwoAndCancelled) {
+    const Contracts contracts = test::contractsOf({
+        test::exampleContract("scout.ud", {"bodyMaxVelocity >= 0,55", "akkLiveTime >= 20"}),
+        test::exampleContract("assault.ud", {"enerTotal >= 100", "buildTime <= 800"}),
+        test::exampleContract("heavy-tank.ud", {"gunRange <= 150", "enerTotal >= 0"}),
+    });
+    WorkerPool one(1);
+    WorkerPool two(2);
+    const Margins a = findMargins(one, contracts, IniDocument(), u',');
+    const Margins b = findMargins(two, contracts, IniDocument(), u',');
+    EXPECT_FALSE(a.cancelled);
+    EXPECT_EQ(a.replays, b.replays);
+    ASSERT_EQ(a.margins.size(), b.margins.size());
+    const auto same = [](const std::optional<Boundary>& x, const std::optional<Boundary>& y) {
+        if (!x || !y)
+            return !x && !y;
+        return x->holds == y->holds && x->breaks == y->breaks &&
+               x->broken.contract == y->broken.contract &&
+               x->broken.requirement == y->broken.requirement;
+    };
+    int bounded = 0;
+    for (std::size_t i = 0; i < a.margins.size(); ++i) {
+        SCOPED_TRACE(a.margins[i].coefficient.key.toStdString());
+        EXPECT_TRUE(same(a.margins[i].below, b.margins[i].below));
+        EXPECT_TRUE(same(a.margins[i].above, b.margins[i].above));
+        bounded += a.margins[i].below.has_value() + a.margins[i].above.has_value();
+    }
+    EXPECT_GT(bounded, 10);
+
+    std::atomic<bool> cancel{true};
+    MarginOptions options;
+    options.cancel = &cancel;
+    EXPECT_TRUE(findMargins(two, contracts, IniDocument(), u',', options).cancelled);
+}
+
+TEST(Sensitivity, TheLargestChangeOfOnePercentAndWhatItTouches) {
+    const Contracts contracts = test::contractsOf({
+        test::exampleContract("scout.ud", {}),
+        test::exampleContract("heavy-tank.ud", {}),
+    });
+    WorkerPool pool(2);
+    const Sensitivities found = findSensitivities(pool, contracts, IniDocument(), u',');
+    ASSERT_FALSE(found.cancelled);
+    ASSERT_EQ(found.coefficients.size(), 54u);
+    const auto of = [&](const char* section, const char* key) -> const Sensitivity& {
+        for (const Sensitivity& s : found.coefficients)
+            if (s.coefficient.section == QLatin1StringView(section) &&
+                s.coefficient.key == QLatin1StringView(key))
+                return s;
+        return found.coefficients.front();
+    };
+    // The radar's range is the coefficient times the radar's mass: 1 % exactly, the scout's.
+    const Sensitivity& radar = of("main", "koeffRadarRange");
+    ASSERT_TRUE(radar.largest);
+    EXPECT_EQ(radar.largest->contract, 0u);
+    EXPECT_NEAR(static_cast<double>(radar.largest->relative), 0.01, 1e-9);
+    // Nobody flies or carries rockets.
+    EXPECT_FALSE(of("helicopter", "koeffBodySpeed").largest);
+    EXPECT_FALSE(of("main", "koeffRocketPower").largest);
+    // 1 % of the track's top speed of 15 rounds to nothing: one unit either way moves the
+    // heavy tank's speed.
+    const Sensitivity& top = of("track", "maxSpeed");
+    ASSERT_TRUE(top.largest);
+    EXPECT_EQ(top.largest->contract, 1u);
+    // The reactor's energy moves the heavy tank's balance by more than 1 %.
+    const Sensitivity& reactor = of("main", "koeffReactorEnergy");
+    ASSERT_TRUE(reactor.largest);
+    EXPECT_EQ(reactor.largest->contract, 1u);
+    EXPECT_GT(reactor.largest->relative, 0.01L);
+}
+
+} // namespace
+} // namespace designer
