@@ -112,8 +112,8 @@ struct GoalWindow::Finished {
     std::optional<QString> error; // what the search threw
 };
 
-GoalWindow::GoalWindow(DesignDocument& document, qreal scale, QWidget* parent)
-    : QWidget(parent), document_(document), scale_(scale) {
+GoalWindow::GoalWindow(DesignDocument& document, WorkerPool& pool, qreal scale, QWidget* parent)
+    : QWidget(parent), document_(document), pool_(pool), scale_(scale) {
     setWindowFlag(Qt::Window);
     setObjectName(QStringLiteral("goalWindow"));
     askPath_ = [](QWidget* owner, FileKind kind, const QString& suggested) {
@@ -131,9 +131,8 @@ GoalWindow::GoalWindow(DesignDocument& document, qreal scale, QWidget* parent)
                                             designs);
     };
     showError_ = [this](const QString& text) { QMessageBox::warning(this, tr("Подбор"), text); };
-    search_ = [](const GoalSpace& space, int threads, Deadline deadline, SearchControl* control) {
-        return searchGoal(space, threads, deadline, control);
-    };
+    search_ = [](const GoalSpace& space, WorkerPool& workers, Deadline deadline,
+                 SearchControl* control) { return searchGoal(space, workers, deadline, control); };
     build();
     resetQuestion();
     retranslate();
@@ -311,17 +310,13 @@ void GoalWindow::build() {
     connect(findButton_, &QPushButton::clicked, this, [this] { find(); });
     connect(cancelButton_, &QPushButton::clicked, this, [this] { cancel(); });
     connect(openButton_, &QPushButton::clicked, this, [this] {
-        const QString folder = document_.path().isEmpty()
-                                   ? QDir::currentPath()
-                                   : QFileInfo(document_.path()).absolutePath();
+        const QString folder = document_.folder();
         const QString path = askPath_(this, FileKind::OpenConditions, folder);
         if (!path.isEmpty())
             openConditions(path);
     });
     connect(saveButton_, &QPushButton::clicked, this, [this] {
-        const QString folder = document_.path().isEmpty()
-                                   ? QDir::currentPath()
-                                   : QFileInfo(document_.path()).absolutePath();
+        const QString folder = document_.folder();
         const QString path =
             askPath_(this, FileKind::SaveConditions, QDir(folder).filePath(tr("подбор.goal")));
         if (!path.isEmpty())
@@ -414,9 +409,7 @@ void GoalWindow::build() {
     layout->addLayout(found);
     connect(applyButton_, &QPushButton::clicked, this, [this] { apply(shown_); });
     connect(saveFoundButton_, &QPushButton::clicked, this, [this] {
-        const QString folder = document_.path().isEmpty()
-                                   ? QDir::currentPath()
-                                   : QFileInfo(document_.path()).absolutePath();
+        const QString folder = document_.folder();
         const QString path =
             askPath_(this, FileKind::SaveDesign, QDir(folder).filePath(tr("подбор.ud")));
         if (!path.isEmpty())
@@ -743,25 +736,23 @@ bool GoalWindow::find() {
     cancelButton_->setEnabled(true);
     progress_->setRange(0, 0);
     status_->setText(tr("Поиск…"));
-    const int threads = threads_ > 0
-                            ? threads_
-                            : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
     const Deadline deadline =
         Clock::now() + std::chrono::seconds(static_cast<long>(timeLimit_->value()));
-    // The search runs on threads of its own; its answer comes back to this thread as an
-    // event, which is dropped if the window is gone by then (the destructor waits for the
-    // thread after cancelling it).
+    // The search runs on a thread of its own, which hands its chunks to the program's pool
+    // and waits for them; its answer comes back to this thread as an event, which is
+    // dropped if the window is gone by then (the destructor waits for the thread after
+    // cancelling it, and a cancel drops the search's batches on the pool).
     // Whatever the search throws ends it with its message in the status line: a thread
     // that lets an exception out would end the program.
     thread_ = std::thread(
-        [this, search = search_, space = space_, control = control_, threads, deadline] {
+        [this, search = search_, &pool = pool_, space = space_, control = control_, deadline] {
             auto done = std::make_shared<Finished>();
             try {
                 const ExtendedPrecision precision;
-                done->result = search(*space, threads, deadline, control.get());
+                done->result = search(*space, pool, deadline, control.get());
                 if (done->result.found.empty() && done->result.proven && !control->cancel) {
                     const BlockingRequirement b =
-                        findBlockingRequirement(*space, threads, deadline, control.get());
+                        findBlockingRequirement(*space, pool, deadline, control.get());
                     if (!control->cancel && b.requirement < space->goal.requirements.size()) {
                         done->blocking = b.requirement;
                         done->closest = b.closest;
@@ -1047,17 +1038,10 @@ bool GoalWindow::apply(int index) {
         error(tr("Коэффициенты мира изменились после поиска: найдите заново."));
         return false;
     }
-    TFormDesigner& core = document_.core();
-    DesignDocument::Step step;
-    step.what = [] { return tr("подбор"); };
-    document_.endMerge();
     // As the window opens a design: from the state start-up leaves (under the window's
     // coefficients, which stay), the design's lines run as the user's own actions; the file
     // in use stays, and the work is unsaved.
-    document_.userAction(step, [&] {
-        core.restoreAndShow(start);
-        runDesign(core, text);
-    });
+    document_.runFromStartup(start, text, [] { return tr("подбор"); });
     shown_ = index;
     refreshRows();
     return true;
@@ -1133,8 +1117,8 @@ void GoalWindow::closeEvent(QCloseEvent* event) {
 
 namespace goalmodule {
 
-QWidget* create(QWidget& owner, DesignDocument& document, qreal scale) {
-    return new GoalWindow(document, scale, &owner);
+QWidget* create(QWidget& owner, DesignDocument& document, WorkerPool& pool, qreal scale) {
+    return new GoalWindow(document, pool, scale, &owner);
 }
 
 } // namespace goalmodule

@@ -37,6 +37,7 @@ class QScatterSeries;
 namespace designer {
 
 class DesignDocument;
+class WorkerPool;
 
 class GoalWindow : public QWidget {
     Q_DECLARE_TR_FUNCTIONS(GoalWindow)
@@ -55,20 +56,18 @@ public:
     enum class Outcome { None, Found, NoCandidate, TimeLimit, Cancelled, Failed };
 
     // A window of its own (parent, when given, is its owner) over the live designer of
-    // document, drawn at scale. It asks for files with the file dialogs and shows errors in
-    // a warning box until told otherwise.
-    GoalWindow(DesignDocument& document, qreal scale, QWidget* parent = nullptr);
+    // document, drawn at scale, its searches run on pool, which outlives it. It asks for
+    // files with the file dialogs and shows errors in a warning box until told otherwise.
+    GoalWindow(DesignDocument& document, WorkerPool& pool, qreal scale, QWidget* parent = nullptr);
     ~GoalWindow() override;
 
     void setAskPath(AskPath ask) { askPath_ = std::move(ask); }
     void setShowError(ShowError show) { showError_ = std::move(show); }
-    // The search the dialog runs on its thread: searchGoal unless set (the tests put one in
-    // its place that fails).
-    using Search = std::function<SearchResult(const GoalSpace& space, int threads,
+    // The search the dialog runs on its thread, on the pool: searchGoal unless set (the
+    // tests put one in its place that fails).
+    using Search = std::function<SearchResult(const GoalSpace& space, WorkerPool& pool,
                                               Deadline deadline, SearchControl* control)>;
     void setSearch(Search search) { search_ = std::move(search); }
-    // The threads of a search; 0 (the default) one per processor.
-    void setThreads(int threads) { threads_ = threads; }
 
     // ---- The question -------------------------------------------------------------------
     // The question the widgets hold; the error (line 0) when it can't be asked.
@@ -156,11 +155,11 @@ private:
     TFormDesigner::Snapshot replayed(int index);
 
     DesignDocument& document_;
+    WorkerPool& pool_;
     qreal scale_;
     AskPath askPath_;
     ShowError showError_;
     Search search_;
-    int threads_ = 0;
 
     QListWidget* bodies_ = nullptr;
     QTableWidget* controls_ = nullptr;

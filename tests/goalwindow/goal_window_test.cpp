@@ -10,6 +10,7 @@
 #include "script/design.h"
 #include "script/scriptdriver.h"
 #include "support/designer.h"
+#include "workers/workerpool.h"
 
 #include <QChart>
 #include <QChartView>
@@ -57,13 +58,12 @@ void writeText(const QString& path, const QString& text) {
 struct Fixture {
     Fixture() : form(d.start(u',')), document(form) {
         document.takeStartup();
-        window = std::make_unique<GoalWindow>(document, 1.0);
+        window = std::make_unique<GoalWindow>(document, pool, 1.0);
         window->setShowError([this](const QString& text) { errors << text; });
         window->setAskPath([this](QWidget*, GoalWindow::FileKind kind, const QString&) {
             asked << kind;
             return path;
         });
-        window->setThreads(2);
     }
 
     QTableWidget* controls() const { return window->findChild<QTableWidget*>("controls"); }
@@ -134,6 +134,7 @@ struct Fixture {
     Designer d;
     TFormDesigner& form;
     DesignDocument document;
+    WorkerPool pool{2}; // the dialog's own, outliving it
     std::unique_ptr<GoalWindow> window;
     QStringList errors;
     QList<GoalWindow::FileKind> asked;
@@ -436,19 +437,19 @@ private slots:
             f.vary("tbReactor", 0, 10);
             f.objective(false, QStringLiteral("massTotal"));
             // Clang 14 cannot capture a structured binding; an init-capture copies it.
-            f.window->setSearch([run = thrower](const GoalSpace&, int, Deadline, SearchControl*) {
-                run();
-                return SearchResult{};
-            });
+            f.window->setSearch(
+                [run = thrower](const GoalSpace&, WorkerPool&, Deadline, SearchControl*) {
+                    run();
+                    return SearchResult{};
+                });
             QVERIFY(f.run());
             QCOMPARE(f.window->outcome(), GoalWindow::Outcome::Failed);
             QCOMPARE(f.window->findChild<QLabel*>("status")->text(), message);
             QVERIFY(f.window->findChild<QPushButton*>("find")->isEnabled());
             QVERIFY(!f.window->findChild<QPushButton*>("apply")->isEnabled());
             f.window->setSearch(
-                [](const GoalSpace& space, int threads, Deadline deadline, SearchControl* control) {
-                    return searchGoal(space, threads, deadline, control);
-                });
+                [](const GoalSpace& space, WorkerPool& pool, Deadline deadline,
+                   SearchControl* control) { return searchGoal(space, pool, deadline, control); });
             QVERIFY(f.run());
             QCOMPARE(f.window->outcome(), GoalWindow::Outcome::Found);
         }
