@@ -4,7 +4,7 @@
 // stops when cancelled, and a pareto front's points show and apply their designs.
 #include "designer/scratch.h"
 #include "document/designdocument.h"
-#include "goalwindow/goaltext.h"
+#include "goal/goaltext.h"
 #include "goalwindow/goalwindow.h"
 #include "script/characteristics.h"
 #include "script/design.h"
