@@ -503,6 +503,29 @@ private slots:
         QVERIFY(f.window->findChild<QPushButton*>("find")->isEnabled());
     }
 
+    // Closing the dialog cancels its search: its chunks leave the pool, which the dialog
+    // shares with the program's other windows, and the dialog says the search was cancelled.
+    void closingCancelsTheSearch() {
+        Fixture f;
+        for (int body = 0; body < 7; ++body)
+            f.window->findChild<QListWidget*>("bodies")->item(body)->setCheckState(Qt::Checked);
+        f.vary("tbBodyMass");
+        f.vary("tbSpeedCargo");
+        f.objective(true, QStringLiteral("bodyMaxVelocity"));
+        f.second(false, QStringLiteral("massTotal"));
+        f.window->show();
+        QVERIFY(f.window->find());
+        f.window->close();
+        QTRY_VERIFY_WITH_TIMEOUT(!f.window->running(), 30000);
+        QCOMPARE(f.window->outcome(), GoalWindow::Outcome::Cancelled);
+        QVERIFY(!f.window->result().proven);
+        // The pool takes other work at once.
+        const auto start = std::make_shared<const DesignerState>(stateOf(f.form));
+        const std::vector<int> indices = f.pool.run<int>(
+            start, 3, [](ScratchDesigner&, std::size_t i) { return static_cast<int>(i); });
+        QCOMPARE(indices, (std::vector<int>{0, 1, 2}));
+    }
+
     // Destroying the dialog while a search runs stops the search; the answer posted
     // meanwhile goes nowhere.
     void destroyedWhileRunning() {
