@@ -426,7 +426,7 @@ bool DesignerWindow::openDesign(const QString& path) {
     // A design is the unit under world.ini: coefficients changed in the window go.
     if (document_->coefficientsChanged() && !fileDialogs_->confirmDiscardCoefficients(this))
         return false;
-    // No other action starts while the lines run.
+    // The lines run as an action of the user: no other starts meanwhile.
     document_->openDesign(path, file.text);
     recent_->add(designPath());
     return true;
