@@ -42,7 +42,7 @@ ALLOWED = {
     "goalwindow": {"numbers", "fields", "settings", "designer", "platform", "script",
                    "document", "goal"},
     "gui": {"numbers", "fields", "settings", "designer", "platform", "script", "document",
-            "chartswindow", "comparewindow", "armywindow", "goalwindow"},
+            "workers", "chartswindow", "comparewindow", "armywindow", "goalwindow"},
 }
 # Folders whose edge to another folder is limited to the headers listed.
 ONLY_HEADERS = {"gui": {"chartswindow": {"chartswindow/module.h"},

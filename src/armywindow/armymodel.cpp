@@ -78,8 +78,9 @@ const QColor altered(210, 153, 34, 80);
 
 } // namespace
 
-ArmyModel::ArmyModel(DesignDocument& document, QObject* parent)
-    : QAbstractTableModel(parent), document_(document), pool_(std::make_unique<WorkerPool>()) {
+ArmyModel::ArmyModel(DesignDocument& document, WorkerPool& pool, QObject* parent)
+    : QAbstractTableModel(parent), document_(document), pool_(pool) {
+    inbox_->model = this;
     retranslate();
     characteristicCount_ = static_cast<int>(names_.size());
     const auto at = [this](const char* control) { return columnOf(controlName(control)); };
@@ -114,7 +115,11 @@ ArmyModel::ArmyModel(DesignDocument& document, QObject* parent)
 
 ArmyModel::~ArmyModel() {
     document_.core().removeActionListener(listener_);
-    pool_.reset();
+    {
+        const std::lock_guard lock(inbox_->mutex);
+        inbox_->model = nullptr;
+    }
+    batch_.cancel();
 }
 
 // ---- Columns ------------------------------------------------------------------------------
@@ -491,11 +496,16 @@ void ArmyModel::schedule() {
     batch.reads = reads_;
     batch.evaluate = evaluate_;
     const std::uint64_t generation = ++generation_;
-    submitArmy(
-        *pool_, batch,
-        [this, generation](BatchEnd<ArmyEntry> end) {
+    batch_ = submitArmy(
+        pool_, batch,
+        [inbox = inbox_, generation](BatchEnd<ArmyEntry> end) {
+            const std::lock_guard lock(inbox->mutex);
+            ArmyModel* model = inbox->model;
+            if (!model)
+                return;
             QMetaObject::invokeMethod(
-                this, [this, generation, end] { receive(generation, end); }, Qt::QueuedConnection);
+                model, [model, generation, end] { model->receive(generation, end); },
+                Qt::QueuedConnection);
         },
         &lane_);
 }

@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -52,7 +53,9 @@ public:
         derivedCount
     };
 
-    explicit ArmyModel(DesignDocument& document, QObject* parent = nullptr);
+    // The designs run on pool, which outlives the model; the model's batches are cancelled
+    // when it goes.
+    ArmyModel(DesignDocument& document, WorkerPool& pool, QObject* parent = nullptr);
     ~ArmyModel() override;
 
     // Shows the designs of folder, and follows it from now on.
@@ -174,8 +177,16 @@ private:
     Batch<ArmyEntry>::Results pending_; // results not shown yet
     QString failure_;
     Evaluate evaluate_ = evaluateDesign;
+    WorkerPool& pool_;
     WorkerPool::Lane lane_;
-    std::unique_ptr<WorkerPool> pool_; // last: its workers end before the rest goes
+    Batch<ArmyEntry> batch_; // the latest
+    // Where a batch's end is posted: the model while it lives, nothing once it is gone (a
+    // task that runs on meanwhile ends on the pool, which outlives the model).
+    struct Inbox {
+        std::mutex mutex;
+        ArmyModel* model = nullptr;
+    };
+    std::shared_ptr<Inbox> inbox_ = std::make_shared<Inbox>();
 };
 
 // The table as the window shows it: sorted by any column (numbers as numbers), filtered by

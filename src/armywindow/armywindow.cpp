@@ -39,9 +39,10 @@ const QString columnsKey = QStringLiteral("army/columns");
 
 } // namespace
 
-ArmyWindow::ArmyWindow(DesignDocument& document, qreal scale, QWidget* parent, Options options)
+ArmyWindow::ArmyWindow(DesignDocument& document, WorkerPool& pool, qreal scale, QWidget* parent,
+                       Options options)
     : QWidget(parent, Qt::Window), document_(document), scale_(scale),
-      model_(std::make_unique<ArmyModel>(document)) {
+      model_(std::make_unique<ArmyModel>(document, pool)) {
     settings_ = options.settingsPath.isEmpty()
                     ? std::make_unique<QSettings>(QStringLiteral("unit-designer"),
                                                   QStringLiteral("unit-designer"))
@@ -178,8 +179,7 @@ ArmyWindow::~ArmyWindow() = default;
 void ArmyWindow::followDocument() {
     if (chosen_)
         return;
-    const QString path = document_.path();
-    model_->setFolder(path.isEmpty() ? QDir::currentPath() : QFileInfo(path).absolutePath());
+    model_->setFolder(document_.folder());
     folderLabel_->setText(QDir::toNativeSeparators(folder()));
 }
 

@@ -41,7 +41,8 @@ public:
     using AskSavePath = std::function<QString(QWidget* parent)>;
     using ShowError = std::function<void(const QString& text)>;
 
-    ArmyWindow(DesignDocument& document, qreal scale, QWidget* parent = nullptr,
+    // Its designs run on pool, which outlives the window.
+    ArmyWindow(DesignDocument& document, WorkerPool& pool, qreal scale, QWidget* parent = nullptr,
                Options options = {});
     ~ArmyWindow() override;
 

@@ -46,10 +46,7 @@ CompareWindow::CompareWindow(DesignDocument& document, qreal scale, QWidget* par
       silent_(std::make_unique<SilentReporter>()) {
     // The dialog opens in the folder of the design in use, as the designer window's does.
     askPath_ = [this](QWidget* owner) {
-        const QString inUse = document_.path();
-        const QString folder =
-            inUse.isEmpty() ? QDir::currentPath() : QFileInfo(inUse).absolutePath();
-        return QFileDialog::getOpenFileName(owner, tr("Проект для сравнения"), folder,
+        return QFileDialog::getOpenFileName(owner, tr("Проект для сравнения"), document_.folder(),
                                             designFiles("Проекты юнитов (*.ud)"));
     };
     showError_ = [this](const QString& text) { QMessageBox::warning(this, windowTitle(), text); };

@@ -1,5 +1,6 @@
 #include "document/designdocument.h"
 
+#include "designer/scratch.h"
 #include "document/scriptreasons.h"
 #include "platform/regularfile.h"
 #include "platform/savefile.h"
@@ -120,9 +121,21 @@ DesignDocument::DesignDocument(TFormDesigner& core, QObject* parent)
     connect(&history_, &QUndoStack::cleanChanged, this, &DesignDocument::documentChanged);
 }
 
+QString DesignDocument::folder() const {
+    return path_.isEmpty() ? QDir::currentPath() : QFileInfo(path_).absolutePath();
+}
+
 void DesignDocument::takeStartup() {
     startup_ = core_.snapshot();
     startupWorld_ = worldDigest(startup_, core_);
+}
+
+bool DesignDocument::act(const std::function<void()>& action) {
+    if (acting_)
+        return false;
+    const QScopedValueRollback<bool> running(acting_, true);
+    action();
+    return true;
 }
 
 void DesignDocument::userAction(const Step& step, const std::function<void()>& action) {
@@ -145,7 +158,11 @@ void DesignDocument::userAction(const Step& step, const std::function<void()>& a
 void DesignDocument::replaceState(const TFormDesigner::Snapshot& state,
                                   std::function<QString()> what) {
     TFormDesigner::Snapshot before = core_.snapshot();
-    core_.restoreAndShow(state);
+    {
+        // A box the state shows lets the windows' events run.
+        const QScopedValueRollback<bool> running(acting_, true);
+        core_.restoreAndShow(state);
+    }
     endMerge();
     history_.push(new StateStep(*this, std::move(before), state, Step{0, std::move(what), {}},
                                 QString(), QString(), false));
@@ -199,16 +216,21 @@ bool DesignDocument::coefficientsDiffer(const TFormDesigner::Snapshot& state) co
 void DesignDocument::openDesign(const QString& path, const QString& text) {
     // From the state that start-up left, the lines run as the user's own actions. The
     // whole open is one step of the history.
-    Step step;
-    step.what = [name = QFileInfo(path).fileName()] {
+    runFromStartup(startup_, text, [name = QFileInfo(path).fileName()] {
         return DesignFiles::tr("открытие проекта %1").arg(name);
-    };
-    endMerge();
-    userAction(step, [&] {
-        core_.restoreAndShow(startup_);
-        runDesign(core_, text);
     });
     markSaved(QFileInfo(path).absoluteFilePath());
+}
+
+void DesignDocument::runFromStartup(const TFormDesigner::Snapshot& start, const QString& text,
+                                    std::function<QString()> what) {
+    Step step;
+    step.what = std::move(what);
+    endMerge();
+    userAction(step, [&] {
+        core_.restoreAndShow(start);
+        runDesign(core_, text);
+    });
 }
 
 QString DesignDocument::saveDesign(const QString& path, const QString& text) {
@@ -243,16 +265,12 @@ void DesignDocument::recover(const Autosave::LeftWork& work, Coefficients coeffi
     // The file first, so that the autosave written as the state changes names it.
     path_ = work.designPath;
     if (coefficients == Coefficients::File) {
-        // The unit of the work as a design, opened from start-up under world.ini.
-        Step step;
-        step.what = what;
-        endMerge();
-        userAction(step, [&] {
-            core_.restore(work.work.state);
-            const QString text = designText(core_);
-            core_.restoreAndShow(startup_);
-            runDesign(core_, text);
-        });
+        // The unit of the work as a design (its lines read on a designer nobody sees),
+        // opened from start-up under world.ini.
+        ScratchDesigner scratch(core_.decimalSeparator());
+        const QString text =
+            designText(scratch.restore({work.work.state, core_.decimalSeparator()}));
+        runFromStartup(startup_, text, what);
     } else {
         TFormDesigner::Snapshot state = work.work.state;
         // Coefficients of another world.ini than the file holds now are the user's to save.

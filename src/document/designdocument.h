@@ -28,6 +28,9 @@ public:
     // ---- The design file --------------------------------------------------------------
     // The design file in use, as an absolute path; empty while none is.
     QString path() const { return path_; }
+    // The folder of the design file in use, or the current one while none is: where the
+    // windows' file questions start.
+    QString folder() const;
 
     // A design file read and checked before anything runs: its text, or why it can't be
     // opened, as the window tells the user.
@@ -42,6 +45,11 @@ public:
     // Opens a design read with readDesign: the lines run from start-up as the user's own
     // actions, as one step of the history; its file is then the one in use.
     void openDesign(const QString& path, const QString& text);
+    // Start-up, then the design's lines, as one step named what: from start (the state
+    // start-up left, under the coefficients the design is to run with) the lines of text
+    // run as the user's own actions, as an opened design's do. The file in use stays.
+    void runFromStartup(const TFormDesigner::Snapshot& start, const QString& text,
+                        std::function<QString()> what);
     // Writes a design text into path at once or not at all; the file is then the one in
     // use. Returns why it could not be written, empty when it was.
     QString saveDesign(const QString& path, const QString& text);
@@ -99,8 +107,11 @@ public:
     // coefficients count as unsaved when they differ from those start-up read. With the
     // file's, its unit is rebuilt from start-up as an opened design is.
     void recover(const Autosave::LeftWork& work, Coefficients coefficients = Coefficients::Window);
-    // An action of the user runs now.
+    // An action of the user runs now (a box it shows lets the windows' events run): no
+    // other starts until it ends. Every change of the state through the document is one.
     bool acting() const { return acting_; }
+    // Runs action as an action of the user; false, without running it, while one runs.
+    bool act(const std::function<void()>& action);
 
     // The state that start-up left, taken once the designer has started.
     const TFormDesigner::Snapshot& startup() const { return startup_; }

@@ -198,8 +198,14 @@ SearchResult searchGoal(const GoalSpace& space, int threads, Deadline deadline,
     return searchGoal(space, pool, deadline, control);
 }
 
-BlockingRequirement findBlockingRequirement(const GoalSpace& base, int threads, Deadline deadline,
+BlockingRequirement findBlockingRequirement(const GoalSpace& space, int threads, Deadline deadline,
                                             SearchControl* control) {
+    WorkerPool pool(static_cast<unsigned>(std::max(threads, 1)));
+    return findBlockingRequirement(space, pool, deadline, control);
+}
+
+BlockingRequirement findBlockingRequirement(const GoalSpace& base, WorkerPool& pool,
+                                            Deadline deadline, SearchControl* control) {
     const Goal& goal = base.goal;
     BlockingRequirement found;
     for (std::size_t i = 0; i < goal.requirements.size(); ++i) {
@@ -221,7 +227,7 @@ BlockingRequirement findBlockingRequirement(const GoalSpace& base, int threads, 
                 bound.op = *side;
                 space.goal.requirements.push_back(bound);
             }
-            const SearchResult result = searchGoal(space, threads, deadline, control);
+            const SearchResult result = searchGoal(space, pool, deadline, control);
             found.proven = found.proven && result.proven;
             if (control && control->cancel)
                 return found;

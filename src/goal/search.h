@@ -212,7 +212,11 @@ struct BlockingRequirement {
     std::optional<Real> closest;
     bool proven = true; // every search it ran covered its whole space
 };
+// Its searches run one after the other on one pool of `threads` workers made for them.
 BlockingRequirement findBlockingRequirement(const GoalSpace& space, int threads, Deadline deadline,
                                             SearchControl* control = nullptr);
+// The same on a pool the caller owns, as searchGoal's.
+BlockingRequirement findBlockingRequirement(const GoalSpace& space, WorkerPool& pool,
+                                            Deadline deadline, SearchControl* control = nullptr);
 
 } // namespace designer

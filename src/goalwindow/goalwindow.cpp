@@ -2,26 +2,25 @@
 
 #include "designer/scratch.h"
 #include "document/designdocument.h"
-#include "goalwindow/goaltext.h"
+#include "goal/goaltext.h"
+#include "goalwindow/goalanswer.h"
 #include "goalwindow/module.h"
 #include "numbers/errors.h"
-#include "numbers/precision.h"
 #include "platform/regularfile.h"
 #include "platform/savefile.h"
 #include "script/characteristics.h"
 #include "script/design.h"
 #include "settings/bodytypes.h"
 
-#include <QChart>
-#include <QChartView>
+// The question's form, made by uic from goalquestion.ui in the build.
+#include <ui_goalquestion.h>
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFont>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -31,7 +30,6 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScatterSeries>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollArea>
@@ -40,8 +38,6 @@
 #include <QTableWidget>
 #include <QUndoStack>
 #include <QVBoxLayout>
-#include <QValueAxis>
-#include <cmath>
 #include <limits>
 
 namespace designer {
@@ -64,26 +60,6 @@ constexpr int barrelFrom = 1;
 constexpr int barrelTo = 10;
 constexpr int spinLimit = 1000000;
 
-QString fieldCaption(const QString& field) {
-    const QByteArray name = field.toLatin1();
-    const QString caption = controlName(name.constData());
-    return caption == field ? field : QStringLiteral("%1 (%2)").arg(caption, field);
-}
-
-// The caption of a field alone, for an axis; a field the table does not know by its name.
-QString axisTitle(const QString& field) {
-    const QByteArray name = field.toLatin1();
-    return controlName(name.constData());
-}
-
-// The numbers on the chart's axes with the designer's decimal separator and no group
-// separator, as the charts window writes them.
-QLocale axisLocale(QChar separator) {
-    QLocale locale = separator == u',' ? QLocale(QLocale::Russian, QLocale::Russia) : QLocale::c();
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale;
-}
-
 // The fields offered for requirements and objectives: the unit's characteristics in the
 // order of the window's rows (speed, capacity, modules, mass, balance, build time) first,
 // then every other field (the coefficients of the world) in the designer's order.
@@ -102,18 +78,12 @@ QStringList offeredFields(const TFormDesigner& core) {
 
 } // namespace
 
-// What a search leaves for the window: its answer, the size of its space and, when no
-// candidate met the requirements, the first requirement none meets and the closest value.
-struct GoalWindow::Finished {
-    SearchResult result;
-    double size = 0;
-    std::optional<std::size_t> blocking;
-    std::optional<Real> closest;
-    std::optional<QString> error; // what the search threw
-};
-
-GoalWindow::GoalWindow(DesignDocument& document, qreal scale, QWidget* parent)
-    : QWidget(parent), document_(document), scale_(scale) {
+GoalWindow::GoalWindow(DesignDocument& document, WorkerPool& pool, qreal scale, QWidget* parent)
+    : QWidget(parent), document_(document), scale_(scale),
+      form_(std::make_unique<Ui_GoalQuestion>()),
+      runner_(std::make_unique<GoalRunner>(
+          pool, [this](std::size_t done, std::size_t total) { progress(done, total); },
+          [this](const GoalRunner::Finished& done) { finished(done); })) {
     setWindowFlag(Qt::Window);
     setObjectName(QStringLiteral("goalWindow"));
     askPath_ = [](QWidget* owner, FileKind kind, const QString& suggested) {
@@ -131,35 +101,27 @@ GoalWindow::GoalWindow(DesignDocument& document, qreal scale, QWidget* parent)
                                             designs);
     };
     showError_ = [this](const QString& text) { QMessageBox::warning(this, tr("Подбор"), text); };
-    search_ = [](const GoalSpace& space, int threads, Deadline deadline, SearchControl* control) {
-        return searchGoal(space, threads, deadline, control);
-    };
+    search_ = [](const GoalSpace& space, WorkerPool& workers, Deadline deadline,
+                 SearchControl* control) { return searchGoal(space, workers, deadline, control); };
     build();
     resetQuestion();
     retranslate();
-    progressTimer_.setInterval(100);
-    connect(&progressTimer_, &QTimer::timeout, this, [this] { progress(); });
     // The current design's column follows the user's steps.
     connect(&document_.history(), &QUndoStack::indexChanged, this, [this] { refreshRows(); });
     fitToScreen();
 }
 
-GoalWindow::~GoalWindow() {
-    if (control_)
-        control_->cancel = true;
-    if (thread_.joinable())
-        thread_.join();
-}
+// The runner, the last member, goes first: it cancels the search and waits for its thread.
+GoalWindow::~GoalWindow() = default;
 
 void GoalWindow::build() {
     auto* layout = new QVBoxLayout(this);
     // The question above, the search and its answer below, in a splitter the user moves;
     // the question scrolls, so that the dialog fits a small screen.
     parts_ = new QSplitter(Qt::Vertical);
-    QSplitter* parts = parts_;
-    parts->setObjectName(QStringLiteral("parts"));
-    parts->setChildrenCollapsible(false);
-    layout->addWidget(parts, 1);
+    parts_->setObjectName(QStringLiteral("parts"));
+    parts_->setChildrenCollapsible(false);
+    layout->addWidget(parts_, 1);
 
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("questionScroll"));
@@ -168,122 +130,16 @@ void GoalWindow::build() {
     // A few rows of the controls show however small the dialog.
     scroll->setMinimumHeight(qRound(140 * scale_));
     question_ = new QWidget;
-    auto* questionLayout = new QVBoxLayout(question_);
-    questionLayout->setContentsMargins(0, 0, 0, 0);
+    buildQuestion();
     scroll->setWidget(question_);
-    parts->addWidget(scroll);
-
-    auto* question = new QGridLayout;
-    bodiesLabel_ = new QLabel;
-    controlsLabel_ = new QLabel;
-    question->addWidget(controlsLabel_, 0, 0);
-    question->addWidget(bodiesLabel_, 0, 1);
-
-    controls_ = new QTableWidget(static_cast<int>(goalControls().size()), 3);
-    controls_->setObjectName(QStringLiteral("controls"));
-    controls_->verticalHeader()->hide();
-    controls_->horizontalHeader()->setSectionResizeMode(ccName, QHeaderView::Stretch);
-    controls_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    for (int row = 0; row < controls_->rowCount(); ++row) {
-        auto* item = new QTableWidgetItem;
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Unchecked);
-        controls_->setItem(row, ccName, item);
-        for (const int column : {ccFrom, ccTo}) {
-            auto* spin = new QSpinBox;
-            spin->setRange(-spinLimit, spinLimit);
-            controls_->setCellWidget(row, column, spin);
-            // A range the user sets is kept when the body types change.
-            connect(spin, &QSpinBox::valueChanged, this, [this, item] {
-                if (!filling_)
-                    item->setData(typedRole, true);
-                questionChanged();
-            });
-        }
-    }
-    connect(controls_, &QTableWidget::itemChanged, this, [this] { questionChanged(); });
-    // Some rows of each table show; below that, the question scrolls.
-    controls_->setMinimumHeight(qRound(180 * scale_));
-    question->addWidget(controls_, 1, 0);
-
-    bodies_ = new QListWidget;
-    bodies_->setObjectName(QStringLiteral("bodies"));
-    for (int body = 0; body < bodyTypeCount; ++body) {
-        auto* item = new QListWidgetItem(bodies_);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Unchecked);
-    }
-    connect(bodies_, &QListWidget::itemChanged, this, [this] {
-        if (!filling_)
-            bodiesChanged();
-        questionChanged();
-    });
-    question->addWidget(bodies_, 1, 1);
-    question->setColumnStretch(0, 3);
-    question->setColumnStretch(1, 1);
-    question->setRowStretch(1, 3);
-    questionLayout->addLayout(question, 3);
-
-    auto* requirementsRow = new QHBoxLayout;
-    requirementsLabel_ = new QLabel;
-    requirementsRow->addWidget(requirementsLabel_);
-    requirementsRow->addStretch();
-    addButton_ = new QPushButton;
-    addButton_->setObjectName(QStringLiteral("addRequirement"));
-    removeButton_ = new QPushButton;
-    removeButton_->setObjectName(QStringLiteral("removeRequirement"));
-    requirementsRow->addWidget(addButton_);
-    requirementsRow->addWidget(removeButton_);
-    questionLayout->addLayout(requirementsRow);
-    requirements_ = new QTableWidget(0, 3);
-    requirements_->setObjectName(QStringLiteral("requirements"));
-    requirements_->verticalHeader()->hide();
-    requirements_->horizontalHeader()->setSectionResizeMode(rcField, QHeaderView::Stretch);
-    requirements_->setMinimumHeight(qRound(90 * scale_));
-    questionLayout->addWidget(requirements_, 1);
-    connect(addButton_, &QPushButton::clicked, this,
-            [this] { addRequirementRow({}, Requirement::Op::AtLeast, QStringLiteral("0")); });
-    connect(removeButton_, &QPushButton::clicked, this, [this] {
-        const int row = requirements_->currentRow();
-        requirements_->removeRow(row >= 0 ? row : requirements_->rowCount() - 1);
-        questionChanged();
-    });
-
-    auto* objective = new QHBoxLayout;
-    objectiveLabel_ = new QLabel;
-    objective->addWidget(objectiveLabel_);
-    sense1_ = new QComboBox;
-    sense1_->setObjectName(QStringLiteral("sense1"));
-    field1_ = new QComboBox;
-    field1_->setObjectName(QStringLiteral("field1"));
-    pareto_ = new QCheckBox;
-    pareto_->setObjectName(QStringLiteral("pareto"));
-    sense2_ = new QComboBox;
-    sense2_->setObjectName(QStringLiteral("sense2"));
-    field2_ = new QComboBox;
-    field2_->setObjectName(QStringLiteral("field2"));
-    for (QComboBox* sense : {sense1_, sense2_})
-        sense->addItems({QString(), QString()}); // minimum, maximum
-    fillFieldBox(field1_);
-    fillFieldBox(field2_);
-    for (QWidget* w : std::initializer_list<QWidget*>{sense1_, field1_, pareto_, sense2_, field2_})
-        objective->addWidget(w);
-    objective->setStretchFactor(field1_, 1);
-    objective->setStretchFactor(field2_, 1);
-    connect(pareto_, &QCheckBox::toggled, this, [this] {
-        updateObjective();
-        questionChanged();
-    });
-    for (QComboBox* box : {sense1_, field1_, sense2_, field2_})
-        connect(box, &QComboBox::currentIndexChanged, this, [this] { questionChanged(); });
-    questionLayout->addLayout(objective);
+    parts_->addWidget(scroll);
 
     auto* lower = new QWidget;
     auto* lowerLayout = new QVBoxLayout(lower);
     lowerLayout->setContentsMargins(0, 0, 0, 0);
-    parts->addWidget(lower);
-    parts->setStretchFactor(0, 1);
-    parts->setStretchFactor(1, 1);
+    parts_->addWidget(lower);
+    parts_->setStretchFactor(0, 1);
+    parts_->setStretchFactor(1, 1);
 
     auto* run = new QHBoxLayout;
     openButton_ = new QPushButton;
@@ -311,19 +167,13 @@ void GoalWindow::build() {
     connect(findButton_, &QPushButton::clicked, this, [this] { find(); });
     connect(cancelButton_, &QPushButton::clicked, this, [this] { cancel(); });
     connect(openButton_, &QPushButton::clicked, this, [this] {
-        const QString folder = document_.path().isEmpty()
-                                   ? QDir::currentPath()
-                                   : QFileInfo(document_.path()).absolutePath();
-        const QString path = askPath_(this, FileKind::OpenConditions, folder);
+        const QString path = askPath_(this, FileKind::OpenConditions, document_.folder());
         if (!path.isEmpty())
             openConditions(path);
     });
     connect(saveButton_, &QPushButton::clicked, this, [this] {
-        const QString folder = document_.path().isEmpty()
-                                   ? QDir::currentPath()
-                                   : QFileInfo(document_.path()).absolutePath();
-        const QString path =
-            askPath_(this, FileKind::SaveConditions, QDir(folder).filePath(tr("подбор.goal")));
+        const QString path = askPath_(this, FileKind::SaveConditions,
+                                      QDir(document_.folder()).filePath(tr("подбор.goal")));
         if (!path.isEmpty())
             saveConditions(path);
     });
@@ -339,67 +189,12 @@ void GoalWindow::build() {
     status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lowerLayout->addWidget(status_);
 
-    answer_ = new QSplitter(Qt::Horizontal);
-    QSplitter* answer = answer_;
-    answer->setObjectName(QStringLiteral("answer"));
-    answer->setChildrenCollapsible(false);
-    table_ = new QTableWidget(0, 4);
-    table_->setObjectName(QStringLiteral("result"));
-    table_->verticalHeader()->hide();
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    table_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    answer->addWidget(table_);
-    auto* chart = new QChart;
-    chart->legend()->hide();
-    chart->setLocalizeNumbers(true);
-    const qreal margin = 4 * scale_;
-    chart->setMargins(QMargins(qRound(margin), qRound(margin), qRound(margin), qRound(margin)));
-    front_ = new QScatterSeries;
-    front_->setObjectName(QStringLiteral("front"));
-    // Points of a size that shows at 96 dpi as at 192, in the highlight colour of the
-    // window's palette (the chart's theme would draw them white on its white plot).
-    front_->setMarkerShape(QScatterSeries::MarkerShapeCircle);
-    front_->setMarkerSize(std::max<qreal>(6, 8 * scale_));
-    chart->addSeries(front_);
-    chart->createDefaultAxes();
-    frontView_ = new QChartView(chart);
-    frontView_->setObjectName(QStringLiteral("frontChart"));
-    frontView_->setRenderHint(QPainter::Antialiasing);
-    frontView_->setMinimumSize(qRound(240 * scale_), qRound(220 * scale_));
-    frontView_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    frontView_->hide();
-    answer->addWidget(frontView_);
-    answer->setStretchFactor(0, 1);
-    answer->setStretchFactor(1, 1);
-    lowerLayout->addWidget(answer, 1);
+    answer_ = new GoalAnswerView(scale_);
+    lowerLayout->addWidget(answer_, 1);
     // A point of the front shows its design while the pointer rests on it; a click applies
     // it.
-    const auto pointIndex = [this](const QPointF& point) {
-        const QList<QPointF> points = front_->points();
-        int nearest = -1;
-        qreal distance = std::numeric_limits<qreal>::max();
-        for (int i = 0; i < points.size(); ++i) {
-            const QPointF d = points[i] - point;
-            const qreal here = d.x() * d.x() + d.y() * d.y();
-            if (here < distance) {
-                distance = here;
-                nearest = i;
-            }
-        }
-        return nearest;
-    };
-    connect(front_, &QScatterSeries::hovered, this,
-            [this, pointIndex](const QPointF& point, bool state) {
-                if (state)
-                    showCandidate(pointIndex(point));
-            });
-    connect(front_, &QScatterSeries::clicked, this, [this, pointIndex](const QPointF& point) {
-        const int index = pointIndex(point);
-        if (index >= 0)
-            apply(index);
-    });
+    answer_->setHovered([this](int index) { showCandidate(index); });
+    answer_->setClicked([this](int index) { apply(index); });
 
     auto* found = new QHBoxLayout;
     found->addStretch();
@@ -414,14 +209,77 @@ void GoalWindow::build() {
     layout->addLayout(found);
     connect(applyButton_, &QPushButton::clicked, this, [this] { apply(shown_); });
     connect(saveFoundButton_, &QPushButton::clicked, this, [this] {
-        const QString folder = document_.path().isEmpty()
-                                   ? QDir::currentPath()
-                                   : QFileInfo(document_.path()).absolutePath();
-        const QString path =
-            askPath_(this, FileKind::SaveDesign, QDir(folder).filePath(tr("подбор.ud")));
+        const QString path = askPath_(this, FileKind::SaveDesign,
+                                      QDir(document_.folder()).filePath(tr("подбор.ud")));
         if (!path.isEmpty())
             saveCandidate(shown_, path);
     });
+}
+
+// The question's form (goalquestion.ui) with its rows: a check box and a range for each
+// control the search may move, each body type, and the sense and fields of the objective.
+void GoalWindow::buildQuestion() {
+    form_->setupUi(question_);
+    Ui_GoalQuestion& q = *form_;
+    q.controls->setColumnCount(3);
+    q.controls->setRowCount(static_cast<int>(goalControls().size()));
+    q.controls->verticalHeader()->hide();
+    q.controls->horizontalHeader()->setSectionResizeMode(ccName, QHeaderView::Stretch);
+    q.controls->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    for (int row = 0; row < q.controls->rowCount(); ++row) {
+        auto* item = new QTableWidgetItem;
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+        q.controls->setItem(row, ccName, item);
+        for (const int column : {ccFrom, ccTo}) {
+            auto* spin = new QSpinBox;
+            spin->setRange(-spinLimit, spinLimit);
+            q.controls->setCellWidget(row, column, spin);
+            // A range the user sets is kept when the body types change.
+            connect(spin, &QSpinBox::valueChanged, this, [this, item] {
+                if (!filling_)
+                    item->setData(typedRole, true);
+                questionChanged();
+            });
+        }
+    }
+    connect(q.controls, &QTableWidget::itemChanged, this, [this] { questionChanged(); });
+    // Some rows of each table show; below that, the question scrolls.
+    q.controls->setMinimumHeight(qRound(180 * scale_));
+
+    for (int body = 0; body < bodyTypeCount; ++body) {
+        auto* item = new QListWidgetItem(q.bodies);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+    connect(q.bodies, &QListWidget::itemChanged, this, [this] {
+        if (!filling_)
+            bodiesChanged();
+        questionChanged();
+    });
+
+    q.requirements->setColumnCount(3);
+    q.requirements->verticalHeader()->hide();
+    q.requirements->horizontalHeader()->setSectionResizeMode(rcField, QHeaderView::Stretch);
+    q.requirements->setMinimumHeight(qRound(90 * scale_));
+    connect(q.addRequirement, &QPushButton::clicked, this,
+            [this] { addRequirementRow({}, Requirement::Op::AtLeast, QStringLiteral("0")); });
+    connect(q.removeRequirement, &QPushButton::clicked, this, [this] {
+        const int row = form_->requirements->currentRow();
+        form_->requirements->removeRow(row >= 0 ? row : form_->requirements->rowCount() - 1);
+        questionChanged();
+    });
+
+    for (QComboBox* sense : {q.sense1, q.sense2})
+        sense->addItems({QString(), QString()}); // minimum, maximum
+    fillFieldBox(q.field1);
+    fillFieldBox(q.field2);
+    connect(q.pareto, &QCheckBox::toggled, this, [this] {
+        updateObjective();
+        questionChanged();
+    });
+    for (QComboBox* box : {q.sense1, q.field1, q.sense2, q.field2})
+        connect(box, &QComboBox::currentIndexChanged, this, [this] { questionChanged(); });
 }
 
 // The dialog opens at its own size where the screen allows it, within the screen's
@@ -459,8 +317,8 @@ void GoalWindow::fillFieldBox(QComboBox* box) const {
 }
 
 void GoalWindow::addRequirementRow(const QString& field, Requirement::Op op, const QString& value) {
-    const int row = requirements_->rowCount();
-    requirements_->insertRow(row);
+    const int row = form_->requirements->rowCount();
+    form_->requirements->insertRow(row);
     auto* fields = new QComboBox;
     fillFieldBox(fields);
     const int index = fields->findData(field);
@@ -472,9 +330,9 @@ void GoalWindow::addRequirementRow(const QString& field, Requirement::Op op, con
                          : op == Requirement::Op::AtMost ? 1
                                                          : 2);
     auto* edit = new QLineEdit(value);
-    requirements_->setCellWidget(row, rcField, fields);
-    requirements_->setCellWidget(row, rcOp, ops);
-    requirements_->setCellWidget(row, rcValue, edit);
+    form_->requirements->setCellWidget(row, rcField, fields);
+    form_->requirements->setCellWidget(row, rcOp, ops);
+    form_->requirements->setCellWidget(row, rcValue, edit);
     connect(fields, &QComboBox::currentIndexChanged, this, [this] { questionChanged(); });
     connect(ops, &QComboBox::currentIndexChanged, this, [this] { questionChanged(); });
     connect(edit, &QLineEdit::textChanged, this, [this] { questionChanged(); });
@@ -482,29 +340,31 @@ void GoalWindow::addRequirementRow(const QString& field, Requirement::Op op, con
 }
 
 void GoalWindow::updateObjective() {
-    const bool two = pareto_->isChecked();
-    sense2_->setEnabled(two);
-    field2_->setEnabled(two);
+    const bool two = form_->pareto->isChecked();
+    form_->sense2->setEnabled(two);
+    form_->field2->setEnabled(two);
 }
 
 void GoalWindow::resetQuestion() {
     const TFormDesigner& core = document_.core();
     const QScopedValueRollback filling(filling_, true);
     const int body = core.BodyType();
-    for (int i = 0; i < bodies_->count(); ++i)
-        bodies_->item(i)->setCheckState(i == body ? Qt::Checked : Qt::Unchecked);
-    for (int row = 0; row < controls_->rowCount(); ++row) {
-        QTableWidgetItem* item = controls_->item(row, ccName);
+    for (int i = 0; i < form_->bodies->count(); ++i)
+        form_->bodies->item(i)->setCheckState(i == body ? Qt::Checked : Qt::Unchecked);
+    for (int row = 0; row < form_->controls->rowCount(); ++row) {
+        QTableWidgetItem* item = form_->controls->item(row, ccName);
         item->setCheckState(Qt::Unchecked);
         item->setData(typedRole, false);
     }
     bodiesChanged();
-    requirements_->setRowCount(0);
-    sense1_->setCurrentIndex(0);
-    field1_->setCurrentIndex(std::max(0, field1_->findData(QStringLiteral("massTotal"))));
-    pareto_->setChecked(false);
-    sense2_->setCurrentIndex(1);
-    field2_->setCurrentIndex(std::max(0, field2_->findData(QStringLiteral("bodyMaxVelocity"))));
+    form_->requirements->setRowCount(0);
+    form_->sense1->setCurrentIndex(0);
+    form_->field1->setCurrentIndex(
+        std::max(0, form_->field1->findData(QStringLiteral("massTotal"))));
+    form_->pareto->setChecked(false);
+    form_->sense2->setCurrentIndex(1);
+    form_->field2->setCurrentIndex(
+        std::max(0, form_->field2->findData(QStringLiteral("bodyMaxVelocity"))));
     updateObjective();
     questionChanged();
 }
@@ -512,8 +372,8 @@ void GoalWindow::resetQuestion() {
 std::vector<std::pair<int, int>> GoalWindow::defaultRanges() const {
     const TFormDesigner& core = document_.core();
     std::vector<int> bodies;
-    for (int i = 0; i < bodies_->count(); ++i)
-        if (bodies_->item(i)->checkState() == Qt::Checked)
+    for (int i = 0; i < form_->bodies->count(); ++i)
+        if (form_->bodies->item(i)->checkState() == Qt::Checked)
             bodies.push_back(i);
     // The search selects each body type on the current design, as the window's selector
     // does, and clamps a range into the slider's range there. With none allowed, or only
@@ -549,19 +409,19 @@ std::vector<std::pair<int, int>> GoalWindow::defaultRanges() const {
 
 void GoalWindow::setRange(int row, int from, int to) {
     const QScopedValueRollback filling(filling_, true);
-    QTableWidgetItem* item = controls_->item(row, ccName);
+    QTableWidgetItem* item = form_->controls->item(row, ccName);
     item->setData(defaultFromRole, from);
     item->setData(defaultToRole, to);
-    static_cast<QSpinBox*>(controls_->cellWidget(row, ccFrom))->setValue(from);
-    static_cast<QSpinBox*>(controls_->cellWidget(row, ccTo))->setValue(to);
+    static_cast<QSpinBox*>(form_->controls->cellWidget(row, ccFrom))->setValue(from);
+    static_cast<QSpinBox*>(form_->controls->cellWidget(row, ccTo))->setValue(to);
 }
 
 // The ranges follow the body types allowed: each range the user did not set starts at the
 // union of the slider's ranges over them; one the user set stays.
 void GoalWindow::bodiesChanged() {
     const std::vector<std::pair<int, int>> ranges = defaultRanges();
-    for (int row = 0; row < controls_->rowCount(); ++row) {
-        QTableWidgetItem* item = controls_->item(row, ccName);
+    for (int row = 0; row < form_->controls->rowCount(); ++row) {
+        QTableWidgetItem* item = form_->controls->item(row, ccName);
         const auto [from, to] = ranges[static_cast<std::size_t>(row)];
         if (!item->data(typedRole).toBool()) {
             setRange(row, from, to);
@@ -578,17 +438,17 @@ ParsedGoal GoalWindow::question() const {
         return ParsedGoal{std::nullopt, GoalError{0, reason}};
     };
     Goal goal;
-    for (int i = 0; i < bodies_->count(); ++i)
-        if (bodies_->item(i)->checkState() == Qt::Checked)
+    for (int i = 0; i < form_->bodies->count(); ++i)
+        if (form_->bodies->item(i)->checkState() == Qt::Checked)
             goal.bodies.push_back(i);
     if (goal.bodies.empty())
         return fault(tr("Не выбран ни один тип кузова."));
-    for (int row = 0; row < controls_->rowCount(); ++row) {
-        const QTableWidgetItem* item = controls_->item(row, ccName);
+    for (int row = 0; row < form_->controls->rowCount(); ++row) {
+        const QTableWidgetItem* item = form_->controls->item(row, ccName);
         if (item->checkState() != Qt::Checked)
             continue;
-        const int from = static_cast<QSpinBox*>(controls_->cellWidget(row, ccFrom))->value();
-        const int to = static_cast<QSpinBox*>(controls_->cellWidget(row, ccTo))->value();
+        const int from = static_cast<QSpinBox*>(form_->controls->cellWidget(row, ccFrom))->value();
+        const int to = static_cast<QSpinBox*>(form_->controls->cellWidget(row, ccTo))->value();
         if (from > to)
             return fault(tr("%1: начало диапазона больше конца.").arg(item->text()));
         Vary vary;
@@ -605,18 +465,20 @@ ParsedGoal GoalWindow::question() const {
         goal.varies.push_back(vary);
     }
     const QChar separator = document_.core().decimalSeparator();
-    for (int row = 0; row < requirements_->rowCount(); ++row) {
+    for (int row = 0; row < form_->requirements->rowCount(); ++row) {
         Requirement requirement;
-        requirement.field = static_cast<QComboBox*>(requirements_->cellWidget(row, rcField))
+        requirement.field = static_cast<QComboBox*>(form_->requirements->cellWidget(row, rcField))
                                 ->currentData()
                                 .toString();
         const int op =
-            static_cast<QComboBox*>(requirements_->cellWidget(row, rcOp))->currentIndex();
+            static_cast<QComboBox*>(form_->requirements->cellWidget(row, rcOp))->currentIndex();
         requirement.op = op == 0   ? Requirement::Op::AtLeast
                          : op == 1 ? Requirement::Op::AtMost
                                    : Requirement::Op::Equal;
         requirement.valueText =
-            static_cast<QLineEdit*>(requirements_->cellWidget(row, rcValue))->text().trimmed();
+            static_cast<QLineEdit*>(form_->requirements->cellWidget(row, rcValue))
+                ->text()
+                .trimmed();
         try {
             requirement.value = readReal(requirement.valueText, separator);
         } catch (const DesignerError&) {
@@ -625,10 +487,11 @@ ParsedGoal GoalWindow::question() const {
         }
         goal.requirements.push_back(requirement);
     }
-    goal.objectives.push_back({field1_->currentData().toString(), sense1_->currentIndex() == 1});
-    if (pareto_->isChecked()) {
+    goal.objectives.push_back(
+        {form_->field1->currentData().toString(), form_->sense1->currentIndex() == 1});
+    if (form_->pareto->isChecked()) {
         goal.objectives.push_back(
-            {field2_->currentData().toString(), sense2_->currentIndex() == 1});
+            {form_->field2->currentData().toString(), form_->sense2->currentIndex() == 1});
         if (goal.objectives[0].field == goal.objectives[1].field)
             return fault(tr("Для фронта Парето нужны два разных поля."));
     }
@@ -641,8 +504,8 @@ void GoalWindow::setQuestion(const Goal& goal) {
     if (!goal.bodies.empty()) {
         {
             const QScopedValueRollback filling(filling_, true);
-            for (int i = 0; i < bodies_->count(); ++i)
-                bodies_->item(i)->setCheckState(
+            for (int i = 0; i < form_->bodies->count(); ++i)
+                form_->bodies->item(i)->setCheckState(
                     std::find(goal.bodies.begin(), goal.bodies.end(), i) != goal.bodies.end()
                         ? Qt::Checked
                         : Qt::Unchecked);
@@ -652,25 +515,27 @@ void GoalWindow::setQuestion(const Goal& goal) {
     // The ranges of the goal's vary lines are the user's: they stay when the body types
     // change.
     for (const Vary& vary : goal.varies) {
-        QTableWidgetItem* item = controls_->item(vary.control, ccName);
+        QTableWidgetItem* item = form_->controls->item(vary.control, ccName);
         item->setCheckState(Qt::Checked);
         if (vary.from && vary.to) {
-            static_cast<QSpinBox*>(controls_->cellWidget(vary.control, ccFrom))
+            static_cast<QSpinBox*>(form_->controls->cellWidget(vary.control, ccFrom))
                 ->setValue(static_cast<int>(*vary.from));
-            static_cast<QSpinBox*>(controls_->cellWidget(vary.control, ccTo))
+            static_cast<QSpinBox*>(form_->controls->cellWidget(vary.control, ccTo))
                 ->setValue(static_cast<int>(*vary.to));
         }
     }
     for (const Requirement& requirement : goal.requirements)
         addRequirementRow(requirement.field, requirement.op, requirement.valueText);
     if (!goal.objectives.empty()) {
-        sense1_->setCurrentIndex(goal.objectives[0].maximise ? 1 : 0);
-        field1_->setCurrentIndex(std::max(0, field1_->findData(goal.objectives[0].field)));
+        form_->sense1->setCurrentIndex(goal.objectives[0].maximise ? 1 : 0);
+        form_->field1->setCurrentIndex(
+            std::max(0, form_->field1->findData(goal.objectives[0].field)));
     }
-    pareto_->setChecked(goal.pareto());
+    form_->pareto->setChecked(goal.pareto());
     if (goal.pareto()) {
-        sense2_->setCurrentIndex(goal.objectives[1].maximise ? 1 : 0);
-        field2_->setCurrentIndex(std::max(0, field2_->findData(goal.objectives[1].field)));
+        form_->sense2->setCurrentIndex(goal.objectives[1].maximise ? 1 : 0);
+        form_->field2->setCurrentIndex(
+            std::max(0, form_->field2->findData(goal.objectives[1].field)));
     }
     updateObjective();
 }
@@ -678,7 +543,7 @@ void GoalWindow::setQuestion(const Goal& goal) {
 bool GoalWindow::saveConditions(const QString& path) {
     const ParsedGoal parsed = question();
     if (parsed.error) {
-        error(parsed.error->reason);
+        error(failureText(QuestionFault{*parsed.error}));
         return false;
     }
     if (const auto reason = writeFileAtOnce(path, goalText(*parsed.goal).toUtf8())) {
@@ -697,10 +562,7 @@ bool GoalWindow::openConditions(const QString& path) {
     }
     const ParsedGoal parsed = parseGoal(QString::fromUtf8(file.bytes));
     if (parsed.error) {
-        error(tr("%1: строка %2: %3")
-                  .arg(QFileInfo(path).fileName())
-                  .arg(parsed.error->line)
-                  .arg(parsed.error->reason));
+        error(failureText(FileFault{QFileInfo(path).fileName(), *parsed.error}));
         return false;
     }
     setQuestion(*parsed.goal);
@@ -715,11 +577,11 @@ void GoalWindow::error(const QString& text) {
 // ---- The search ---------------------------------------------------------------------------
 
 bool GoalWindow::find() {
-    if (running_)
+    if (running())
         return false;
     const ParsedGoal parsed = question();
     if (parsed.error) {
-        error(parsed.error->reason);
+        error(failureText(QuestionFault{*parsed.error}));
         return false;
     }
     const TFormDesigner& core = document_.core();
@@ -730,97 +592,48 @@ bool GoalWindow::find() {
     try {
         space_ = std::make_shared<const GoalSpace>(
             makeGoalSpace(*parsed.goal, startState(), core.decimalSeparator(), designText(core)));
-    } catch (const std::exception& e) {
-        error(tr("Не удалось начать подбор: %1").arg(QString::fromLocal8Bit(e.what())));
+    } catch (const std::exception&) {
+        error(failureText(StartFault{std::current_exception()}));
         return false;
     }
-    control_ = std::make_shared<SearchControl>();
-    running_ = true;
-    cancelled_ = false;
+    const Deadline deadline =
+        Clock::now() + std::chrono::seconds(static_cast<long>(timeLimit_->value()));
+    runner_->start(space_, search_, deadline);
     question_->setEnabled(false);
     openButton_->setEnabled(false);
     findButton_->setEnabled(false);
     cancelButton_->setEnabled(true);
     progress_->setRange(0, 0);
     status_->setText(tr("Поиск…"));
-    const int threads = threads_ > 0
-                            ? threads_
-                            : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-    const Deadline deadline =
-        Clock::now() + std::chrono::seconds(static_cast<long>(timeLimit_->value()));
-    // The search runs on threads of its own; its answer comes back to this thread as an
-    // event, which is dropped if the window is gone by then (the destructor waits for the
-    // thread after cancelling it).
-    // Whatever the search throws ends it with its message in the status line: a thread
-    // that lets an exception out would end the program.
-    thread_ = std::thread(
-        [this, search = search_, space = space_, control = control_, threads, deadline] {
-            auto done = std::make_shared<Finished>();
-            try {
-                const ExtendedPrecision precision;
-                done->result = search(*space, threads, deadline, control.get());
-                if (done->result.found.empty() && done->result.proven && !control->cancel) {
-                    const BlockingRequirement b =
-                        findBlockingRequirement(*space, threads, deadline, control.get());
-                    if (!control->cancel && b.requirement < space->goal.requirements.size()) {
-                        done->blocking = b.requirement;
-                        done->closest = b.closest;
-                    }
-                }
-                if (!control->cancel) {
-                    GoalWorker counter(*space);
-                    done->size = counter.spaceSize();
-                }
-            } catch (const DesignerError& e) {
-                done->error = e.message();
-            } catch (const std::exception& e) {
-                done->error = QString::fromLocal8Bit(e.what());
-            } catch (...) {
-                done->error = QString();
-            }
-            if (done->error)
-                done->result = {};
-            QMetaObject::invokeMethod(
-                this, [this, done] { finished(done); }, Qt::QueuedConnection);
-        });
-    progressTimer_.start();
     return true;
 }
 
 void GoalWindow::cancel() {
-    if (!running_)
+    if (!running())
         return;
-    control_->cancel = true;
-    cancelled_ = true;
+    runner_->cancel();
     cancelButton_->setEnabled(false);
     status_->setText(tr("Отмена…"));
 }
 
-void GoalWindow::progress() {
-    const auto total = static_cast<int>(control_->chunksTotal.load());
-    const auto done = static_cast<int>(control_->chunksDone.load());
+void GoalWindow::progress(std::size_t done, std::size_t total) {
     if (total > 0) {
-        progress_->setRange(0, total);
-        progress_->setValue(std::min(done, total));
+        progress_->setRange(0, static_cast<int>(total));
+        progress_->setValue(static_cast<int>(std::min(done, total)));
     }
 }
 
-void GoalWindow::finished(std::shared_ptr<Finished> done) {
-    if (thread_.joinable())
-        thread_.join();
-    progressTimer_.stop();
-    progress();
-    running_ = false;
+void GoalWindow::finished(const GoalRunner::Finished& done) {
     question_->setEnabled(true);
     openButton_->setEnabled(true);
-    result_ = std::move(done->result);
-    spaceSize_ = done->size;
-    blocking_ = done->blocking;
-    closest_ = done->closest;
-    failure_ = done->error.value_or(QString());
-    if (done->error)
+    result_ = done.result;
+    spaceSize_ = done.size;
+    blocking_ = done.blocking;
+    closest_ = done.closest;
+    failure_ = done.error;
+    if (done.error)
         outcome_ = Outcome::Failed;
-    else if (cancelled_)
+    else if (runner_->cancelled())
         outcome_ = Outcome::Cancelled;
     else if (!result_.proven)
         outcome_ = Outcome::TimeLimit;
@@ -837,6 +650,37 @@ void GoalWindow::finished(std::shared_ptr<Finished> done) {
         showCandidate(0);
 }
 
+// What goes wrong in a goal file or a search is told here and nowhere else.
+QString GoalWindow::failureText(const Fault& fault) {
+    if (const auto* file = std::get_if<FileFault>(&fault))
+        return tr("%1: строка %2: %3")
+            .arg(file->file)
+            .arg(file->error.line)
+            .arg(file->error.reason);
+    if (const auto* question = std::get_if<QuestionFault>(&fault))
+        return question->error.reason;
+    if (const auto* start = std::get_if<StartFault>(&fault)) {
+        try {
+            std::rethrow_exception(start->thrown);
+        } catch (const std::exception& e) {
+            return tr("Не удалось начать подбор: %1").arg(QString::fromLocal8Bit(e.what()));
+        } catch (...) {
+        }
+        return tr("Не удалось начать подбор: %1").arg(QString());
+    }
+    QString message;
+    try {
+        std::rethrow_exception(std::get<SearchFault>(fault).thrown);
+    } catch (const DesignerError& e) {
+        message = e.message();
+    } catch (const std::exception& e) {
+        message = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+    }
+    return message.isEmpty() ? tr("Подбор не удался: неизвестная ошибка.")
+                             : tr("Подбор не удался: %1").arg(message);
+}
+
 QString GoalWindow::statusText() const {
     const std::size_t count = result_.found.size();
     const QString covered = tr("пройдено %1 из %2 частей пространства")
@@ -844,10 +688,9 @@ QString GoalWindow::statusText() const {
                                      countText(static_cast<double>(result_.chunksTotal)));
     switch (outcome_) {
     case Outcome::None:
-        return running_ ? tr("Поиск…") : QString();
+        return running() ? tr("Поиск…") : QString();
     case Outcome::Failed:
-        return failure_.isEmpty() ? tr("Подбор не удался: неизвестная ошибка.")
-                                  : tr("Подбор не удался: %1").arg(failure_);
+        return failureText(SearchFault{failure_});
     case Outcome::Cancelled:
         return count == 0 ? tr("Подбор отменён: %1, подходящих проектов не найдено.").arg(covered)
                           : tr("Подбор отменён: %1. Показан лучший из найденных, не доказано, "
@@ -891,62 +734,10 @@ void GoalWindow::showAnswer() {
     const bool any = !result_.found.empty();
     applyButton_->setEnabled(any);
     saveFoundButton_->setEnabled(any);
-    front_->clear();
-    const bool pareto = any && space_ && space_->goal.pareto();
-    const bool shown = !frontView_->isHidden();
-    frontView_->setVisible(pareto);
-    if (!pareto)
-        return;
-    // A front that appears takes half of the answer's width, and grows with the dialog.
-    if (!shown) {
-        const int half = answer_->width() / 2;
-        answer_->setSizes({half, answer_->width() - half});
-    }
-    const QColor highlight = palette().color(QPalette::Highlight);
-    front_->setColor(highlight);
-    front_->setBorderColor(highlight.darker(140));
-    QChart* chart = frontView_->chart();
-    const QLocale locale = axisLocale(document_.core().decimalSeparator());
-    if (chart->locale() != locale)
-        chart->setLocale(locale);
-    qreal minX = std::numeric_limits<qreal>::max();
-    qreal maxX = std::numeric_limits<qreal>::lowest();
-    qreal minY = minX;
-    qreal maxY = maxX;
-    QList<QPointF> points;
-    points.reserve(static_cast<qsizetype>(result_.found.size()));
-    for (const Candidate& c : result_.found) {
-        const auto x = static_cast<qreal>(c.values[0]);
-        const auto y = static_cast<qreal>(c.values[1]);
-        points.append({x, y});
-        minX = std::min(minX, x);
-        maxX = std::max(maxX, x);
-        minY = std::min(minY, y);
-        maxY = std::max(maxY, y);
-    }
-    front_->replace(points);
-    const qreal padX = std::max<qreal>(1e-9, (maxX - minX) * 0.05 + 1e-9);
-    const qreal padY = std::max<qreal>(1e-9, (maxY - minY) * 0.05 + 1e-9);
-    const QString& fieldX = space_->goal.objectives[0].field;
-    const QString& fieldY = space_->goal.objectives[1].field;
-    // The axes carry the captions alone, which fit; the fields' names are in the tooltip.
-    const QList<QAbstractAxis*> x = chart->axes(Qt::Horizontal);
-    const QList<QAbstractAxis*> y = chart->axes(Qt::Vertical);
-    // The titles in the dialog's own font, as the tick labels, so that they fit the axes.
-    QFont title = font();
-    title.setBold(true);
-    for (QAbstractAxis* axis : x + y)
-        axis->setTitleFont(title);
-    if (!x.isEmpty()) {
-        x.front()->setRange(minX - padX, maxX + padX);
-        x.front()->setTitleText(axisTitle(fieldX));
-    }
-    if (!y.isEmpty()) {
-        y.front()->setRange(minY - padY, maxY + padY);
-        y.front()->setTitleText(axisTitle(fieldY));
-    }
-    frontView_->setToolTip(
-        tr("по горизонтали: %1\nпо вертикали: %2").arg(fieldCaption(fieldX), fieldCaption(fieldY)));
+    if (any && space_)
+        answer_->showFront(space_->goal, result_.found, document_.core().decimalSeparator());
+    else
+        answer_->hideFront();
 }
 
 // Nothing of the last answer stays: it answered another question.
@@ -959,10 +750,10 @@ void GoalWindow::clearAnswer() {
     spaceSize_ = 0;
     blocking_.reset();
     closest_.reset();
-    failure_.clear();
+    failure_ = nullptr;
     shown_ = -1;
     rows_.clear();
-    table_->setRowCount(0);
+    answer_->showRows(rows_);
     progress_->setRange(0, 1);
     progress_->setValue(0);
     showAnswer();
@@ -970,7 +761,7 @@ void GoalWindow::clearAnswer() {
 
 void GoalWindow::questionChanged() {
     // A search under way answers the question it was asked (the widgets are off meanwhile).
-    if (running_ || outcome_ == Outcome::None)
+    if (running() || outcome_ == Outcome::None)
         return;
     clearAnswer();
 }
@@ -1007,25 +798,12 @@ void GoalWindow::showCandidate(int index) {
 void GoalWindow::refreshRows() {
     if (shown_ < 0 || !replay_) {
         rows_.clear();
-        table_->setRowCount(0);
+        answer_->showRows(rows_);
         return;
     }
     replayed(shown_);
     rows_ = compareCharacteristics(document_.core(), replay_->form());
-    table_->setRowCount(static_cast<int>(rows_.size()));
-    for (int row = 0; row < table_->rowCount(); ++row) {
-        const ComparedCharacteristic& r = rows_[static_cast<std::size_t>(row)];
-        const QString cells[] = {comparedName(r), r.a, r.b, r.difference};
-        for (int column = 0; column < 4; ++column) {
-            auto* item = new QTableWidgetItem(cells[column]);
-            if (column > 0)
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            QFont font = item->font();
-            font.setBold(r.differs);
-            item->setFont(font);
-            table_->setItem(row, column, item);
-        }
-    }
+    answer_->showRows(rows_);
 }
 
 QString GoalWindow::candidateDesign(int index) {
@@ -1047,17 +825,10 @@ bool GoalWindow::apply(int index) {
         error(tr("Коэффициенты мира изменились после поиска: найдите заново."));
         return false;
     }
-    TFormDesigner& core = document_.core();
-    DesignDocument::Step step;
-    step.what = [] { return tr("подбор"); };
-    document_.endMerge();
     // As the window opens a design: from the state start-up leaves (under the window's
     // coefficients, which stay), the design's lines run as the user's own actions; the file
     // in use stays, and the work is unsaved.
-    document_.userAction(step, [&] {
-        core.restoreAndShow(start);
-        runDesign(core, text);
-    });
+    document_.runFromStartup(start, text, [] { return tr("подбор"); });
     shown_ = index;
     refreshRows();
     return true;
@@ -1079,41 +850,41 @@ bool GoalWindow::saveCandidate(int index, const QString& path) {
 
 void GoalWindow::retranslate() {
     setWindowTitle(tr("Подбор"));
-    controlsLabel_->setText(tr("Что можно двигать:"));
-    bodiesLabel_->setText(tr("Типы кузова:"));
-    requirementsLabel_->setText(tr("Условия:"));
-    objectiveLabel_->setText(tr("Цель:"));
+    form_->controlsLabel->setText(tr("Что можно двигать:"));
+    form_->bodiesLabel->setText(tr("Типы кузова:"));
+    form_->requirementsLabel->setText(tr("Условия:"));
+    form_->objectiveLabel->setText(tr("Цель:"));
     timeLabel_->setText(tr("Время, с:"));
-    controls_->setHorizontalHeaderLabels({tr("ползунок"), tr("от"), tr("до")});
-    requirements_->setHorizontalHeaderLabels({tr("поле"), tr("знак"), tr("число")});
-    table_->setHorizontalHeaderLabels(
-        {tr("характеристика"), tr("сейчас"), tr("найдено"), tr("изменение")});
-    for (int row = 0; row < controls_->rowCount(); ++row)
-        controls_->item(row, ccName)
+    form_->controls->setHorizontalHeaderLabels({tr("ползунок"), tr("от"), tr("до")});
+    form_->requirements->setHorizontalHeaderLabels({tr("поле"), tr("знак"), tr("число")});
+    answer_->retranslate();
+    for (int row = 0; row < form_->controls->rowCount(); ++row)
+        form_->controls->item(row, ccName)
             ->setText(controlName(goalControls()[static_cast<std::size_t>(row)].name));
-    for (int i = 0; i < bodies_->count(); ++i)
-        bodies_->item(i)->setText(QCoreApplication::translate(
+    for (int i = 0; i < form_->bodies->count(); ++i)
+        form_->bodies->item(i)->setText(QCoreApplication::translate(
             "BodyType", bodyTypes[static_cast<std::size_t>(i)].caption));
-    for (QComboBox* sense : {sense1_, sense2_}) {
+    for (QComboBox* sense : {form_->sense1, form_->sense2}) {
         sense->setItemText(0, tr("минимум"));
         sense->setItemText(1, tr("максимум"));
     }
-    std::vector<QComboBox*> fieldBoxes{field1_, field2_};
-    for (int row = 0; row < requirements_->rowCount(); ++row)
-        fieldBoxes.push_back(static_cast<QComboBox*>(requirements_->cellWidget(row, rcField)));
+    std::vector<QComboBox*> fieldBoxes{form_->field1, form_->field2};
+    for (int row = 0; row < form_->requirements->rowCount(); ++row)
+        fieldBoxes.push_back(
+            static_cast<QComboBox*>(form_->requirements->cellWidget(row, rcField)));
     for (QComboBox* box : fieldBoxes)
         for (int i = 0; i < box->count(); ++i)
             box->setItemText(i, fieldCaption(box->itemData(i).toString()));
-    pareto_->setText(tr("фронт Парето и"));
-    addButton_->setText(tr("Добавить условие"));
-    removeButton_->setText(tr("Убрать условие"));
+    form_->pareto->setText(tr("фронт Парето и"));
+    form_->addRequirement->setText(tr("Добавить условие"));
+    form_->removeRequirement->setText(tr("Убрать условие"));
     openButton_->setText(tr("Открыть условия…"));
     saveButton_->setText(tr("Сохранить условия…"));
     findButton_->setText(tr("Найти"));
     cancelButton_->setText(tr("Отмена"));
     applyButton_->setText(tr("Применить"));
     saveFoundButton_->setText(tr("Сохранить как…"));
-    if (!running_)
+    if (!running())
         showAnswer();
     if (!rows_.empty())
         refreshRows();
@@ -1131,10 +902,18 @@ void GoalWindow::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
 }
 
+QScatterSeries* GoalWindow::frontSeries() const {
+    return answer_->frontSeries();
+}
+
+QChartView* GoalWindow::frontView() const {
+    return answer_->frontView();
+}
+
 namespace goalmodule {
 
-QWidget* create(QWidget& owner, DesignDocument& document, qreal scale) {
-    return new GoalWindow(document, scale, &owner);
+QWidget* create(QWidget& owner, DesignDocument& document, WorkerPool& pool, qreal scale) {
+    return new GoalWindow(document, pool, scale, &owner);
 }
 
 } // namespace goalmodule

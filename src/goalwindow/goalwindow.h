@@ -1,42 +1,42 @@
 // The goal-seeking dialog "Подбор": the question of goal/goal.h built from the current
 // design (the controls the search may move with their ranges, the body types, the
-// requirements, the objective or the two of a pareto front), the search of goal/search.h
-// run on threads of its own while the window stays responsive, and its answer side by side
-// with the current design, as the rows of script/compare.h. The found design is applied to
-// the document as one step of the user, or saved as a design file. It knows the document
-// and the core, never the designer window.
+// requirements, the objective or the two of a pareto front; its form is goalquestion.ui),
+// the search of goal/search.h run by goalrunner.h on the program's pool while the window
+// stays responsive, and its answer side by side with the current design (goalanswer.h). The
+// found design is applied to the document as one step of the user, or saved as a design
+// file. It knows the document and the core, never the designer window.
 #pragma once
 
 #include "goal/goal.h"
 #include "goal/search.h"
+#include "goalwindow/goalrunner.h"
 #include "script/compare.h"
 
 #include <QCoreApplication>
-#include <QTimer>
 #include <QWidget>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <thread>
 #include <utility>
+#include <variant>
 #include <vector>
 
-class QCheckBox;
 class QComboBox;
 class QLabel;
-class QLineEdit;
-class QListWidget;
 class QProgressBar;
 class QPushButton;
 class QSpinBox;
 class QSplitter;
-class QTableWidget;
 class QChartView;
 class QScatterSeries;
+class Ui_GoalQuestion;
 
 namespace designer {
 
 class DesignDocument;
+class GoalAnswerView;
+class WorkerPool;
 
 class GoalWindow : public QWidget {
     Q_DECLARE_TR_FUNCTIONS(GoalWindow)
@@ -55,20 +55,17 @@ public:
     enum class Outcome { None, Found, NoCandidate, TimeLimit, Cancelled, Failed };
 
     // A window of its own (parent, when given, is its owner) over the live designer of
-    // document, drawn at scale. It asks for files with the file dialogs and shows errors in
-    // a warning box until told otherwise.
-    GoalWindow(DesignDocument& document, qreal scale, QWidget* parent = nullptr);
+    // document, drawn at scale, its searches run on pool, which outlives it. It asks for
+    // files with the file dialogs and shows errors in a warning box until told otherwise.
+    GoalWindow(DesignDocument& document, WorkerPool& pool, qreal scale, QWidget* parent = nullptr);
     ~GoalWindow() override;
 
     void setAskPath(AskPath ask) { askPath_ = std::move(ask); }
     void setShowError(ShowError show) { showError_ = std::move(show); }
-    // The search the dialog runs on its thread: searchGoal unless set (the tests put one in
-    // its place that fails).
-    using Search = std::function<SearchResult(const GoalSpace& space, int threads,
-                                              Deadline deadline, SearchControl* control)>;
+    // The search the dialog runs on its thread, on the pool: searchGoal unless set (the
+    // tests put one in its place that fails).
+    using Search = GoalRunner::Search;
     void setSearch(Search search) { search_ = std::move(search); }
-    // The threads of a search; 0 (the default) one per processor.
-    void setThreads(int threads) { threads_ = threads; }
 
     // ---- The question -------------------------------------------------------------------
     // The question the widgets hold; the error (line 0) when it can't be asked.
@@ -92,7 +89,7 @@ public:
     bool find();
     // Asks the running search to stop after its current chunks.
     void cancel();
-    bool running() const { return running_; }
+    bool running() const { return runner_->running(); }
     Outcome outcome() const { return outcome_; }
     // The space and the answer of the last search.
     const GoalSpace* space() const { return space_.get(); }
@@ -119,20 +116,39 @@ public:
     bool saveCandidate(int index, const QString& path);
     // The pareto front's points, one for each found design, in the order of result().found
     // (nullptr until a front is found): hovering one shows its design, a click applies it.
-    QScatterSeries* frontSeries() const { return front_; }
+    QScatterSeries* frontSeries() const;
 
     // The texts of the pareto chart's axes: the fields' captions; the tooltip names the
     // fields too.
-    QChartView* frontView() const { return frontView_; }
+    QChartView* frontView() const;
 
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    struct Finished;
+    // What went wrong, for failureText: a goal file's error (its name, the error at its
+    // line), the question's (of the widgets, line 0), or what starting or running a search
+    // threw.
+    struct FileFault {
+        QString file;
+        GoalError error;
+    };
+    struct QuestionFault {
+        GoalError error;
+    };
+    struct StartFault {
+        std::exception_ptr thrown;
+    };
+    struct SearchFault {
+        std::exception_ptr thrown;
+    };
+    using Fault = std::variant<FileFault, QuestionFault, StartFault, SearchFault>;
+    // The one place where an error of a goal file or of a search becomes the dialog's text.
+    static QString failureText(const Fault& fault);
 
     void build();
+    void buildQuestion();
     void fitToScreen();
     void questionChanged();
     // The ranges FROM and TO start at, in the order of goalControls(): the union of each
@@ -148,8 +164,8 @@ private:
     void addRequirementRow(const QString& field, Requirement::Op op, const QString& value);
     void fillFieldBox(QComboBox* box) const;
     void updateObjective();
-    void progress();
-    void finished(std::shared_ptr<Finished> done);
+    void progress(std::size_t done, std::size_t total);
+    void finished(const GoalRunner::Finished& done);
     void showAnswer();
     void refreshRows();
     void error(const QString& text);
@@ -160,49 +176,28 @@ private:
     AskPath askPath_;
     ShowError showError_;
     Search search_;
-    int threads_ = 0;
 
-    QListWidget* bodies_ = nullptr;
-    QTableWidget* controls_ = nullptr;
-    QTableWidget* requirements_ = nullptr;
-    QComboBox* sense1_ = nullptr;
-    QComboBox* field1_ = nullptr;
-    QCheckBox* pareto_ = nullptr;
-    QComboBox* sense2_ = nullptr;
-    QComboBox* field2_ = nullptr;
+    // The question's widgets, of goalquestion.ui.
+    std::unique_ptr<Ui_GoalQuestion> form_;
     QSpinBox* timeLimit_ = nullptr;
     QPushButton* openButton_ = nullptr;
     QPushButton* saveButton_ = nullptr;
-    QPushButton* addButton_ = nullptr;
-    QPushButton* removeButton_ = nullptr;
     QPushButton* findButton_ = nullptr;
     QPushButton* cancelButton_ = nullptr;
     QPushButton* applyButton_ = nullptr;
     QPushButton* saveFoundButton_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QLabel* status_ = nullptr;
-    QSplitter* answer_ = nullptr; // the answer's table beside the front's chart
-    QTableWidget* table_ = nullptr;
-    QChartView* frontView_ = nullptr;
-    QScatterSeries* front_ = nullptr;
-    QLabel* bodiesLabel_ = nullptr;
-    QLabel* controlsLabel_ = nullptr;
-    QLabel* requirementsLabel_ = nullptr;
-    QLabel* objectiveLabel_ = nullptr;
+    GoalAnswerView* answer_ = nullptr; // the answer's table beside the front's chart
     QLabel* timeLabel_ = nullptr;
     QSplitter* parts_ = nullptr;  // the question above, the search and its answer below
     QWidget* question_ = nullptr; // the widgets of the question, off while a search runs
     // Set while the dialog itself puts values into the question's widgets.
     bool filling_ = false;
 
-    // The search: its space, its control and the thread it runs on. The replay of the found
-    // designs below refers to the space: it goes first.
+    // The search's space; the replay of the found designs below refers to it: it goes
+    // first.
     std::shared_ptr<const GoalSpace> space_;
-    std::shared_ptr<SearchControl> control_;
-    std::thread thread_;
-    QTimer progressTimer_;
-    bool running_ = false;
-    bool cancelled_ = false;
     Outcome outcome_ = Outcome::None;
     SearchResult result_;
     double spaceSize_ = 0;
@@ -210,11 +205,13 @@ private:
     // closest value reached.
     std::optional<std::size_t> blocking_;
     std::optional<Real> closest_;
-    QString failure_; // what the failed search threw
+    std::exception_ptr failure_; // what the failed search threw
 
     std::unique_ptr<GoalWorker> replay_; // replays the found designs
     int shown_ = -1;
     std::vector<ComparedCharacteristic> rows_;
+    // Last: its destructor cancels the search and waits for its thread, which posts to it.
+    std::unique_ptr<GoalRunner> runner_;
 };
 
 } // namespace designer

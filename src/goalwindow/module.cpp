@@ -12,8 +12,9 @@ class GoalPlugin : public QObject, public GoalModule {
     Q_INTERFACES(designer::GoalModule)
 
 public:
-    QWidget* create(QWidget& owner, DesignDocument& document, qreal scale) override {
-        return goalmodule::create(owner, document, scale);
+    QWidget* create(QWidget& owner, DesignDocument& document, WorkerPool& pool,
+                    qreal scale) override {
+        return goalmodule::create(owner, document, pool, scale);
     }
 };
 

@@ -13,6 +13,7 @@ QT_END_NAMESPACE
 namespace designer {
 
 class DesignDocument;
+class WorkerPool;
 
 // The module's entry: the root object of the Qt plugin unit-designer-goal implements this
 // interface. The document it gets is the program's own object, of the one core library
@@ -23,17 +24,19 @@ class GoalModule {
 public:
     virtual ~GoalModule() = default;
     // Creates the dialog over the design of document, a window of its own owned by owner
-    // and drawn at scale (the factor from the layout's coordinates to the screen's pixels).
-    virtual QWidget* create(QWidget& owner, DesignDocument& document, qreal scale) = 0;
+    // and drawn at scale (the factor from the layout's coordinates to the screen's pixels),
+    // its searches run on the program's pool, which outlives the dialog.
+    virtual QWidget* create(QWidget& owner, DesignDocument& document, WorkerPool& pool,
+                            qreal scale) = 0;
 };
 
 namespace goalmodule {
 
 // The same, linked into a program: for the tests.
-QWidget* create(QWidget& owner, DesignDocument& document, qreal scale);
+QWidget* create(QWidget& owner, DesignDocument& document, WorkerPool& pool, qreal scale);
 
 } // namespace goalmodule
 } // namespace designer
 
-#define UD_GOAL_MODULE_IID "unit-designer.GoalModule/1"
+#define UD_GOAL_MODULE_IID "unit-designer.GoalModule/2"
 Q_DECLARE_INTERFACE(designer::GoalModule, UD_GOAL_MODULE_IID)

@@ -18,7 +18,6 @@
 #include <QFontMetrics>
 #include <QIcon>
 #include <QLabel>
-#include <QScopedValueRollback>
 #include <QScreen>
 #include <QSignalBlocker>
 
@@ -535,13 +534,12 @@ void DesignerWindow::captionChanged(const Label& label) {
 
 bool DesignerWindow::runUserAction(const std::function<void()>& action,
                                    const DesignDocument::Step& step) {
-    if (acting_)
+    if (document_->acting())
         return false;
-    const QScopedValueRollback<bool> running(acting_, true);
-    if (!step.what)
-        action();
-    else
+    if (step.what)
         document_->userAction(step, action);
+    else
+        document_->act(action);
     return true;
 }
 
@@ -574,7 +572,7 @@ bool DesignerWindow::askSave() {
 void DesignerWindow::closeEvent(QCloseEvent* event) {
     // A failed save leaves the window open, and so does a close that arrives while an
     // action runs. A changed design in use is offered for saving first.
-    if (acting_ || !confirmDesignClose()) {
+    if (document_->acting() || !confirmDesignClose()) {
         event->ignore();
         return;
     }

@@ -193,7 +193,6 @@ private:
     BodySelector* selector_ = nullptr;
     QLabel* speedLabel_ = nullptr;
     QStyle* controlStyle_ = nullptr;
-    bool acting_ = false; // a user action is running
     // Design files.
     DesignFileDialogs* fileDialogs_ = nullptr;
     std::unique_ptr<DesignFileDialogs> ownFileDialogs_;

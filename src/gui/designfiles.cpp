@@ -24,7 +24,6 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
-#include <QScopedValueRollback>
 #include <QUndoView>
 #include <QUrl>
 
@@ -191,9 +190,7 @@ void DesignerWindow::buildMenus() {
     newAction_->setObjectName(QStringLiteral("newDesign"));
     newAction_->setShortcut(QKeySequence::New);
     openAction_ = fileMenu_->addAction(QString(), this, [this] {
-        const QString folder =
-            designPath().isEmpty() ? QDir::currentPath() : QFileInfo(designPath()).absolutePath();
-        const QString path = fileDialogs_->openPath(this, folder);
+        const QString path = fileDialogs_->openPath(this, document_->folder());
         if (!path.isEmpty())
             openDesign(path);
     });
@@ -227,13 +224,13 @@ void DesignerWindow::buildMenus() {
     editMenu_ = menuBar_->addMenu(QString());
     QUndoStack& history = document_->history();
     undoAction_ = editMenu_->addAction(QString(), this, [this] {
-        if (!acting_)
+        if (!document_->acting())
             document_->history().undo();
     });
     undoAction_->setObjectName(QStringLiteral("undo"));
     undoAction_->setShortcut(QKeySequence::Undo);
     redoAction_ = editMenu_->addAction(QString(), this, [this] {
-        if (!acting_)
+        if (!document_->acting())
             document_->history().redo();
     });
     redoAction_->setObjectName(QStringLiteral("redo"));
@@ -416,7 +413,7 @@ bool DesignerWindow::confirmDesignClose() {
 // ---- Open and save ----------------------------------------------------------------------
 
 bool DesignerWindow::openDesign(const QString& path) {
-    if (acting_)
+    if (document_->acting())
         return false;
     // A line that can't be understood stops the open before any question.
     const DesignDocument::DesignFile file = DesignDocument::readDesign(path);
@@ -429,18 +426,15 @@ bool DesignerWindow::openDesign(const QString& path) {
     // A design is the unit under world.ini: coefficients changed in the window go.
     if (document_->coefficientsChanged() && !fileDialogs_->confirmDiscardCoefficients(this))
         return false;
-    {
-        // No other action starts while the lines run.
-        const QScopedValueRollback<bool> running(acting_, true);
-        document_->openDesign(path, file.text);
-    }
+    // The lines run as an action of the user: no other starts meanwhile.
+    document_->openDesign(path, file.text);
     recent_->add(designPath());
     return true;
 }
 
 bool DesignerWindow::offerRecovery() {
     Autosave* autosave = document_->autosave();
-    if (!autosave || acting_)
+    if (!autosave || document_->acting())
         return false;
     if (!autosave->active())
         showError(DesignFiles::tr("Несохранённые изменения не будут сохраняться на случай сбоя: "
@@ -464,12 +458,10 @@ bool DesignerWindow::offerRecovery() {
     const DesignFileDialogs::Recovery answer =
         fileDialogs_->askRecover(this, work.saved, name, document_->worldChanged(work));
     const bool restore = answer != DesignFileDialogs::Recovery::Decline;
-    if (restore) {
-        const QScopedValueRollback<bool> running(acting_, true);
+    if (restore)
         document_->recover(work, answer == DesignFileDialogs::Recovery::TakeFileCoefficients
                                      ? DesignDocument::Coefficients::File
                                      : DesignDocument::Coefficients::Window);
-    }
     // Offered once: restored or declined, it goes once this window's own work is on disk.
     autosave->releaseLeftWork(work);
     return restore;
@@ -482,9 +474,8 @@ bool DesignerWindow::saveDesign() {
 }
 
 bool DesignerWindow::newDesign() {
-    if (acting_ || !confirmDesignClose())
+    if (document_->acting() || !confirmDesignClose())
         return false;
-    const QScopedValueRollback<bool> running(acting_, true);
     document_->startNew();
     return true;
 }
@@ -522,10 +513,8 @@ void DesignerWindow::copyAsTable() {
 bool DesignerWindow::exportCsv() {
     const QString base = designPath().isEmpty() ? DesignFiles::tr("юнит")
                                                 : QFileInfo(designPath()).completeBaseName();
-    const QString folder =
-        designPath().isEmpty() ? QDir::currentPath() : QFileInfo(designPath()).absolutePath();
-    const QString path =
-        fileDialogs_->csvPath(this, QDir(folder).filePath(base + QStringLiteral(".csv")));
+    const QString path = fileDialogs_->csvPath(
+        this, QDir(document_->folder()).filePath(base + QStringLiteral(".csv")));
     if (path.isEmpty())
         return false;
     return exportCsvTo(path);

@@ -4,6 +4,7 @@
 #include "comparewindow/comparewindow.h"
 #include "goalwindow/module.h"
 #include "gui/modules.h"
+#include "workers/workerpool.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -24,9 +25,17 @@ Workbench::Workbench(DesignerWindowOptions options) {
 }
 
 Workbench::~Workbench() {
+    // Each window cancels its work on the pool as it goes; the pool, the first member, goes
+    // last.
     goal_.reset();
     army_.reset();
     compare_.reset();
+}
+
+WorkerPool& Workbench::pool() {
+    if (!pool_)
+        pool_ = std::make_unique<WorkerPool>();
+    return *pool_;
 }
 
 void Workbench::showArmy(bool on) {
@@ -36,8 +45,8 @@ void Workbench::showArmy(bool on) {
         return;
     }
     if (!army_) {
-        army_ = std::make_unique<ArmyWindow>(window_->document(), window_->scale(), window_.get(),
-                                             ArmyWindow::Options{settingsFile_});
+        army_ = std::make_unique<ArmyWindow>(window_->document(), pool(), window_->scale(),
+                                             window_.get(), ArmyWindow::Options{settingsFile_});
         army_->installEventFilter(this);
         army_->addAction(window_->armyAction());
         // A design of the army opens in the designer window with its usual questions.
@@ -48,20 +57,14 @@ void Workbench::showArmy(bool on) {
     army_->activateWindow();
 }
 
-namespace {
-
-// The goal dialog from its module (modules.h).
-QWidget* loadGoalWindow(QWidget& owner, DesignDocument& document, qreal scale, QString& error) {
-    GoalModule* module = loadModule<GoalModule>(UD_GOAL_MODULE, error);
-    return module ? module->create(owner, document, scale) : nullptr;
-}
-
-} // namespace
-
 bool Workbench::showGoal() {
     if (!goal_) {
+        // The dialog from its module (modules.h); the pool is built once the module is in.
         QString error;
-        QWidget* dialog = loadGoalWindow(*window_, window_->document(), window_->scale(), error);
+        GoalModule* module = loadModule<GoalModule>(UD_GOAL_MODULE, error);
+        QWidget* dialog =
+            module ? module->create(*window_, window_->document(), pool(), window_->scale())
+                   : nullptr;
         if (!dialog) {
             window_->reportError(
                 QCoreApplication::translate("GoalWindow", "Окно подбора не открылось: %1")

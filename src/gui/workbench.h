@@ -14,6 +14,7 @@ namespace designer {
 
 class ArmyWindow;
 class CompareWindow;
+class WorkerPool;
 
 class Workbench : public QObject {
 public:
@@ -33,6 +34,9 @@ public:
     // Opens the goal dialog, loading its module first; false, with the error shown, when
     // the module can't be loaded.
     bool showGoal();
+    // The program's one pool of workers, built the first time a window needs it: the army
+    // window's designs and the goal dialog's searches run on it (the driver has its own).
+    WorkerPool& pool();
 
     // Shows the designer window, offers the work a window left behind when it did not
     // close cleanly, then opens the design named on the command line (empty for none).
@@ -47,6 +51,8 @@ private:
     void showCompare(bool on);
     void showArmy(bool on);
 
+    // First: it outlives every window that hands it work.
+    std::unique_ptr<WorkerPool> pool_;
     std::unique_ptr<DesignerWindow> window_;
     std::unique_ptr<CompareWindow> compare_; // goes before the window, whose core it follows
     std::unique_ptr<ArmyWindow> army_;       // likewise

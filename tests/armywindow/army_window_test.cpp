@@ -123,8 +123,8 @@ struct Fixture {
         open();
     }
     void open() {
-        window =
-            std::make_unique<ArmyWindow>(document, 1.0, nullptr, ArmyWindow::Options{settingsFile});
+        window = std::make_unique<ArmyWindow>(document, pool, 1.0, nullptr,
+                                              ArmyWindow::Options{settingsFile});
         window->setOpenRequested([this](const QString& path) { opened << path; });
         window->chooseFolder(folder.path());
     }
@@ -148,6 +148,7 @@ struct Fixture {
     QTemporaryDir folder;
     QTemporaryDir settings;
     QString settingsFile;
+    WorkerPool pool; // the window's own, outliving it
     std::unique_ptr<ArmyWindow> window;
     QStringList opened;
 };
@@ -533,8 +534,8 @@ void ArmyWindowTest::remembersFolderAndColumns() {
     f.open();
     f.window->chooseFolder(f.folder.path());
     f.window.reset();
-    f.window =
-        std::make_unique<ArmyWindow>(f.document, 1.0, nullptr, ArmyWindow::Options{f.settingsFile});
+    f.window = std::make_unique<ArmyWindow>(f.document, f.pool, 1.0, nullptr,
+                                            ArmyWindow::Options{f.settingsFile});
     QCOMPARE(f.window->folder(), QDir(f.folder.path()).absolutePath());
     header = f.window->table()->horizontalHeader();
     QVERIFY(header->isSectionHidden(f.column("enerBody")));

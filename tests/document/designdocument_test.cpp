@@ -1,8 +1,12 @@
 // The design as a document: each user action is one step of the history, undo and redo put
 // the designer's whole state back without running a handler, steps of one control merge
-// until the merge ends, and the clean state follows what was opened, saved or started.
+// until the merge ends, the clean state follows what was opened, saved or started, and
+// start-up then a design's lines is one step, run as one action of the user.
 #include "document/designdocument.h"
+#include "script/design.h"
 #include "support/designer.h"
+
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -117,6 +121,52 @@ TEST_F(History, AWholeStateIsOneStep) {
     EXPECT_EQ(document.history().undoText(), QStringLiteral("new design"));
     document.history().undo();
     EXPECT_TRUE(form.snapshot() == before);
+}
+
+// Start-up, then a design's lines, is one step from wherever the unit stood: it leaves what
+// the lines leave from start-up, undo puts back the state before it, and the file in use
+// stays. The lines run as an action of the user: no other starts meanwhile.
+TEST_F(History, StartUpThenTheLinesIsOneStepAndOneAction) {
+    slide(form.tbReactor, 20);
+    const QString lines = designText(form);
+    const TFormDesigner::Snapshot designed = form.snapshot();
+    document.markSaved(QStringLiteral("/designs/in use.ud"));
+    slide(form.tbReactor, 5);
+    slide(form.tbBodyMass, 300, 2);
+    const TFormDesigner::Snapshot before = form.snapshot();
+
+    int refused = 0;
+    int ran = 0;
+    const int listener = form.addActionListener([&] {
+        EXPECT_TRUE(document.acting());
+        if (!document.act([&] { ++ran; }))
+            ++refused;
+    });
+    const int steps = document.history().count();
+    document.runFromStartup(document.startup(), lines, [] { return QStringLiteral("replay"); });
+    form.removeActionListener(listener);
+
+    EXPECT_GT(refused, 0);
+    EXPECT_EQ(ran, 0);
+    EXPECT_FALSE(document.acting());
+    EXPECT_TRUE(form.snapshot() == designed);
+    EXPECT_EQ(document.history().count(), steps + 1);
+    EXPECT_EQ(document.history().undoText(), QStringLiteral("replay"));
+    EXPECT_EQ(document.path(), QStringLiteral("/designs/in use.ud"));
+    document.history().undo();
+    EXPECT_TRUE(form.snapshot() == before);
+    // Outside an action, an action runs.
+    EXPECT_TRUE(document.act([&] { ++ran; }));
+    EXPECT_EQ(ran, 1);
+}
+
+// The file questions start in the folder of the design in use, or in the current one.
+TEST_F(History, TheFolderIsTheDesignsOrTheCurrentOne) {
+    EXPECT_EQ(document.folder(), QDir::currentPath());
+    document.markSaved(QStringLiteral("/designs/army/tank.ud"));
+    EXPECT_EQ(document.folder(), QStringLiteral("/designs/army"));
+    document.markSaved(QString());
+    EXPECT_EQ(document.folder(), QDir::currentPath());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "document/designdocument.h"
 #include "goalwindow/goalwindow.h"
 #include "support/designer.h"
+#include "workers/workerpool.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -27,6 +28,7 @@ private slots:
         const qreal scale = screen->logicalDotsPerInch() / 120;
         qInfo("screen %dx%d, logical dpi %g, scale %g", area.width(), area.height(),
               screen->logicalDotsPerInch(), scale);
+        WorkerPool pool(1); // outlives the dialog, which its owner takes with it
         QWidget owner;
         QFont font = owner.font();
         font.setPixelSize(qMax(1, qRound(14 * scale)));
@@ -36,7 +38,7 @@ private slots:
         TFormDesigner& form = d.start(u',');
         DesignDocument document(form);
         document.takeStartup();
-        auto* window = new GoalWindow(document, scale, &owner);
+        auto* window = new GoalWindow(document, pool, scale, &owner);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
         const QRect frame = window->frameGeometry();

@@ -4,12 +4,13 @@
 // stops when cancelled, and a pareto front's points show and apply their designs.
 #include "designer/scratch.h"
 #include "document/designdocument.h"
-#include "goalwindow/goaltext.h"
+#include "goal/goaltext.h"
 #include "goalwindow/goalwindow.h"
 #include "script/characteristics.h"
 #include "script/design.h"
 #include "script/scriptdriver.h"
 #include "support/designer.h"
+#include "workers/workerpool.h"
 
 #include <QChart>
 #include <QChartView>
@@ -57,13 +58,12 @@ void writeText(const QString& path, const QString& text) {
 struct Fixture {
     Fixture() : form(d.start(u',')), document(form) {
         document.takeStartup();
-        window = std::make_unique<GoalWindow>(document, 1.0);
+        window = std::make_unique<GoalWindow>(document, pool, 1.0);
         window->setShowError([this](const QString& text) { errors << text; });
         window->setAskPath([this](QWidget*, GoalWindow::FileKind kind, const QString&) {
             asked << kind;
             return path;
         });
-        window->setThreads(2);
     }
 
     QTableWidget* controls() const { return window->findChild<QTableWidget*>("controls"); }
@@ -134,6 +134,7 @@ struct Fixture {
     Designer d;
     TFormDesigner& form;
     DesignDocument document;
+    WorkerPool pool{2}; // the dialog's own, outliving it
     std::unique_ptr<GoalWindow> window;
     QStringList errors;
     QList<GoalWindow::FileKind> asked;
@@ -436,19 +437,19 @@ private slots:
             f.vary("tbReactor", 0, 10);
             f.objective(false, QStringLiteral("massTotal"));
             // Clang 14 cannot capture a structured binding; an init-capture copies it.
-            f.window->setSearch([run = thrower](const GoalSpace&, int, Deadline, SearchControl*) {
-                run();
-                return SearchResult{};
-            });
+            f.window->setSearch(
+                [run = thrower](const GoalSpace&, WorkerPool&, Deadline, SearchControl*) {
+                    run();
+                    return SearchResult{};
+                });
             QVERIFY(f.run());
             QCOMPARE(f.window->outcome(), GoalWindow::Outcome::Failed);
             QCOMPARE(f.window->findChild<QLabel*>("status")->text(), message);
             QVERIFY(f.window->findChild<QPushButton*>("find")->isEnabled());
             QVERIFY(!f.window->findChild<QPushButton*>("apply")->isEnabled());
             f.window->setSearch(
-                [](const GoalSpace& space, int threads, Deadline deadline, SearchControl* control) {
-                    return searchGoal(space, threads, deadline, control);
-                });
+                [](const GoalSpace& space, WorkerPool& pool, Deadline deadline,
+                   SearchControl* control) { return searchGoal(space, pool, deadline, control); });
             QVERIFY(f.run());
             QCOMPARE(f.window->outcome(), GoalWindow::Outcome::Found);
         }
@@ -500,6 +501,29 @@ private slots:
         QVERIFY(f.window->result().chunksDone < f.window->result().chunksTotal);
         QVERIFY(f.window->findChild<QLabel*>("status")->text().startsWith(u"Подбор отменён"));
         QVERIFY(f.window->findChild<QPushButton*>("find")->isEnabled());
+    }
+
+    // Closing the dialog cancels its search: its chunks leave the pool, which the dialog
+    // shares with the program's other windows, and the dialog says the search was cancelled.
+    void closingCancelsTheSearch() {
+        Fixture f;
+        for (int body = 0; body < 7; ++body)
+            f.window->findChild<QListWidget*>("bodies")->item(body)->setCheckState(Qt::Checked);
+        f.vary("tbBodyMass");
+        f.vary("tbSpeedCargo");
+        f.objective(true, QStringLiteral("bodyMaxVelocity"));
+        f.second(false, QStringLiteral("massTotal"));
+        f.window->show();
+        QVERIFY(f.window->find());
+        f.window->close();
+        QTRY_VERIFY_WITH_TIMEOUT(!f.window->running(), 30000);
+        QCOMPARE(f.window->outcome(), GoalWindow::Outcome::Cancelled);
+        QVERIFY(!f.window->result().proven);
+        // The pool takes other work at once.
+        const auto start = std::make_shared<const DesignerState>(stateOf(f.form));
+        const std::vector<int> indices = f.pool.run<int>(
+            start, 3, [](ScratchDesigner&, std::size_t i) { return static_cast<int>(i); });
+        QCOMPARE(indices, (std::vector<int>{0, 1, 2}));
     }
 
     // Destroying the dialog while a search runs stops the search; the answer posted

@@ -1,13 +1,30 @@
 // The program's windows wired together: the compare window is built the first time F4
 // opens it, follows the designer's document, and its toggle follows it when it closes; the
-// army's toggle (F3) follows its window too.
+// army's toggle (F3) follows its window too; the army window and the goal dialog (loaded
+// from its module, which lies beside this test) run their work on the one pool.
 #include "armywindow/armywindow.h"
 #include "comparewindow/comparewindow.h"
 #include "gui/workbench.h"
 #include "windowtest.h"
 
+#include <QDir>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+
 using namespace designer;
 using namespace designer::test;
+
+namespace {
+
+// The threads of this process now.
+int threadCount() {
+    return static_cast<int>(QDir(QStringLiteral("/proc/self/task"))
+                                .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                                .size());
+}
+
+} // namespace
 
 class WorkbenchTest : public QObject {
     Q_OBJECT
@@ -98,6 +115,57 @@ private slots:
         QCOMPARE(opened(), secondary);
         QVERIFY(secondary->isVisible());
         QVERIFY(toggle->isChecked());
+    }
+
+    // One pool in the process: with the army window open (its designs run on the pool) a
+    // search of the goal dialog with a requirement adds the dialog's own thread, which
+    // hands the chunks to the same pool, and no worker of a pool of its own.
+    void theArmyAndTheGoalDialogShareOnePool() {
+        WindowFixture f;
+        DesignerWindowOptions options;
+        options.dialogs = &f.dialogs;
+        options.fileDialogs = &f.designBoxes;
+        options.settingsPath = f.dir.filePath(QStringLiteral("world.ini"));
+        options.recentFile = f.dir.filePath(QStringLiteral("recent.ini"));
+        options.autosaveFolder = f.dir.filePath(QStringLiteral("autosave"));
+        f.window.reset();
+        Workbench bench(options);
+        DesignerWindow& window = bench.window();
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTest::keyClick(&window, Qt::Key_F3);
+        QVERIFY(bench.armyWindow());
+        QVERIFY(QTest::qWaitForWindowExposed(bench.armyWindow()));
+        QVERIFY2(bench.showGoal(), qPrintable(f.dialogs.errors.join(u'\n')));
+        QWidget* goal = bench.goalWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(goal));
+
+        // Every slider may move: a space far too large to end before the test cancels it.
+        auto* controls = goal->findChild<QTableWidget*>(QStringLiteral("controls"));
+        for (int row = 0; row < controls->rowCount(); ++row)
+            controls->item(row, 0)->setCheckState(Qt::Checked);
+        goal->findChild<QPushButton*>(QStringLiteral("addRequirement"))->click();
+        const int before = threadCount();
+        goal->findChild<QPushButton*>(QStringLiteral("find"))->click();
+        auto* progress = goal->findChild<QProgressBar*>(QStringLiteral("progress"));
+        int most = before;
+        // The chunks are planned on the pool: the search is on its workers once they count.
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                most = std::max(most, threadCount());
+                return progress->maximum() > 1;
+            },
+            60000));
+        most = std::max(most, threadCount());
+        goal->findChild<QPushButton*>(QStringLiteral("cancel"))->click();
+        auto* find = goal->findChild<QPushButton*>(QStringLiteral("find"));
+        QVERIFY(QTest::qWaitFor([&] { return find->isEnabled(); }, 60000));
+        QVERIFY2(most <= before + 1, qPrintable(QStringLiteral("%1 threads before the search, "
+                                                               "%2 during it (pool of %3)")
+                                                    .arg(before)
+                                                    .arg(most)
+                                                    .arg(bench.pool().threadCount())));
     }
 };
 

@@ -1,4 +1,4 @@
-#include "goalwindow/goaltext.h"
+#include "goal/goaltext.h"
 
 #include <QStringList>
 
