@@ -53,6 +53,7 @@ struct Bench {
     Designer d;
     TFormDesigner& form;
     DesignDocument document;
+    WorkerPool pool; // the workbench's one pool, as the program runs the army
     QTemporaryDir folder;
     QTemporaryDir settings;
 };
@@ -61,7 +62,7 @@ struct Bench {
 struct OpenArmy : Bench {
     OpenArmy() : Bench(200) {
         window = std::make_unique<ArmyWindow>(
-            document, 1.0, nullptr,
+            document, pool, 1.0, nullptr,
             ArmyWindow::Options{settings.filePath(QStringLiteral("army.ini"))});
         window->chooseFolder(folder.path());
         settle(window->model());
@@ -156,7 +157,7 @@ void BM_ArmyEditShown(benchmark::State& state) {
 void BM_ArmyOpen1000(benchmark::State& state) {
     Bench b(1000);
     for (auto _ : state) {
-        ArmyModel model(b.document);
+        ArmyModel model(b.document, b.pool);
         model.setFolder(b.folder.path());
         Bench::settle(model);
         if (model.rowCount() != 1000)
