@@ -678,7 +678,7 @@ void GoalWindow::setQuestion(const Goal& goal) {
 bool GoalWindow::saveConditions(const QString& path) {
     const ParsedGoal parsed = question();
     if (parsed.error) {
-        error(parsed.error->reason);
+        error(parsed.error->reason.text());
         return false;
     }
     if (const auto reason = writeFileAtOnce(path, goalText(*parsed.goal).toUtf8())) {
@@ -700,7 +700,7 @@ bool GoalWindow::openConditions(const QString& path) {
         error(tr("%1: строка %2: %3")
                   .arg(QFileInfo(path).fileName())
                   .arg(parsed.error->line)
-                  .arg(parsed.error->reason));
+                  .arg(parsed.error->reason.text()));
         return false;
     }
     setQuestion(*parsed.goal);
@@ -719,7 +719,7 @@ bool GoalWindow::find() {
         return false;
     const ParsedGoal parsed = question();
     if (parsed.error) {
-        error(parsed.error->reason);
+        error(parsed.error->reason.text());
         return false;
     }
     const TFormDesigner& core = document_.core();

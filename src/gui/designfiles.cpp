@@ -421,7 +421,7 @@ bool DesignerWindow::openDesign(const QString& path) {
     // A line that can't be understood stops the open before any question.
     const DesignDocument::DesignFile file = DesignDocument::readDesign(path);
     if (!file.error.isEmpty()) {
-        showError(file.error);
+        showError(file.error.text());
         return false;
     }
     if (!confirmDesignClose())
