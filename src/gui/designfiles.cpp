@@ -299,8 +299,10 @@ void DesignerWindow::retranslateMenus() {
     newAction_->setText(DesignFiles::tr("&Новый проект"));
     recentMenu_->setTitle(DesignFiles::tr("&Недавние проекты"));
     historyAction_->setText(DesignFiles::tr("&История"));
-    if (historyWindow_)
+    if (historyWindow_) {
         historyWindow_->setWindowTitle(DesignFiles::tr("История"));
+        static_cast<QUndoView*>(historyWindow_.get())->setEmptyLabel(DesignFiles::tr("<начало>"));
+    }
     openAction_->setText(DesignFiles::tr("&Открыть проект…"));
     saveAction_->setText(DesignFiles::tr("&Сохранить проект"));
     saveAsAction_->setText(DesignFiles::tr("Сохранить проект &как…"));
