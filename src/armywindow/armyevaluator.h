@@ -24,7 +24,7 @@ struct ArmyEntry {
     QString path;
     bool read = false; // text and fileError hold what the file held
     QString text;
-    QString fileError; // why the file is no design, as the designer window tells it
+    Message fileError; // why the file is no design, as the designer window tells it
     // The design under world.ini as read at start-up, and under the window's coefficients.
     std::optional<DesignOutcome> saved;
     std::optional<DesignOutcome> live;

@@ -3,6 +3,7 @@
 #include "document/designdocument.h"
 #include "numbers/errors.h"
 #include "numbers/numbers.h"
+#include "script/characteristics.h"
 #include "script/design.h"
 #include "settings/bodytypes.h"
 
@@ -133,6 +134,9 @@ void ArmyModel::retranslate() {
     }
     if (characteristicCount_ > 0)
         emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+    // The body types and the remarks are rendered in the language of the moment they show.
+    if (!rows_.empty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
 QString ArmyModel::columnName(int column) const {
@@ -243,15 +247,25 @@ QString ArmyModel::savedValue(int row, int column) const {
 }
 
 QString ArmyModel::problem(int row) const {
-    const Row& r = rows_.at(static_cast<std::size_t>(row));
-    return r.fileError.isEmpty() ? r.problems.join(QStringLiteral("; ")) : r.fileError;
+    return remarksText(rows_.at(static_cast<std::size_t>(row)), QStringLiteral("; "));
+}
+
+QString ArmyModel::remarksText(const Row& row, const QString& separator) const {
+    if (!row.fileError.isEmpty())
+        return row.fileError.text();
+    QStringList texts;
+    for (const Message& remark : row.remarks)
+        texts << remark.text();
+    return texts.join(separator);
 }
 
 QString ArmyModel::shown(const Row& row, int column) const {
     if (column == fileColumn)
         return row.name;
     if (column == problemsColumn())
-        return row.fileError.isEmpty() ? row.problems.join(QStringLiteral("; ")) : row.fileError;
+        return remarksText(row, QStringLiteral("; "));
+    if (column == bodyColumn)
+        return shownBodyType(row.liveCells.value(column - 1));
     if (column == changesColumn())
         return row.liveCells.isEmpty() ? QString() : QString::number(row.changes);
     const QString live = row.liveCells.value(column - 1);
@@ -298,8 +312,7 @@ QVariant ArmyModel::data(const QModelIndex& index, int role) const {
         return QVariant(Qt::AlignRight | Qt::AlignVCenter);
     case Qt::ToolTipRole:
         if (column == problemsColumn() || column == fileColumn) {
-            const QString reasons =
-                row.fileError.isEmpty() ? row.problems.join(u'\n') : row.fileError;
+            const QString reasons = remarksText(row, QStringLiteral("\n"));
             return reasons.isEmpty() ? QVariant() : QVariant(reasons);
         }
         if (changed)
@@ -309,8 +322,7 @@ QVariant ArmyModel::data(const QModelIndex& index, int role) const {
         return {};
     case Qt::BackgroundRole: {
         if (column == problemsColumn() || column == fileColumn)
-            return row.fileError.isEmpty() && row.problems.isEmpty() ? QVariant()
-                                                                     : QVariant(altered);
+            return row.fileError.isEmpty() && row.remarks.empty() ? QVariant() : QVariant(altered);
         if (!changed)
             return {};
         const QChar separator = document_.core().decimalSeparator();
@@ -515,7 +527,7 @@ void ArmyModel::receive(std::uint64_t generation, BatchEnd<ArmyEntry> end) {
         return;
     if (end.failed()) {
         // The values shown stay; the window tells why they were not recomputed.
-        failure_ = errorText(end.error);
+        failure_ = errorMessage(end.error);
         pending_.reset();
         frameTimer_.stop();
         applied_ = generation;
@@ -543,20 +555,20 @@ void ArmyModel::apply() {
         if (!row.fileError.isEmpty() || !row.saved || !entry.live) {
             row.savedCells.clear();
             row.liveCells.clear();
-            row.problems.clear();
+            row.remarks.clear();
             row.changes = 0;
             continue;
         }
         row.savedCells = cellsOf(*row.saved);
         row.liveCells = cellsOf(*entry.live);
-        row.problems = entry.live->problems;
+        row.remarks = entry.live->remarks;
         row.changes = 0;
         for (qsizetype c = 0; c < row.liveCells.size(); ++c)
             if (row.liveCells[c] != row.savedCells.value(c))
                 ++row.changes;
     }
     applied_ = pendingGeneration_;
-    failure_.clear();
+    failure_ = {};
     ++updates_;
     if (!rows_.empty())
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));

@@ -96,7 +96,7 @@ public:
     int reads() const { return reads_->load(); }
     // Why the latest evaluation failed (the table keeps the values shown before it); empty
     // when it ended well. The next change of the folder or the coefficients tries again.
-    QString failure() const { return failure_; }
+    QString failure() const { return failure_.text(); }
     // How each design is evaluated from the next change on: evaluateDesign, or a test's
     // stand-in.
     void setEvaluator(Evaluate evaluate) { evaluate_ = std::move(evaluate); }
@@ -131,11 +131,11 @@ private:
         Stamp stamp;
         bool read = false;
         QString text;
-        QString fileError;
+        Message fileError;                  // rendered when shown, in the language of then
         std::optional<DesignOutcome> saved; // under world.ini as read at start-up
         QStringList savedCells;             // the value columns, derived ones included
         QStringList liveCells;
-        QStringList problems; // under the window's coefficients
+        std::vector<Message> remarks; // under the window's coefficients; rendered when shown
         int changes = 0;
     };
 
@@ -147,6 +147,8 @@ private:
     void apply();
     QStringList cellsOf(const DesignOutcome& outcome) const;
     QString shown(const Row& row, int column) const;
+    // The remarks of a row in the language of now, joined by separator.
+    QString remarksText(const Row& row, const QString& separator) const;
     QString coefficientsKey() const;
 
     DesignDocument& document_;
@@ -175,7 +177,7 @@ private:
     std::shared_ptr<std::atomic<int>> reads_ = std::make_shared<std::atomic<int>>(0);
     std::uint64_t pendingGeneration_ = 0;
     Batch<ArmyEntry>::Results pending_; // results not shown yet
-    QString failure_;
+    Message failure_;                   // rendered when shown
     Evaluate evaluate_ = evaluateDesign;
     WorkerPool& pool_;
     WorkerPool::Lane lane_;

@@ -199,7 +199,7 @@ void ArmyWindow::fillBodies() {
     bodies_->clear();
     bodies_->addItem(tr("все"), QString());
     for (const QString& body : document_.core().cbBody.items())
-        bodies_->addItem(QCoreApplication::translate("BodyType", body.toUtf8().constData()), body);
+        bodies_->addItem(shownBodyType(body), body);
     bodies_->setCurrentIndex(std::max(0, bodies_->findData(current)));
 }
 

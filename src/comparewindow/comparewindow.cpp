@@ -144,7 +144,7 @@ bool CompareWindow::pinFile(const QString& path) {
     // Read and checked as the designer window's Open does, with its messages.
     const DesignDocument::DesignFile file = DesignDocument::readDesign(path);
     if (!file.error.isEmpty()) {
-        showError_(file.error);
+        showError_(file.error.text());
         return false;
     }
     const QString& text = file.text;
@@ -210,7 +210,8 @@ void CompareWindow::showRows() {
     bold.setBold(true);
     for (int r = 0; r < count; ++r) {
         const ComparedCharacteristic& row = rows_[static_cast<std::size_t>(r)];
-        const QString texts[] = {comparedName(row), row.a, row.b, row.difference, row.percent};
+        const QString texts[] = {comparedName(row), shownBodyType(row.a), shownBodyType(row.b),
+                                 row.difference, row.percent};
         for (int c = 0; c < 5; ++c) {
             QTableWidgetItem* item = table_->item(r, c);
             if (!item) {
@@ -242,7 +243,8 @@ void CompareWindow::showRows() {
 QString CompareWindow::tableText() const {
     QString text = comparisonHeader().join(u'\t') + u'\n';
     for (const ComparedCharacteristic& row : rows_) {
-        const QString texts[] = {comparedName(row), row.a, row.b, row.difference, row.percent};
+        const QString texts[] = {comparedName(row), shownBodyType(row.a), shownBodyType(row.b),
+                                 row.difference, row.percent};
         QStringList cells;
         for (const QString& t : texts)
             cells << tableCell(t);

@@ -23,27 +23,6 @@ class DesignFiles {
     Q_DECLARE_TR_FUNCTIONS(DesignFiles)
 };
 
-// Why a design file can't be read, in the window's language.
-QString readFailure(const FileContents& file) {
-    switch (*file.failure) {
-    case FileContents::Failure::NotFound:
-        return DesignFiles::tr("файл не найден");
-    case FileContents::Failure::NotReadable:
-        return DesignFiles::tr("нет прав на чтение файла");
-    case FileContents::Failure::Folder:
-        return DesignFiles::tr("это папка, а не файл проекта");
-    case FileContents::Failure::NamedPipe:
-        return DesignFiles::tr("это именованный канал, а не файл проекта");
-    case FileContents::Failure::Special:
-        return DesignFiles::tr("это устройство или другой особый файл, а не файл проекта");
-    case FileContents::Failure::TooLarge:
-        return DesignFiles::tr("файл больше 1 МиБ, это не проект");
-    case FileContents::Failure::ReadError:
-        break;
-    }
-    return DesignFiles::tr("ошибка чтения: %1").arg(systemErrorText(file.systemError));
-}
-
 QString nativePath(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
@@ -184,15 +163,10 @@ void DesignDocument::markSaved(const QString& path) {
 DesignDocument::DesignFile DesignDocument::readDesign(const QString& path) {
     const FileContents file = readRegularFile(path);
     if (file.failure)
-        return {{},
-                DesignFiles::tr("Не удалось открыть проект %1: %2")
-                    .arg(nativePath(path), readFailure(file))};
+        return {{}, unreadableDesign(path, file)};
     QString text = QString::fromUtf8(file.bytes);
     if (const std::optional<ScriptError> error = checkDesign(text))
-        return {{},
-                DesignFiles::tr("Проект %1 не открыт: строка %2: %3")
-                    .arg(nativePath(path), QString::number(error->line),
-                         translatedReason(error->reason))};
+        return {{}, unopenedDesign(path, *error)};
     return {std::move(text), {}};
 }
 

@@ -6,6 +6,7 @@
 
 #include "designer/formdesigner.h"
 #include "document/autosave.h"
+#include "numbers/message.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -36,7 +37,7 @@ public:
     // opened, as the window tells the user.
     struct DesignFile {
         QString text;
-        QString error; // empty when the text can be opened
+        Message error; // why it can't be opened, rendered when shown; empty when it can
     };
     static DesignFile readDesign(const QString& path);
     // Whether the coefficients the window holds differ from those start-up read: a design

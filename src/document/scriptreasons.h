@@ -1,14 +1,19 @@
-// The reasons a design line can't be opened, in the window's language. The script driver
-// gives them in English, as its own error lines print them; the window shows them in
-// Russian, or in English exactly as the driver wrote them.
+// Why a design file can't be opened, as a message (numbers/message.h) that the window
+// shows in its language at the moment it shows it: a file that can't be read, or the first
+// line that can't be understood with the script driver's reason (script/reasons.h).
 #pragma once
+
+#include "numbers/message.h"
+#include "platform/regularfile.h"
+#include "script/scriptdriver.h"
 
 #include <QString>
 
 namespace designer {
 
-// The driver's reason in the window's language; a reason that the window does not know
-// is shown as the driver wrote it.
-QString translatedReason(const QString& reason);
+// "Не удалось открыть проект PATH: why the file can't be read".
+Message unreadableDesign(const QString& path, const FileContents& file);
+// "Проект PATH не открыт: строка N: the driver's reason".
+Message unopenedDesign(const QString& path, const ScriptError& error);
 
 } // namespace designer

@@ -1,9 +1,11 @@
 #include "goal/goal.h"
 
 #include "designer/formdesigner.h"
+#include "numbers/message.h"
 #include "script/escape.h"
 #include "script/scriptdriver.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
@@ -79,6 +81,81 @@ const QStringList& dumpFields() {
     return names;
 }
 
+// Why a goal file can't be used: the driver prints the English, the goal dialog shows the
+// window's language (translation context GoalErrors). The user's words are quoted.
+namespace why {
+constexpr MessageCode secondBody{
+    "GoalErrors", QT_TRANSLATE_NOOP("GoalErrors", "вторая строка body"), "a second body line"};
+constexpr MessageCode bodyUsage{
+    "GoalErrors",
+    QT_TRANSLATE_NOOP("GoalErrors", "строке body нужен хотя бы один номер типа кузова"),
+    "body needs one or more body type indices"};
+constexpr MessageCode badBodyType{
+    "GoalErrors", QT_TRANSLATE_NOOP("GoalErrors", "неверный тип кузова %1"), "bad body type %1"};
+constexpr MessageCode bodyTwice{"GoalErrors",
+                                QT_TRANSLATE_NOOP("GoalErrors", "тип кузова %1 указан дважды"),
+                                "body type %1 given twice"};
+constexpr MessageCode varyName{"GoalErrors",
+                               QT_TRANSLATE_NOOP("GoalErrors", "строке vary нужно имя ползунка"),
+                               "vary needs a slider name"};
+constexpr MessageCode unknownSlider{
+    "GoalErrors", QT_TRANSLATE_NOOP("GoalErrors", "неизвестный ползунок %1"), "unknown slider %1"};
+constexpr MessageCode variedAlready{"GoalErrors",
+                                    QT_TRANSLATE_NOOP("GoalErrors", "%1 уже меняется в строке %2"),
+                                    "%1 is varied already on line %2"};
+constexpr MessageCode varyRange{"GoalErrors",
+                                QT_TRANSLATE_NOOP("GoalErrors", "строке vary %1 нужны FROM и TO"),
+                                "vary %1 needs FROM and TO"};
+constexpr MessageCode varyUsage{
+    "GoalErrors",
+    QT_TRANSLATE_NOOP("GoalErrors", "строке vary нужно имя ползунка или имя ползунка, FROM и TO"),
+    "vary takes a slider name, or a slider name, FROM and TO"};
+constexpr MessageCode badPosition{
+    "GoalErrors", QT_TRANSLATE_NOOP("GoalErrors", "неверное положение %1"), "bad position %1"};
+constexpr MessageCode fromAboveTo{"GoalErrors",
+                                  QT_TRANSLATE_NOOP("GoalErrors", "FROM %1 больше TO %2"),
+                                  "FROM %1 is above TO %2"};
+constexpr MessageCode manyCounts{
+    "GoalErrors", QT_TRANSLATE_NOOP("GoalErrors", "больше 100000 значений числа стволов"),
+    "more than 100000 barrel counts"};
+constexpr MessageCode requireUsage{
+    "GoalErrors", QT_TRANSLATE_NOOP("GoalErrors", "строке require нужны FIELD OP NUMBER"),
+    "require needs FIELD OP NUMBER"};
+constexpr MessageCode unknownField{
+    "GoalErrors", QT_TRANSLATE_NOOP("GoalErrors", "неизвестное поле %1"), "unknown field %1"};
+constexpr MessageCode unknownOperator{
+    "GoalErrors", QT_TRANSLATE_NOOP("GoalErrors", "неизвестный оператор %1 (>=, <= или =)"),
+    "unknown operator %1 (>=, <= or =)"};
+constexpr MessageCode badNumber{"GoalErrors", QT_TRANSLATE_NOOP("GoalErrors", "неверное число %1"),
+                                "bad number %1"};
+constexpr MessageCode secondObjective{
+    "GoalErrors", QT_TRANSLATE_NOOP("GoalErrors", "вторая цель (цель уже есть в строке %1)"),
+    "a second objective (line %1 has one)"};
+constexpr MessageCode objectiveUsage{
+    "GoalErrors", QT_TRANSLATE_NOOP("GoalErrors", "строке %1 нужно одно имя поля"),
+    "%1 needs one field name"};
+constexpr MessageCode paretoUsage{
+    "GoalErrors",
+    QT_TRANSLATE_NOOP("GoalErrors", "строке pareto нужны max|min FIELD max|min FIELD"),
+    "pareto needs max|min FIELD max|min FIELD"};
+constexpr MessageCode paretoSense{
+    "GoalErrors", QT_TRANSLATE_NOOP("GoalErrors", "строке pareto нужно max или min, а не %1"),
+    "pareto takes max or min, not %1"};
+constexpr MessageCode paretoSame{
+    "GoalErrors", QT_TRANSLATE_NOOP("GoalErrors", "строке pareto нужны два разных поля"),
+    "pareto needs two different fields"};
+constexpr MessageCode unknownStatement{
+    "GoalErrors", QT_TRANSLATE_NOOP("GoalErrors", "неизвестная строка %1"), "unknown statement %1"};
+constexpr MessageCode noObjective{
+    "GoalErrors", QT_TRANSLATE_NOOP("GoalErrors", "нет строки minimise, maximise или pareto"),
+    "no minimise, maximise or pareto line"};
+} // namespace why
+
+// Stops the reading of the goal file at this line.
+[[noreturn]] void refuse(const MessageCode& code, std::vector<Message> arguments = {}) {
+    throw MessageError(Message(code, std::move(arguments)));
+}
+
 // A whole number in plain decimal that fits 32 bits, as slider positions and barrel
 // counts do; nullopt otherwise.
 std::optional<qlonglong> position(const QString& text) {
@@ -101,66 +178,64 @@ QString q(const QString& text) {
     return quoted(text);
 }
 
-// Reads one statement into the goal; returns the reason it can't be used, or nothing.
-QString statement(const QStringList& words, Goal& goal, bool& bodySeen,
-                  std::optional<long>& objectiveLine, long line) {
+// Reads one statement into the goal; throws MessageError with the reason it can't be used.
+void statement(const QStringList& words, Goal& goal, bool& bodySeen,
+               std::optional<long>& objectiveLine, long line) {
     const QString& command = words[0];
     const qsizetype count = words.size() - 1;
     if (command == u"body") {
         if (bodySeen)
-            return QStringLiteral("a second body line");
+            refuse(why::secondBody);
         bodySeen = true;
         if (count == 0)
-            return QStringLiteral("body needs one or more body type indices");
+            refuse(why::bodyUsage);
         for (qsizetype i = 1; i < words.size(); ++i) {
             const auto index = position(words[i]);
             if (!index || *index < 0 || *index >= bodyTypeCount)
-                return QStringLiteral("bad body type %1").arg(q(words[i]));
+                refuse(why::badBodyType, {q(words[i])});
             if (std::find(goal.bodies.begin(), goal.bodies.end(), *index) != goal.bodies.end())
-                return QStringLiteral("body type %1 given twice").arg(*index);
+                refuse(why::bodyTwice, {QString::number(*index)});
             goal.bodies.push_back(static_cast<int>(*index));
         }
-        return {};
+        return;
     }
     if (command == u"vary") {
         if (count == 0)
-            return QStringLiteral("vary needs a slider name");
+            refuse(why::varyName);
         const int control = goalControlIndex(words[1]);
         if (control < 0)
-            return QStringLiteral("unknown slider %1").arg(q(words[1]));
+            refuse(why::unknownSlider, {q(words[1])});
         for (const Vary& earlier : goal.varies)
             if (earlier.control == control)
-                return QStringLiteral("%1 is varied already on line %2")
-                    .arg(q(words[1]))
-                    .arg(earlier.line);
+                refuse(why::variedAlready, {q(words[1]), QString::number(earlier.line)});
         const bool typed = goalControls()[control].typed;
         if (typed && count != 3)
-            return QStringLiteral("vary %1 needs FROM and TO").arg(words[1]);
+            refuse(why::varyRange, {words[1]});
         if (count != 1 && count != 3)
-            return QStringLiteral("vary takes a slider name, or a slider name, FROM and TO");
+            refuse(why::varyUsage);
         Vary vary{control, std::nullopt, std::nullopt, line};
         if (count == 3) {
             vary.from = position(words[2]);
             if (!vary.from)
-                return QStringLiteral("bad position %1").arg(q(words[2]));
+                refuse(why::badPosition, {q(words[2])});
             vary.to = position(words[3]);
             if (!vary.to)
-                return QStringLiteral("bad position %1").arg(q(words[3]));
+                refuse(why::badPosition, {q(words[3])});
             if (*vary.from > *vary.to)
-                return QStringLiteral("FROM %1 is above TO %2").arg(*vary.from).arg(*vary.to);
+                refuse(why::fromAboveTo, {QString::number(*vary.from), QString::number(*vary.to)});
             // A barrel count has no range of its own to clamp into; as many counts as an
             // erase has presses is plenty, and a typo beyond would keep the search busy.
             if (typed && *vary.to - *vary.from >= 100000)
-                return QStringLiteral("more than 100000 barrel counts");
+                refuse(why::manyCounts);
         }
         goal.varies.push_back(vary);
-        return {};
+        return;
     }
     if (command == u"require") {
         if (count != 3)
-            return QStringLiteral("require needs FIELD OP NUMBER");
+            refuse(why::requireUsage);
         if (!isDumpField(words[1]))
-            return QStringLiteral("unknown field %1").arg(q(words[1]));
+            refuse(why::unknownField, {q(words[1])});
         Requirement requirement;
         requirement.field = words[1];
         requirement.line = line;
@@ -171,44 +246,44 @@ QString statement(const QStringList& words, Goal& goal, bool& bodySeen,
         else if (words[2] == u"=")
             requirement.op = Requirement::Op::Equal;
         else
-            return QStringLiteral("unknown operator %1 (>=, <= or =)").arg(q(words[2]));
+            refuse(why::unknownOperator, {q(words[2])});
         const auto value = number(words[3]);
         if (!value)
-            return QStringLiteral("bad number %1").arg(q(words[3]));
+            refuse(why::badNumber, {q(words[3])});
         requirement.value = *value;
         requirement.valueText = words[3];
         goal.requirements.push_back(requirement);
-        return {};
+        return;
     }
     const bool single = command == u"minimise" || command == u"maximise";
     if (single || command == u"pareto") {
         if (objectiveLine)
-            return QStringLiteral("a second objective (line %1 has one)").arg(*objectiveLine);
+            refuse(why::secondObjective, {QString::number(*objectiveLine)});
         objectiveLine = line;
         if (single) {
             if (count != 1)
-                return QStringLiteral("%1 needs one field name").arg(command);
+                refuse(why::objectiveUsage, {command});
             if (!isDumpField(words[1]))
-                return QStringLiteral("unknown field %1").arg(q(words[1]));
+                refuse(why::unknownField, {q(words[1])});
             goal.objectives.push_back({words[1], command == u"maximise"});
-            return {};
+            return;
         }
         if (count != 4)
-            return QStringLiteral("pareto needs max|min FIELD max|min FIELD");
+            refuse(why::paretoUsage);
         for (int i = 0; i < 2; ++i) {
             const QString& sense = words[1 + 2 * i];
             const QString& field = words[2 + 2 * i];
             if (sense != u"max" && sense != u"min")
-                return QStringLiteral("pareto takes max or min, not %1").arg(q(sense));
+                refuse(why::paretoSense, {q(sense)});
             if (!isDumpField(field))
-                return QStringLiteral("unknown field %1").arg(q(field));
+                refuse(why::unknownField, {q(field)});
             goal.objectives.push_back({field, sense == u"max"});
         }
         if (goal.objectives[0].field == goal.objectives[1].field)
-            return QStringLiteral("pareto needs two different fields");
-        return {};
+            refuse(why::paretoSame);
+        return;
     }
-    return QStringLiteral("unknown statement %1").arg(q(command));
+    refuse(why::unknownStatement, {q(command)});
 }
 
 } // namespace
@@ -237,13 +312,15 @@ ParsedGoal parseGoal(const QString& text) {
         if (words.isEmpty())
             continue;
         const long number = static_cast<long>(i + 1);
-        const QString reason = statement(words, goal, bodySeen, objectiveLine, number);
-        if (!reason.isEmpty())
-            return {std::nullopt, GoalError{number, reason}};
+        try {
+            statement(words, goal, bodySeen, objectiveLine, number);
+        } catch (const MessageError& e) {
+            return {std::nullopt, GoalError{number, e.message()}};
+        }
     }
     if (!objectiveLine)
-        return {std::nullopt, GoalError{static_cast<long>(lines.size()),
-                                        QStringLiteral("no minimise, maximise or pareto line")}};
+        return {std::nullopt,
+                GoalError{static_cast<long>(lines.size()), Message(why::noObjective)}};
     return {std::move(goal), std::nullopt};
 }
 

@@ -13,6 +13,7 @@
 // (script/design.h).
 #pragma once
 
+#include "numbers/message.h"
 #include "numbers/numbers.h"
 
 #include <QString>
@@ -21,10 +22,11 @@
 
 namespace designer {
 
-// A goal file that can't be used: the line (from 1) and the reason.
+// A goal file that can't be used: the line (from 1) and the reason, which the driver prints
+// in English and the goal dialog shows in its language.
 struct GoalError {
     long line;
-    QString reason;
+    Message reason;
 };
 
 // The controls a goal may vary, in the canonical order of design files. Each is a slider,

@@ -6,6 +6,7 @@
 #include "goalwindow/goalanswer.h"
 #include "goalwindow/module.h"
 #include "numbers/errors.h"
+#include "numbers/message.h"
 #include "platform/regularfile.h"
 #include "platform/savefile.h"
 #include "script/characteristics.h"
@@ -656,12 +657,14 @@ QString GoalWindow::failureText(const Fault& fault) {
         return tr("%1: строка %2: %3")
             .arg(file->file)
             .arg(file->error.line)
-            .arg(file->error.reason);
+            .arg(file->error.reason.text());
     if (const auto* question = std::get_if<QuestionFault>(&fault))
-        return question->error.reason;
+        return question->error.reason.text();
     if (const auto* start = std::get_if<StartFault>(&fault)) {
         try {
             std::rethrow_exception(start->thrown);
+        } catch (const MessageError& e) {
+            return tr("Не удалось начать подбор: %1").arg(e.message().text());
         } catch (const std::exception& e) {
             return tr("Не удалось начать подбор: %1").arg(QString::fromLocal8Bit(e.what()));
         } catch (...) {
@@ -673,6 +676,8 @@ QString GoalWindow::failureText(const Fault& fault) {
         std::rethrow_exception(std::get<SearchFault>(fault).thrown);
     } catch (const DesignerError& e) {
         message = e.message();
+    } catch (const MessageError& e) {
+        message = e.message().text();
     } catch (const std::exception& e) {
         message = QString::fromLocal8Bit(e.what());
     } catch (...) {

@@ -296,8 +296,10 @@ void DesignerWindow::retranslateMenus() {
     newAction_->setText(DesignFiles::tr("&Новый проект"));
     recentMenu_->setTitle(DesignFiles::tr("&Недавние проекты"));
     historyAction_->setText(DesignFiles::tr("&История"));
-    if (historyWindow_)
+    if (historyWindow_) {
         historyWindow_->setWindowTitle(DesignFiles::tr("История"));
+        static_cast<QUndoView*>(historyWindow_.get())->setEmptyLabel(DesignFiles::tr("<начало>"));
+    }
     openAction_->setText(DesignFiles::tr("&Открыть проект…"));
     saveAction_->setText(DesignFiles::tr("&Сохранить проект"));
     saveAsAction_->setText(DesignFiles::tr("Сохранить проект &как…"));
@@ -418,7 +420,7 @@ bool DesignerWindow::openDesign(const QString& path) {
     // A line that can't be understood stops the open before any question.
     const DesignDocument::DesignFile file = DesignDocument::readDesign(path);
     if (!file.error.isEmpty()) {
-        showError(file.error);
+        showError(file.error.text());
         return false;
     }
     if (!confirmDesignClose())

@@ -178,6 +178,20 @@ QString controlName(const char* name) {
     return entry ? translated(entry->name) : QString::fromLatin1(name);
 }
 
+Message controlNameMessage(const char* name) {
+    const Entry* entry = find(name);
+    if (!entry)
+        return Message(QString::fromLatin1(name));
+    return Message(MessageCode{"Design", entry->name, nullptr});
+}
+
+QString shownBodyType(const QString& caption) {
+    for (const BodyTypeInfo& type : bodyTypes)
+        if (caption == QString::fromUtf8(type.caption))
+            return QCoreApplication::translate("BodyType", type.caption);
+    return caption;
+}
+
 QString controlUnit(const char* name) {
     const Entry* entry = find(name);
     return entry ? translated(entry->unit) : QString();

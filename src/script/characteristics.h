@@ -5,6 +5,7 @@
 #pragma once
 
 #include "designer/formdesigner.h"
+#include "numbers/message.h"
 
 #include <QString>
 #include <vector>
@@ -41,6 +42,13 @@ std::vector<const char*> controlsInWindowOrder();
 // The translated name of a text field or slider of the designer ("Пушка: перезарядка",
 // "ползунок «Реактор»"); the control's own name for one the table does not know.
 QString controlName(const char* name);
+// The same name as a message, rendered in the language of the moment it is shown.
+Message controlNameMessage(const char* name);
+// A body type as a window shows it: the designer's caption (settings/bodytypes.h), which
+// the designer, its table and its outputs keep as it is, translated in the context
+// BodyType; any other text as it is. The army's body column and the compare window's A and
+// B render it here, so that it follows the window's language.
+QString shownBodyType(const QString& caption);
 // The translated unit of a text field ("с", "МДж/с"); empty when it has none.
 QString controlUnit(const char* name);
 

@@ -2,6 +2,7 @@
 
 #include "designer/scratch.h"
 #include "script/characteristics.h"
+#include "script/reasons.h"
 #include "settings/inifile.h"
 
 #include <QCoreApplication>
@@ -389,7 +390,7 @@ std::optional<ScriptError> checkDesign(const QString& text) {
     for (long i = 0; i < checked; ++i) {
         const QString& line = lines[i];
         if (line == u"close" || line.startsWith(QStringLiteral("close ")))
-            return ScriptError{i + 1, QStringLiteral("a design does not close the window")};
+            return ScriptError{i + 1, reasons::designCloses};
     }
     return error;
 }
@@ -398,7 +399,7 @@ TFormDesigner::Snapshot startupUnder(const TFormDesigner& window) {
     return startupState(window.coefficientsDocument(), window.decimalSeparator()).snapshot;
 }
 
-QStringList replayDesign(ScratchDesigner& scratch, const QString& text) {
+std::vector<Message> replayDesign(ScratchDesigner& scratch, const QString& text) {
     TFormDesigner& form = scratch.form();
     // Only the state the lines leave counts: a dump prints nothing.
     ScriptDriver driver(form, ScriptDriver::Options::Format::Diff);
@@ -406,7 +407,7 @@ QStringList replayDesign(ScratchDesigner& scratch, const QString& text) {
     // The position each slider's last slide line asked for.
     std::vector<std::optional<qlonglong>> asked(form.sliders().size());
     for (const QString& line : scriptLines(text)) {
-        const QString reason = driver.runLine(line, discarded);
+        const Message reason = driver.runLine(line, discarded);
         discarded.str({});
         if (!reason.isEmpty() || !line.startsWith(QStringLiteral("slide ")))
             continue;
@@ -420,14 +421,17 @@ QStringList replayDesign(ScratchDesigner& scratch, const QString& text) {
         if (slider != form.sliders().end() && number)
             asked[static_cast<std::size_t>(slider - form.sliders().begin())] = position;
     }
-    QStringList items = scratch.reporter().errors;
+    // The designer's messages read the same in every language.
+    std::vector<Message> items(scratch.reporter().errors.begin(), scratch.reporter().errors.end());
+    static constexpr MessageCode elsewhere{
+        "Design", QT_TRANSLATE_NOOP("Design", "%1: строка просит %2, стоит %3"), nullptr};
     for (std::size_t i = 0; i < asked.size(); ++i) {
         const Slider* slider = form.sliders()[i];
         const int position = slider->position();
         if (asked[i] && *asked[i] != position)
-            items << QCoreApplication::translate("Design", "%1: строка просит %2, стоит %3")
-                         .arg(controlName(slider->name()), QString::number(*asked[i]),
-                              QString::number(position));
+            items.emplace_back(elsewhere, std::vector<Message>{controlNameMessage(slider->name()),
+                                                               QString::number(*asked[i]),
+                                                               QString::number(position)});
     }
     return items;
 }

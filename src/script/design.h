@@ -34,6 +34,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 namespace designer {
 
@@ -84,7 +85,7 @@ void runDesign(TFormDesigner& form, const QString& text);
 // lines ask: the message of every error the lines raised, in their order, then each slider
 // that stands elsewhere than its last slide line asked, in the order of the window's rows.
 // Empty when the design came out as written.
-QStringList replayDesign(ScratchDesigner& scratch, const QString& text);
+std::vector<Message> replayDesign(ScratchDesigner& scratch, const QString& text);
 
 // The state that start-up leaves under the coefficients the window holds now, saved to
 // world.ini or not: a designer that nobody sees, started from those coefficients held in

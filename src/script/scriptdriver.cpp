@@ -3,6 +3,7 @@
 #include "platform/separator.h"
 #include "script/design.h"
 #include "script/escape.h"
+#include "script/reasons.h"
 
 #include <istream>
 #include <limits>
@@ -219,33 +220,33 @@ QString ScriptDriver::dump() {
 
 // ---- The commands ------------------------------------------------------------------
 // Each command takes the text after its name (nullopt when the line has no space) and
-// returns an empty string, or the reason the line can't be understood.
+// returns no message, or the reason the line can't be understood.
 
 namespace {
 // The input field named at the start of a command's arguments, or the reason there is
 // none; rest gets what follows the name.
 TextField* inputField(TFormDesigner& f, const QString& command,
                       const std::optional<QString>& arguments, std::optional<QString>& rest,
-                      QString& reason) {
+                      Message& reason) {
     if (!arguments) {
-        reason = QStringLiteral("%1 needs a field name").arg(command);
+        reason = Message(reasons::needsField, {command});
         return nullptr;
     }
     auto [name, after] = splitWord(*arguments);
     TextField* field = f.findTextField(name);
     if (!field)
-        reason = QStringLiteral("unknown field %1").arg(quoted(name));
+        reason = Message(reasons::unknownField, {quoted(name)});
     else if (!field->enabled())
-        reason = QStringLiteral("%1 is an output field").arg(quoted(name));
+        reason = Message(reasons::outputField, {quoted(name)});
     else if (after)
         rest = withReplacementCharacters(*after);
     return reason.isEmpty() ? field : nullptr;
 }
 } // namespace
 
-QString ScriptDriver::commandDump(const std::optional<QString>& arguments, std::ostream& out) {
+Message ScriptDriver::commandDump(const std::optional<QString>& arguments, std::ostream& out) {
     if (arguments)
-        return QStringLiteral("dump takes no arguments");
+        return reasons::dumpArguments;
     // A designer that was never started (check) has nothing to show.
     if (form_->state() == TFormDesigner::State::Creating)
         return {};
@@ -266,8 +267,8 @@ QString ScriptDriver::commandDump(const std::optional<QString>& arguments, std::
     return {};
 }
 
-QString ScriptDriver::commandEdit(const std::optional<QString>& arguments, std::ostream&) {
-    QString reason;
+Message ScriptDriver::commandEdit(const std::optional<QString>& arguments, std::ostream&) {
+    Message reason;
     std::optional<QString> text;
     TextField* field = inputField(*form_, QStringLiteral("edit"), arguments, text, reason);
     if (field)
@@ -275,8 +276,8 @@ QString ScriptDriver::commandEdit(const std::optional<QString>& arguments, std::
     return reason;
 }
 
-QString ScriptDriver::commandType(const std::optional<QString>& arguments, std::ostream&) {
-    QString reason;
+Message ScriptDriver::commandType(const std::optional<QString>& arguments, std::ostream&) {
+    Message reason;
     std::optional<QString> chars;
     TextField* field = inputField(*form_, QStringLiteral("type"), arguments, chars, reason);
     if (!field)
@@ -291,8 +292,8 @@ QString ScriptDriver::commandType(const std::optional<QString>& arguments, std::
     return {};
 }
 
-QString ScriptDriver::commandErase(const std::optional<QString>& arguments, std::ostream&) {
-    QString reason;
+Message ScriptDriver::commandErase(const std::optional<QString>& arguments, std::ostream&) {
+    Message reason;
     std::optional<QString> count;
     TextField* field = inputField(*form_, QStringLiteral("erase"), arguments, count, reason);
     if (!field)
@@ -301,9 +302,9 @@ QString ScriptDriver::commandErase(const std::optional<QString>& arguments, std:
     if (count) {
         const auto n = wholeNumber(*count);
         if (!n || *n < 0)
-            return QStringLiteral("bad count %1").arg(quoted(*count));
+            return Message(reasons::badCount, {quoted(*count)});
         if (*n > mostRepeats)
-            return QStringLiteral("more than %1 presses").arg(mostRepeats);
+            return Message(reasons::manyPresses, {QString::number(mostRepeats)});
         presses = *n;
     }
     // Each press of Backspace on its own, whatever the field's handler did with the text
@@ -321,32 +322,32 @@ QString ScriptDriver::commandErase(const std::optional<QString>& arguments, std:
     return {};
 }
 
-QString ScriptDriver::commandSlide(const std::optional<QString>& arguments, std::ostream&) {
+Message ScriptDriver::commandSlide(const std::optional<QString>& arguments, std::ostream&) {
     if (!arguments)
-        return QStringLiteral("slide needs a slider name and a position");
+        return reasons::slideUsage;
     const auto [name, argument] = splitWord(*arguments);
     Slider* slider = form_->findSlider(name);
     if (!slider)
-        return QStringLiteral("unknown slider %1").arg(quoted(name));
+        return Message(reasons::unknownSlider, {quoted(name)});
     const auto position = argument ? wholeNumber(*argument) : std::nullopt;
     if (!position)
-        return QStringLiteral("bad position %1").arg(quoted(argument.value_or(QString())));
+        return Message(reasons::badPosition, {quoted(argument.value_or(QString()))});
     const qlonglong clamped = std::clamp<qlonglong>(*position, slider->min(), slider->max());
     form_->userSlide(*slider, static_cast<int>(clamped));
     return {};
 }
 
-QString ScriptDriver::commandSelect(const std::optional<QString>& arguments, std::ostream&) {
+Message ScriptDriver::commandSelect(const std::optional<QString>& arguments, std::ostream&) {
     const auto index = arguments ? wholeNumber(*arguments) : std::nullopt;
     if (!index || *index < 0 || *index >= bodyTypeCount)
-        return QStringLiteral("bad body type %1").arg(quoted(arguments.value_or(QString())));
+        return Message(reasons::badBodyType, {quoted(arguments.value_or(QString()))});
     form_->userSelectBody(static_cast<int>(*index));
     return {};
 }
 
-QString ScriptDriver::commandClose(const std::optional<QString>& arguments, std::ostream&) {
+Message ScriptDriver::commandClose(const std::optional<QString>& arguments, std::ostream&) {
     if (arguments != u"yes" && arguments != u"no")
-        return QStringLiteral("close takes yes or no");
+        return reasons::closeUsage;
     recorder_->answer = *arguments == u"yes";
     form_->userClose();
     return {};
@@ -355,8 +356,8 @@ QString ScriptDriver::commandClose(const std::optional<QString>& arguments, std:
 // "sweep NAME FROM TO STEP": a slide of NAME to FROM, FROM + STEP, ... as far as TO, each
 // followed by a dump, exactly as those slide and dump lines would run. The arguments are
 // checked before the first slide, so a bad line runs nothing.
-QString ScriptDriver::commandSweep(const std::optional<QString>& arguments, std::ostream& out) {
-    const QString usage = QStringLiteral("sweep needs a slider name, FROM, TO and STEP");
+Message ScriptDriver::commandSweep(const std::optional<QString>& arguments, std::ostream& out) {
+    const Message usage(reasons::sweepUsage);
     if (!arguments)
         return usage;
     const QStringList words = arguments->split(u' ');
@@ -364,26 +365,26 @@ QString ScriptDriver::commandSweep(const std::optional<QString>& arguments, std:
         return usage;
     const QString& name = words[0];
     if (!form_->findSlider(name))
-        return QStringLiteral("unknown slider %1").arg(quoted(name));
+        return Message(reasons::unknownSlider, {quoted(name)});
     // Slider positions are 32-bit, so the three numbers are too; nothing below overflows.
     std::optional<qlonglong> numbers[3];
     for (int i = 0; i < 3; ++i) {
         numbers[i] = wholeNumber(words[i + 1]);
         if (!numbers[i] || *numbers[i] < std::numeric_limits<std::int32_t>::min() ||
             *numbers[i] > std::numeric_limits<std::int32_t>::max())
-            return QStringLiteral("bad number %1").arg(quoted(words[i + 1]));
+            return Message(reasons::badNumber, {quoted(words[i + 1])});
     }
     const qlonglong from = *numbers[0];
     const qlonglong to = *numbers[1];
     const qlonglong step = *numbers[2];
     if (step == 0)
-        return QStringLiteral("the step must not be 0");
+        return reasons::zeroStep;
     if ((to - from) / step < 0)
-        return QStringLiteral("step %1 leads away from %2").arg(step).arg(to);
+        return Message(reasons::stepAway, {QString::number(step), QString::number(to)});
     if ((to - from) / step >= mostRepeats)
-        return QStringLiteral("more than %1 positions").arg(mostRepeats);
+        return Message(reasons::manyPositions, {QString::number(mostRepeats)});
     for (qlonglong position = from; step > 0 ? position <= to : position >= to; position += step) {
-        QString reason = commandSlide(name + u' ' + QString::number(position), out);
+        Message reason = commandSlide(name + u' ' + QString::number(position), out);
         if (reason.isEmpty())
             reason = commandDump(std::nullopt, out);
         if (!reason.isEmpty())
@@ -407,7 +408,7 @@ const std::vector<ScriptDriver::Command>& ScriptDriver::commands() {
     return table;
 }
 
-QString ScriptDriver::runLine(const QString& line, std::ostream& out) {
+Message ScriptDriver::runLine(const QString& line, std::ostream& out) {
     if (line.isEmpty() || line.startsWith(u'#'))
         return {};
     const auto [name, arguments] = splitWord(line);
@@ -415,12 +416,12 @@ QString ScriptDriver::runLine(const QString& line, std::ostream& out) {
         if (name != command.name)
             continue;
         if (!command.runsAfterClose && form_->state() == TFormDesigner::State::Closed)
-            return QStringLiteral("the window has closed");
+            return reasons::windowClosed;
         return (this->*command.run)(arguments, out);
     }
     if (form_->state() == TFormDesigner::State::Closed)
-        return QStringLiteral("the window has closed");
-    return QStringLiteral("unknown command %1").arg(quoted(name));
+        return reasons::windowClosed;
+    return Message(reasons::unknownCommand, {quoted(name)});
 }
 
 int ScriptDriver::run(std::istream& script, std::ostream& out, std::ostream& err,
@@ -444,7 +445,7 @@ int ScriptDriver::run(std::istream& script, std::ostream& out, std::ostream& err
         designNotes_.clear();
         // The bytes that are not UTF-8 are kept for the reason to show them; the fields get
         // U+FFFD for them.
-        const QString reason = runLine(decodeBytes(raw), out);
+        const Message reason = runLine(decodeBytes(raw), out);
         tellErrors();
         for (const QString& note : designNotes_) {
             err << where << "line " << number
@@ -467,7 +468,7 @@ std::optional<ScriptError> ScriptDriver::check(const QString& text) {
         QString line = lines[i];
         if (line.endsWith(u'\r'))
             line.chop(1);
-        const QString reason = inert.runLine(line, discarded);
+        const Message reason = inert.runLine(line, discarded);
         discarded.str({});
         if (!reason.isEmpty())
             return ScriptError{static_cast<long>(i + 1), reason};

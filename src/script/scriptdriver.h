@@ -6,6 +6,7 @@
 
 #include "designer/formdesigner.h"
 #include "designer/scratch.h"
+#include "numbers/message.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,10 +17,12 @@
 
 namespace designer {
 
-// A line of a script that can't be understood: its number (from 1) and the reason.
+// A line of a script that can't be understood: its number (from 1) and the reason
+// (script/reasons.h), which the driver prints in English and the window shows in its
+// language.
 struct ScriptError {
     long line;
-    QString reason;
+    Message reason;
 };
 
 // A whole number in plain decimal, as the script's counts, positions and body types are
@@ -64,8 +67,8 @@ public:
     // user text on err is escaped (script/escape.h).
     int run(std::istream& script, std::ostream& out, std::ostream& err, const QString& name = {});
 
-    // Runs one line; returns an empty string or the reason it can't be understood.
-    QString runLine(const QString& line, std::ostream& out);
+    // Runs one line; returns no message or the reason it can't be understood.
+    Message runLine(const QString& line, std::ostream& out);
 
     // The first line of the script text that can't be understood, found without running
     // anything: each line goes through its command on a designer that was never started,
@@ -95,17 +98,17 @@ private:
     struct Command {
         QStringView name;
         bool runsAfterClose;
-        QString (ScriptDriver::*run)(const std::optional<QString>& arguments, std::ostream& out);
+        Message (ScriptDriver::*run)(const std::optional<QString>& arguments, std::ostream& out);
     };
     static const std::vector<Command>& commands();
-    QString commandEdit(const std::optional<QString>& arguments, std::ostream& out);
-    QString commandType(const std::optional<QString>& arguments, std::ostream& out);
-    QString commandErase(const std::optional<QString>& arguments, std::ostream& out);
-    QString commandSlide(const std::optional<QString>& arguments, std::ostream& out);
-    QString commandSelect(const std::optional<QString>& arguments, std::ostream& out);
-    QString commandClose(const std::optional<QString>& arguments, std::ostream& out);
-    QString commandDump(const std::optional<QString>& arguments, std::ostream& out);
-    QString commandSweep(const std::optional<QString>& arguments, std::ostream& out);
+    Message commandEdit(const std::optional<QString>& arguments, std::ostream& out);
+    Message commandType(const std::optional<QString>& arguments, std::ostream& out);
+    Message commandErase(const std::optional<QString>& arguments, std::ostream& out);
+    Message commandSlide(const std::optional<QString>& arguments, std::ostream& out);
+    Message commandSelect(const std::optional<QString>& arguments, std::ostream& out);
+    Message commandClose(const std::optional<QString>& arguments, std::ostream& out);
+    Message commandDump(const std::optional<QString>& arguments, std::ostream& out);
+    Message commandSweep(const std::optional<QString>& arguments, std::ostream& out);
 
     // Records the messages that the error box would show and answers the close question
     // as the script says.

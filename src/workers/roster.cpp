@@ -16,7 +16,9 @@ DesignOutcome evaluateDesign(ScratchDesigner& scratch, const RosterDesign& desig
     DesignOutcome outcome;
     outcome.unreadable = design.unreadable;
     if (!design.unreadable)
-        outcome.problems = replayDesign(scratch, design.text);
+        outcome.remarks = replayDesign(scratch, design.text);
+    for (const Message& remark : outcome.remarks)
+        outcome.problems << remark.text();
     outcome.characteristics = characteristics(scratch.form());
     return outcome;
 }

@@ -32,10 +32,13 @@ struct DesignOutcome {
     std::optional<ScriptError> unreadable;
     // The unit's characteristics after the replay (characteristics.h).
     std::vector<Characteristic> characteristics;
-    // What the replay did otherwise than the lines ask, in plain words (replayDesign).
+    // What the replay did otherwise than the lines ask (replayDesign), rendered when shown.
+    std::vector<Message> remarks;
+    // The same in plain words, in the language of the worker's moment, for the driver's
+    // report.
     QStringList problems;
 
-    bool asWritten() const { return !unreadable && problems.isEmpty(); }
+    bool asWritten() const { return !unreadable && remarks.empty(); }
 };
 
 // One design on a scratch designer that stands where the design starts.

@@ -3,6 +3,8 @@
 #include "numbers/errors.h"
 #include "numbers/precision.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace designer {
@@ -156,16 +158,24 @@ void WorkerPool::runTasks(detail::Job& job, ScratchDesigner* scratch,
     }
 }
 
-QString errorText(const std::exception_ptr& error) {
+Message errorMessage(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
     } catch (const DesignerError& e) {
+        return e.message();
+    } catch (const MessageError& e) {
         return e.message();
     } catch (const std::exception& e) {
         return QString::fromLocal8Bit(e.what());
     } catch (...) {
     }
-    return QStringLiteral("unknown error");
+    static constexpr MessageCode unknown{
+        "Workers", QT_TRANSLATE_NOOP("Workers", "неизвестная ошибка"), "unknown error"};
+    return unknown;
+}
+
+QString errorText(const std::exception_ptr& error) {
+    return errorMessage(error).english();
 }
 
 } // namespace designer

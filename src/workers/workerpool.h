@@ -7,6 +7,7 @@
 #pragma once
 
 #include "designer/scratch.h"
+#include "numbers/message.h"
 
 #include <QString>
 #include <atomic>
@@ -70,8 +71,11 @@ template <class Result> struct BatchEnd {
     bool failed() const { return static_cast<bool>(error); }
 };
 
-// The message of a task's exception, for the user: a designer error's own text, the
-// description of any other standard exception, and a fixed text for anything else.
+// The message of a task's exception, for the user: a designer error's own text, a message
+// error's message, the description of any other standard exception, and a fixed text for
+// anything else; a window renders it when it shows it.
+Message errorMessage(const std::exception_ptr& error);
+// The same in the driver's English.
 QString errorText(const std::exception_ptr& error);
 
 // A batch of tasks in flight; copies refer to the same batch. Its results are in the order

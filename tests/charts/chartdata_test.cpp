@@ -43,7 +43,7 @@ public:
     void run(const QString& script) {
         std::ostringstream out;
         for (const QString& line : script.split(u'\n'))
-            ASSERT_EQ(driver_->runLine(line, out), QString()) << line.toStdString();
+            ASSERT_EQ(driver_->runLine(line, out).english(), QString()) << line.toStdString();
     }
     QJsonObject dump() { return QJsonDocument::fromJson(driver_->dump().toUtf8()).object(); }
     TFormDesigner& form() { return driver_->form(); }

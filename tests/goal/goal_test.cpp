@@ -95,7 +95,7 @@ TEST(GoalFile, NamesTheFirstLineThatCantBeUsed) {
         const ParsedGoal parsed = parseGoal(QString::fromUtf8(c.text));
         ASSERT_TRUE(parsed.error) << c.text;
         EXPECT_EQ(parsed.error->line, c.line) << c.text;
-        EXPECT_EQ(parsed.error->reason, QString::fromUtf8(c.reason)) << c.text;
+        EXPECT_EQ(parsed.error->reason.english(), QString::fromUtf8(c.reason)) << c.text;
     }
 }
 

@@ -104,7 +104,7 @@ struct Fixture {
     QString questionText() const {
         const ParsedGoal parsed = window->question();
         return parsed.goal ? goalText(*parsed.goal)
-                           : QStringLiteral("error: ") + parsed.error->reason;
+                           : QStringLiteral("error: ") + parsed.error->reason.text();
     }
     // Runs the search to its end, the event loop turning meanwhile.
     bool run() {
@@ -190,17 +190,18 @@ private slots:
         QVERIFY(f.errors.isEmpty());
     }
 
-    // What can't be asked is said, a goal file's error with its line, and nothing changes.
+    // What can't be asked is said, a goal file's error with its line in the dialog's
+    // language, and nothing changes.
     void questionErrors() {
         Fixture f;
         f.path = f.d.folder() + QStringLiteral("/bad.goal");
         writeText(f.path, QStringLiteral("vary tbReactor\nvary nope\nminimise massTotal\n"));
         QVERIFY(!f.window->openConditions(f.path));
         QCOMPARE(f.errors,
-                 QStringList{QStringLiteral("bad.goal: строка 2: unknown slider 'nope'")});
+                 QStringList{QStringLiteral("bad.goal: строка 2: неизвестный ползунок 'nope'")});
         writeText(f.path, QStringLiteral("vary tbReactor\n"));
         QVERIFY(!f.window->openConditions(f.path));
-        QVERIFY(f.errors.last().startsWith(u"bad.goal: строка 1: no minimise"));
+        QVERIFY(f.errors.last().startsWith(u"bad.goal: строка 1: нет строки minimise"));
         QVERIFY(!f.window->openConditions(f.d.folder() + QStringLiteral("/missing.goal")));
         QCOMPARE(f.errors.size(), 3);
         // Nothing of the bad files reached the widgets.

@@ -217,7 +217,7 @@ private slots:
         QVERIFY(!f.window->openDesign(path));
         QCOMPARE(f.dialogs.errors,
                  QStringList{QStringLiteral("The design %1 was not opened: line 2: %2")
-                                 .arg(where, driver->reason)});
+                                 .arg(where, driver->reason.english())});
     }
 
     // A named pipe, a folder and a file over 1 MiB are refused at once with the reason in

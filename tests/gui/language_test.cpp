@@ -1,12 +1,19 @@
 // The window's language: Russian whatever the locale (this test runs under an English
 // one), English when the user chooses it, at start or while the window is open; Qt's own
 // texts follow it; the numbers, the error messages and the save question's fixed English
-// words stay as they are.
+// words stay as they are. A switch with every window open leaves no text of the other
+// language anywhere.
+#include "armywindow/armywindow.h"
+#include "goalwindow/module.h"
 #include "gui/layout.h"
+#include "gui/workbench.h"
+#include "script/design.h"
 #include "settings/bodytypes.h"
 #include "windowtest.h"
 
 #include <QAbstractBarSeries>
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QBarCategoryAxis>
 #include <QBarSet>
@@ -15,14 +22,20 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolTip>
+#include <QXmlStreamReader>
 #include <algorithm>
 #include <functional>
 
@@ -182,6 +195,152 @@ QStringList menuTexts(const DesignerWindow& w) {
     for (const QAction* action : w.menuBar()->actions())
         add(action->menu());
     return texts;
+}
+
+// Every text that the open windows show or say, each after the object that shows it:
+// titles, labels, buttons, fields, tool tips, accessible texts, actions and menus, the
+// cells and headers of every item view (display and tool tip) and the charts.
+QStringList everyText() {
+    QStringList texts;
+    const auto add = [&](const QObject* o, const QString& text) {
+        if (!text.isEmpty())
+            texts << o->metaObject()->className() + QStringLiteral(" ") + o->objectName() +
+                         QStringLiteral(": ") + text;
+    };
+    const auto addModel = [&](const QObject* o, const QAbstractItemModel* model) {
+        if (!model)
+            return;
+        for (const int role : {int(Qt::DisplayRole), int(Qt::ToolTipRole)}) {
+            for (int c = 0; c < model->columnCount(); ++c)
+                add(o, model->headerData(c, Qt::Horizontal, role).toString());
+            for (int r = 0; r < model->rowCount(); ++r) {
+                add(o, model->headerData(r, Qt::Vertical, role).toString());
+                for (int c = 0; c < model->columnCount(); ++c)
+                    add(o, model->index(r, c).data(role).toString());
+            }
+        }
+    };
+    for (const QWidget* widget : QApplication::allWidgets()) {
+        if (widget->isWindow() && widget->isVisible())
+            add(widget, widget->windowTitle());
+        add(widget, widget->toolTip());
+        add(widget, widget->statusTip());
+        add(widget, widget->accessibleName());
+        add(widget, widget->accessibleDescription());
+        if (auto* label = qobject_cast<const QLabel*>(widget))
+            add(widget, label->text());
+        if (auto* button = qobject_cast<const QAbstractButton*>(widget))
+            add(widget, button->text());
+        if (auto* edit = qobject_cast<const QLineEdit*>(widget)) {
+            add(widget, edit->text());
+            add(widget, edit->placeholderText());
+        }
+        if (auto* edit = qobject_cast<const QTextEdit*>(widget))
+            add(widget, edit->toPlainText());
+        if (auto* edit = qobject_cast<const QPlainTextEdit*>(widget))
+            add(widget, edit->toPlainText());
+        if (auto* box = qobject_cast<const QComboBox*>(widget))
+            for (int i = 0; i < box->count(); ++i)
+                add(widget, box->itemText(i));
+        if (auto* group = qobject_cast<const QGroupBox*>(widget))
+            add(widget, group->title());
+        if (auto* tabs = qobject_cast<const QTabWidget*>(widget))
+            for (int i = 0; i < tabs->count(); ++i)
+                add(widget, tabs->tabText(i));
+        if (auto* menu = qobject_cast<const QMenu*>(widget))
+            add(widget, menu->title());
+        if (auto* view = qobject_cast<const QAbstractItemView*>(widget))
+            addModel(widget, view->model());
+        if (auto* view = qobject_cast<const QChartView*>(widget)) {
+            QChart* chart = view->chart();
+            add(widget, chart->title());
+            for (QAbstractAxis* axis : chart->axes()) {
+                add(widget, axis->titleText());
+                if (auto* rows = qobject_cast<QBarCategoryAxis*>(axis))
+                    for (const QString& category : rows->categories())
+                        add(widget, category);
+            }
+            for (QAbstractSeries* series : chart->series()) {
+                add(widget, series->name());
+                if (auto* bars = qobject_cast<QAbstractBarSeries*>(series))
+                    for (const QBarSet* set : bars->barSets())
+                        add(widget, set->label());
+            }
+        }
+        for (const QAction* action : widget->actions()) {
+            add(action, action->text());
+            add(action, action->toolTip());
+            add(action, action->statusTip());
+        }
+    }
+    texts.removeDuplicates();
+    return texts;
+}
+
+// The English texts of the translation that differ from their Russian sources and are long
+// enough not to be a unit or a letter: what a Russian window must not show.
+QStringList englishTexts() {
+    QFile file(QStringLiteral(UD_TS_FILE));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList texts;
+    QXmlStreamReader xml(&file);
+    QString source;
+    while (xml.readNextStartElement() || !xml.atEnd()) {
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == u"source") {
+            source = xml.readElementText();
+        } else if (xml.name() == u"translation") {
+            const QString english = xml.readElementText();
+            // Without its arguments: the words around them.
+            for (const QString& part : english.split(QRegularExpression(QStringLiteral("%\\d"))))
+                if (part.trimmed().size() >= 8 && part.contains(u' ') && !source.contains(part))
+                    texts << part.trimmed();
+        }
+    }
+    texts.removeDuplicates();
+    return texts;
+}
+
+// The texts of the modal boxes that act opens, each closed by Escape; a file dialog that
+// it opens on the way is answered with path.
+QStringList boxesOf(const std::function<void()>& act, const QString& path) {
+    QStringList texts;
+    QTimer answer;
+    answer.setInterval(20);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+            dialog->selectFile(path);
+            static_cast<QDialog*>(dialog)->accept();
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            texts << box->windowTitle() << box->text();
+            QTest::keyClick(box, Qt::Key_Escape);
+        }
+    });
+    answer.start();
+    act();
+    return texts;
+}
+
+QStringList withCyrillic(const QStringList& texts) {
+    QStringList found;
+    const QString russian = QLocale(QLocale::Russian).nativeLanguageName();
+    for (const QString& text : texts)
+        if (hasCyrillic(text.section(QStringLiteral(": "), 1)) &&
+            text.section(QStringLiteral(": "), 1).compare(russian, Qt::CaseInsensitive) != 0)
+            found << text;
+    return found;
+}
+
+QStringList withEnglish(const QStringList& texts, const QStringList& english) {
+    QStringList found;
+    for (const QString& text : texts)
+        for (const QString& words : english)
+            if (text.section(QStringLiteral(": "), 1).contains(words))
+                found << text + QStringLiteral(" ← ") + words;
+    return found;
 }
 
 } // namespace
@@ -461,6 +620,110 @@ private slots:
         QVERIFY(f.dialogs.errors.isEmpty());
         setQtTranslationsFolder({});
         QCOMPARE(designBoxButtons(), (QStringList{"&Да", "&Нет", "Отмена"}));
+    }
+
+    // A switch of language with every window open: the designer with its history, the
+    // charts, the army over a folder with a design that can't be opened and one whose replay
+    // differs from its lines, the compare window and the goal dialog, whose goal-file error
+    // speaks the language of the moment it is shown. No text of the other language stays,
+    // in any widget, item, header, tool tip or cell, either way.
+    void aSwitchReachesEveryOpenWindow() {
+        QTemporaryDir dir;
+        RecordingDialogs dialogs;
+        RecordingFileDialogs fileDialogs;
+        DesignerWindowOptions options;
+        options.dialogs = &dialogs;
+        options.fileDialogs = &fileDialogs;
+        options.settingsPath = dir.filePath(QStringLiteral("world.ini"));
+        options.dpi = 120;
+        options.chartsWindow = &chartsmodule::create;
+        options.recentFile = dir.filePath(QStringLiteral("recent.ini"));
+        options.autosaveFolder = dir.filePath(QStringLiteral("autosave"));
+        Workbench bench(options);
+        DesignerWindow& window = bench.window();
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        // A tracked unit with a reactor, made as the user makes it: steps of the history.
+        window.core().userSelectBody(4);
+        window.core().userSlide(window.core().tbReactor, 20);
+
+        // The army: the examples, a design that can't be opened and one whose replay moves
+        // a slider elsewhere than its line asks.
+        const QString army = dir.filePath(QStringLiteral("army"));
+        QVERIFY(QDir().mkpath(army));
+        for (const QString& name : QDir(QStringLiteral(UD_EXAMPLES)).entryList({"*.ud"}))
+            QVERIFY(QFile::copy(QStringLiteral(UD_EXAMPLES "/") + name, QDir(army).filePath(name)));
+        const auto write = [&](const QString& name, const QByteArray& text) {
+            QFile file(QDir(army).filePath(name));
+            return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+        };
+        QVERIFY(write(QStringLiteral("bad.ud"), "select 4\nfly away\n"));
+        QVERIFY(write(QStringLiteral("clamped.ud"), "select 4\nslide tbReactor 99999\ndump\n"));
+        const QString goalFile = dir.filePath(QStringLiteral("bad6.goal"));
+        {
+            QFile file(goalFile);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("minimise massTotal\nrequire massTotal >= abc\n");
+        }
+
+        window.chartsAction()->trigger();
+        window.compareAction()->trigger();
+        window.armyAction()->trigger();
+        window.findChild<QAction*>(QStringLiteral("history"))->trigger();
+        // The army window is no QObject of its own class: found by its C++ type.
+        ArmyWindow* armyWindow = nullptr;
+        for (QWidget* child : window.findChildren<QWidget*>())
+            if (auto* found = dynamic_cast<ArmyWindow*>(child))
+                armyWindow = found;
+        QVERIFY(armyWindow);
+        armyWindow->chooseFolder(army);
+        QTRY_VERIFY_WITH_TIMEOUT(armyWindow->model().updates() > 0 && !armyWindow->model().busy(),
+                                 60000);
+        QWidget* goal = goalmodule::create(window, window.document(), window.scale());
+        goal->show();
+        QVERIFY(QTest::qWaitForWindowExposed(goal));
+        auto* openConditions = goal->findChild<QAbstractButton*>(QStringLiteral("openConditions"));
+        QVERIFY(openConditions);
+        const auto goalBox = [&] { return boxesOf([&] { openConditions->click(); }, goalFile); };
+
+        const ArmyModel& model = armyWindow->model();
+        const int bad = model.rowOf(QStringLiteral("bad.ud"));
+        const int clamped = model.rowOf(QStringLiteral("clamped.ud"));
+        QVERIFY(bad >= 0 && clamped >= 0);
+        const auto cell = [&](int row, int column) {
+            return model.index(row, column).data().toString();
+        };
+        QCOMPARE(cell(clamped, ArmyModel::bodyColumn), QStringLiteral("Траковый"));
+        QVERIFY2(cell(bad, model.problemsColumn()).contains(QStringLiteral("неизвестная команда")),
+                 qPrintable(cell(bad, model.problemsColumn())));
+        QVERIFY2(cell(clamped, model.problemsColumn()).contains(QStringLiteral("строка просит")),
+                 qPrintable(cell(clamped, model.problemsColumn())));
+        QVERIFY(goalBox().contains(QStringLiteral("bad6.goal: строка 2: неверное число 'abc'")));
+
+        ScopedLanguage::use(QStringLiteral("en"));
+        {
+            const QStringList left = withCyrillic(everyText());
+            QVERIFY2(left.isEmpty(), qPrintable(left.join(u'\n')));
+        }
+        QCOMPARE(cell(clamped, ArmyModel::bodyColumn), QStringLiteral("Tracked"));
+        QVERIFY2(cell(bad, model.problemsColumn())
+                     .endsWith(QStringLiteral("line 2: unknown command 'fly'")),
+                 qPrintable(cell(bad, model.problemsColumn())));
+        const QStringList englishBox = goalBox();
+        QVERIFY2(englishBox.contains(QStringLiteral("bad6.goal: line 2: bad number 'abc'")),
+                 qPrintable(englishBox.join(u'|')));
+        QCOMPARE(withCyrillic(englishBox), QStringList());
+
+        ScopedLanguage::use(QStringLiteral("ru"));
+        const QStringList english = englishTexts();
+        QVERIFY(english.contains(QStringLiteral("unknown command")));
+        {
+            const QStringList left = withEnglish(everyText(), english);
+            QVERIFY2(left.isEmpty(), qPrintable(left.join(u'\n')));
+        }
+        QCOMPARE(cell(clamped, ArmyModel::bodyColumn), QStringLiteral("Траковый"));
+        QVERIFY(cell(clamped, model.problemsColumn()).contains(QStringLiteral("строка просит")));
     }
 
 private:

@@ -228,7 +228,7 @@ TEST(CheckDesign, FindsTheFirstLineItCannotUnderstandWithoutRunningAnything) {
         }
         ASSERT_TRUE(error) << c.text;
         EXPECT_EQ(error->line, c.line) << c.text;
-        EXPECT_EQ(error->reason, QString::fromUtf8(c.reason)) << c.text;
+        EXPECT_EQ(error->reason.english(), QString::fromUtf8(c.reason)) << c.text;
     }
 }
 

@@ -153,9 +153,9 @@ TEST_F(Script, EraseRefusesMoreThan100000PressesBeforeAnyPress) {
     options.separator = u',';
     ScriptDriver driver(options);
     std::ostringstream out;
-    ASSERT_EQ(driver.runLine(QStringLiteral("edit koeffGunPower 12"), out), QString());
+    ASSERT_EQ(driver.runLine(QStringLiteral("edit koeffGunPower 12"), out).english(), QString());
     driver.dump();
-    EXPECT_EQ(driver.runLine(QStringLiteral("erase koeffGunPower 100001"), out),
+    EXPECT_EQ(driver.runLine(QStringLiteral("erase koeffGunPower 100001"), out).english(),
               QStringLiteral("more than 100000 presses"));
     EXPECT_EQ(driver.form().koeffGunPower.text(), QStringLiteral("12"));
     EXPECT_EQ(QJsonDocument::fromJson(driver.dump().toUtf8())[QStringLiteral("errors")].toArray(),
@@ -352,9 +352,9 @@ TEST(ScriptOnADesigner, LinesRunAsTheUsersActionsAndErrorsGoToItsErrorBox) {
     TFormDesigner& form = designer.start();
     ScriptDriver driver(form);
     std::ostringstream out;
-    EXPECT_EQ(driver.runLine(QStringLiteral("slide tbRadar 5"), out), QString());
-    EXPECT_EQ(driver.runLine(QStringLiteral("edit koeffRadarEnergy -"), out), QString());
-    EXPECT_EQ(driver.runLine(QStringLiteral("slide nothing 5"), out),
+    EXPECT_EQ(driver.runLine(QStringLiteral("slide tbRadar 5"), out).english(), QString());
+    EXPECT_EQ(driver.runLine(QStringLiteral("edit koeffRadarEnergy -"), out).english(), QString());
+    EXPECT_EQ(driver.runLine(QStringLiteral("slide nothing 5"), out).english(),
               QStringLiteral("unknown slider 'nothing'"));
     EXPECT_EQ(&driver.form(), &form);
     EXPECT_EQ(form.radarRange.text(), QStringLiteral("250"));

@@ -1086,6 +1086,101 @@ with the window&apos;s coefficients: %2</translation>
     </message>
 </context>
 <context>
+    <name>GoalErrors</name>
+    <message>
+        <source>вторая строка body</source>
+        <translation>a second body line</translation>
+    </message>
+    <message>
+        <source>строке body нужен хотя бы один номер типа кузова</source>
+        <translation>body needs one or more body type indices</translation>
+    </message>
+    <message>
+        <source>неверный тип кузова %1</source>
+        <translation>bad body type %1</translation>
+    </message>
+    <message>
+        <source>тип кузова %1 указан дважды</source>
+        <translation>body type %1 given twice</translation>
+    </message>
+    <message>
+        <source>строке vary нужно имя ползунка</source>
+        <translation>vary needs a slider name</translation>
+    </message>
+    <message>
+        <source>неизвестный ползунок %1</source>
+        <translation>unknown slider %1</translation>
+    </message>
+    <message>
+        <source>%1 уже меняется в строке %2</source>
+        <translation>%1 is varied already on line %2</translation>
+    </message>
+    <message>
+        <source>строке vary %1 нужны FROM и TO</source>
+        <translation>vary %1 needs FROM and TO</translation>
+    </message>
+    <message>
+        <source>строке vary нужно имя ползунка или имя ползунка, FROM и TO</source>
+        <translation>vary takes a slider name, or a slider name, FROM and TO</translation>
+    </message>
+    <message>
+        <source>неверное положение %1</source>
+        <translation>bad position %1</translation>
+    </message>
+    <message>
+        <source>FROM %1 больше TO %2</source>
+        <translation>FROM %1 is above TO %2</translation>
+    </message>
+    <message>
+        <source>больше 100000 значений числа стволов</source>
+        <translation>more than 100000 barrel counts</translation>
+    </message>
+    <message>
+        <source>строке require нужны FIELD OP NUMBER</source>
+        <translation>require needs FIELD OP NUMBER</translation>
+    </message>
+    <message>
+        <source>неизвестное поле %1</source>
+        <translation>unknown field %1</translation>
+    </message>
+    <message>
+        <source>неизвестный оператор %1 (&gt;=, &lt;= или =)</source>
+        <translation>unknown operator %1 (&gt;=, &lt;= or =)</translation>
+    </message>
+    <message>
+        <source>неверное число %1</source>
+        <translation>bad number %1</translation>
+    </message>
+    <message>
+        <source>вторая цель (цель уже есть в строке %1)</source>
+        <translation>a second objective (line %1 has one)</translation>
+    </message>
+    <message>
+        <source>строке %1 нужно одно имя поля</source>
+        <translation>%1 needs one field name</translation>
+    </message>
+    <message>
+        <source>строке pareto нужны max|min FIELD max|min FIELD</source>
+        <translation>pareto needs max|min FIELD max|min FIELD</translation>
+    </message>
+    <message>
+        <source>строке pareto нужно max или min, а не %1</source>
+        <translation>pareto takes max or min, not %1</translation>
+    </message>
+    <message>
+        <source>строке pareto нужны два разных поля</source>
+        <translation>pareto needs two different fields</translation>
+    </message>
+    <message>
+        <source>неизвестная строка %1</source>
+        <translation>unknown statement %1</translation>
+    </message>
+    <message>
+        <source>нет строки minimise, maximise или pareto</source>
+        <translation>no minimise, maximise or pareto line</translation>
+    </message>
+</context>
+<context>
     <name>GoalWindow</name>
     <message>
         <source>Подбор…</source>
@@ -2341,6 +2436,17 @@ vertical: %2</translation>
     <message>
         <source>%1 — поле результата</source>
         <translation>%1 is an output field</translation>
+    </message>
+    <message>
+        <source>окно уже закрыто</source>
+        <translation>the window has closed</translation>
+    </message>
+</context>
+<context>
+    <name>Workers</name>
+    <message>
+        <source>неизвестная ошибка</source>
+        <translation>unknown error</translation>
     </message>
 </context>
 </TS>
