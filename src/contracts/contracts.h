@@ -4,6 +4,7 @@
 #pragma once
 
 #include "goal/goal.h"
+#include "numbers/message.h"
 #include "settings/inifile.h"
 #include "workers/roster.h"
 #include "workers/workerpool.h"
@@ -53,7 +54,8 @@ Verdict judge(const Requirement& requirement, const QString& shown, QChar separa
 
 struct ContractCheck {
     std::vector<RequirementCheck> requirements; // in the contract's order
-    QStringList problems; // what the replay did otherwise than the lines ask (replayDesign)
+    std::vector<Message>
+        problems; // what the replay did otherwise than the lines ask (replayDesign)
 
     bool held() const;
     std::size_t broken() const;
@@ -99,7 +101,7 @@ namespace detail {
 struct Shown {
     std::vector<QString> texts; // empty for an unreadable design
     std::vector<bool> present;  // whether the designer has the field
-    QStringList problems;
+    std::vector<Message> problems;
 };
 
 // The designs (indices into contracts) replayed under the world, one batch of the pool

@@ -680,7 +680,7 @@ private slots:
         armyWindow->chooseFolder(army);
         QTRY_VERIFY_WITH_TIMEOUT(armyWindow->model().updates() > 0 && !armyWindow->model().busy(),
                                  60000);
-        QWidget* goal = goalmodule::create(window, window.document(), window.scale());
+        QWidget* goal = goalmodule::create(window, window.document(), bench.pool(), window.scale());
         goal->show();
         QVERIFY(QTest::qWaitForWindowExposed(goal));
         auto* openConditions = goal->findChild<QAbstractButton*>(QStringLiteral("openConditions"));
