@@ -4,6 +4,7 @@
 // words stay as they are. A switch with every window open leaves no text of the other
 // language anywhere.
 #include "armywindow/armywindow.h"
+#include "goalwindow/goalwindow.h"
 #include "goalwindow/module.h"
 #include "gui/layout.h"
 #include "gui/workbench.h"
@@ -683,6 +684,10 @@ private slots:
         QWidget* goal = goalmodule::create(window, window.document(), bench.pool(), window.scale());
         goal->show();
         QVERIFY(QTest::qWaitForWindowExposed(goal));
+        // The file is named rather than picked in a file dialog, whose view of the folder
+        // fills in later than a click can wait for; the error box is the real one.
+        static_cast<GoalWindow*>(goal)->setAskPath(
+            [&](QWidget*, GoalWindow::FileKind, const QString&) { return goalFile; });
         auto* openConditions = goal->findChild<QAbstractButton*>(QStringLiteral("openConditions"));
         QVERIFY(openConditions);
         const auto goalBox = [&] { return boxesOf([&] { openConditions->click(); }, goalFile); };
