@@ -3,10 +3,8 @@
 // The wall time is what the user waits for; the CPU time is that of the whole process, every
 // worker included.
 #include "contracts/margins.h"
+#include "support/variedexamples.h"
 
-#include <QDir>
-#include <QFile>
-#include <QRegularExpression>
 #include <benchmark/benchmark.h>
 
 namespace designer {
@@ -21,29 +19,10 @@ Requirement require(const char* line) {
 // The examples, each again with its slider lines moved by a few steps: 200 designs, each with
 // three requirements that hold under the built-in world with some room.
 Contracts contracts() {
-    QStringList examples;
-    const QDir folder(QStringLiteral(UD_EXAMPLES_DIR));
-    for (const QString& name : folder.entryList({QStringLiteral("*.ud")}, QDir::Files)) {
-        QFile file(folder.filePath(name));
-        if (file.open(QIODevice::ReadOnly))
-            examples << QString::fromUtf8(file.readAll());
-    }
-    static const QRegularExpression slide(QStringLiteral("^slide (\\w+) (-?\\d+)$"),
-                                          QRegularExpression::MultilineOption);
+    const QStringList designs = support::variedExamples(QStringLiteral(UD_EXAMPLES_DIR), 200);
     auto all = std::make_shared<std::vector<Contract>>();
-    for (int i = 0; !examples.isEmpty() && all->size() < 200; ++i) {
-        const QString text = examples[i % examples.size()];
-        const int shift = (i / static_cast<int>(examples.size())) % 21 - 10;
-        QString varied;
-        qsizetype from = 0;
-        for (auto it = slide.globalMatch(text); it.hasNext();) {
-            const QRegularExpressionMatch match = it.next();
-            varied += text.mid(from, match.capturedStart() - from);
-            const int position = std::max(0, match.captured(2).toInt() + shift);
-            varied += QStringLiteral("slide %1 %2").arg(match.captured(1)).arg(position);
-            from = match.capturedEnd();
-        }
-        varied += text.mid(from);
+    for (int i = 0; i < designs.size(); ++i) {
+        const QString& varied = designs[i];
         all->push_back(makeContract(QStringLiteral("design%1.ud").arg(i), varied,
                                     {require("bodyMaxVelocity >= 0,3"),
                                      require("buildTime <= 1500"), require("enerTotal >= -300")}));

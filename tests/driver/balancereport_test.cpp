@@ -2,6 +2,7 @@
 // what the replays do otherwise under one world alone, and a failed evaluation told.
 #include "driver/balancereport.h"
 
+#include "support/numbereddesigns.h"
 #include "support/printing.h"
 #include "support/worlds.h"
 
@@ -11,6 +12,9 @@
 
 namespace designer {
 namespace {
+
+using support::caseOf;
+using support::numberedDesigns;
 
 const QByteArray before = "[main]\nkoeffReactorEnergy=20\n";
 const QByteArray after = "[main]\nkoeffReactorEnergy=30\n[track]\nkoeffBodyCargo=2\n";
@@ -64,18 +68,6 @@ TEST(BalanceReport, TheProblemsOfOneWorldAlone) {
             EXPECT_EQ(err.str(), "");
         }
     }
-}
-
-// The design's number in its first line, "# N".
-int caseOf(const RosterDesign& design) {
-    return design.text.section(u'\n', 0, 0).mid(2).toInt();
-}
-
-Roster numberedDesigns(std::size_t count) {
-    QStringList texts;
-    for (std::size_t i = 0; i < count; ++i)
-        texts << QStringLiteral("# %1\ndump\n").arg(i);
-    return std::make_shared<const std::vector<RosterDesign>>(checkRoster(texts));
 }
 
 const IniDocument oldWorld("[main]\nkoeffReactorEnergy=20\n");

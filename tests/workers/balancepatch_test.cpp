@@ -4,6 +4,7 @@
 
 #include "script/compare.h"
 #include "support/designer.h"
+#include "support/numbereddesigns.h"
 #include "support/printing.h"
 #include "support/worlds.h"
 
@@ -15,6 +16,9 @@
 
 namespace designer {
 namespace {
+
+using support::caseOf;
+using support::numberedDesigns;
 
 // The last dump of the design run by the driver under a settings file of the bytes.
 QJsonObject dumpUnder(const QByteArray& ini, const QString& design) {
@@ -81,11 +85,6 @@ TEST(BalancePatch, ReportsTheValuesThatTheDumpsShowChanged) {
     EXPECT_FALSE(changes[2].changed());
 }
 
-// The design's number in its first line, "# N".
-int caseOf(const RosterDesign& design) {
-    return design.text.section(u'\n', 0, 0).mid(2).toInt();
-}
-
 // Evaluates the design, then shows chosen texts of massTotal under the old world (the
 // reactor's coefficient 20) and under the new one (30).
 Evaluate withMassTotals(std::vector<std::pair<QString, QString>> values) {
@@ -99,13 +98,6 @@ Evaluate withMassTotals(std::vector<std::pair<QString, QString>> values) {
                 outcome.characteristics.at(i).value = newWorld ? after : before;
         return outcome;
     };
-}
-
-Roster numberedDesigns(std::size_t count) {
-    QStringList texts;
-    for (std::size_t i = 0; i < count; ++i)
-        texts << QStringLiteral("# %1\ndump\n").arg(i);
-    return std::make_shared<const std::vector<RosterDesign>>(checkRoster(texts));
 }
 
 const IniDocument oldWorld("[main]\nkoeffReactorEnergy=20\n");
