@@ -867,8 +867,8 @@ void GoalWindow::retranslate() {
         form_->controls->item(row, ccName)
             ->setText(controlName(goalControls()[static_cast<std::size_t>(row)].name));
     for (int i = 0; i < form_->bodies->count(); ++i)
-        form_->bodies->item(i)->setText(QCoreApplication::translate(
-            "BodyType", bodyTypes[static_cast<std::size_t>(i)].caption));
+        form_->bodies->item(i)->setText(
+            shownBodyType(QString::fromUtf8(bodyTypes[static_cast<std::size_t>(i)].caption)));
     for (QComboBox* sense : {form_->sense1, form_->sense2}) {
         sense->setItemText(0, tr("минимум"));
         sense->setItemText(1, tr("максимум"));

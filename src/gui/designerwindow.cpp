@@ -10,6 +10,7 @@
 #include "gui/placement.h"
 #include "gui/windowframe.h"
 #include "platform/separator.h"
+#include "script/characteristics.h"
 
 #include <QAction>
 #include <QApplication>
@@ -464,8 +465,7 @@ void DesignerWindow::retranslate() {
     // The designer keeps the body types' own names; the selector shows them translated.
     const QStringList& types = core_.cbBody.items();
     for (int i = 0; i < types.size(); ++i)
-        selector_->setItemText(
-            i, QCoreApplication::translate("BodyType", types[i].toUtf8().constData()));
+        selector_->setItemText(i, shownBodyType(types[i]));
 }
 
 QString DesignerWindow::speedCaption() const {
