@@ -24,6 +24,19 @@ int threadCount() {
                                 .size());
 }
 
+// A workbench's options over the fixture's folder and answering boxes; the fixture's own
+// window goes, so that the workbench's is the only designer window.
+DesignerWindowOptions benchOptions(WindowFixture& f) {
+    DesignerWindowOptions options;
+    options.dialogs = &f.dialogs;
+    options.fileDialogs = &f.designBoxes;
+    options.settingsPath = f.dir.filePath(QStringLiteral("world.ini"));
+    options.recentFile = f.dir.filePath(QStringLiteral("recent.ini"));
+    options.autosaveFolder = f.dir.filePath(QStringLiteral("autosave"));
+    f.window.reset();
+    return options;
+}
+
 } // namespace
 
 class WorkbenchTest : public QObject {
@@ -32,14 +45,8 @@ class WorkbenchTest : public QObject {
 private slots:
     void f4OpensTheCompareWindowOnFirstUse() {
         WindowFixture f;
-        DesignerWindowOptions options;
-        options.dialogs = &f.dialogs;
-        options.fileDialogs = &f.designBoxes;
-        options.settingsPath = f.dir.filePath(QStringLiteral("world.ini"));
+        DesignerWindowOptions options = benchOptions(f);
         options.dpi = 120;
-        options.recentFile = f.dir.filePath(QStringLiteral("recent.ini"));
-        options.autosaveFolder = f.dir.filePath(QStringLiteral("autosave"));
-        f.window.reset();
         Workbench bench(options);
         DesignerWindow& window = bench.window();
         window.show();
@@ -81,13 +88,7 @@ private slots:
     void aToggleFollowsItsWindowClosedByTheTitleBar() {
         QFETCH(Qt::Key, key);
         WindowFixture f;
-        DesignerWindowOptions options;
-        options.dialogs = &f.dialogs;
-        options.fileDialogs = &f.designBoxes;
-        options.settingsPath = f.dir.filePath(QStringLiteral("world.ini"));
-        options.recentFile = f.dir.filePath(QStringLiteral("recent.ini"));
-        options.autosaveFolder = f.dir.filePath(QStringLiteral("autosave"));
-        f.window.reset();
+        const DesignerWindowOptions options = benchOptions(f);
         Workbench bench(options);
         DesignerWindow& window = bench.window();
         window.show();
@@ -122,13 +123,7 @@ private slots:
     // hands the chunks to the same pool, and no worker of a pool of its own.
     void theArmyAndTheGoalDialogShareOnePool() {
         WindowFixture f;
-        DesignerWindowOptions options;
-        options.dialogs = &f.dialogs;
-        options.fileDialogs = &f.designBoxes;
-        options.settingsPath = f.dir.filePath(QStringLiteral("world.ini"));
-        options.recentFile = f.dir.filePath(QStringLiteral("recent.ini"));
-        options.autosaveFolder = f.dir.filePath(QStringLiteral("autosave"));
-        f.window.reset();
+        const DesignerWindowOptions options = benchOptions(f);
         Workbench bench(options);
         DesignerWindow& window = bench.window();
         window.show();
