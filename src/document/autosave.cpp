@@ -75,7 +75,7 @@ QByteArray worldDigest(const TFormDesigner::Snapshot& startup, const TFormDesign
 }
 
 QByteArray encodeWork(const TFormDesigner::Snapshot& s, const QString& designPath,
-                      const QByteArray& world) {
+                      const QByteArray& world, const std::vector<Requirement>& requirements) {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setVersion(streamVersion);
@@ -94,6 +94,12 @@ QByteArray encodeWork(const TFormDesigner::Snapshot& s, const QString& designPat
         out << qint32(speed);
     out << qint32(s.maxCargo) << std::bit_cast<quint64>(s.gunRestEnergy) << s.modified
         << qint32(s.state);
+    if (!requirements.empty()) {
+        QStringList lines;
+        for (const Requirement& requirement : requirements)
+            lines << requirement.statement();
+        out << lines;
+    }
     return bytes;
 }
 
@@ -156,6 +162,15 @@ std::optional<DecodedWork> decodeWork(const QByteArray& bytes, const TFormDesign
     in >> maxCargo >> gunRestEnergy >> s.modified >> state;
     s.maxCargo = maxCargo;
     s.gunRestEnergy = std::bit_cast<double>(gunRestEnergy);
+    if (in.status() == QDataStream::Ok && !in.atEnd()) {
+        QStringList lines;
+        in >> lines;
+        const QString text = lines.join(u'\n');
+        work.requirements = designRequirements(text);
+        // Every line is a requirement the program wrote.
+        if (work.requirements.size() != static_cast<std::size_t>(lines.size()))
+            return std::nullopt;
+    }
     // Only the state of an open window is worth restoring, its selector on one of the body
     // types; a cut file ends here too.
     if (in.status() != QDataStream::Ok || !in.atEnd() || state != int(TFormDesigner::State::Open) ||
@@ -239,9 +254,10 @@ bool Autosave::writeNow() {
         const TFormDesigner::Snapshot state = core.snapshot();
         // The state first: it is what a restore reads; the design is for the user's eyes.
         kept = writeWhole(stateFile(base_),
-                          encodeWork(state, document_.path(), document_.startupWorld()));
+                          encodeWork(state, document_.path(), document_.startupWorld(),
+                                     document_.requirements()));
         if (kept)
-            writeWhole(designFile(base_), designText(core).toUtf8());
+            writeWhole(designFile(base_), document_.designText().toUtf8());
     }
     if (kept)
         releaseClaimed();

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "designer/formdesigner.h"
+#include "script/requirement.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -32,14 +33,17 @@ class DesignDocument;
 // start-up left (startup) of a designer with form's controls.
 QByteArray worldDigest(const TFormDesigner::Snapshot& startup, const TFormDesigner& form);
 
-// The designer's whole state with the design file in use and the digest of the world it
-// was computed under, as the bytes of an autosave.
+// The designer's whole state with the design file in use, the digest of the world it was
+// computed under and the design's requirements, as the bytes of an autosave. The
+// requirements come last, as their lines: work kept before designs had them reads as work
+// without any.
 QByteArray encodeWork(const TFormDesigner::Snapshot& state, const QString& designPath,
-                      const QByteArray& world);
+                      const QByteArray& world, const std::vector<Requirement>& requirements = {});
 struct DecodedWork {
     TFormDesigner::Snapshot state;
     QString designPath;
     QByteArray world;
+    std::vector<Requirement> requirements;
 };
 // The state back from its bytes; nullopt when they are not the whole autosave of an open
 // window with form's controls (another version of the program, a cut or damaged file): such

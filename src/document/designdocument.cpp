@@ -38,24 +38,23 @@ QString writeWhole(const QString& path, const QByteArray& bytes) {
 
 } // namespace
 
-// A step of the history: the designer's whole state before and after it. Undo and redo put
-// a state back and show it, running no handler.
+// A step of the history: the designer's whole state and the design's requirements before
+// and after it. Undo and redo put them back and show them, running no handler.
 class DesignDocument::StateStep : public QUndoCommand {
 public:
-    StateStep(DesignDocument& document, TFormDesigner::Snapshot before,
-              TFormDesigner::Snapshot after, const Step& step, QString from, QString to,
-              bool mayMerge)
+    StateStep(DesignDocument& document, Whole before, Whole after, const Step& step, QString from,
+              QString to, bool mayMerge)
         : document_(document), before_(std::move(before)), after_(std::move(after)),
           control_(step.control), what_(step.what), from_(std::move(from)), to_(std::move(to)),
           mayMerge_(mayMerge) {
         name();
     }
 
-    void undo() override { document_.core_.restoreAndShow(before_); }
+    void undo() override { document_.putBack(before_); }
     void redo() override {
         // Pushed after the action has run: the state is already there the first time.
         if (done_)
-            document_.core_.restoreAndShow(after_);
+            document_.putBack(after_);
         done_ = true;
     }
     // Names the step again, in the language of the moment.
@@ -83,8 +82,8 @@ public:
 
 private:
     DesignDocument& document_;
-    TFormDesigner::Snapshot before_;
-    TFormDesigner::Snapshot after_;
+    Whole before_;
+    Whole after_;
     int control_;
     std::function<QString()> what_;
     QString from_;
@@ -117,14 +116,30 @@ bool DesignDocument::act(const std::function<void()>& action) {
     return true;
 }
 
+DesignDocument::Whole DesignDocument::whole() const {
+    return {core_.snapshot(), requirements_};
+}
+
+void DesignDocument::putBack(const Whole& whole) {
+    core_.restoreAndShow(whole.state);
+    takeRequirements(whole.requirements);
+}
+
+void DesignDocument::takeRequirements(const std::vector<Requirement>& requirements) {
+    if (requirements == requirements_)
+        return;
+    requirements_ = requirements;
+    emit requirementsChanged();
+}
+
 void DesignDocument::userAction(const Step& step, const std::function<void()>& action) {
-    TFormDesigner::Snapshot before = core_.snapshot();
+    Whole before = whole();
     const QString from = step.value ? step.value() : QString();
     {
         const QScopedValueRollback<bool> running(acting_, true);
         action();
     }
-    TFormDesigner::Snapshot after = core_.snapshot();
+    Whole after = whole();
     if (after == before)
         return;
     const QString to = step.value ? step.value() : QString();
@@ -136,15 +151,33 @@ void DesignDocument::userAction(const Step& step, const std::function<void()>& a
 
 void DesignDocument::replaceState(const TFormDesigner::Snapshot& state,
                                   std::function<QString()> what) {
-    TFormDesigner::Snapshot before = core_.snapshot();
+    replaceState({state, requirements_}, std::move(what));
+}
+
+void DesignDocument::replaceState(const Whole& state, std::function<QString()> what) {
+    Whole before = whole();
     {
         // A box the state shows lets the windows' events run.
         const QScopedValueRollback<bool> running(acting_, true);
-        core_.restoreAndShow(state);
+        putBack(state);
     }
     endMerge();
     history_.push(new StateStep(*this, std::move(before), state, Step{0, std::move(what), {}},
                                 QString(), QString(), false));
+}
+
+void DesignDocument::setRequirements(const std::vector<Requirement>& requirements,
+                                     std::function<QString()> what) {
+    if (requirements == requirements_)
+        return;
+    Step step;
+    step.what = std::move(what);
+    endMerge();
+    userAction(step, [&] { takeRequirements(requirements); });
+}
+
+QString DesignDocument::designText() const {
+    return designer::designText(core_, requirements_);
 }
 
 void DesignDocument::renameSteps() {
@@ -190,20 +223,26 @@ bool DesignDocument::coefficientsDiffer(const TFormDesigner::Snapshot& state) co
 void DesignDocument::openDesign(const QString& path, const QString& text) {
     // From the state that start-up left, the lines run as the user's own actions. The
     // whole open is one step of the history.
-    runFromStartup(startup_, text, [name = QFileInfo(path).fileName()] {
-        return DesignFiles::tr("открытие проекта %1").arg(name);
-    });
+    runFromStartup(
+        startup_, text,
+        [name = QFileInfo(path).fileName()] {
+            return DesignFiles::tr("открытие проекта %1").arg(name);
+        },
+        designRequirements(text));
     markSaved(QFileInfo(path).absoluteFilePath());
 }
 
 void DesignDocument::runFromStartup(const TFormDesigner::Snapshot& start, const QString& text,
-                                    std::function<QString()> what) {
+                                    std::function<QString()> what,
+                                    std::optional<std::vector<Requirement>> requirements) {
     Step step;
     step.what = std::move(what);
     endMerge();
     userAction(step, [&] {
         core_.restoreAndShow(start);
         runDesign(core_, text);
+        if (requirements)
+            takeRequirements(*requirements);
     });
 }
 
@@ -243,14 +282,14 @@ void DesignDocument::recover(const Autosave::LeftWork& work, Coefficients coeffi
         // opened from start-up under world.ini.
         ScratchDesigner scratch(core_.decimalSeparator());
         const QString text =
-            designText(scratch.restore({work.work.state, core_.decimalSeparator()}));
-        runFromStartup(startup_, text, what);
+            designer::designText(scratch.restore({work.work.state, core_.decimalSeparator()}));
+        runFromStartup(startup_, text, what, work.work.requirements);
     } else {
         TFormDesigner::Snapshot state = work.work.state;
         // Coefficients of another world.ini than the file holds now are the user's to save.
         if (coefficientsDiffer(state))
             state.modified = true;
-        replaceState(state, what);
+        replaceState({state, work.work.requirements}, what);
     }
     emit documentChanged();
 }
@@ -259,7 +298,8 @@ void DesignDocument::startNew() {
     TFormDesigner::Snapshot state = startupUnder(core_);
     // The coefficients stay as the window holds them, and so does whether they are saved.
     state.modified = core_.modified;
-    replaceState(state, [] { return DesignFiles::tr("новый проект"); });
+    // A new unit has no contract yet.
+    replaceState({state, {}}, [] { return DesignFiles::tr("новый проект"); });
     markSaved(QString());
 }
 

@@ -7,6 +7,7 @@
 #include "designer/formdesigner.h"
 #include "document/autosave.h"
 #include "numbers/message.h"
+#include "script/requirement.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -14,6 +15,8 @@
 #include <QUndoStack>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace designer {
 
@@ -49,8 +52,12 @@ public:
     // Start-up, then the design's lines, as one step named what: from start (the state
     // start-up left, under the coefficients the design is to run with) the lines of text
     // run as the user's own actions, as an opened design's do. The file in use stays.
+    // The design's requirements become the given ones when set, and stay otherwise.
     void runFromStartup(const TFormDesigner::Snapshot& start, const QString& text,
-                        std::function<QString()> what);
+                        std::function<QString()> what,
+                        std::optional<std::vector<Requirement>> requirements = std::nullopt);
+    // The design file text of the unit as it stands, with its requirements.
+    QString designText() const;
     // Writes a design text into path at once or not at all; the file is then the one in
     // use. Returns why it could not be written, empty when it was.
     QString saveDesign(const QString& path, const QString& text);
@@ -60,6 +67,15 @@ public:
     // A new design: the state start-up leaves under the coefficients the window holds, no
     // file, as one step.
     void startNew();
+
+    // ---- The requirements -------------------------------------------------------------
+    // The unit's contract: what it must stay ("require bodyMaxVelocity >= 20"), read from
+    // the design file it was opened from and saved with it, in their order.
+    const std::vector<Requirement>& requirements() const { return requirements_; }
+    // Puts the requirements in place as one step of the history named what; the same list
+    // leaves no step.
+    void setRequirements(const std::vector<Requirement>& requirements,
+                         std::function<QString()> what);
 
     // ---- The history ------------------------------------------------------------------
     // One step of the user: what it changed and its values before and after, for the
@@ -123,9 +139,21 @@ public:
 signals:
     // The design file in use or the saved state changed: the title follows.
     void documentChanged();
+    // The requirements changed (an edit, an undo, an opened design).
+    void requirementsChanged();
 
 private:
     class StateStep;
+    // What a step of the history keeps: the designer's whole state and the requirements.
+    struct Whole {
+        TFormDesigner::Snapshot state;
+        std::vector<Requirement> requirements;
+        friend bool operator==(const Whole&, const Whole&) = default;
+    };
+    Whole whole() const;
+    void putBack(const Whole& whole);
+    void replaceState(const Whole& state, std::function<QString()> what);
+    void takeRequirements(const std::vector<Requirement>& requirements);
     // Whether the coefficients of state differ from those start-up read.
     bool coefficientsDiffer(const TFormDesigner::Snapshot& state) const;
 
@@ -134,6 +162,7 @@ private:
     QString path_;
     TFormDesigner::Snapshot startup_;
     QByteArray startupWorld_;
+    std::vector<Requirement> requirements_;
     int mergeOpen_ = 0; // the control whose steps merge now; 0 for none
     bool acting_ = false;
     std::unique_ptr<Autosave> autosave_; // last: it follows the history

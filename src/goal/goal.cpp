@@ -44,42 +44,7 @@ int goalControlIndex(QStringView name) {
     return -1;
 }
 
-bool Requirement::met(Real shown) const {
-    switch (op) {
-    case Op::AtLeast:
-        return shown >= value;
-    case Op::AtMost:
-        return shown <= value;
-    case Op::Equal:
-        break;
-    }
-    return shown == value;
-}
-
-QString Requirement::text() const {
-    const char* sign = op == Op::AtLeast ? ">=" : op == Op::AtMost ? "<=" : "=";
-    return field + u' ' + QLatin1StringView(sign) + u' ' + valueText;
-}
-
 namespace {
-
-struct Inert : ErrorReporter, CloseConfirmation {
-    void showError(const QString&) override {}
-    bool askSave() override { return false; }
-};
-
-// The names of the dump's fields, from a designer that is never started.
-const QStringList& dumpFields() {
-    static const QStringList names = [] {
-        Inert inert;
-        const auto form = std::make_unique<TFormDesigner>(inert, inert, QChar(u'.'));
-        QStringList list;
-        for (const TextField* field : form->textFields())
-            list << QString::fromLatin1(field->name());
-        return list;
-    }();
-    return names;
-}
 
 // Why a goal file can't be used: the driver prints the English, the goal dialog shows the
 // window's language (translation context GoalErrors). The user's words are quoted.
@@ -118,16 +83,8 @@ constexpr MessageCode fromAboveTo{"GoalErrors",
 constexpr MessageCode manyCounts{
     "GoalErrors", QT_TRANSLATE_NOOP("GoalErrors", "больше 100000 значений числа стволов"),
     "more than 100000 barrel counts"};
-constexpr MessageCode requireUsage{
-    "GoalErrors", QT_TRANSLATE_NOOP("GoalErrors", "строке require нужны FIELD OP NUMBER"),
-    "require needs FIELD OP NUMBER"};
 constexpr MessageCode unknownField{
     "GoalErrors", QT_TRANSLATE_NOOP("GoalErrors", "неизвестное поле %1"), "unknown field %1"};
-constexpr MessageCode unknownOperator{
-    "GoalErrors", QT_TRANSLATE_NOOP("GoalErrors", "неизвестный оператор %1 (>=, <= или =)"),
-    "unknown operator %1 (>=, <= or =)"};
-constexpr MessageCode badNumber{"GoalErrors", QT_TRANSLATE_NOOP("GoalErrors", "неверное число %1"),
-                                "bad number %1"};
 constexpr MessageCode secondObjective{
     "GoalErrors", QT_TRANSLATE_NOOP("GoalErrors", "вторая цель (цель уже есть в строке %1)"),
     "a second objective (line %1 has one)"};
@@ -164,14 +121,6 @@ std::optional<qlonglong> position(const QString& text) {
         *value > std::numeric_limits<std::int32_t>::max())
         return std::nullopt;
     return value;
-}
-
-// A number with "." or "," before its fraction.
-std::optional<Real> number(const QString& text) {
-    for (const QChar separator : {QChar(u'.'), QChar(u',')})
-        if (const std::optional<Real> value = realOrNothing(text, separator))
-            return value;
-    return std::nullopt;
 }
 
 QString q(const QString& text) {
@@ -232,27 +181,7 @@ void statement(const QStringList& words, Goal& goal, bool& bodySeen,
         return;
     }
     if (command == u"require") {
-        if (count != 3)
-            refuse(why::requireUsage);
-        if (!isDumpField(words[1]))
-            refuse(why::unknownField, {q(words[1])});
-        Requirement requirement;
-        requirement.field = words[1];
-        requirement.line = line;
-        if (words[2] == u">=")
-            requirement.op = Requirement::Op::AtLeast;
-        else if (words[2] == u"<=")
-            requirement.op = Requirement::Op::AtMost;
-        else if (words[2] == u"=")
-            requirement.op = Requirement::Op::Equal;
-        else
-            refuse(why::unknownOperator, {q(words[2])});
-        const auto value = number(words[3]);
-        if (!value)
-            refuse(why::badNumber, {q(words[3])});
-        requirement.value = *value;
-        requirement.valueText = words[3];
-        goal.requirements.push_back(requirement);
+        goal.requirements.push_back(parseRequirement(words.mid(1), line));
         return;
     }
     const bool single = command == u"minimise" || command == u"maximise";
@@ -287,10 +216,6 @@ void statement(const QStringList& words, Goal& goal, bool& bodySeen,
 }
 
 } // namespace
-
-bool isDumpField(QStringView name) {
-    return dumpFields().contains(name);
-}
 
 ParsedGoal parseGoal(const QString& text) {
     Goal goal;

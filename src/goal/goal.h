@@ -15,6 +15,7 @@
 
 #include "numbers/message.h"
 #include "numbers/numbers.h"
+#include "script/requirement.h"
 
 #include <QString>
 #include <optional>
@@ -46,20 +47,6 @@ struct Vary {
     long line = 0;
 };
 
-struct Requirement {
-    enum class Op { AtLeast, AtMost, Equal };
-    QString field;
-    Op op = Op::AtLeast;
-    Real value = 0;
-    QString valueText; // as the goal file writes it
-    long line = 0;
-
-    // Whether a value shown by the window meets it.
-    bool met(Real shown) const;
-    // "bodyMaxVelocity >= 10"
-    QString text() const;
-};
-
 struct Objective {
     QString field;
     bool maximise = false;
@@ -79,8 +66,5 @@ struct ParsedGoal {
     std::optional<GoalError> error;
 };
 ParsedGoal parseGoal(const QString& text);
-
-// Whether NAME is a field of the driver's dump.
-bool isDumpField(QStringView name);
 
 } // namespace designer

@@ -494,7 +494,7 @@ bool DesignerWindow::saveDesignAs() {
 }
 
 bool DesignerWindow::saveDesignTo(const QString& path) {
-    const Design design(core_);
+    const Design design(core_, document_->requirements());
     if (!design.exact() && !fileDialogs_->confirmInexact(this, design.differences()))
         return false;
     const QString error = document_->saveDesign(path, design.text());

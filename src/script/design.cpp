@@ -327,7 +327,8 @@ QStringList scriptLines(const QString& text) {
 
 } // namespace
 
-Design::Design(const TFormDesigner& form) : comments_(unitComments(form)) {
+Design::Design(const TFormDesigner& form, const std::vector<Requirement>& requirements)
+    : comments_(unitComments(form)) {
     ScratchDesigner scratch(form.decimalSeparator());
     // The design keeps the unit only: when the window's coefficients are not those of its
     // settings file, the design is replayed under the window's own and the difference of
@@ -375,12 +376,14 @@ Design::Design(const TFormDesigner& form) : comments_(unitComments(form)) {
         for (const QString& difference : differences_)
             text_ += QStringLiteral("# - ") + oneLine(difference) + u'\n';
     }
+    for (const Requirement& requirement : requirements)
+        text_ += requirement.statement() + u'\n';
     for (const QString& command : commands_)
         text_ += command + u'\n';
 }
 
-QString designText(const TFormDesigner& form) {
-    return Design(form).text();
+QString designText(const TFormDesigner& form, const std::vector<Requirement>& requirements) {
+    return Design(form, requirements).text();
 }
 
 std::optional<ScriptError> checkDesign(const QString& text) {

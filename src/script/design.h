@@ -24,11 +24,14 @@
 //
 // Above the commands, comment lines tell what the unit is under the world it was saved
 // with (translation context "Design", Russian source texts); replay skips them. The
-// commands are the same in every language.
+// commands are the same in every language. Between the comments and the commands stand
+// the unit's requirements ("require bodyMaxVelocity >= 20", script/requirement.h), its
+// contract, in the order they were written; replay skips them too.
 #pragma once
 
 #include "designer/formdesigner.h"
 #include "designer/scratch.h"
+#include "script/requirement.h"
 #include "script/scriptdriver.h"
 
 #include <QString>
@@ -45,7 +48,7 @@ public:
     // the window's coefficients differ from that file, from the window's own coefficients
     // held in memory), and the replay is then compared with the state, so that what a
     // reopened design would show otherwise is known before the file is written.
-    explicit Design(const TFormDesigner& form);
+    explicit Design(const TFormDesigner& form, const std::vector<Requirement>& requirements = {});
 
     // The command lines, "dump" last.
     const QStringList& commands() const { return commands_; }
@@ -58,7 +61,7 @@ public:
     const QStringList& differences() const { return differences_; }
 
     // The design file: the comments, then (when not exact) what would differ, then the
-    // commands; every line ends with "\n".
+    // requirements, then the commands; every line ends with "\n".
     const QString& text() const { return text_; }
 
 private:
@@ -68,8 +71,8 @@ private:
     QString text_;
 };
 
-// The design file text of the designer's state.
-QString designText(const TFormDesigner& form);
+// The design file text of the designer's state, with its requirements.
+QString designText(const TFormDesigner& form, const std::vector<Requirement>& requirements = {});
 
 // The first line of a design text that can't be understood, found without running
 // anything, with the driver's reasons; a design also never closes the window.

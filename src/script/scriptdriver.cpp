@@ -4,6 +4,7 @@
 #include "script/design.h"
 #include "script/escape.h"
 #include "script/reasons.h"
+#include "script/requirement.h"
 
 #include <istream>
 #include <limits>
@@ -50,6 +51,7 @@ void ScriptDriver::restart() {
         return;
     owned_.reset();
     recorder_->clear();
+    requirements_.clear();
     owned_ = std::make_unique<TFormDesigner>(*recorder_, *recorder_,
                                              options_.separator.value_or(systemDecimalSeparator()));
     if (options_.settingsPath)
@@ -255,7 +257,7 @@ Message ScriptDriver::commandDump(const std::optional<QString>& arguments, std::
         return {};
     if (format_ == Options::Format::Design) {
         // One design after the other, with a blank line between them.
-        const Design design(*form_);
+        const Design design(*form_, requirements_);
         if (designWritten_)
             out << '\n';
         designWritten_ = true;
@@ -264,6 +266,17 @@ Message ScriptDriver::commandDump(const std::optional<QString>& arguments, std::
         return {};
     }
     out << dump().toStdString() << (format_ == Options::Format::Csv ? "\r\n" : "\n") << std::flush;
+    return {};
+}
+
+// A requirement is the unit's contract, not an action: it is read, kept for the designs
+// printed after it, and changes nothing.
+Message ScriptDriver::commandRequire(const std::optional<QString>& arguments, std::ostream&) {
+    try {
+        requirements_.push_back(parseRequirement(arguments.value_or(QString())));
+    } catch (const MessageError& e) {
+        return e.message();
+    }
     return {};
 }
 
@@ -404,6 +417,7 @@ const std::vector<ScriptDriver::Command>& ScriptDriver::commands() {
         {u"close", false, &ScriptDriver::commandClose},
         {u"dump", true, &ScriptDriver::commandDump},
         {u"sweep", false, &ScriptDriver::commandSweep},
+        {u"require", true, &ScriptDriver::commandRequire},
     };
     return table;
 }

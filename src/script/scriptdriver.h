@@ -7,6 +7,7 @@
 #include "designer/formdesigner.h"
 #include "designer/scratch.h"
 #include "numbers/message.h"
+#include "script/requirement.h"
 
 #include <QString>
 #include <QStringList>
@@ -109,6 +110,7 @@ private:
     Message commandClose(const std::optional<QString>& arguments, std::ostream& out);
     Message commandDump(const std::optional<QString>& arguments, std::ostream& out);
     Message commandSweep(const std::optional<QString>& arguments, std::ostream& out);
+    Message commandRequire(const std::optional<QString>& arguments, std::ostream& out);
 
     // Records the messages that the error box would show and answers the close question
     // as the script says.
@@ -121,6 +123,9 @@ private:
     bool designWritten_ = false;
     // What the designs printed by the last line would show otherwise; run() tells it.
     QStringList designNotes_;
+    // The requirement lines run since the designer started, which the designs it prints
+    // keep.
+    std::vector<Requirement> requirements_;
 };
 
 } // namespace designer

@@ -39,6 +39,31 @@ TEST(AutosaveBytes, AStateComesBackToTheBit) {
     EXPECT_EQ(back->world, someWorld);
 }
 
+// The contract comes back with the state; work kept before designs had one reads as work
+// without any.
+TEST(AutosaveBytes, TheRequirementsComeBackWithTheState) {
+    Designer d;
+    TFormDesigner& form = d.start();
+    const std::vector<Requirement> contract{
+        parseRequirement(QStringLiteral("bodyMaxVelocity >= 2,5")),
+        parseRequirement(QStringLiteral("buildTime = 900"))};
+    const std::optional<DecodedWork> back =
+        decodeWork(encodeWork(form.snapshot(), QString(), someWorld, contract), form);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->requirements, contract);
+    const std::optional<DecodedWork> none =
+        decodeWork(encodeWork(form.snapshot(), QString(), someWorld), form);
+    ASSERT_TRUE(none);
+    EXPECT_TRUE(none->requirements.empty());
+
+    // A list of lines that are not all requirements is damage.
+    QByteArray damaged = encodeWork(form.snapshot(), QString(), someWorld);
+    QDataStream out(&damaged, QIODevice::Append);
+    out.setVersion(QDataStream::Qt_6_0);
+    out << QStringList{QStringLiteral("require buildTime = 900"), QStringLiteral("slide tbGun 3")};
+    EXPECT_FALSE(decodeWork(damaged, form));
+}
+
 TEST(AutosaveBytes, AnythingButAWholeAutosaveIsRefused) {
     Designer d;
     TFormDesigner& form = d.start();

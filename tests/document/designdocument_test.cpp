@@ -160,6 +160,48 @@ TEST_F(History, StartUpThenTheLinesIsOneStepAndOneAction) {
     EXPECT_EQ(ran, 1);
 }
 
+// The contract is part of the document: an edit of it is one step that undo takes back,
+// an opened design brings its own, a new design has none, and the goal dialog's answer
+// (start-up then lines that carry none) keeps the one in place.
+TEST_F(History, TheRequirementsAreStepsOfTheDocument) {
+    int told = 0;
+    QObject::connect(&document, &DesignDocument::requirementsChanged, [&] { ++told; });
+    const auto named = [] { return QStringLiteral("requirements"); };
+    const std::vector<Requirement> contract{
+        parseRequirement(QStringLiteral("bodyMaxVelocity >= 20")),
+        parseRequirement(QStringLiteral("enerTotal >= 0"))};
+    document.setRequirements(contract, named);
+    EXPECT_EQ(document.requirements(), contract);
+    EXPECT_EQ(document.history().count(), 1);
+    EXPECT_FALSE(document.history().isClean());
+    // The same list again leaves no step.
+    document.setRequirements(contract, named);
+    EXPECT_EQ(document.history().count(), 1);
+    EXPECT_TRUE(document.designText().contains(QStringLiteral("\nrequire enerTotal >= 0\n")));
+
+    slide(form.tbReactor, 20);
+    document.history().undo();
+    EXPECT_EQ(document.requirements(), contract);
+    document.history().undo();
+    EXPECT_TRUE(document.requirements().empty());
+    document.history().redo();
+    EXPECT_EQ(document.requirements(), contract);
+    EXPECT_EQ(told, 3);
+
+    document.runFromStartup(document.startup(), QStringLiteral("slide tbAkk 3\ndump\n"), named);
+    EXPECT_EQ(document.requirements(), contract);
+    document.openDesign(QStringLiteral("/designs/scout.ud"),
+                        QStringLiteral("require buildTime <= 900\nslide tbRadar 5\ndump\n"));
+    ASSERT_EQ(document.requirements().size(), 1U);
+    EXPECT_EQ(document.requirements()[0].text(), QStringLiteral("buildTime <= 900"));
+    EXPECT_EQ(form.tbRadar.position(), 5);
+    document.history().undo();
+    EXPECT_EQ(document.requirements(), contract);
+    document.history().redo();
+    document.startNew();
+    EXPECT_TRUE(document.requirements().empty());
+}
+
 // The file questions start in the folder of the design in use, or in the current one.
 TEST_F(History, TheFolderIsTheDesignsOrTheCurrentOne) {
     EXPECT_EQ(document.folder(), QDir::currentPath());

@@ -2,6 +2,7 @@
 // show otherwise, the check that runs nothing, and the run on a started designer.
 #include "script/characteristics.h"
 #include "script/design.h"
+#include "script/requirement.h"
 #include "support/fixture.h"
 #include "support/translator.h"
 
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <sstream>
 #include <string>
 
 namespace designer {
@@ -219,6 +221,13 @@ TEST(CheckDesign, FindsTheFirstLineItCannotUnderstandWithoutRunningAnything) {
         // Checking runs no action: a huge count ends at once.
         {"erase koeffGunPower 100000\nselect 9\n", 2, "bad body type '9'"},
         {"erase koeffGunPower 999999999999999\n", 1, "more than 100000 presses"},
+        // The unit's contract reads as goal files' requirements do, and runs nothing.
+        {"require bodyMaxVelocity >= 20\nrequire buildTime <= 9,5e2\ndump\n", 0, ""},
+        {"slide tbGun 10\nrequire speed >= 20\n", 2, "unknown field 'speed'"},
+        {"require bodyMaxVelocity => 20\n", 1, "unknown operator '=>' (>=, <= or =)"},
+        {"require bodyMaxVelocity >= fast\n", 1, "bad number 'fast'"},
+        {"require bodyMaxVelocity >= 20 30\n", 1, "require needs FIELD OP NUMBER"},
+        {"require\n", 1, "require needs FIELD OP NUMBER"},
     };
     for (const Case& c : cases) {
         const std::optional<ScriptError> error = checkDesign(QString::fromUtf8(c.text));
@@ -230,6 +239,46 @@ TEST(CheckDesign, FindsTheFirstLineItCannotUnderstandWithoutRunningAnything) {
         EXPECT_EQ(error->line, c.line) << c.text;
         EXPECT_EQ(error->reason.english(), QString::fromUtf8(c.reason)) << c.text;
     }
+}
+
+// The contract stands between the comments and the commands in its written order, and
+// a design printed by the driver keeps the requirement lines its script ran.
+TEST_F(DesignOf, RequirementsStandBetweenTheCommentsAndTheCommands) {
+    const char* written = "# old comment\n"
+                          "slide tbReactor 20\n"
+                          "require enerTotal >= 0\n"
+                          "require bodyMaxVelocity >= 2,5\n"
+                          "require buildTime = 900\n"
+                          "dump\n";
+    const std::vector<Requirement> contract = designRequirements(QString::fromUtf8(written));
+    ASSERT_EQ(contract.size(), 3U);
+    EXPECT_EQ(contract[1].field, QStringLiteral("bodyMaxVelocity"));
+    EXPECT_EQ(contract[1].line, 4);
+    EXPECT_EQ(contract[1].value, Real(2.5L));
+
+    TFormDesigner& form = after(written);
+    const Design design(form, contract);
+    const QStringList text = design.text().split(u'\n');
+    const qsizetype first = text.indexOf(QStringLiteral("require enerTotal >= 0"));
+    ASSERT_GT(first, 0);
+    EXPECT_TRUE(text[first - 1].startsWith(u'#'));
+    EXPECT_EQ(text.mid(first, 4), (QStringList{QStringLiteral("require enerTotal >= 0"),
+                                               QStringLiteral("require bodyMaxVelocity >= 2,5"),
+                                               QStringLiteral("require buildTime = 900"),
+                                               QStringLiteral("slide tbReactor 20")}));
+    // The canonical text reads back as the same contract and the same unit.
+    EXPECT_EQ(designRequirements(design.text()), contract);
+    EXPECT_EQ(Design(after(design.text().toUtf8().constData()), contract).text(), design.text());
+
+    ScriptDriver::Options options;
+    options.settingsPath = designer.path();
+    options.separator = u',';
+    options.format = ScriptDriver::Options::Format::Design;
+    ScriptDriver driver(options);
+    std::istringstream script(written);
+    std::ostringstream out, err;
+    ASSERT_EQ(driver.run(script, out, err), 0) << err.str();
+    EXPECT_EQ(QString::fromStdString(out.str()), design.text());
 }
 
 TEST_F(DesignOf, RunningADesignIsTheUsersOwnActionsEachWithItsErrorBox) {

@@ -1136,20 +1136,8 @@ with the window&apos;s coefficients: %2</translation>
         <translation>more than 100000 barrel counts</translation>
     </message>
     <message>
-        <source>строке require нужны FIELD OP NUMBER</source>
-        <translation>require needs FIELD OP NUMBER</translation>
-    </message>
-    <message>
         <source>неизвестное поле %1</source>
         <translation>unknown field %1</translation>
-    </message>
-    <message>
-        <source>неизвестный оператор %1 (&gt;=, &lt;= или =)</source>
-        <translation>unknown operator %1 (&gt;=, &lt;= or =)</translation>
-    </message>
-    <message>
-        <source>неверное число %1</source>
-        <translation>bad number %1</translation>
     </message>
     <message>
         <source>вторая цель (цель уже есть в строке %1)</source>
