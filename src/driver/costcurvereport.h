@@ -5,6 +5,7 @@
 #pragma once
 
 #include "costcurve/costcurve.h"
+#include "driver/balancereport.h" // evaluationFailed
 #include "workers/roster.h"
 #include "workers/rostertable.h"
 

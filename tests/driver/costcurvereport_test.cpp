@@ -5,7 +5,9 @@
 #include "driver/costcurvereport.h"
 #include "driver/rosterworkbook.h"
 
+#include "support/numbereddesigns.h"
 #include "support/printing.h"
+#include "support/worlds.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +21,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <sstream>
+#include <stdexcept>
 
 namespace designer {
 namespace {
@@ -154,6 +158,42 @@ TEST(CostCurveReport, TheCommandLinesArguments) {
     }
 }
 
+// A design whose evaluation fails ends either command with its reason and exit code 5:
+// nothing on standard output, no file written.
+TEST(CostCurveReport, AFailedEvaluationIsReported) {
+    WorkerPool pool(2);
+    const Roster roster = support::numberedDesigns(3);
+    const Evaluate failing = [](ScratchDesigner& scratch, const RosterDesign& design) {
+        if (support::caseOf(design) == 1)
+            throw std::runtime_error("no memory\x1b[2J");
+        return evaluateDesign(scratch, design);
+    };
+    const std::string told =
+        "unit-designer-script: the designs could not be evaluated: no memory\\x1b[2J\n";
+    std::ostringstream out, err;
+    EXPECT_EQ(reportCostCurve(pool, roster, {}, IniDocument(), u',',
+                              commandOf("massTotal", "buildTime"), out, err, failing),
+              evaluationFailed);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(err.str(), told);
+    QTemporaryDir folder;
+    const QString book = folder.filePath(QStringLiteral("army.xlsx"));
+    std::ostringstream bookErr;
+    EXPECT_EQ(writeRosterWorkbook(pool, roster, {}, IniDocument(), u',', book, bookErr, failing),
+              evaluationFailed);
+    EXPECT_EQ(bookErr.str(), told);
+    EXPECT_FALSE(QFile::exists(book));
+}
+
+QJsonObject readBack(const QString& file) {
+    QProcess reader;
+    reader.start(QStringLiteral(UD_PYTHON3), {QStringLiteral(UD_READ_WORKBOOK), file});
+    const bool finished = reader.waitForFinished(120000);
+    EXPECT_TRUE(finished && reader.exitStatus() == QProcess::NormalExit && reader.exitCode() == 0)
+        << reader.readAllStandardError().toStdString();
+    return QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
+}
+
 struct Outcome {
     int code = -1;
     QString out;
@@ -216,6 +256,36 @@ TEST_F(RosterProgram, TheCostCurveOfTheExamples) {
         << text.out.toStdString();
 }
 
+// A design that the world makes do otherwise than its lines ask is still a point, as the
+// window shows it; what it does otherwise goes to standard error, and to the workbook's
+// last column.
+TEST_F(RosterProgram, AReplayThatDoesOtherwiseIsStillAPoint) {
+    const QString world = folder.filePath(QStringLiteral("world.ini"));
+    const QString design = folder.filePath(QStringLiteral("tank.ud"));
+    for (const auto& [path, bytes] : {std::pair{world, QByteArray("[track]\nkoeffBodyCargo=2\n")},
+                                      std::pair{design, QByteArray(test::worldDesign)}}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    const QString problem = QStringLiteral("ползунок «Пушка»: строка просит 100, стоит 15");
+    const Outcome curve =
+        run({QStringLiteral("--separator"), QStringLiteral(","), QStringLiteral("--cost-curve"),
+             QStringLiteral("massTotal"), QStringLiteral("buildTime"), design, designs()[0]});
+    ASSERT_EQ(curve.code, 0) << curve.err.toStdString();
+    EXPECT_EQ(curve.err, design + QStringLiteral(": ") + problem + u'\n');
+    EXPECT_TRUE(curve.out.contains(QStringLiteral("a line through 2 of 2 designs: ")))
+        << curve.out.toStdString();
+
+    const QString book = folder.filePath(QStringLiteral("army.xlsx"));
+    const Outcome written = run({QStringLiteral("--format"), QStringLiteral("xlsx"),
+                                 QStringLiteral("--output"), book, design});
+    ASSERT_EQ(written.code, 0) << written.err.toStdString();
+    const QJsonArray row =
+        readBack(book)[u"sheets"].toArray()[0].toObject()[u"cells"].toArray()[1].toArray();
+    EXPECT_EQ(row.last().toArray()[1].toString(), problem);
+}
+
 // Arguments the driver can't use end it with exit code 2 and one line that tells why,
 // before anything is written.
 TEST_F(RosterProgram, ArgumentsThatCantBeUsed) {
@@ -261,15 +331,6 @@ TEST_F(RosterProgram, ArgumentsThatCantBeUsed) {
         EXPECT_EQ(outcome.out, QString());
     }
     EXPECT_FALSE(QFile::exists(book));
-}
-
-QJsonObject readBack(const QString& file) {
-    QProcess reader;
-    reader.start(QStringLiteral(UD_PYTHON3), {QStringLiteral(UD_READ_WORKBOOK), file});
-    const bool finished = reader.waitForFinished(120000);
-    EXPECT_TRUE(finished && reader.exitStatus() == QProcess::NormalExit && reader.exitCode() == 0)
-        << reader.readAllStandardError().toStdString();
-    return QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
 }
 
 double hexDouble(const QJsonValue& value) {
