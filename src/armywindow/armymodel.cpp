@@ -19,32 +19,6 @@ namespace designer {
 
 namespace {
 
-// The derived columns: name and unit, Russian source texts of the context "ArmyWindow".
-struct DerivedColumn {
-    const char* name;
-    const char* unit;
-};
-constexpr DerivedColumn derivedColumns[ArmyModel::derivedCount] = {
-    {QT_TRANSLATE_NOOP("ArmyWindow", "Пушка: сила в секунду"),
-     QT_TRANSLATE_NOOP("ArmyWindow", "МДж/с")},
-    {QT_TRANSLATE_NOOP("ArmyWindow", "Ракетница: сила в секунду"),
-     QT_TRANSLATE_NOOP("ArmyWindow", "МДж/с")},
-    {QT_TRANSLATE_NOOP("ArmyWindow", "Оружие: сила в секунду"),
-     QT_TRANSLATE_NOOP("ArmyWindow", "МДж/с")},
-    {QT_TRANSLATE_NOOP("ArmyWindow", "Скорость на секунду постройки"),
-     QT_TRANSLATE_NOOP("ArmyWindow", "м/с²")},
-    {QT_TRANSLATE_NOOP("ArmyWindow", "Грузоподъёмность на секунду постройки"),
-     QT_TRANSLATE_NOOP("ArmyWindow", "т/с")},
-    {QT_TRANSLATE_NOOP("ArmyWindow", "Сила в секунду на секунду постройки"),
-     QT_TRANSLATE_NOOP("ArmyWindow", "МДж/с²")},
-    {QT_TRANSLATE_NOOP("ArmyWindow", "Скорость на тонну"),
-     QT_TRANSLATE_NOOP("ArmyWindow", "м/с/т")},
-    {QT_TRANSLATE_NOOP("ArmyWindow", "Грузоподъёмность на тонну"),
-     QT_TRANSLATE_NOOP("ArmyWindow", "т/т")},
-    {QT_TRANSLATE_NOOP("ArmyWindow", "Сила в секунду на тонну"),
-     QT_TRANSLATE_NOOP("ArmyWindow", "МДж/с/т")},
-};
-
 QString armyText(const char* text) {
     return QCoreApplication::translate("ArmyWindow", text);
 }
@@ -54,22 +28,6 @@ std::optional<Real> number(const QString& text, QChar separator) {
     if (text.isEmpty())
         return std::nullopt;
     return realOrNothing(text, separator);
-}
-
-// a × b ÷ c, none where c is 0 or a value is missing or the result leaves the range.
-std::optional<Real> perUnit(std::optional<Real> a, std::optional<Real> b, std::optional<Real> c) {
-    if (!a || !b || !c || *c == 0)
-        return std::nullopt;
-    try {
-        const Real product = mul(*a, *b);
-        return div(product, *c);
-    } catch (const DesignerError&) {
-        return std::nullopt;
-    }
-}
-
-QString valueText(std::optional<Real> value, QChar separator) {
-    return value ? realText(*value, separator) : QStringLiteral("-");
 }
 
 // Tints that stand out on a light base and on a dark one: the text keeps its colour.
@@ -84,17 +42,6 @@ ArmyModel::ArmyModel(DesignDocument& document, WorkerPool& pool, QObject* parent
     inbox_->model = this;
     retranslate();
     characteristicCount_ = static_cast<int>(names_.size());
-    const auto at = [this](const char* control) { return columnOf(controlName(control)); };
-    gunPower_ = at("gunPower");
-    gunBarrels_ = at("barrelGunCount");
-    gunReload_ = at("gunReloadTime");
-    rocketPower_ = at("rocketPower");
-    rocketBarrels_ = at("barrelRocketCount");
-    rocketReload_ = at("rocketReloadTime");
-    speed_ = at("bodyMaxVelocity");
-    cargo_ = at("bodyMaxCargo");
-    massTotal_ = at("massTotal");
-    buildTime_ = at("buildTime");
 
     rescanTimer_.setSingleShot(true);
     rescanTimer_.setInterval(50);
@@ -145,7 +92,8 @@ QString ArmyModel::columnName(int column) const {
     if (column >= 1 && column < firstDerivedColumn())
         return names_.value(column - 1);
     if (column >= firstDerivedColumn() && column < changesColumn())
-        return armyText(derivedColumns[column - firstDerivedColumn()].name);
+        return armyText(
+            derivedColumns()[static_cast<std::size_t>(column - firstDerivedColumn())].name);
     if (column == changesColumn())
         return QCoreApplication::translate("ArmyWindow", "Изменений");
     if (column == problemsColumn())
@@ -157,7 +105,8 @@ QString ArmyModel::columnUnit(int column) const {
     if (column >= 1 && column < firstDerivedColumn())
         return units_.value(column - 1);
     if (column >= firstDerivedColumn() && column < changesColumn())
-        return armyText(derivedColumns[column - firstDerivedColumn()].unit);
+        return armyText(
+            derivedColumns()[static_cast<std::size_t>(column - firstDerivedColumn())].unit);
     return {};
 }
 
@@ -202,33 +151,7 @@ QStringList ArmyModel::cellsOf(const DesignOutcome& outcome) const {
         cells << c.value;
     while (cells.size() < characteristicCount_)
         cells << QString();
-    const QChar separator = document_.core().decimalSeparator();
-    const auto value = [&](int column) {
-        return column < 1 ? std::nullopt : number(cells.value(column - 1), separator);
-    };
-    const std::optional<Real> gun =
-        perUnit(value(gunPower_), value(gunBarrels_), value(gunReload_));
-    const std::optional<Real> rocket =
-        perUnit(value(rocketPower_), value(rocketBarrels_), value(rocketReload_));
-    std::optional<Real> weapons;
-    if (gun || rocket) {
-        try {
-            weapons = add(gun.value_or(0), rocket.value_or(0));
-        } catch (const DesignerError&) {
-        }
-    }
-    const std::optional<Real> one = Real(1);
-    const std::optional<Real> speed = value(speed_);
-    const std::optional<Real> cargo = value(cargo_);
-    const std::optional<Real> buildTime = value(buildTime_);
-    const std::optional<Real> mass = value(massTotal_);
-    cells << valueText(gun, separator) << valueText(rocket, separator)
-          << valueText(weapons, separator) << valueText(perUnit(speed, one, buildTime), separator)
-          << valueText(perUnit(cargo, one, buildTime), separator)
-          << valueText(perUnit(weapons, one, buildTime), separator)
-          << valueText(perUnit(speed, one, mass), separator)
-          << valueText(perUnit(cargo, one, mass), separator)
-          << valueText(perUnit(weapons, one, mass), separator);
+    cells << table_.derivedTexts(cells, document_.core().decimalSeparator());
     return cells;
 }
 

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "armywindow/armyevaluator.h"
+#include "workers/rostertable.h"
 
 #include <QAbstractTableModel>
 #include <QDateTime>
@@ -52,6 +53,7 @@ public:
         OutputPerTonne,
         derivedCount
     };
+    static_assert(derivedCount == derivedColumnCount);
 
     // The designs run on pool, which outlives the model; the model's batches are cancelled
     // when it goes.
@@ -155,10 +157,7 @@ private:
     QString folder_;
     std::vector<Row> rows_;
     int characteristicCount_ = 0;
-    // Where a characteristic stands in the table: the columns that the derived ones read.
-    int gunPower_ = -1, gunBarrels_ = -1, gunReload_ = -1;
-    int rocketPower_ = -1, rocketBarrels_ = -1, rocketReload_ = -1;
-    int speed_ = -1, cargo_ = -1, massTotal_ = -1, buildTime_ = -1;
+    RosterColumns table_; // the value columns and how the derived ones are computed
     QStringList names_;
     QStringList units_;
 

@@ -4,8 +4,14 @@
 //                      [--format text|csv] DESIGN...
 // unit-designer-script [--settings PATH] [--separator C] --goal GOAL [--from DESIGN]
 //                      [--time-limit SECONDS] [--format design|json|csv]
+// unit-designer-script [--settings PATH] [--separator C] --cost-curve X Y
+//                      [--fit origin|line|power] [--threshold PERCENT] [--format text|csv]
+//                      DESIGN...
+// unit-designer-script [--settings PATH] [--separator C] --format xlsx --output FILE DESIGN...
 #include "driver/balancereport.h"
+#include "driver/costcurvereport.h"
 #include "driver/goalreport.h"
+#include "driver/rosterworkbook.h"
 #include "platform/regularfile.h"
 #include "platform/separator.h"
 #include "script/compare.h"
@@ -33,7 +39,13 @@ const char* const usageLine = "usage: unit-designer-script [--settings PATH] [--
                               "       unit-designer-script [--settings PATH] [--separator C] "
                               "--goal GOAL [--from DESIGN]\n"
                               "                            [--time-limit SECONDS] "
-                              "[--format design|json|csv]\n";
+                              "[--format design|json|csv]\n"
+                              "       unit-designer-script [--settings PATH] [--separator C] "
+                              "--cost-curve X Y [--fit origin|line|power]\n"
+                              "                            [--threshold PERCENT] "
+                              "[--format text|csv] DESIGN...\n"
+                              "       unit-designer-script [--settings PATH] [--separator C] "
+                              "--format xlsx --output FILE DESIGN...\n";
 
 // A wrong command line: what is wrong, in one line, and exit code 2.
 int usage(const std::string& what) {
@@ -174,9 +186,24 @@ int help() {
                  "                      a design by default)\n"
                  "  --from DESIGN       with --goal: start from the design instead of start-up\n"
                  "  --time-limit SECONDS  with --goal: stop the search after SECONDS (default 60)\n"
+                 "  --cost-curve X Y    run every DESIGN under the settings file, fit a curve\n"
+                 "                      through the points (column X, column Y) of the army's\n"
+                 "                      table and print it with each design's deviation from\n"
+                 "                      it in percent; --format text (default) or csv\n"
+                 "  --fit KIND          with --cost-curve: origin (a line through the origin),\n"
+                 "                      line (default) or power (a power law, fitted in log-log)\n"
+                 "  --threshold PERCENT  with --cost-curve: mark the designs that deviate more\n"
+                 "                      (default 25)\n"
+                 "  --output FILE       with --format xlsx: write the army's table of every\n"
+                 "                      DESIGN and the world's coefficients as a workbook\n"
                  "  -h, --help          show this help and exit\n"
                  "  -v, --version       show the version and exit\n\n"
                  "Each SCRIPT runs from its own start-up; without one, standard input is read.\n"
+                 "A column of the army's table is named by its field: body, or a characteristic\n"
+                 "as the dump names it (buildTime, massTotal, massBody, bodyMaxVelocity, ...),\n"
+                 "or a derived column: gunOutput, rocketOutput, weaponOutput,\n"
+                 "speedPerBuildSecond, cargoPerBuildSecond, outputPerBuildSecond, speedPerTonne,\n"
+                 "cargoPerTonne, outputPerTonne.\n"
                  "See unit-designer-script(1) for the script language.\n";
     return 0;
 }
@@ -230,6 +257,114 @@ int compare(const QByteArray& oldPath, const ScriptDriver::Options& options,
     return designer::reportBalancePatch(pool, roster, names, *before, *after, separator, csv,
                                         std::cout, std::cerr);
 }
+
+// The options of the commands over the army's table: the cost curve and the workbook.
+struct RosterArguments {
+    std::optional<QByteArray> x; // --cost-curve X Y
+    std::optional<QByteArray> y;
+    std::optional<QByteArray> fit;
+    std::optional<QByteArray> threshold;
+    std::optional<QByteArray> output;
+
+    bool given() const { return x || fit || threshold || output; }
+};
+
+// Takes args[i] when it is an option of the army's table, with its values; `missing` names
+// an option given without them.
+bool rosterOption(const std::vector<QByteArray>& args, std::size_t& i, RosterArguments& roster,
+                  std::optional<QByteArray>& missing) {
+    const QByteArray& arg = args[i];
+    if (arg == "--cost-curve") {
+        if (i + 2 >= args.size()) {
+            missing = arg;
+        } else {
+            roster.x = args[++i];
+            roster.y = args[++i];
+        }
+        return true;
+    }
+    std::optional<QByteArray>* value = arg == "--fit"         ? &roster.fit
+                                       : arg == "--threshold" ? &roster.threshold
+                                       : arg == "--output"    ? &roster.output
+                                                              : nullptr;
+    if (!value)
+        return false;
+    if (i + 1 >= args.size())
+        missing = arg;
+    else
+        *value = args[++i];
+    return true;
+}
+
+std::optional<QString> decoded(const std::optional<QByteArray>& bytes) {
+    if (!bytes)
+        return std::nullopt;
+    return designer::decodeBytes(*bytes);
+}
+
+// --cost-curve and --format xlsx: every design under the settings file on the workers, as
+// rows of the army's table.
+int runRosterArguments(const RosterArguments& arguments, const ScriptDriver::Options& options,
+                       const QByteArray& formatName, bool formatGiven,
+                       const std::vector<QByteArray>& designPaths) {
+    const bool xlsx = formatName == "xlsx";
+    const QChar separator = options.separator.value_or(designer::systemDecimalSeparator());
+    std::optional<designer::CostCurveCommand> command;
+    if (arguments.x) {
+        if (arguments.output)
+            return usage("--output goes with --format xlsx, not with --cost-curve");
+        if (formatGiven && formatName != "text" && formatName != "csv")
+            return usage("format " + shown(formatName, true) + " does not go with --cost-curve");
+        QString why;
+        command = designer::costCurveCommand(*decoded(arguments.x), *decoded(arguments.y),
+                                             decoded(arguments.fit), decoded(arguments.threshold),
+                                             separator, why);
+        if (!command)
+            return usage(why.toStdString());
+        command->csv = formatName == "csv";
+    } else if (arguments.fit || arguments.threshold) {
+        return usage("option " + shown(arguments.fit ? "--fit" : "--threshold", true) +
+                     " needs --cost-curve");
+    } else if (!xlsx) {
+        return usage("--output goes with --format xlsx");
+    } else if (!arguments.output) {
+        return usage("--format xlsx needs --output FILE");
+    }
+    if (designPaths.empty())
+        return usage(std::string(command ? "--cost-curve" : "--format xlsx") +
+                     " needs at least one design");
+
+    QStringList names;
+    QStringList texts;
+    for (const QByteArray& path : designPaths) {
+        const auto bytes = readNamed(path);
+        if (!bytes)
+            return 2;
+        names << designer::decodeBytes(path);
+        texts << designer::decodeBytes(*bytes);
+    }
+    const bool defaultSettings = !options.settingsPath;
+    const QByteArray settingsPath =
+        defaultSettings ? QByteArray("world.ini") : QFile::encodeName(*options.settingsPath);
+    const std::optional<designer::IniDocument> world = settingsText(settingsPath, defaultSettings);
+    if (!world)
+        return 2;
+    const designer::Roster roster =
+        std::make_shared<const std::vector<designer::RosterDesign>>(designer::checkRoster(texts));
+    // A design that can't be understood stops the run before anything is written.
+    for (std::size_t i = 0; i < roster->size(); ++i)
+        if (const auto& error = (*roster)[i].unreadable) {
+            std::cerr << designer::escaped(names[static_cast<qsizetype>(i)]).toStdString()
+                      << ": line " << error->line << ": " << error->reason.toStdString() << '\n';
+            return 2;
+        }
+    designer::WorkerPool pool;
+    if (command)
+        return designer::reportCostCurve(pool, roster, names, *world, separator, *command,
+                                         std::cout, std::cerr);
+    return designer::writeRosterWorkbook(pool, roster, names, *world, separator,
+                                         QFile::decodeName(*arguments.output), std::cerr);
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -243,6 +378,7 @@ int main(int argc, char** argv) {
     std::optional<QByteArray> comparePath;
     bool formatGiven = false;
     GoalArguments goal;
+    RosterArguments roster;
     std::optional<QByteArray> missingValue;
     bool optionsEnded = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
@@ -276,11 +412,12 @@ int main(int argc, char** argv) {
                 options.format = ScriptDriver::Options::Format::Design;
             else if (format == "diff" || format == "diff-csv")
                 options.format = ScriptDriver::Options::Format::Diff;
-            else if (format == "text")
-                ; // the report of --compare only; checked below
+            else if (format == "text" || format == "xlsx")
+                ; // the reports of --compare and --cost-curve, the workbook; checked below
             else
                 return usage("unknown format " + shown(format, true));
-        } else if (goalOption(args, i, goal, missingValue)) {
+        } else if (goalOption(args, i, goal, missingValue) ||
+                   rosterOption(args, i, roster, missingValue)) {
             if (missingValue)
                 return usage("option " + shown(*missingValue, true) + " needs a value");
         } else if (arg == "--help" || arg == "-h") {
@@ -299,9 +436,16 @@ int main(int argc, char** argv) {
     }
 
     if (goal.goal || goal.from || goal.timeLimit) {
-        if (comparePath)
-            return usage("--goal does not go with --compare");
+        if (comparePath || roster.x)
+            return usage(std::string("--goal does not go with ") +
+                         (comparePath ? "--compare" : "--cost-curve"));
         return runGoalArguments(goal, options, formatName, formatGiven, scriptPaths);
+    }
+    if (roster.given() || formatName == "xlsx") {
+        if (comparePath)
+            return usage(std::string("--compare does not go with ") +
+                         (roster.x ? "--cost-curve" : "--format xlsx"));
+        return runRosterArguments(roster, options, formatName, formatGiven, scriptPaths);
     }
     if (comparePath) {
         if (!formatGiven)
