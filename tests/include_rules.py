@@ -32,7 +32,7 @@ ALLOWED = {
     "contracts": {"numbers", "fields", "settings", "designer", "platform", "script", "workers",
                   "goal"},
     "driver": {"numbers", "fields", "settings", "designer", "platform", "script", "workers",
-               "goal"},
+               "goal", "contracts"},
     "document": {"numbers", "fields", "settings", "designer", "platform", "script"},
     "chartswindow": {"numbers", "fields", "settings", "designer", "charts"},
     "comparewindow": {"numbers", "fields", "settings", "designer", "platform", "script",

@@ -4,7 +4,12 @@
 //                      [--format text|csv] DESIGN...
 // unit-designer-script [--settings PATH] [--separator C] --goal GOAL [--from DESIGN]
 //                      [--time-limit SECONDS] [--format design|json|csv]
+// unit-designer-script --check [--settings PATH] [--separator C] [--compare OLD.ini]
+//                      [--format text|csv|junit] DESIGN...
+// unit-designer-script --check --margins [--resolution N] [--settings PATH] [--separator C]
+//                      [--format text|csv] DESIGN...
 #include "driver/balancereport.h"
+#include "driver/checkreport.h"
 #include "driver/goalreport.h"
 #include "platform/regularfile.h"
 #include "platform/separator.h"
@@ -24,16 +29,24 @@
 using designer::ScriptDriver;
 
 namespace {
-const char* const usageLine = "usage: unit-designer-script [--settings PATH] [--separator C] "
-                              "[--format json|csv|design] [SCRIPT...]\n"
-                              "       unit-designer-script [--settings PATH] [--separator C] "
-                              "--format diff|diff-csv A B\n"
-                              "       unit-designer-script --compare OLD.ini [--settings NEW.ini] "
-                              "[--separator C] [--format text|csv] DESIGN...\n"
-                              "       unit-designer-script [--settings PATH] [--separator C] "
-                              "--goal GOAL [--from DESIGN]\n"
-                              "                            [--time-limit SECONDS] "
-                              "[--format design|json|csv]\n";
+const char* const usageLine =
+    "usage: unit-designer-script [--settings PATH] [--separator C] "
+    "[--format json|csv|design] [SCRIPT...]\n"
+    "       unit-designer-script [--settings PATH] [--separator C] "
+    "--format diff|diff-csv A B\n"
+    "       unit-designer-script --compare OLD.ini [--settings NEW.ini] "
+    "[--separator C] [--format text|csv] DESIGN...\n"
+    "       unit-designer-script [--settings PATH] [--separator C] "
+    "--goal GOAL [--from DESIGN]\n"
+    "                            [--time-limit SECONDS] "
+    "[--format design|json|csv]\n"
+    "       unit-designer-script --check [--settings PATH] [--separator C] "
+    "[--compare OLD.ini]\n"
+    "                            [--format text|csv|junit] DESIGN...\n"
+    "       unit-designer-script --check --margins [--resolution N] "
+    "[--settings PATH]\n"
+    "                            [--separator C] [--format text|csv] "
+    "DESIGN...\n";
 
 // A wrong command line: what is wrong, in one line, and exit code 2.
 int usage(const std::string& what) {
@@ -174,6 +187,16 @@ int help() {
                  "                      a design by default)\n"
                  "  --from DESIGN       with --goal: start from the design instead of start-up\n"
                  "  --time-limit SECONDS  with --goal: stop the search after SECONDS (default 60)\n"
+                 "  --check             run every DESIGN under the settings file and check its\n"
+                 "                      requirements (its \"require\" lines): exit 0 when all\n"
+                 "                      hold, 1 when one does not; --format text (default), csv\n"
+                 "                      or junit; with --compare OLD.ini also what the change\n"
+                 "                      of the settings breaks and mends\n"
+                 "  --margins           with --check: how far each coefficient of the settings\n"
+                 "                      can move, the others held, before a requirement breaks;\n"
+                 "                      --format text (default) or csv\n"
+                 "  --resolution N      with --margins: the significant digits of the values\n"
+                 "                      searched (default 4)\n"
                  "  -h, --help          show this help and exit\n"
                  "  -v, --version       show the version and exit\n\n"
                  "Each SCRIPT runs from its own start-up; without one, standard input is read.\n"
@@ -194,6 +217,98 @@ std::optional<designer::IniDocument> settingsText(const QByteArray& path, bool m
     return std::nullopt;
 }
 
+// The settings file of a run over many designs: the one named, or world.ini in the current
+// folder, which may be missing.
+std::optional<designer::IniDocument> newSettings(const ScriptDriver::Options& options) {
+    const bool defaultSettings = !options.settingsPath;
+    const QByteArray path =
+        defaultSettings ? QByteArray("world.ini") : QFile::encodeName(*options.settingsPath);
+    return settingsText(path, defaultSettings);
+}
+
+// The options of --check, apart from the scripts' options.
+struct CheckArguments {
+    bool check = false;
+    bool margins = false;
+    std::optional<QByteArray> resolution;
+};
+
+// The finest resolution of the margins: the digits a value of the settings keeps exactly.
+constexpr int maxResolution = 15;
+
+// Whether the options go with --check: nullopt when they do, else the exit code after
+// telling why not.
+std::optional<int> checkUsage(const CheckArguments& arguments, bool compared,
+                              QByteArray& formatName, bool formatGiven,
+                              const std::vector<QByteArray>& designPaths) {
+    if (!arguments.check)
+        return usage(arguments.margins ? "--margins needs --check"
+                                       : "--resolution needs --margins");
+    if (arguments.resolution && !arguments.margins)
+        return usage("--resolution needs --margins");
+    if (arguments.margins && compared)
+        return usage("--margins does not go with --compare");
+    if (!formatGiven)
+        formatName = "text";
+    if (formatName != "text" && formatName != "csv" && (arguments.margins || formatName != "junit"))
+        return usage("format " + shown(formatName, true) + " does not go with " +
+                     (arguments.margins ? "--margins" : "--check"));
+    if (arguments.resolution) {
+        bool number = false;
+        const int digits = arguments.resolution->toInt(&number);
+        if (!number || digits < 1 || digits > maxResolution)
+            return usage("the resolution must be a whole number of digits from 1 to " +
+                         std::to_string(maxResolution) + ": " + shown(*arguments.resolution, true));
+    }
+    if (designPaths.empty())
+        return usage("--check needs at least one design");
+    return std::nullopt;
+}
+
+// --check: every design's requirements under the settings file (and under OLD.ini with
+// --compare), or the margins of the coefficients (driver/checkreport.h).
+int runCheck(const CheckArguments& arguments, const std::optional<QByteArray>& oldPath,
+             const ScriptDriver::Options& options, const QByteArray& formatName,
+             const std::vector<QByteArray>& designPaths,
+             const std::vector<std::istringstream>& designs) {
+    std::optional<designer::IniDocument> before;
+    if (oldPath) {
+        before = settingsText(*oldPath, false);
+        if (!before)
+            return 2;
+    }
+    const std::optional<designer::IniDocument> world = newSettings(options);
+    if (!world)
+        return 2;
+    auto contracts = std::make_shared<std::vector<designer::Contract>>();
+    for (std::size_t i = 0; i < designs.size(); ++i) {
+        const QString name = designer::decodeBytes(designPaths[i]);
+        const QString text = designer::decodeBytes(designs[i].str());
+        contracts->push_back(
+            designer::makeContract(name, text, designer::designRequirements(text)));
+        // A design that can't be understood stops the run before anything is printed.
+        if (const auto& error = contracts->back().design.unreadable) {
+            std::cerr << designer::escaped(name).toStdString() << ": line " << error->line << ": "
+                      << error->reason.toStdString() << '\n';
+            return 2;
+        }
+    }
+    const QChar separator = options.separator.value_or(designer::systemDecimalSeparator());
+    designer::WorkerPool pool;
+    if (arguments.margins) {
+        designer::MarginOptions margins;
+        if (arguments.resolution)
+            margins.digits = arguments.resolution->toInt();
+        return designer::reportMargins(pool, contracts, *world, separator, margins,
+                                       formatName == "csv", std::cout, std::cerr);
+    }
+    const designer::CheckFormat format = formatName == "csv"     ? designer::CheckFormat::Csv
+                                         : formatName == "junit" ? designer::CheckFormat::Junit
+                                                                 : designer::CheckFormat::Text;
+    return designer::reportCheck(pool, contracts, *world, before, separator, format, std::cout,
+                                 std::cerr);
+}
+
 // The report of a balance patch: every design under the old world and under the new one,
 // on the worker threads.
 int compare(const QByteArray& oldPath, const ScriptDriver::Options& options,
@@ -202,10 +317,7 @@ int compare(const QByteArray& oldPath, const ScriptDriver::Options& options,
     const std::optional<designer::IniDocument> before = settingsText(oldPath, false);
     if (!before)
         return 2;
-    const bool defaultSettings = !options.settingsPath;
-    const QByteArray newPath =
-        defaultSettings ? QByteArray("world.ini") : QFile::encodeName(*options.settingsPath);
-    const std::optional<designer::IniDocument> after = settingsText(newPath, defaultSettings);
+    const std::optional<designer::IniDocument> after = newSettings(options);
     if (!after)
         return 2;
 
@@ -243,6 +355,7 @@ int main(int argc, char** argv) {
     std::optional<QByteArray> comparePath;
     bool formatGiven = false;
     GoalArguments goal;
+    CheckArguments check;
     std::optional<QByteArray> missingValue;
     bool optionsEnded = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
@@ -276,10 +389,14 @@ int main(int argc, char** argv) {
                 options.format = ScriptDriver::Options::Format::Design;
             else if (format == "diff" || format == "diff-csv")
                 options.format = ScriptDriver::Options::Format::Diff;
-            else if (format == "text")
-                ; // the report of --compare only; checked below
+            else if (format == "text" || format == "junit")
+                ; // the reports of --compare and --check only; checked below
             else
                 return usage("unknown format " + shown(format, true));
+        } else if (arg == "--check" || arg == "--margins") {
+            (arg == "--check" ? check.check : check.margins) = true;
+        } else if (arg == "--resolution" && i + 1 < args.size()) {
+            check.resolution = args[++i];
         } else if (goalOption(args, i, goal, missingValue)) {
             if (missingValue)
                 return usage("option " + shown(*missingValue, true) + " needs a value");
@@ -289,7 +406,7 @@ int main(int argc, char** argv) {
             std::cout << "unit-designer-script " UD_VERSION "\n";
             return 0;
         } else if (arg == "--settings" || arg == "--separator" || arg == "--format" ||
-                   arg == "--compare") {
+                   arg == "--compare" || arg == "--resolution") {
             return usage("option " + shown(arg, true) + " needs a value");
         } else if (arg.startsWith('-') && arg.size() > 1) {
             return usage("unknown option " + shown(arg, true));
@@ -301,9 +418,15 @@ int main(int argc, char** argv) {
     if (goal.goal || goal.from || goal.timeLimit) {
         if (comparePath)
             return usage("--goal does not go with --compare");
+        if (check.check || check.margins)
+            return usage("--goal does not go with --check");
         return runGoalArguments(goal, options, formatName, formatGiven, scriptPaths);
     }
-    if (comparePath) {
+    if (check.check || check.margins || check.resolution) {
+        if (const std::optional<int> refused =
+                checkUsage(check, comparePath.has_value(), formatName, formatGiven, scriptPaths))
+            return *refused;
+    } else if (comparePath) {
         if (!formatGiven)
             formatName = "text";
         if (formatName != "text" && formatName != "csv")
@@ -331,6 +454,8 @@ int main(int argc, char** argv) {
         scripts.emplace_back(file.bytes.toStdString());
     }
 
+    if (check.check)
+        return runCheck(check, comparePath, options, formatName, scriptPaths, scripts);
     if (comparePath)
         return compare(*comparePath, options, scriptPaths, scripts, formatName == "csv");
 
