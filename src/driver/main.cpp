@@ -433,7 +433,7 @@ int main(int argc, char** argv) {
             return usage("format " + shown(formatName, true) + " does not go with --compare");
         if (scriptPaths.empty())
             return usage("--compare needs at least one design");
-    } else if (formatName == "text") {
+    } else if (formatName == "text" || formatName == "junit") {
         return usage("unknown format " + shown(formatName, true));
     }
 
