@@ -2,11 +2,13 @@
 
 #include "driver/balancereport.h"
 #include "script/escape.h"
+#include "script/requirement.h"
 #include "script/scriptdriver.h"
 
 #include <QByteArray>
 #include <QXmlStreamWriter>
 #include <algorithm>
+#include <memory>
 
 namespace designer {
 
@@ -348,6 +350,30 @@ int reportMargins(WorkerPool& pool, const Contracts& contracts, const IniDocumen
         err << placeOf((*contracts)[place.contract], place.requirement).toStdString()
             << ": broken under the world as given, no margin searched\n";
     return contractsFailed;
+}
+
+int runCheck(const CheckCommand& command, std::ostream& out, std::ostream& err) {
+    auto contracts = std::make_shared<std::vector<Contract>>();
+    for (qsizetype i = 0; i < command.names.size() && i < command.texts.size(); ++i) {
+        const QString& name = command.names[i];
+        const QString& text = command.texts[i];
+        contracts->push_back(makeContract(name, text, designRequirements(text)));
+        // A design that can't be understood stops the run before anything is printed.
+        if (const std::optional<ScriptError>& error = contracts->back().design.unreadable) {
+            err << escaped(name).toStdString() << ": line " << error->line << ": "
+                << error->reason.toStdString() << '\n';
+            return 2;
+        }
+    }
+    WorkerPool pool;
+    if (command.margins) {
+        MarginOptions options;
+        options.digits = command.digits;
+        return reportMargins(pool, contracts, command.world, command.separator, options,
+                             command.format == CheckFormat::Csv, out, err);
+    }
+    return reportCheck(pool, contracts, command.world, command.oldWorld, command.separator,
+                       command.format, out, err);
 }
 
 } // namespace designer

@@ -9,6 +9,7 @@
 
 #include <QChar>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <ostream>
 #include <vector>
@@ -57,5 +58,22 @@ QString marginsCsv(const std::vector<Contract>& contracts, const Margins& margin
 int reportMargins(WorkerPool& pool, const Contracts& contracts, const IniDocument& world,
                   QChar separator, const MarginOptions& options, bool csv, std::ostream& out,
                   std::ostream& err);
+
+// What the command line asks of --check, its files read.
+struct CheckCommand {
+    QStringList names; // the designs' paths as given
+    QStringList texts; // their texts
+    IniDocument world;
+    std::optional<IniDocument> oldWorld; // --compare
+    QChar separator;
+    CheckFormat format = CheckFormat::Text; // Text or Csv with margins
+    bool margins = false;
+    int digits = 4; // --resolution
+};
+
+// The driver's --check: each design's contract read from its requirement lines, then its
+// report or the margins' on the driver's own pool. Exit code 2 for a design that can't be
+// understood, told on err as "NAME: line N: REASON" before anything runs.
+int runCheck(const CheckCommand& command, std::ostream& out, std::ostream& err);
 
 } // namespace designer

@@ -29,24 +29,23 @@
 using designer::ScriptDriver;
 
 namespace {
-const char* const usageLine =
-    "usage: unit-designer-script [--settings PATH] [--separator C] "
-    "[--format json|csv|design] [SCRIPT...]\n"
-    "       unit-designer-script [--settings PATH] [--separator C] "
-    "--format diff|diff-csv A B\n"
-    "       unit-designer-script --compare OLD.ini [--settings NEW.ini] "
-    "[--separator C] [--format text|csv] DESIGN...\n"
-    "       unit-designer-script [--settings PATH] [--separator C] "
-    "--goal GOAL [--from DESIGN]\n"
-    "                            [--time-limit SECONDS] "
-    "[--format design|json|csv]\n"
-    "       unit-designer-script --check [--settings PATH] [--separator C] "
-    "[--compare OLD.ini]\n"
-    "                            [--format text|csv|junit] DESIGN...\n"
-    "       unit-designer-script --check --margins [--resolution N] "
-    "[--settings PATH]\n"
-    "                            [--separator C] [--format text|csv] "
-    "DESIGN...\n";
+const char* const usageLine = "usage: unit-designer-script [--settings PATH] [--separator C] "
+                              "[--format json|csv|design] [SCRIPT...]\n"
+                              "       unit-designer-script [--settings PATH] [--separator C] "
+                              "--format diff|diff-csv A B\n"
+                              "       unit-designer-script --compare OLD.ini [--settings NEW.ini] "
+                              "[--separator C] [--format text|csv] DESIGN...\n"
+                              "       unit-designer-script [--settings PATH] [--separator C] "
+                              "--goal GOAL [--from DESIGN]\n"
+                              "                            [--time-limit SECONDS] "
+                              "[--format design|json|csv]\n"
+                              "       unit-designer-script --check [--settings PATH] "
+                              "[--separator C] [--compare OLD.ini]\n"
+                              "                            [--format text|csv|junit] DESIGN...\n"
+                              "       unit-designer-script --check --margins [--resolution N] "
+                              "[--settings PATH]\n"
+                              "                            [--separator C] [--format text|csv] "
+                              "DESIGN...\n";
 
 // A wrong command line: what is wrong, in one line, and exit code 2.
 int usage(const std::string& what) {
@@ -217,8 +216,8 @@ std::optional<designer::IniDocument> settingsText(const QByteArray& path, bool m
     return std::nullopt;
 }
 
-// The settings file of a run over many designs: the one named, or world.ini in the current
-// folder, which may be missing.
+// The settings file of --check: the one named, or world.ini in the current folder, which
+// may be missing (as for --compare).
 std::optional<designer::IniDocument> newSettings(const ScriptDriver::Options& options) {
     const bool defaultSettings = !options.settingsPath;
     const QByteArray path =
@@ -271,42 +270,28 @@ int runCheck(const CheckArguments& arguments, const std::optional<QByteArray>& o
              const ScriptDriver::Options& options, const QByteArray& formatName,
              const std::vector<QByteArray>& designPaths,
              const std::vector<std::istringstream>& designs) {
-    std::optional<designer::IniDocument> before;
+    designer::CheckCommand command;
     if (oldPath) {
-        before = settingsText(*oldPath, false);
-        if (!before)
+        command.oldWorld = settingsText(*oldPath, false);
+        if (!command.oldWorld)
             return 2;
     }
     const std::optional<designer::IniDocument> world = newSettings(options);
     if (!world)
         return 2;
-    auto contracts = std::make_shared<std::vector<designer::Contract>>();
+    command.world = *world;
     for (std::size_t i = 0; i < designs.size(); ++i) {
-        const QString name = designer::decodeBytes(designPaths[i]);
-        const QString text = designer::decodeBytes(designs[i].str());
-        contracts->push_back(
-            designer::makeContract(name, text, designer::designRequirements(text)));
-        // A design that can't be understood stops the run before anything is printed.
-        if (const auto& error = contracts->back().design.unreadable) {
-            std::cerr << designer::escaped(name).toStdString() << ": line " << error->line << ": "
-                      << error->reason.toStdString() << '\n';
-            return 2;
-        }
+        command.names << designer::decodeBytes(designPaths[i]);
+        command.texts << designer::decodeBytes(designs[i].str());
     }
-    const QChar separator = options.separator.value_or(designer::systemDecimalSeparator());
-    designer::WorkerPool pool;
-    if (arguments.margins) {
-        designer::MarginOptions margins;
-        if (arguments.resolution)
-            margins.digits = arguments.resolution->toInt();
-        return designer::reportMargins(pool, contracts, *world, separator, margins,
-                                       formatName == "csv", std::cout, std::cerr);
-    }
-    const designer::CheckFormat format = formatName == "csv"     ? designer::CheckFormat::Csv
-                                         : formatName == "junit" ? designer::CheckFormat::Junit
-                                                                 : designer::CheckFormat::Text;
-    return designer::reportCheck(pool, contracts, *world, before, separator, format, std::cout,
-                                 std::cerr);
+    command.separator = options.separator.value_or(designer::systemDecimalSeparator());
+    command.format = formatName == "csv"     ? designer::CheckFormat::Csv
+                     : formatName == "junit" ? designer::CheckFormat::Junit
+                                             : designer::CheckFormat::Text;
+    command.margins = arguments.margins;
+    if (arguments.resolution)
+        command.digits = arguments.resolution->toInt();
+    return designer::runCheck(command, std::cout, std::cerr);
 }
 
 // The report of a balance patch: every design under the old world and under the new one,
@@ -317,7 +302,10 @@ int compare(const QByteArray& oldPath, const ScriptDriver::Options& options,
     const std::optional<designer::IniDocument> before = settingsText(oldPath, false);
     if (!before)
         return 2;
-    const std::optional<designer::IniDocument> after = newSettings(options);
+    const bool defaultSettings = !options.settingsPath;
+    const QByteArray newPath =
+        defaultSettings ? QByteArray("world.ini") : QFile::encodeName(*options.settingsPath);
+    const std::optional<designer::IniDocument> after = settingsText(newPath, defaultSettings);
     if (!after)
         return 2;
 
