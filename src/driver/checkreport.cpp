@@ -179,6 +179,13 @@ QString checkJunit(const std::vector<Contract>& contracts, const std::vector<Con
             }
             writer.writeEndElement();
         }
+        // What the replay did otherwise than the design's lines ask, beside the cases, as
+        // the error stream tells it.
+        QStringList problems;
+        for (const Message& problem : checks[c].problems)
+            problems << escaped(problem.english());
+        if (!problems.isEmpty())
+            writer.writeTextElement(QStringLiteral("system-err"), problems.join(u'\n'));
         writer.writeEndElement();
     }
     writer.writeEndElement();

@@ -291,6 +291,21 @@ TEST_F(CheckProgram, AJunitReportTheSchemaAcceptsWithTheUsersTextsEscaped) {
         EXPECT_EQ(elements[i].attributes, expected[i].second) << i;
     }
     EXPECT_EQ(elements[3].text, scoutName + QStringLiteral(": bodyMaxVelocity >= 20: 0,61"));
+
+    // A replay that does otherwise than its lines ask is told beside the cases, as on the
+    // error stream.
+    const QString clamped = write(QStringLiteral("designs/clamped.ud"),
+                                  "require massTotal >= 0\nslide tbAkk 1000\ndump\n");
+    const Outcome told = run(
+        {QStringLiteral("--check"), QStringLiteral("--format"), QStringLiteral("junit"), clamped});
+    EXPECT_EQ(told.code, 0);
+    const QString problem = QStringLiteral("ползунок «Аккумулятор»: строка просит 1000, стоит 80");
+    EXPECT_EQ(told.err, QStringLiteral("designs/clamped.ud: ") + problem + u'\n');
+    expectValidJunit(folder.path(), told.out);
+    const std::vector<Element> toldElements = elementsOf(told.out);
+    ASSERT_EQ(toldElements.size(), 4u) << told.out.toStdString();
+    EXPECT_EQ(toldElements[3].name, QStringLiteral("system-err"));
+    EXPECT_EQ(toldElements[3].text, problem);
 }
 
 // OLD.ini radars draw 3 MJ/s per tonne, the new world 0,5: the scout's deficit shrinks from
