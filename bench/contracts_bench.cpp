@@ -1,11 +1,16 @@
 // Speed of the contracts of 200 designs with three requirements each: the check after an edit
-// of a coefficient (what the army's column waits for) and the margins of all 54 coefficients.
+// of a coefficient (what the army's column waits for), the margins of all 54 coefficients,
+// and the driver's --check of the design files as a game's CI runs it, the whole process.
 // The wall time is what the user waits for; the CPU time is that of the whole process, every
-// worker included.
+// worker included (for the driver, only the benchmark's own).
 #include "contracts/margins.h"
 #include "support/variedexamples.h"
 
 #include <benchmark/benchmark.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 
 namespace designer {
 namespace {
@@ -75,6 +80,62 @@ BENCHMARK(MarginsOfEveryCoefficient)
     ->UseRealTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// The driver run as a CI job runs it: `unit-designer-script --check designs/*.ud`, 200 design
+// files with three requirement lines each, every one of which holds.
+void CheckOfTheDesignFiles(benchmark::State& state) {
+    QTemporaryDir folder;
+    QStringList arguments{QStringLiteral("--check"), QStringLiteral("--separator"),
+                          QStringLiteral(",")};
+    const QStringList designs = support::variedExamples(QStringLiteral(UD_EXAMPLES_DIR), 200);
+    for (int i = 0; i < designs.size(); ++i) {
+        QString text;
+        bool placed = false;
+        for (const QString& line : designs[i].split(u'\n')) {
+            if (line.startsWith(QStringLiteral("require ")))
+                continue;
+            if (!placed && !line.startsWith(u'#')) {
+                text += QStringLiteral("require bodyMaxVelocity >= 0,3\n"
+                                       "require buildTime <= 1500\n"
+                                       "require enerTotal >= -300\n");
+                placed = true;
+            }
+            text += line + u'\n';
+        }
+        const QString path = folder.filePath(QStringLiteral("design%1.ud").arg(i));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) {
+            state.SkipWithError("can't write the designs");
+            return;
+        }
+        file.write(text.toUtf8());
+        arguments << path;
+    }
+    for (auto _ : state) {
+        QProcess driver;
+        driver.setWorkingDirectory(folder.path());
+        driver.start(QStringLiteral(UD_SCRIPT_PROGRAM), arguments);
+        if (!driver.waitForFinished(60000) || driver.exitCode() != 0) {
+            state.SkipWithError(driver.readAllStandardOutput().constData());
+            return;
+        }
+    }
+    state.counters["designs"] = static_cast<double>(designs.size());
+}
+BENCHMARK(CheckOfTheDesignFiles)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// What the driver's process costs before it checks anything, beside the figure above.
+void DriverStartAndExit(benchmark::State& state) {
+    for (auto _ : state) {
+        QProcess driver;
+        driver.start(QStringLiteral(UD_SCRIPT_PROGRAM), {QStringLiteral("--version")});
+        if (!driver.waitForFinished(60000)) {
+            state.SkipWithError("the driver did not end");
+            return;
+        }
+    }
+}
+BENCHMARK(DriverStartAndExit)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace designer

@@ -8,7 +8,12 @@
 //                      [--fit origin|line|power] [--threshold PERCENT] [--format text|csv]
 //                      DESIGN...
 // unit-designer-script [--settings PATH] [--separator C] --format xlsx --output FILE DESIGN...
+// unit-designer-script --check [--settings PATH] [--separator C] [--compare OLD.ini]
+//                      [--format text|csv|junit] DESIGN...
+// unit-designer-script --check --margins [--resolution N] [--settings PATH] [--separator C]
+//                      [--format text|csv] DESIGN...
 #include "driver/balancereport.h"
+#include "driver/checkreport.h"
 #include "driver/costcurvereport.h"
 #include "driver/goalreport.h"
 #include "driver/rosterworkbook.h"
@@ -45,7 +50,14 @@ const char* const usageLine = "usage: unit-designer-script [--settings PATH] [--
                               "                            [--threshold PERCENT] "
                               "[--format text|csv] DESIGN...\n"
                               "       unit-designer-script [--settings PATH] [--separator C] "
-                              "--format xlsx --output FILE DESIGN...\n";
+                              "--format xlsx --output FILE DESIGN...\n"
+                              "       unit-designer-script --check [--settings PATH] "
+                              "[--separator C] [--compare OLD.ini]\n"
+                              "                            [--format text|csv|junit] DESIGN...\n"
+                              "       unit-designer-script --check --margins [--resolution N] "
+                              "[--settings PATH]\n"
+                              "                            [--separator C] [--format text|csv] "
+                              "DESIGN...\n";
 
 // A wrong command line: what is wrong, in one line, and exit code 2.
 int usage(const std::string& what) {
@@ -196,6 +208,16 @@ int help() {
                  "                      (default 25)\n"
                  "  --output FILE       with --format xlsx: write the army's table of every\n"
                  "                      DESIGN and the world's coefficients as a workbook\n"
+                 "  --check             run every DESIGN under the settings file and check its\n"
+                 "                      requirements (its \"require\" lines): exit 0 when all\n"
+                 "                      hold, 1 when one does not; --format text (default), csv\n"
+                 "                      or junit; with --compare OLD.ini also what the change\n"
+                 "                      of the settings breaks and mends\n"
+                 "  --margins           with --check: how far each coefficient of the settings\n"
+                 "                      can move, the others held, before a requirement breaks;\n"
+                 "                      --format text (default) or csv\n"
+                 "  --resolution N      with --margins: the significant digits of the values\n"
+                 "                      searched (default 4)\n"
                  "  -h, --help          show this help and exit\n"
                  "  -v, --version       show the version and exit\n\n"
                  "Each SCRIPT runs from its own start-up; without one, standard input is read.\n"
@@ -219,6 +241,84 @@ std::optional<designer::IniDocument> settingsText(const QByteArray& path, bool m
     std::cerr << "unit-designer-script: " << shown(path) << ": " << readFailure(file).toStdString()
               << '\n';
     return std::nullopt;
+}
+
+// The settings file of --check: the one named, or world.ini in the current folder, which
+// may be missing (as for --compare).
+std::optional<designer::IniDocument> newSettings(const ScriptDriver::Options& options) {
+    const bool defaultSettings = !options.settingsPath;
+    const QByteArray path =
+        defaultSettings ? QByteArray("world.ini") : QFile::encodeName(*options.settingsPath);
+    return settingsText(path, defaultSettings);
+}
+
+// The options of --check, apart from the scripts' options.
+struct CheckArguments {
+    bool check = false;
+    bool margins = false;
+    std::optional<QByteArray> resolution;
+};
+
+// The finest resolution of the margins: the digits a value of the settings keeps exactly.
+constexpr int maxResolution = 15;
+
+// Whether the options go with --check: nullopt when they do, else the exit code after
+// telling why not.
+std::optional<int> checkUsage(const CheckArguments& arguments, bool compared,
+                              QByteArray& formatName, bool formatGiven,
+                              const std::vector<QByteArray>& designPaths) {
+    if (!arguments.check)
+        return usage(arguments.margins ? "--margins needs --check"
+                                       : "--resolution needs --margins");
+    if (arguments.resolution && !arguments.margins)
+        return usage("--resolution needs --margins");
+    if (arguments.margins && compared)
+        return usage("--margins does not go with --compare");
+    if (!formatGiven)
+        formatName = "text";
+    if (formatName != "text" && formatName != "csv" && (arguments.margins || formatName != "junit"))
+        return usage("format " + shown(formatName, true) + " does not go with " +
+                     (arguments.margins ? "--margins" : "--check"));
+    if (arguments.resolution) {
+        bool number = false;
+        const int digits = arguments.resolution->toInt(&number);
+        if (!number || digits < 1 || digits > maxResolution)
+            return usage("the resolution must be a whole number of digits from 1 to " +
+                         std::to_string(maxResolution) + ": " + shown(*arguments.resolution, true));
+    }
+    if (designPaths.empty())
+        return usage("--check needs at least one design");
+    return std::nullopt;
+}
+
+// --check: every design's requirements under the settings file (and under OLD.ini with
+// --compare), or the margins of the coefficients (driver/checkreport.h).
+int runCheck(const CheckArguments& arguments, const std::optional<QByteArray>& oldPath,
+             const ScriptDriver::Options& options, const QByteArray& formatName,
+             const std::vector<QByteArray>& designPaths,
+             const std::vector<std::istringstream>& designs) {
+    designer::CheckCommand command;
+    if (oldPath) {
+        command.oldWorld = settingsText(*oldPath, false);
+        if (!command.oldWorld)
+            return 2;
+    }
+    const std::optional<designer::IniDocument> world = newSettings(options);
+    if (!world)
+        return 2;
+    command.world = *world;
+    for (std::size_t i = 0; i < designs.size(); ++i) {
+        command.names << designer::decodeBytes(designPaths[i]);
+        command.texts << designer::decodeBytes(designs[i].str());
+    }
+    command.separator = options.separator.value_or(designer::systemDecimalSeparator());
+    command.format = formatName == "csv"     ? designer::CheckFormat::Csv
+                     : formatName == "junit" ? designer::CheckFormat::Junit
+                                             : designer::CheckFormat::Text;
+    command.margins = arguments.margins;
+    if (arguments.resolution)
+        command.digits = arguments.resolution->toInt();
+    return designer::runCheck(command, std::cout, std::cerr);
 }
 
 // The report of a balance patch: every design under the old world and under the new one,
@@ -379,6 +479,7 @@ int main(int argc, char** argv) {
     bool formatGiven = false;
     GoalArguments goal;
     RosterArguments roster;
+    CheckArguments check;
     std::optional<QByteArray> missingValue;
     bool optionsEnded = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
@@ -412,10 +513,14 @@ int main(int argc, char** argv) {
                 options.format = ScriptDriver::Options::Format::Design;
             else if (format == "diff" || format == "diff-csv")
                 options.format = ScriptDriver::Options::Format::Diff;
-            else if (format == "text" || format == "xlsx")
-                ; // the reports of --compare and --cost-curve, the workbook; checked below
+            else if (format == "text" || format == "xlsx" || format == "junit")
+                ; // the reports of --compare, --cost-curve and --check, the workbook; checked below
             else
                 return usage("unknown format " + shown(format, true));
+        } else if (arg == "--check" || arg == "--margins") {
+            (arg == "--check" ? check.check : check.margins) = true;
+        } else if (arg == "--resolution" && i + 1 < args.size()) {
+            check.resolution = args[++i];
         } else if (goalOption(args, i, goal, missingValue) ||
                    rosterOption(args, i, roster, missingValue)) {
             if (missingValue)
@@ -426,7 +531,7 @@ int main(int argc, char** argv) {
             std::cout << "unit-designer-script " UD_VERSION "\n";
             return 0;
         } else if (arg == "--settings" || arg == "--separator" || arg == "--format" ||
-                   arg == "--compare") {
+                   arg == "--compare" || arg == "--resolution") {
             return usage("option " + shown(arg, true) + " needs a value");
         } else if (arg.startsWith('-') && arg.size() > 1) {
             return usage("unknown option " + shown(arg, true));
@@ -439,22 +544,32 @@ int main(int argc, char** argv) {
         if (comparePath || roster.x)
             return usage(std::string("--goal does not go with ") +
                          (comparePath ? "--compare" : "--cost-curve"));
+        if (check.check || check.margins)
+            return usage("--goal does not go with --check");
         return runGoalArguments(goal, options, formatName, formatGiven, scriptPaths);
     }
+    const bool checking = check.check || check.margins || check.resolution;
     if (roster.given() || formatName == "xlsx") {
         if (comparePath)
             return usage(std::string("--compare does not go with ") +
                          (roster.x ? "--cost-curve" : "--format xlsx"));
+        if (checking)
+            return usage(std::string("--check does not go with ") +
+                         (roster.x ? "--cost-curve" : "--format xlsx"));
         return runRosterArguments(roster, options, formatName, formatGiven, scriptPaths);
     }
-    if (comparePath) {
+    if (checking) {
+        if (const std::optional<int> refused =
+                checkUsage(check, comparePath.has_value(), formatName, formatGiven, scriptPaths))
+            return *refused;
+    } else if (comparePath) {
         if (!formatGiven)
             formatName = "text";
         if (formatName != "text" && formatName != "csv")
             return usage("format " + shown(formatName, true) + " does not go with --compare");
         if (scriptPaths.empty())
             return usage("--compare needs at least one design");
-    } else if (formatName == "text") {
+    } else if (formatName == "text" || formatName == "junit") {
         return usage("unknown format " + shown(formatName, true));
     }
 
@@ -475,6 +590,8 @@ int main(int argc, char** argv) {
         scripts.emplace_back(file.bytes.toStdString());
     }
 
+    if (check.check)
+        return runCheck(check, comparePath, options, formatName, scriptPaths, scripts);
     if (comparePath)
         return compare(*comparePath, options, scriptPaths, scripts, formatName == "csv");
 

@@ -1,0 +1,79 @@
+// The driver's check of balance contracts (--check): every design's requirements evaluated
+// under a world, as text for a terminal, as CSV or as a JUnit XML report for a game's CI;
+// with --compare, what a balance patch breaks and mends; with --margins, how far each of the
+// world's coefficients can move before some contract breaks.
+#pragma once
+
+#include "contracts/contracts.h"
+#include "contracts/margins.h"
+
+#include <QChar>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <ostream>
+#include <vector>
+
+namespace designer {
+
+enum class CheckFormat { Text, Csv, Junit };
+
+// The exit codes of --check: every requirement holds, or one does not (broken, or its field
+// shows no number). A design or a file that can't be used is 2, told before anything runs.
+inline constexpr int contractsHeld = 0;
+inline constexpr int contractsFailed = 1;
+
+// The report of the checks of the contracts (in their order), and with a patch its changes
+// (contractsChanged: the checks are those of the new world). The contracts' names are the
+// paths as given; the user's texts are escaped as the driver's error lines escape them.
+QString checkText(const std::vector<Contract>& contracts, const std::vector<ContractCheck>& checks,
+                  const std::vector<ContractChange>* changes = nullptr);
+// One row per requirement: design, requirement, value, verdict; with a patch also the value
+// and the verdict under the old world and "broken" or "mended" by the patch. The separators
+// of the driver's other CSV tables, CRLF line ends.
+QString checkCsv(const std::vector<Contract>& contracts, const std::vector<ContractCheck>& checks,
+                 QChar decimalSeparator, const PatchCheck* patch = nullptr);
+// A test suite per design, a test case per requirement, a failure with the value.
+QString checkJunit(const std::vector<Contract>& contracts, const std::vector<ContractCheck>& checks,
+                   const PatchCheck* patch = nullptr);
+
+// The driver's --check: the contracts replayed under the world on the pool (and under the old
+// world too with a patch), the report on out, what the replays do otherwise than the lines
+// ask on err, a line each. The exit code is the new world's: contractsHeld or
+// contractsFailed; evaluationFailed after telling why on err, nothing written on out.
+int reportCheck(WorkerPool& pool, const Contracts& contracts, const IniDocument& world,
+                const std::optional<IniDocument>& oldWorld, QChar separator, CheckFormat format,
+                std::ostream& out, std::ostream& err);
+
+// The margins as a table for a terminal, with the replays they took at the end.
+QString marginsText(const std::vector<Contract>& contracts, const Margins& margins);
+// One row per coefficient under the header "section", "key", "value", then for each side
+// "holds", "breaks", "design", "requirement"; empty cells where there is no boundary.
+QString marginsCsv(const std::vector<Contract>& contracts, const Margins& margins,
+                   QChar decimalSeparator);
+
+// The driver's --check --margins: the report on out (with CSV, the replays on err) and the
+// exit code: contractsFailed when a contract is broken at the world as given, whose
+// requirements are then told on err and no margin is searched.
+int reportMargins(WorkerPool& pool, const Contracts& contracts, const IniDocument& world,
+                  QChar separator, const MarginOptions& options, bool csv, std::ostream& out,
+                  std::ostream& err);
+
+// What the command line asks of --check, its files read.
+struct CheckCommand {
+    QStringList names; // the designs' paths as given
+    QStringList texts; // their texts
+    IniDocument world;
+    std::optional<IniDocument> oldWorld; // --compare
+    QChar separator;
+    CheckFormat format = CheckFormat::Text; // Text or Csv with margins
+    bool margins = false;
+    int digits = 4; // --resolution
+};
+
+// The driver's --check: each design's contract read from its requirement lines, then its
+// report or the margins' on the driver's own pool. Exit code 2 for a design that can't be
+// understood, told on err as "NAME: line N: REASON" before anything runs.
+int runCheck(const CheckCommand& command, std::ostream& out, std::ostream& err);
+
+} // namespace designer

@@ -1,0 +1,445 @@
+// The driver's --check through the program: the exit codes and error lines, the report as
+// text, CSV and a JUnit report that a CI server's schema accepts, what a balance patch breaks
+// and mends, and the margins of the coefficients, each boundary checked again by the driver.
+#include "support/printing.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <map>
+#include <vector>
+
+namespace designer {
+namespace {
+
+const QString program = QStringLiteral(UD_SCRIPT_PROGRAM);
+
+struct Outcome {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+class CheckProgram : public ::testing::Test {
+protected:
+    // Runs the program in the test's folder, where no world.ini is unless a test writes one,
+    // with a decimal comma unless the arguments name a separator.
+    Outcome run(QStringList arguments) {
+        if (!arguments.contains(QStringLiteral("--separator")))
+            arguments = QStringList{QStringLiteral("--separator"), QStringLiteral(",")} + arguments;
+        QProcess process;
+        process.setWorkingDirectory(folder.path());
+        process.start(program, arguments);
+        Outcome result;
+        if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
+            return result;
+        result.code = process.exitCode();
+        result.out = QString::fromUtf8(process.readAllStandardOutput());
+        result.err = QString::fromUtf8(process.readAllStandardError());
+        return result;
+    }
+    // Writes a file of the test's folder and returns its name relative to the folder.
+    QString write(const QString& name, const QByteArray& text) {
+        QDir(folder.path()).mkpath(QFileInfo(name).path());
+        QFile file(folder.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
+        file.write(text);
+        return name;
+    }
+    // An example design with the given requirement lines in place of its own, as
+    // designs/NAME.
+    QString design(const char* example, std::initializer_list<const char*> requirements,
+                   const char* name = nullptr) {
+        QFile file(QStringLiteral(UD_EXAMPLES_DIR "/") + QLatin1StringView(example));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << example;
+        QByteArray text;
+        bool placed = false;
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            if (line.startsWith("require "))
+                continue;
+            if (!placed && !line.startsWith('#')) {
+                for (const char* requirement : requirements)
+                    text += QByteArray("require ") + requirement + '\n';
+                placed = true;
+            }
+            text += line + '\n';
+        }
+        return write(QStringLiteral("designs/") + QLatin1StringView(name ? name : example),
+                     text.trimmed() + '\n');
+    }
+    QTemporaryDir folder;
+};
+
+const QString fast = QStringLiteral("bodyMaxVelocity >= 20");
+
+TEST_F(CheckProgram, ExitCodesAndErrorLines) {
+    const QString held = design("scout.ud", {"bodyMaxVelocity >= 0,6", "radarRange <= 260"});
+    const QString broken = design("heavy-tank.ud", {"enerTotal >= 0", "buildTime <= 900"});
+    // The assault gun has no battery: its lifetime on the battery shows "-", no number.
+    const QString noNumber = design("assault.ud", {"akkLiveTime >= 10"});
+    const QString unknownField = write(QStringLiteral("designs/field.ud"),
+                                       "# a unit\nrequire speed >= 1\nslide tbAkk 3\ndump\n");
+    const QString badCommand =
+        write(QStringLiteral("designs/command.ud"), "require enerTotal >= 0\nslid tbAkk 3\n");
+    write(QStringLiteral("empty.ini"), "");
+    const struct Case {
+        QStringList arguments;
+        int code;
+        QString err; // the whole error stream, or its start when it ends with "..."
+    } cases[] = {
+        {{QStringLiteral("--check"), held}, 0, {}},
+        {{QStringLiteral("--check"), held, broken}, 1, {}},
+        {{QStringLiteral("--check"), noNumber}, 1, {}},
+        {{QStringLiteral("--check"), held, unknownField},
+         2,
+         QStringLiteral("designs/field.ud: line 2: unknown field 'speed'\n")},
+        {{QStringLiteral("--check"), held, badCommand},
+         2,
+         QStringLiteral("designs/command.ud: line 2: ...")},
+        {{QStringLiteral("--check"), QStringLiteral("designs/none.ud")},
+         2,
+         QStringLiteral("unit-designer-script: designs/none.ud: no such file\n")},
+        {{QStringLiteral("--check"), QStringLiteral("--settings"), QStringLiteral("none.ini"),
+          held},
+         2,
+         QStringLiteral("unit-designer-script: none.ini: no such file\n")},
+        {{QStringLiteral("--check"), QStringLiteral("--compare"), QStringLiteral("none.ini"), held},
+         2,
+         QStringLiteral("unit-designer-script: none.ini: no such file\n")},
+        {{QStringLiteral("--check")},
+         2,
+         QStringLiteral("unit-designer-script: --check needs at least one design; see --help\n")},
+        {{QStringLiteral("--check"), QStringLiteral("--format"), QStringLiteral("json"), held},
+         2,
+         QStringLiteral("unit-designer-script: format 'json' does not go with --check; see "
+                        "--help\n")},
+        {{QStringLiteral("--format"), QStringLiteral("junit"), held},
+         2,
+         QStringLiteral("unit-designer-script: unknown format 'junit'; see --help\n")},
+        {{QStringLiteral("--margins"), held},
+         2,
+         QStringLiteral("unit-designer-script: --margins needs --check; see --help\n")},
+        {{QStringLiteral("--check"), QStringLiteral("--resolution"), QStringLiteral("3"), held},
+         2,
+         QStringLiteral("unit-designer-script: --resolution needs --margins; see --help\n")},
+        {{QStringLiteral("--check"), QStringLiteral("--margins"), QStringLiteral("--format"),
+          QStringLiteral("junit"), held},
+         2,
+         QStringLiteral("unit-designer-script: format 'junit' does not go with --margins; see "
+                        "--help\n")},
+        {{QStringLiteral("--check"), QStringLiteral("--margins"), QStringLiteral("--compare"),
+          QStringLiteral("empty.ini"), held},
+         2,
+         QStringLiteral("unit-designer-script: --margins does not go with --compare; see "
+                        "--help\n")},
+        {{QStringLiteral("--check"), QStringLiteral("--margins"), QStringLiteral("--resolution"),
+          QStringLiteral("0"), held},
+         2,
+         QStringLiteral("unit-designer-script: the resolution must be ...")},
+        {{QStringLiteral("--check"), QStringLiteral("--goal"), QStringLiteral("g.goal")},
+         2,
+         QStringLiteral("unit-designer-script: --goal does not go with --check; see --help\n")},
+        // Margins are searched only from a world where every contract holds.
+        {{QStringLiteral("--check"), QStringLiteral("--margins"), held, broken},
+         1,
+         QStringLiteral("designs/heavy-tank.ud: buildTime <= 900: broken under the world as "
+                        "given, no margin searched\n")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        const Outcome r = run(c.arguments);
+        EXPECT_EQ(r.code, c.code);
+        if (c.err.endsWith(QStringLiteral("..."))) {
+            EXPECT_TRUE(r.err.startsWith(c.err.chopped(3))) << r.err.toStdString();
+        } else {
+            EXPECT_EQ(r.err, c.err);
+        }
+        if (c.code == 2) {
+            EXPECT_EQ(r.out, QString());
+        }
+    }
+}
+
+// A line per requirement that does not hold, with the value as the window shows it, then the
+// count of designs, requirements and those that do not hold.
+TEST_F(CheckProgram, TellsWhatDoesNotHoldThenTheSummary) {
+    const QString scout = design("scout.ud", {"bodyMaxVelocity >= 20", "buildTime <= 900"});
+    const QString tank = design("heavy-tank.ud", {"enerTotal >= 0"});
+    const QString assault = design("assault.ud", {"akkLiveTime >= 10", "enerTotal <= 100,5"});
+    const Outcome r = run({QStringLiteral("--check"), scout, tank, assault});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, QStringLiteral("designs/scout.ud: bodyMaxVelocity >= 20: 0,61\n"
+                                    "designs/assault.ud: akkLiveTime >= 10: -\n"
+                                    "designs/assault.ud: enerTotal <= 100,5: 202,6\n"
+                                    "3 designs, 5 requirements, 3 broken\n"));
+    EXPECT_EQ(r.err, QString());
+    const Outcome one = run({QStringLiteral("--check"), tank});
+    EXPECT_EQ(one.code, 0);
+    EXPECT_EQ(one.out, QStringLiteral("1 design, 1 requirement, 0 broken\n"));
+}
+
+// Every requirement a row, held or not; the columns separated as the driver's other tables
+// are: ";" after a decimal comma, "," after a point, which quotes a number written with a
+// comma.
+TEST_F(CheckProgram, OneCsvRowPerRequirementWithTheDriversSeparators) {
+    const QString scout = design("scout.ud", {"bodyMaxVelocity >= 0,6", "enerTotal >= 0"});
+    const QString assault = design("assault.ud", {"akkLiveTime >= 10"});
+    const Outcome comma = run({QStringLiteral("--check"), QStringLiteral("--format"),
+                               QStringLiteral("csv"), scout, assault});
+    EXPECT_EQ(comma.code, 1);
+    EXPECT_EQ(comma.out, QStringLiteral("design;requirement;value;verdict\r\n"
+                                        "designs/scout.ud;bodyMaxVelocity >= 0,6;0,61;held\r\n"
+                                        "designs/scout.ud;enerTotal >= 0;-26,8;broken\r\n"
+                                        "designs/assault.ud;akkLiveTime >= 10;-;not a number\r\n"));
+    const Outcome point =
+        run({QStringLiteral("--check"), QStringLiteral("--separator"), QStringLiteral("."),
+             QStringLiteral("--format"), QStringLiteral("csv"), scout});
+    EXPECT_EQ(point.out, QStringLiteral("design,requirement,value,verdict\r\n"
+                                        "designs/scout.ud,\"bodyMaxVelocity >= 0,6\",0.61,held\r\n"
+                                        "designs/scout.ud,enerTotal >= 0,-26.8,broken\r\n"));
+}
+
+// Whether xmllint finds the report valid under the schema of JUnit reports.
+void expectValidJunit(const QString& folder, const QString& xml) {
+    const QString path = folder + QStringLiteral("/report.xml");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(xml.toUtf8());
+    file.close();
+    QProcess lint;
+    lint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--schema"),
+                                           QStringLiteral(UD_JUNIT_SCHEMA), path});
+    ASSERT_TRUE(lint.waitForFinished(60000)) << "xmllint did not run";
+    EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().toStdString() << xml.toStdString();
+}
+
+// One element of the report, its attributes as a map.
+struct Element {
+    QString name;
+    std::map<QString, QString> attributes;
+    QString text;
+};
+
+std::vector<Element> elementsOf(const QString& xml) {
+    std::vector<Element> elements;
+    QXmlStreamReader reader(xml);
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement()) {
+            Element element{reader.name().toString(), {}, {}};
+            for (const QXmlStreamAttribute& a : reader.attributes())
+                element.attributes[a.name().toString()] = a.value().toString();
+            elements.push_back(element);
+        } else if (reader.isCharacters() && !reader.isWhitespace() && !elements.empty()) {
+            elements.back().text += reader.text();
+        }
+    }
+    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    return elements;
+}
+
+// A suite per design named by its path as given, a case per requirement named as written,
+// a failure with the value; the user's texts in names escaped for XML, and control
+// characters, which XML can't hold, escaped as the driver's error lines escape them.
+TEST_F(CheckProgram, AJunitReportTheSchemaAcceptsWithTheUsersTextsEscaped) {
+    const QString scout =
+        design("scout.ud", {"bodyMaxVelocity >= 20", "buildTime <= 900"}, "a&b <\"c\">'\x1b.ud");
+    const QString tank = design("heavy-tank.ud", {"enerTotal >= 0"});
+    const Outcome r = run({QStringLiteral("--check"), QStringLiteral("--format"),
+                           QStringLiteral("junit"), scout, tank});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, QString());
+    expectValidJunit(folder.path(), r.out);
+    const std::vector<Element> elements = elementsOf(r.out);
+    const QString scoutName = QStringLiteral("designs/a&b <\"c\">'\\x1b.ud");
+    const std::vector<std::pair<QString, std::map<QString, QString>>> expected{
+        {QStringLiteral("testsuites"),
+         {{QStringLiteral("name"), QStringLiteral("balance contracts")},
+          {QStringLiteral("tests"), QStringLiteral("3")},
+          {QStringLiteral("failures"), QStringLiteral("1")},
+          {QStringLiteral("errors"), QStringLiteral("0")}}},
+        {QStringLiteral("testsuite"),
+         {{QStringLiteral("name"), scoutName},
+          {QStringLiteral("tests"), QStringLiteral("2")},
+          {QStringLiteral("failures"), QStringLiteral("1")},
+          {QStringLiteral("errors"), QStringLiteral("0")}}},
+        {QStringLiteral("testcase"),
+         {{QStringLiteral("name"), fast}, {QStringLiteral("classname"), scoutName}}},
+        {QStringLiteral("failure"),
+         {{QStringLiteral("message"), QStringLiteral("0,61")},
+          {QStringLiteral("type"), QStringLiteral("broken")}}},
+        {QStringLiteral("testcase"),
+         {{QStringLiteral("name"), QStringLiteral("buildTime <= 900")},
+          {QStringLiteral("classname"), scoutName}}},
+        {QStringLiteral("testsuite"),
+         {{QStringLiteral("name"), QStringLiteral("designs/heavy-tank.ud")},
+          {QStringLiteral("tests"), QStringLiteral("1")},
+          {QStringLiteral("failures"), QStringLiteral("0")},
+          {QStringLiteral("errors"), QStringLiteral("0")}}},
+        {QStringLiteral("testcase"),
+         {{QStringLiteral("name"), QStringLiteral("enerTotal >= 0")},
+          {QStringLiteral("classname"), QStringLiteral("designs/heavy-tank.ud")}}},
+    };
+    ASSERT_EQ(elements.size(), expected.size()) << r.out.toStdString();
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(elements[i].name, expected[i].first);
+        EXPECT_EQ(elements[i].attributes, expected[i].second) << i;
+    }
+    EXPECT_EQ(elements[3].text, scoutName + QStringLiteral(": bodyMaxVelocity >= 20: 0,61"));
+
+    // A replay that does otherwise than its lines ask is told beside the cases, as on the
+    // error stream.
+    const QString clamped = write(QStringLiteral("designs/clamped.ud"),
+                                  "require massTotal >= 0\nslide tbAkk 1000\ndump\n");
+    const Outcome told = run(
+        {QStringLiteral("--check"), QStringLiteral("--format"), QStringLiteral("junit"), clamped});
+    EXPECT_EQ(told.code, 0);
+    const QString problem = QStringLiteral("ползунок «Аккумулятор»: строка просит 1000, стоит 80");
+    EXPECT_EQ(told.err, QStringLiteral("designs/clamped.ud: ") + problem + u'\n');
+    expectValidJunit(folder.path(), told.out);
+    const std::vector<Element> toldElements = elementsOf(told.out);
+    ASSERT_EQ(toldElements.size(), 4u) << told.out.toStdString();
+    EXPECT_EQ(toldElements[3].name, QStringLiteral("system-err"));
+    EXPECT_EQ(toldElements[3].text, problem);
+}
+
+// OLD.ini radars draw 3 MJ/s per tonne, the new world 0,5: the scout's deficit shrinks from
+// 26,8 to 9,3 MJ/s. What held under the old world and breaks under the new one is broken by
+// the patch, the reverse is mended; the exit code is the new world's.
+TEST_F(CheckProgram, ThePatchBreaksAndMends) {
+    write(QStringLiteral("old.ini"), "");
+    write(QStringLiteral("world.ini"), "[main]\nkoeffRadarEnergy=0,5\n");
+    const QString scout = design("scout.ud", {"enerTotal >= -20", "enerTotal <= -20"});
+    const QString mendedOnly = design("scout.ud", {"enerTotal >= -20"}, "mended.ud");
+    const QStringList compare{QStringLiteral("--check"), QStringLiteral("--compare"),
+                              QStringLiteral("old.ini")};
+
+    const Outcome text = run(compare + QStringList{scout});
+    EXPECT_EQ(text.code, 1);
+    EXPECT_EQ(text.out, QStringLiteral("designs/scout.ud: enerTotal <= -20: -9,3\n"
+                                       "broken by the patch: designs/scout.ud: enerTotal <= -20: "
+                                       "-26,8 -> -9,3\n"
+                                       "mended by the patch: designs/scout.ud: enerTotal >= -20: "
+                                       "-26,8 -> -9,3\n"
+                                       "1 design, 2 requirements, 1 broken\n"));
+    // Broken under the old world only: the check holds.
+    EXPECT_EQ(run(compare + QStringList{mendedOnly}).code, 0);
+
+    const Outcome csv =
+        run(compare + QStringList{QStringLiteral("--format"), QStringLiteral("csv"), scout});
+    EXPECT_EQ(csv.out, QStringLiteral(
+                           "design;requirement;value;verdict;old_value;old_verdict;patch\r\n"
+                           "designs/scout.ud;enerTotal >= -20;-9,3;held;-26,8;broken;mended\r\n"
+                           "designs/scout.ud;enerTotal <= -20;-9,3;broken;-26,8;held;broken\r\n"));
+
+    const Outcome junit =
+        run(compare + QStringList{QStringLiteral("--format"), QStringLiteral("junit"), scout});
+    expectValidJunit(folder.path(), junit.out);
+    EXPECT_TRUE(junit.out.contains(QStringLiteral("mended by the patch: broken under the old "
+                                                  "world at -26,8")))
+        << junit.out.toStdString();
+    EXPECT_TRUE(junit.out.contains(QStringLiteral("broken by the patch: held under the old world "
+                                                  "at -26,8")))
+        << junit.out.toStdString();
+}
+
+// The rows of the margins' CSV by key, each its cells.
+std::map<QString, QStringList> marginRows(const QString& csv, QChar separator) {
+    std::map<QString, QStringList> rows;
+    const QStringList lines = csv.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QStringList cells = lines[i].split(separator);
+        rows[cells.value(0) + u'/' + cells.value(1)] = cells;
+    }
+    return rows;
+}
+
+// The examples' contracts under the built-in world: each boundary the CSV tells, written into
+// world.ini, is checked by --check again: the last value that holds holds, the first that
+// breaks breaks, and the requirement named breaks there.
+TEST_F(CheckProgram, EachMarginsBoundaryHoldsAndBreaksWhenChecked) {
+    const QStringList designs{
+        design("heavy-tank.ud", {"enerTotal >= 0", "gunRange <= 150", "buildTime <= 1000"}),
+        design("scout.ud", {"akkLiveTime >= 20", "radarRange <= 260"}),
+        design("assault.ud", {"bodyMaxVelocity <= 3,5"}),
+    };
+    const Outcome margins = run(QStringList{QStringLiteral("--check"), QStringLiteral("--margins"),
+                                            QStringLiteral("--format"), QStringLiteral("csv")} +
+                                designs);
+    ASSERT_EQ(margins.code, 0) << margins.err.toStdString();
+    EXPECT_TRUE(margins.out.startsWith(QStringLiteral(
+        "section;key;value;below_holds;below_breaks;below_design;below_requirement;above_holds;"
+        "above_breaks;above_design;above_requirement\r\n")));
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^\\d+ replays\n$")).match(margins.err).hasMatch())
+        << margins.err.toStdString();
+    const std::map<QString, QStringList> rows = marginRows(margins.out, u';');
+    EXPECT_EQ(rows.size(), 54u);
+    // A coefficient no design uses: its row has no boundary.
+    EXPECT_EQ(rows.at(QStringLiteral("walker2/koeffBodySpeed")).mid(3), QStringList(8, QString()));
+
+    const struct Case {
+        const char* coefficient;
+        int side; // -1 below, +1 above
+        const char* design;
+        const char* requirement;
+    } cases[] = {
+        {"main/koeffReactorEnergy", -1, "heavy-tank.ud", "enerTotal >= 0"},
+        {"main/koeffGunRange", 1, "heavy-tank.ud", "gunRange <= 150"},
+        {"main/koeffBuildRate", -1, "heavy-tank.ud", "buildTime <= 1000"},
+        {"main/koeffRadarRange", 1, "scout.ud", "radarRange <= 260"},
+        {"track/maxSpeed", 1, "assault.ud", "bodyMaxVelocity <= 3,5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.coefficient);
+        const QStringList row = rows.at(QLatin1StringView(c.coefficient));
+        ASSERT_EQ(row.size(), 11);
+        const qsizetype first = c.side < 0 ? 3 : 7;
+        EXPECT_EQ(row[first + 2], QStringLiteral("designs/") + QLatin1StringView(c.design));
+        EXPECT_EQ(row[first + 3], QLatin1StringView(c.requirement));
+        const QStringList key = QString::fromLatin1(c.coefficient).split(u'/');
+        for (const int breaks : {0, 1}) {
+            const QString value = row[first + breaks];
+            write(QStringLiteral("at.ini"),
+                  QStringLiteral("[%1]\n%2=%3\n").arg(key[0], key[1], value).toUtf8());
+            const Outcome check =
+                run(QStringList{QStringLiteral("--check"), QStringLiteral("--settings"),
+                                QStringLiteral("at.ini")} +
+                    designs);
+            EXPECT_EQ(check.code, breaks) << value.toStdString() << "\n" << check.out.toStdString();
+            if (breaks) {
+                EXPECT_TRUE(check.out.contains(
+                    QStringLiteral("designs/%1: %2: ")
+                        .arg(QLatin1StringView(c.design), QLatin1StringView(c.requirement))))
+                    << check.out.toStdString();
+            }
+        }
+    }
+}
+
+// The table for a terminal: a row per coefficient, a side without a boundary said so, and
+// the replays at the end.
+TEST_F(CheckProgram, TheMarginsAsText) {
+    const QString tank = design("heavy-tank.ud", {"enerTotal >= 0"});
+    const Outcome r = run({QStringLiteral("--check"), QStringLiteral("--margins"), tank});
+    EXPECT_EQ(r.code, 0);
+    const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 56);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("section"))) << lines[0].toStdString();
+    const QRegularExpression reactor(QStringLiteral(
+        "^main +koeffReactorEnergy +20 +(\\S+) holds, (\\S+) breaks \\(designs/heavy-tank.ud: "
+        "enerTotal >= 0\\) +no boundary within ×10$"));
+    EXPECT_TRUE(reactor.match(lines[1]).hasMatch()) << lines[1].toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^54 coefficients, \\d+ replays$"))
+                    .match(lines.back())
+                    .hasMatch())
+        << lines.back().toStdString();
+}
+
+} // namespace
+} // namespace designer
