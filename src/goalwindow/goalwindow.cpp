@@ -358,7 +358,15 @@ void GoalWindow::resetQuestion() {
         item->setData(typedRole, false);
     }
     bodiesChanged();
+    // The design's contract first: a search that ends under it keeps the unit's promises.
+    // Its numbers are written with the window's separator, as the user types them here.
     form_->requirements->setRowCount(0);
+    const QChar separator = core.decimalSeparator();
+    for (const Requirement& requirement : document_.requirements()) {
+        QString value = requirement.valueText;
+        value.replace(u'.', separator).replace(u',', separator);
+        addRequirementRow(requirement.field, requirement.op, value);
+    }
     form_->sense1->setCurrentIndex(0);
     form_->field1->setCurrentIndex(
         std::max(0, form_->field1->findData(QStringLiteral("massTotal"))));
@@ -502,6 +510,8 @@ ParsedGoal GoalWindow::question() const {
 
 void GoalWindow::setQuestion(const Goal& goal) {
     resetQuestion();
+    // The goal's requirements in place of the design's.
+    form_->requirements->setRowCount(0);
     if (!goal.bodies.empty()) {
         {
             const QScopedValueRollback filling(filling_, true);

@@ -190,6 +190,35 @@ private slots:
         QVERIFY(f.errors.isEmpty());
     }
 
+    // A design with requirements starts the question with them, in their order and with
+    // the window's comma, when the dialog is built and when it is reset; a goal file opened
+    // brings its own in their place.
+    void questionStartsWithTheDesignsRequirements() {
+        Fixture f;
+        QCOMPARE(f.requirements()->rowCount(), 0);
+        f.document.setRequirements({parseRequirement(QStringLiteral("bodyMaxVelocity >= 20.5")),
+                                    parseRequirement(QStringLiteral("buildTime <= 900"))},
+                                   [] { return QStringLiteral("contract"); });
+        const QString contract = QStringLiteral("require bodyMaxVelocity >= 20,5\n"
+                                                "require buildTime <= 900\n");
+        GoalWindow fresh(f.document, f.pool, 1.0);
+        const ParsedGoal built = fresh.question();
+        QVERIFY(built.goal);
+        QVERIFY(goalText(*built.goal).contains(contract));
+        QCOMPARE(built.goal->requirements[0].value, Real(20.5));
+
+        QVERIFY(!f.questionText().contains(u"require"));
+        f.window->resetQuestion();
+        QVERIFY(f.questionText().contains(contract));
+
+        f.path = f.d.folder() + QStringLiteral("/own.goal");
+        writeText(f.path, QStringLiteral("require enerTotal >= 0\nminimise massTotal\n"));
+        QVERIFY(f.window->openConditions(f.path));
+        QCOMPARE(f.questionText(),
+                 QStringLiteral("body 0\nrequire enerTotal >= 0\nminimise massTotal\n"));
+        QVERIFY(f.errors.isEmpty());
+    }
+
     // What can't be asked is said, a goal file's error with its line in the dialog's
     // language, and nothing changes.
     void questionErrors() {
