@@ -83,6 +83,9 @@ public:
     QAction* armyAction() const { return armyAction_; }
     // "Подбор…" (Ctrl+G) of the Правка menu, which the program wires to the goal dialog.
     QAction* goalAction() const { return goalAction_; }
+    // "Требования…" (Ctrl+R) of the Правка menu, which the program wires to the panel of the
+    // design's requirements.
+    QAction* requirementsAction() const { return requirementsAction_; }
     // Shows an error in the window's error box, as the window's own errors are shown.
     void reportError(const QString& text) { showError(text); }
 
@@ -220,6 +223,7 @@ private:
     QAction* compareAction_ = nullptr;
     QAction* armyAction_ = nullptr;
     QAction* goalAction_ = nullptr;
+    QAction* requirementsAction_ = nullptr;
     std::unique_ptr<DesignDocument> document_;
     std::unique_ptr<QWidget> historyWindow_; // the document's history; goes before it
     // After the core: it follows the core's actions until it goes.
