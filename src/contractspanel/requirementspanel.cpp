@@ -18,8 +18,8 @@ namespace designer {
 namespace {
 
 // The panel's size in the 96-dpi layout.
-constexpr int designWidth = 400;
-constexpr int designHeight = 260;
+constexpr int designWidth = 340;
+constexpr int designHeight = 240;
 
 enum Column { cRequirement, cValue, cMark, columnCount };
 
@@ -32,14 +32,9 @@ RequirementsPanel::RequirementsPanel(DesignDocument& document, qreal scale, QWid
     : QDockWidget(parent), document_(document), core_(document.core()), scale_(scale) {
     setObjectName(QStringLiteral("requirementsPanel"));
     // The designer window's frame is its layout table, with no room for docks: the panel
-    // floats beside it, and stays a window of its own when asked to dock.
-    setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
-                QDockWidget::DockWidgetFloatable);
+    // floats beside it, a window of its own with no button to dock it.
     setFloating(true);
-    connect(this, &QDockWidget::topLevelChanged, this, [this](bool floating) {
-        if (!floating)
-            setFloating(true);
-    });
+    setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
     ask_ = [this](QWidget* owner, const std::optional<Requirement>& current) {
         RequirementDialog dialog(core_, scale_, owner);
         if (current)
@@ -146,7 +141,6 @@ void RequirementsPanel::refresh() {
 }
 
 void RequirementsPanel::showRows() {
-    const int selected = table_->currentRow();
     const int count = static_cast<int>(rows_.size());
     table_->setRowCount(count);
     for (int r = 0; r < count; ++r) {
@@ -176,8 +170,6 @@ void RequirementsPanel::showRows() {
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         }
     }
-    if (selected >= 0 && selected < count)
-        table_->setCurrentCell(selected, cRequirement);
     updateButtons();
 }
 

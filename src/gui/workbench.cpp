@@ -86,9 +86,7 @@ void Workbench::showRequirements() {
     if (!requirements_) {
         requirements_ = std::make_unique<RequirementsPanel>(window_->document(), window_->scale(),
                                                             window_.get());
-        // Beside the designer window's right edge, its top level with the window's.
-        const QRect frame = window_->frameGeometry();
-        requirements_->move(frame.right() + 1, frame.top());
+        window_->placeBeside(*requirements_);
     }
     requirements_->show();
     requirements_->raise();

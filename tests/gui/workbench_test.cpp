@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 
 using namespace designer;
@@ -79,8 +80,8 @@ private slots:
         QVERIFY(compare->isVisible());
     }
 
-    // Ctrl+R builds the panel once, floating beside the designer window; a requirement
-    // added there is a step that the window's Ctrl+Z takes back, pressed in the panel.
+    // Ctrl+R builds the panel once, floating beside the designer window on the screen; a
+    // requirement added there is a step that the window's Ctrl+Z takes back, pressed in the panel.
     void ctrlROpensTheRequirementsPanel() {
         WindowFixture f;
         Workbench bench(benchOptions(f));
@@ -96,7 +97,8 @@ private slots:
         QVERIFY(panel->isVisible());
         QVERIFY(panel->isFloating());
         QCOMPARE(panel->windowTitle(), QStringLiteral("Требования"));
-        QVERIFY(panel->x() > window.x());
+        // Placed as the charts window is, within the screen.
+        QVERIFY(window.screen()->availableGeometry().contains(panel->geometry()));
 
         panel->setAskRequirement([](QWidget*, const std::optional<Requirement>&) {
             return std::optional(parseRequirement(QStringLiteral("enerTotal >= 0")));
