@@ -3,7 +3,9 @@
 #include "contractspanel/requirementdialog.h"
 #include "document/designdocument.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -25,6 +27,21 @@ enum Column { cRequirement, cValue, cMark, columnCount };
 
 // A broken requirement's colour, readable on the light and the dark palettes' base.
 const QColor brokenColour(0xd0, 0x20, 0x20);
+
+// The buttons of the title bar that Qt draws, with the names and descriptions it gives them
+// for screen readers in its own translation: it gives them once, when it builds them.
+struct TitleButton {
+    const char* object;
+    const char* name;
+    const char* description;
+};
+constexpr TitleButton titleButtons[] = {
+    {"qt_dockwidget_closebutton", "Close", "Closes the dock widget"},
+    {"qt_dockwidget_floatbutton", "Float", "Undocks and re-attaches the dock widget"},
+};
+// Qt's translation context of those texts; not a literal in the call, so that they stay
+// out of the program's own translation.
+constexpr const char* titleContext = "QDockWidget";
 
 } // namespace
 
@@ -247,6 +264,13 @@ void RequirementsPanel::changeEvent(QEvent* event) {
 
 void RequirementsPanel::retranslate() {
     setWindowTitle(tr("Требования"));
+    for (const TitleButton& title : titleButtons) {
+        if (auto* button = findChild<QAbstractButton*>(QLatin1StringView(title.object))) {
+            button->setAccessibleName(QCoreApplication::translate(titleContext, title.name));
+            button->setAccessibleDescription(
+                QCoreApplication::translate(titleContext, title.description));
+        }
+    }
     table_->setHorizontalHeaderLabels({tr("Требование"), tr("Значение"), QString()});
     addButton_->setText(tr("Добавить…"));
     editButton_->setText(tr("Изменить…"));
