@@ -2,7 +2,8 @@
 """Checks that the folders of src/ depend on each other in one direction only.
 
 Each folder may include itself and the folders listed for it below; Qt Widgets only in
-gui, chartswindow, comparewindow, armywindow and goalwindow, and nothing includes gui. gui
+gui, chartswindow, comparewindow, armywindow, goalwindow and contractspanel, and nothing
+includes gui. gui
 loads the charts window and the goal dialog as modules (Qt plugins on the one core library)
 at run time and includes only the modules' entries, their plugin interfaces, from
 chartswindow and goalwindow, so that the program never links Qt Charts. A new folder must
@@ -41,13 +42,17 @@ ALLOWED = {
                    "workers", "document"},
     "goalwindow": {"numbers", "fields", "settings", "designer", "platform", "script",
                    "document", "goal"},
+    "contractspanel": {"numbers", "fields", "settings", "designer", "platform", "script",
+                       "workers", "goal", "contracts", "document"},
     "gui": {"numbers", "fields", "settings", "designer", "platform", "script", "document",
-            "workers", "chartswindow", "comparewindow", "armywindow", "goalwindow"},
+            "workers", "chartswindow", "comparewindow", "armywindow", "goalwindow",
+            "contractspanel"},
 }
 # Folders whose edge to another folder is limited to the headers listed.
 ONLY_HEADERS = {"gui": {"chartswindow": {"chartswindow/module.h"},
                         "goalwindow": {"goalwindow/module.h"}}}
-WIDGET_FOLDERS = {"gui", "chartswindow", "comparewindow", "armywindow", "goalwindow"}
+WIDGET_FOLDERS = {"gui", "chartswindow", "comparewindow", "armywindow", "goalwindow",
+                  "contractspanel"}
 WIDGETS = re.compile(r"#\s*include\s*<(QtWidgets/|Q(Application|Widget|MainWindow|Dialog|"
                      r"MessageBox|LineEdit|Slider|ComboBox|Label|Menu|MenuBar|Action|"
                      r"FileDialog|ToolTip|Style|Frame|Abstract\w+|Push\w+))\b")

@@ -107,6 +107,7 @@ GoalWindow::GoalWindow(DesignDocument& document, WorkerPool& pool, qreal scale, 
     build();
     resetQuestion();
     retranslate();
+    connect(&document_, &DesignDocument::requirementsChanged, this, [this] { contractChanged(); });
     // The current design's column follows the user's steps.
     connect(&document_.history(), &QUndoStack::indexChanged, this, [this] { refreshRows(); });
     fitToScreen();
@@ -340,6 +341,42 @@ void GoalWindow::addRequirementRow(const QString& field, Requirement::Op op, con
     questionChanged();
 }
 
+// The design's contract first: a search that ends under it keeps the unit's promises. Its
+// numbers are written with the window's separator, as the user types them here.
+void GoalWindow::fillContract() {
+    const QScopedValueRollback filling(filling_, true);
+    form_->requirements->setRowCount(0);
+    const QChar separator = document_.core().decimalSeparator();
+    for (const Requirement& requirement : document_.requirements()) {
+        QString value = requirement.valueText;
+        value.replace(u'.', separator).replace(u',', separator);
+        addRequirementRow(requirement.field, requirement.op, value);
+    }
+    contractRows_ = requirementRows();
+}
+
+QStringList GoalWindow::requirementRows() const {
+    QStringList rows;
+    for (int row = 0; row < form_->requirements->rowCount(); ++row) {
+        const auto* field =
+            static_cast<const QComboBox*>(form_->requirements->cellWidget(row, rcField));
+        const auto* op = static_cast<const QComboBox*>(form_->requirements->cellWidget(row, rcOp));
+        const auto* value =
+            static_cast<const QLineEdit*>(form_->requirements->cellWidget(row, rcValue));
+        rows << field->currentData().toString() + u'\t' + op->currentText() + u'\t' + value->text();
+    }
+    return rows;
+}
+
+void GoalWindow::contractChanged() {
+    // Rows that are still the design's contract as it was put here follow it (another
+    // design opened, a requirement edited in the panel); a question the user changed stays,
+    // and so does the question of a search under way.
+    if (running() || requirementRows() != contractRows_)
+        return;
+    fillContract();
+}
+
 void GoalWindow::updateObjective() {
     const bool two = form_->pareto->isChecked();
     form_->sense2->setEnabled(two);
@@ -358,7 +395,7 @@ void GoalWindow::resetQuestion() {
         item->setData(typedRole, false);
     }
     bodiesChanged();
-    form_->requirements->setRowCount(0);
+    fillContract();
     form_->sense1->setCurrentIndex(0);
     form_->field1->setCurrentIndex(
         std::max(0, form_->field1->findData(QStringLiteral("massTotal"))));
@@ -502,6 +539,8 @@ ParsedGoal GoalWindow::question() const {
 
 void GoalWindow::setQuestion(const Goal& goal) {
     resetQuestion();
+    // The goal's requirements in place of the design's.
+    form_->requirements->setRowCount(0);
     if (!goal.bodies.empty()) {
         {
             const QScopedValueRollback filling(filling_, true);

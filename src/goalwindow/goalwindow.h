@@ -13,6 +13,7 @@
 #include "script/compare.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 #include <QWidget>
 #include <exception>
 #include <functional>
@@ -162,6 +163,11 @@ private:
     TFormDesigner::Snapshot startState() const;
     void retranslate();
     void addRequirementRow(const QString& field, Requirement::Op op, const QString& value);
+    // The requirements' rows become the design's, and are remembered as its contract.
+    void fillContract();
+    // The requirements' rows as they stand: field, sign and number, tab-separated.
+    QStringList requirementRows() const;
+    void contractChanged();
     void fillFieldBox(QComboBox* box) const;
     void updateObjective();
     void progress(std::size_t done, std::size_t total);
@@ -194,6 +200,7 @@ private:
     QWidget* question_ = nullptr; // the widgets of the question, off while a search runs
     // Set while the dialog itself puts values into the question's widgets.
     bool filling_ = false;
+    QStringList contractRows_; // the design's requirements as last put into the rows
 
     // The search's space; the replay of the found designs below refers to it: it goes
     // first.

@@ -208,20 +208,17 @@ bool DesignerWindow::showCharts() {
         // F2 closes it from there too; its check mark follows the window.
         charts_->addAction(chartsAction_);
         charts_->installEventFilter(this);
-        placeCharts();
+        placeBeside(*charts_);
     }
     charts_->show();
     return true;
 }
 
-// The first time, the charts window opens beside this one where the screen has room,
-// otherwise where it covers the least of it and leaves the characteristics in sight; after
-// that it stays where the user puts it.
-void DesignerWindow::placeCharts() {
+void DesignerWindow::placeBeside(QWidget& window) {
     const QScreen* shownOn = screen();
     const QRect frame = frameGeometry();
     const QRect client = geometry();
-    // Not yet shown, the charts window knows no frame of its own: it gets this one's.
+    // Not yet shown, the window knows no frame of its own: it gets this one's.
     const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
                            frame.right() - client.right(), frame.bottom() - client.bottom());
     const QRect column = scaled(placement::characteristicsColumn());
@@ -229,12 +226,12 @@ void DesignerWindow::placeCharts() {
     in.available = shownOn ? shownOn->availableGeometry() : QRect(0, 0, 1920, 1080);
     in.designerFrame = frame;
     in.keepVisible = QRect(area_->mapToGlobal(column.topLeft()), column.size());
-    in.chartsSize = charts_->size();
+    in.chartsSize = window.size();
     in.chartsFrame = margins;
     in.gap = scaled(placement::chartsGap);
     const QRect place = placement::placeCharts(in);
-    charts_->resize(place.size().shrunkBy(margins));
-    charts_->move(place.topLeft());
+    window.resize(place.size().shrunkBy(margins));
+    window.move(place.topLeft());
 }
 
 bool DesignerWindow::eventFilter(QObject* watched, QEvent* event) {

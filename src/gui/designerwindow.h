@@ -83,6 +83,14 @@ public:
     QAction* armyAction() const { return armyAction_; }
     // "Подбор…" (Ctrl+G) of the Правка menu, which the program wires to the goal dialog.
     QAction* goalAction() const { return goalAction_; }
+    // "Требования…" (Ctrl+R) of the Правка menu, which the program wires to the panel of the
+    // design's requirements.
+    QAction* requirementsAction() const { return requirementsAction_; }
+    // Places a window that opens beside this one the first time (the charts, the panel of
+    // the requirements): beside it where the screen has room, otherwise where it covers the
+    // least of it and leaves the characteristics in sight; after that it stays where the
+    // user puts it.
+    void placeBeside(QWidget& window);
     // Shows an error in the window's error box, as the window's own errors are shown.
     void reportError(const QString& text) { showError(text); }
 
@@ -164,7 +172,6 @@ private:
     // Shows the charts window, building it first if it is not there yet; false (with an
     // error box) when its module can't be loaded.
     bool showCharts();
-    void placeCharts();
 
     // Design files (designfiles.cpp).
     // Builds the menu bar and moves the layout's controls into the area below it; the
@@ -220,6 +227,7 @@ private:
     QAction* compareAction_ = nullptr;
     QAction* armyAction_ = nullptr;
     QAction* goalAction_ = nullptr;
+    QAction* requirementsAction_ = nullptr;
     std::unique_ptr<DesignDocument> document_;
     std::unique_ptr<QWidget> historyWindow_; // the document's history; goes before it
     // After the core: it follows the core's actions until it goes.

@@ -247,6 +247,11 @@ void DesignerWindow::buildMenus() {
     goalAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
     goalAction_->setShortcutContext(Qt::WindowShortcut);
     addAction(goalAction_);
+    requirementsAction_ = editMenu_->addAction(QString());
+    requirementsAction_->setObjectName(QStringLiteral("requirements"));
+    requirementsAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    requirementsAction_->setShortcutContext(Qt::WindowShortcut);
+    addAction(requirementsAction_);
 
     viewMenu_ = menuBar_->addMenu(QString());
     viewMenu_->addAction(chartsAction());
@@ -314,6 +319,7 @@ void DesignerWindow::retranslateMenus() {
     compareAction_->setText(QCoreApplication::translate("CompareWindow", "Сравнение"));
     armyAction_->setText(QCoreApplication::translate("ArmyWindow", "Армия"));
     goalAction_->setText(QCoreApplication::translate("GoalWindow", "Подбор…"));
+    requirementsAction_->setText(QCoreApplication::translate("RequirementsPanel", "Требования…"));
     const bool english = language() == u"en";
     englishAction_->setChecked(english);
     russianAction_->setChecked(!english);

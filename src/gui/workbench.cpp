@@ -2,6 +2,7 @@
 
 #include "armywindow/armywindow.h"
 #include "comparewindow/comparewindow.h"
+#include "contractspanel/requirementspanel.h"
 #include "goalwindow/module.h"
 #include "gui/modules.h"
 #include "workers/workerpool.h"
@@ -22,11 +23,13 @@ Workbench::Workbench(DesignerWindowOptions options) {
     connect(window_->compareAction(), &QAction::toggled, this, &Workbench::showCompare);
     connect(window_->armyAction(), &QAction::toggled, this, &Workbench::showArmy);
     connect(window_->goalAction(), &QAction::triggered, this, [this] { showGoal(); });
+    connect(window_->requirementsAction(), &QAction::triggered, this, &Workbench::showRequirements);
 }
 
 Workbench::~Workbench() {
     // Each window cancels its work on the pool as it goes; the pool, the first member, goes
     // last.
+    requirements_.reset();
     goal_.reset();
     army_.reset();
     compare_.reset();
@@ -77,6 +80,17 @@ bool Workbench::showGoal() {
     goal_->raise();
     goal_->activateWindow();
     return true;
+}
+
+void Workbench::showRequirements() {
+    if (!requirements_) {
+        requirements_ = std::make_unique<RequirementsPanel>(window_->document(), window_->scale(),
+                                                            window_.get());
+        window_->placeBeside(*requirements_);
+    }
+    requirements_->show();
+    requirements_->raise();
+    requirements_->activateWindow();
 }
 
 void Workbench::showCompare(bool on) {

@@ -14,6 +14,7 @@ namespace designer {
 
 class ArmyWindow;
 class CompareWindow;
+class RequirementsPanel;
 class WorkerPool;
 
 class Workbench : public QObject {
@@ -34,6 +35,10 @@ public:
     // Opens the goal dialog, loading its module first; false, with the error shown, when
     // the module can't be loaded.
     bool showGoal();
+    // The panel of the design's requirements, built the first time Ctrl+R opens it;
+    // nullptr until then.
+    RequirementsPanel* requirementsPanel() const { return requirements_.get(); }
+    void showRequirements();
     // The program's one pool of workers, built the first time a window needs it: the army
     // window's designs and the goal dialog's searches run on it (the driver has its own).
     WorkerPool& pool();
@@ -57,7 +62,8 @@ private:
     std::unique_ptr<CompareWindow> compare_; // goes before the window, whose core it follows
     std::unique_ptr<ArmyWindow> army_;       // likewise
     std::unique_ptr<QWidget> goal_;          // likewise; its module stays loaded
-    QString settingsFile_;                   // the program's user settings; empty: the default
+    std::unique_ptr<RequirementsPanel> requirements_; // likewise
+    QString settingsFile_; // the program's user settings; empty: the default
 };
 
 } // namespace designer

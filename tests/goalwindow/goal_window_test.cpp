@@ -190,6 +190,50 @@ private slots:
         QVERIFY(f.errors.isEmpty());
     }
 
+    // A design with requirements starts the question with them, in their order and with
+    // the window's comma, when the dialog is built, when it is reset and when the design's
+    // contract changes while the rows are still the contract; rows the user changed stay,
+    // and a goal file opened brings its own requirements in their place.
+    void questionStartsWithTheDesignsRequirements() {
+        Fixture f;
+        QCOMPARE(f.requirements()->rowCount(), 0);
+        const auto setContract = [&](const std::vector<const char*>& lines) {
+            std::vector<Requirement> list;
+            for (const char* line : lines)
+                list.push_back(parseRequirement(QString::fromLatin1(line)));
+            f.document.setRequirements(list, [] { return QStringLiteral("contract"); });
+        };
+        setContract({"bodyMaxVelocity >= 20.5", "buildTime <= 900"});
+        const QString contract = QStringLiteral("require bodyMaxVelocity >= 20,5\n"
+                                                "require buildTime <= 900\n");
+        GoalWindow fresh(f.document, f.pool, 1.0);
+        const ParsedGoal built = fresh.question();
+        QVERIFY(built.goal);
+        QVERIFY(goalText(*built.goal).contains(contract));
+        QCOMPARE(built.goal->requirements[0].value, Real(20.5));
+        // The dialog built before the design had any follows it, and follows an edit of it.
+        QVERIFY(f.questionText().contains(contract));
+        setContract({"bodyMaxVelocity >= 21"});
+        QVERIFY(f.questionText().contains(u"require bodyMaxVelocity >= 21\nminimise"));
+
+        // A row the user added: the contract no longer moves the rows; a reset does.
+        f.require(QStringLiteral("enerTotal"), 0, QStringLiteral("0"));
+        setContract({"buildTime <= 800"});
+        QVERIFY(f.questionText().contains(u"require bodyMaxVelocity >= 21\n"
+                                          u"require enerTotal >= 0\nminimise"));
+        f.window->resetQuestion();
+        QVERIFY(f.questionText().contains(u"require buildTime <= 800\nminimise"));
+
+        f.path = f.d.folder() + QStringLiteral("/own.goal");
+        writeText(f.path, QStringLiteral("require enerTotal >= 0\nminimise massTotal\n"));
+        QVERIFY(f.window->openConditions(f.path));
+        QCOMPARE(f.questionText(),
+                 QStringLiteral("body 0\nrequire enerTotal >= 0\nminimise massTotal\n"));
+        setContract({"buildTime <= 700"});
+        QVERIFY(!f.questionText().contains(u"buildTime"));
+        QVERIFY(f.errors.isEmpty());
+    }
+
     // What can't be asked is said, a goal file's error with its line in the dialog's
     // language, and nothing changes.
     void questionErrors() {

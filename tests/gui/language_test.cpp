@@ -4,6 +4,7 @@
 // words stay as they are. A switch with every window open leaves no text of the other
 // language anywhere.
 #include "armywindow/armywindow.h"
+#include "contractspanel/requirementspanel.h"
 #include "goalwindow/goalwindow.h"
 #include "goalwindow/module.h"
 #include "gui/layout.h"
@@ -625,7 +626,8 @@ private slots:
 
     // A switch of language with every window open: the designer with its history, the
     // charts, the army over a folder with a design that can't be opened and one whose replay
-    // differs from its lines, the compare window and the goal dialog, whose goal-file error
+    // differs from its lines, the compare window, the requirements' panel with a broken
+    // requirement and the goal dialog, whose goal-file error
     // speaks the language of the moment it is shown. No text of the other language stays,
     // in any widget, item, header, tool tip or cell, either way.
     void aSwitchReachesEveryOpenWindow() {
@@ -672,6 +674,16 @@ private slots:
         window.compareAction()->trigger();
         window.armyAction()->trigger();
         window.findChild<QAction*>(QStringLiteral("history"))->trigger();
+        // The requirements' panel with a broken requirement (its tool tip) added there (its
+        // step in the history).
+        window.requirementsAction()->trigger();
+        RequirementsPanel* panel = bench.requirementsPanel();
+        QVERIFY(panel);
+        panel->setAskRequirement([](QWidget*, const std::optional<Requirement>&) {
+            return std::optional(parseRequirement(QStringLiteral("enerTotal >= 100000")));
+        });
+        panel->findChild<QAbstractButton*>(QStringLiteral("add"))->click();
+        QCOMPARE(panel->rows().at(0).verdict, Verdict::Broken);
         // The army window is no QObject of its own class: found by its C++ type.
         ArmyWindow* armyWindow = nullptr;
         for (QWidget* child : window.findChildren<QWidget*>())

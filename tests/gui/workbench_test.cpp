@@ -1,15 +1,18 @@
 // The program's windows wired together: the compare window is built the first time F4
 // opens it, follows the designer's document, and its toggle follows it when it closes; the
 // army's toggle (F3) follows its window too; the army window and the goal dialog (loaded
-// from its module, which lies beside this test) run their work on the one pool.
+// from its module, which lies beside this test) run their work on the one pool; Ctrl+R
+// opens the requirements' panel beside the window, and the window's undo reaches it.
 #include "armywindow/armywindow.h"
 #include "comparewindow/comparewindow.h"
+#include "contractspanel/requirementspanel.h"
 #include "gui/workbench.h"
 #include "windowtest.h"
 
 #include <QDir>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 
 using namespace designer;
@@ -75,6 +78,42 @@ private slots:
         window.compareAction()->trigger();
         QCOMPARE(bench.compareWindow(), compare);
         QVERIFY(compare->isVisible());
+    }
+
+    // Ctrl+R builds the panel once, floating beside the designer window on the screen; a
+    // requirement added there is a step that the window's Ctrl+Z takes back, pressed in the panel.
+    void ctrlROpensTheRequirementsPanel() {
+        WindowFixture f;
+        Workbench bench(benchOptions(f));
+        DesignerWindow& window = bench.window();
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(!bench.requirementsPanel());
+
+        QTest::keyClick(&window, Qt::Key_R, Qt::ControlModifier);
+        RequirementsPanel* panel = bench.requirementsPanel();
+        QVERIFY(panel);
+        QVERIFY(panel->isVisible());
+        QVERIFY(panel->isFloating());
+        QCOMPARE(panel->windowTitle(), QStringLiteral("Требования"));
+        // Placed as the charts window is, within the screen.
+        QVERIFY(window.screen()->availableGeometry().contains(panel->geometry()));
+
+        panel->setAskRequirement([](QWidget*, const std::optional<Requirement>&) {
+            return std::optional(parseRequirement(QStringLiteral("enerTotal >= 0")));
+        });
+        panel->findChild<QPushButton*>("add")->click();
+        QCOMPARE(window.document().requirements().size(), std::size_t{1});
+        QApplication::setActiveWindow(panel);
+        QVERIFY(QTest::qWaitForWindowActive(panel));
+        QTest::keyClick(panel->findChild<QTableWidget*>("requirements"), Qt::Key_Z,
+                        Qt::ControlModifier);
+        QVERIFY(window.document().requirements().empty());
+        QCOMPARE(panel->findChild<QTableWidget*>("requirements")->rowCount(), 0);
+
+        window.requirementsAction()->trigger();
+        QCOMPARE(bench.requirementsPanel(), panel);
     }
 
     // Closing the army window (F3) or the compare window (F4) by its title bar unchecks its

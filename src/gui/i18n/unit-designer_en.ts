@@ -2364,6 +2364,76 @@ vertical: %2</translation>
     </message>
 </context>
 <context>
+    <name>RequirementDialog</name>
+    <message>
+        <source>Требование</source>
+        <translation>Requirement</translation>
+    </message>
+    <message>
+        <source>Поле:</source>
+        <translation>Field:</translation>
+    </message>
+    <message>
+        <source>Знак:</source>
+        <translation>Sign:</translation>
+    </message>
+    <message>
+        <source>Число:</source>
+        <translation>Number:</translation>
+    </message>
+</context>
+<context>
+    <name>RequirementsPanel</name>
+    <message>
+        <source>Требования…</source>
+        <translation>Requirements…</translation>
+    </message>
+    <message>
+        <source>нет поля %1</source>
+        <translation>no field %1</translation>
+    </message>
+    <message>
+        <source>нарушено: %1 = %2</source>
+        <translation>broken: %1 = %2</translation>
+    </message>
+    <message>
+        <source>Требования: добавлено %1</source>
+        <translation>Requirements: added %1</translation>
+    </message>
+    <message>
+        <source>Требования: изменено %1 → %2</source>
+        <translation>Requirements: changed %1 → %2</translation>
+    </message>
+    <message>
+        <source>Требования: убрано %1</source>
+        <translation>Requirements: removed %1</translation>
+    </message>
+    <message>
+        <source>Требования</source>
+        <translation>Requirements</translation>
+    </message>
+    <message>
+        <source>Требование</source>
+        <translation>Requirement</translation>
+    </message>
+    <message>
+        <source>Значение</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>Добавить…</source>
+        <translation>Add…</translation>
+    </message>
+    <message>
+        <source>Изменить…</source>
+        <translation>Edit…</translation>
+    </message>
+    <message>
+        <source>Убрать</source>
+        <translation>Remove</translation>
+    </message>
+</context>
+<context>
     <name>ScriptReasons</name>
     <message>
         <source>неизвестная команда %1</source>

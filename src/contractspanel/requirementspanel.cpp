@@ -1,0 +1,284 @@
+#include "contractspanel/requirementspanel.h"
+
+#include "contractspanel/requirementdialog.h"
+#include "document/designdocument.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QUndoStack>
+#include <QVBoxLayout>
+
+namespace designer {
+
+namespace {
+
+// The panel's size in the 96-dpi layout.
+constexpr int designWidth = 340;
+constexpr int designHeight = 240;
+
+enum Column { cRequirement, cValue, cMark, columnCount };
+
+// A broken requirement's colour, readable on the light and the dark palettes' base.
+const QColor brokenColour(0xd0, 0x20, 0x20);
+
+// The buttons of the title bar that Qt draws, with the names and descriptions it gives them
+// for screen readers in its own translation: it gives them once, when it builds them.
+struct TitleButton {
+    const char* object;
+    const char* name;
+    const char* description;
+};
+constexpr TitleButton titleButtons[] = {
+    {"qt_dockwidget_closebutton", "Close", "Closes the dock widget"},
+    {"qt_dockwidget_floatbutton", "Float", "Undocks and re-attaches the dock widget"},
+};
+// Qt's translation context of those texts; not a literal in the call, so that they stay
+// out of the program's own translation.
+constexpr const char* titleContext = "QDockWidget";
+
+} // namespace
+
+RequirementsPanel::RequirementsPanel(DesignDocument& document, qreal scale, QWidget* parent)
+    : QDockWidget(parent), document_(document), core_(document.core()), scale_(scale) {
+    setObjectName(QStringLiteral("requirementsPanel"));
+    // The designer window's frame is its layout table, with no room for docks: the panel
+    // floats beside it, a window of its own with no button to dock it.
+    setFloating(true);
+    setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
+    ask_ = [this](QWidget* owner, const std::optional<Requirement>& current) {
+        RequirementDialog dialog(core_, scale_, owner);
+        if (current)
+            dialog.setRequirement(*current);
+        return dialog.exec() == QDialog::Accepted ? dialog.requirement()
+                                                  : std::optional<Requirement>();
+    };
+
+    auto* body = new QWidget(this);
+    table_ = new QTableWidget(body);
+    table_->setObjectName(QStringLiteral("requirements"));
+    table_->setColumnCount(columnCount);
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    table_->setWordWrap(false);
+    table_->verticalHeader()->hide();
+    QHeaderView* header = table_->horizontalHeader();
+    header->setSectionResizeMode(cRequirement, QHeaderView::Stretch);
+    header->setSectionResizeMode(cValue, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(cMark, QHeaderView::ResizeToContents);
+    table_->verticalHeader()->setMinimumSectionSize(1);
+    table_->verticalHeader()->setDefaultSectionSize(QFontMetrics(table_->font()).height() +
+                                                    scaled(6));
+    table_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(table_, &QTableWidget::cellDoubleClicked, this,
+            [this](int row, int) { editRequirement(row); });
+    connect(table_, &QTableWidget::itemSelectionChanged, this, [this] { updateButtons(); });
+
+    addAction_ = new QAction(this);
+    addAction_->setObjectName(QStringLiteral("addRequirement"));
+    connect(addAction_, &QAction::triggered, this, [this] { addRequirement(); });
+    editAction_ = new QAction(this);
+    editAction_->setObjectName(QStringLiteral("editRequirement"));
+    connect(editAction_, &QAction::triggered, this, [this] { editRequirement(); });
+    removeAction_ = new QAction(this);
+    removeAction_->setObjectName(QStringLiteral("removeRequirement"));
+    removeAction_->setShortcut(QKeySequence::Delete);
+    removeAction_->setShortcutContext(Qt::WidgetShortcut);
+    connect(removeAction_, &QAction::triggered, this, [this] { removeRequirement(); });
+    table_->addActions({addAction_, editAction_, removeAction_});
+
+    addButton_ = new QPushButton(body);
+    addButton_->setObjectName(QStringLiteral("add"));
+    connect(addButton_, &QPushButton::clicked, this, [this] { addRequirement(); });
+    editButton_ = new QPushButton(body);
+    editButton_->setObjectName(QStringLiteral("edit"));
+    connect(editButton_, &QPushButton::clicked, this, [this] { editRequirement(); });
+    removeButton_ = new QPushButton(body);
+    removeButton_->setObjectName(QStringLiteral("remove"));
+    connect(removeButton_, &QPushButton::clicked, this, [this] { removeRequirement(); });
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(addButton_);
+    buttons->addWidget(editButton_);
+    buttons->addWidget(removeButton_);
+    buttons->addStretch(1);
+    auto* layout = new QVBoxLayout(body);
+    const int margin = scaled(6);
+    layout->setContentsMargins(margin, margin, margin, margin);
+    layout->setSpacing(scaled(6));
+    layout->addWidget(table_, 1);
+    layout->addLayout(buttons);
+    setWidget(body);
+    resize(scaled(designWidth), scaled(designHeight));
+
+    retranslate();
+    refresh();
+
+    // A burst of actions (a slider dragged) is read once, when the burst is over; undo and
+    // redo are actions too (restoreAndShow tells the listeners).
+    timer_.setSingleShot(true);
+    timer_.setInterval(0);
+    connect(&timer_, &QTimer::timeout, this, [this] { refresh(); });
+    listener_ = core_.addActionListener([this] { scheduleRefresh(); });
+    connect(&document_, &DesignDocument::requirementsChanged, this, [this] { refresh(); });
+}
+
+RequirementsPanel::~RequirementsPanel() {
+    core_.removeActionListener(listener_);
+}
+
+// ---- The rows -------------------------------------------------------------------------------
+
+void RequirementsPanel::scheduleRefresh() {
+    // A hidden panel reads the fields again when it is shown.
+    if (isVisible())
+        timer_.start();
+}
+
+void RequirementsPanel::refresh() {
+    timer_.stop();
+    const QChar separator = core_.decimalSeparator();
+    rows_.clear();
+    for (const Requirement& requirement : document_.requirements()) {
+        Row row{requirement, {}, Verdict::NoField};
+        if (const TextField* field = core_.findTextField(requirement.field)) {
+            row.shown = field->text();
+            row.verdict = judge(requirement, row.shown, separator);
+        }
+        rows_.push_back(std::move(row));
+    }
+    showRows();
+}
+
+void RequirementsPanel::showRows() {
+    const int count = static_cast<int>(rows_.size());
+    table_->setRowCount(count);
+    for (int r = 0; r < count; ++r) {
+        const Row& row = rows_[static_cast<std::size_t>(r)];
+        const bool held = row.verdict == Verdict::Held;
+        const QString value = row.verdict == Verdict::NoField ? QStringLiteral("—") : row.shown;
+        const QString texts[columnCount] = {row.requirement.text(), value,
+                                            held ? QStringLiteral("✓") : QStringLiteral("✗")};
+        QString tip;
+        if (!held)
+            tip = row.verdict == Verdict::NoField
+                      ? tr("нет поля %1").arg(row.requirement.field)
+                      : tr("нарушено: %1 = %2").arg(row.requirement.field, row.shown);
+        for (int c = 0; c < columnCount; ++c) {
+            QTableWidgetItem* item = table_->item(r, c);
+            if (!item) {
+                item = new QTableWidgetItem;
+                table_->setItem(r, c, item);
+            }
+            item->setText(texts[c]);
+            item->setToolTip(tip);
+            if (held)
+                item->setData(Qt::ForegroundRole, QVariant());
+            else
+                item->setForeground(brokenColour);
+            if (c != cRequirement)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        }
+    }
+    updateButtons();
+}
+
+void RequirementsPanel::updateButtons() {
+    const bool chosen = chosenRow(-1) >= 0;
+    editButton_->setEnabled(chosen);
+    editAction_->setEnabled(chosen);
+    removeButton_->setEnabled(chosen);
+    removeAction_->setEnabled(chosen);
+}
+
+int RequirementsPanel::chosenRow(int row) const {
+    if (row < 0) {
+        const QList<QTableWidgetItem*> items = table_->selectedItems();
+        row = items.isEmpty() ? -1 : items.front()->row();
+    }
+    return row >= 0 && row < static_cast<int>(rows_.size()) ? row : -1;
+}
+
+// ---- The user's edits -----------------------------------------------------------------------
+
+void RequirementsPanel::addRequirement() {
+    const std::optional<Requirement> added = ask_(this, std::nullopt);
+    if (!added)
+        return;
+    std::vector<Requirement> list = document_.requirements();
+    list.push_back(*added);
+    const QString text = added->text();
+    document_.setRequirements(list, [text] { return tr("Требования: добавлено %1").arg(text); });
+    table_->setCurrentCell(static_cast<int>(document_.requirements().size()) - 1, cRequirement);
+}
+
+void RequirementsPanel::editRequirement(int row) {
+    row = chosenRow(row);
+    if (row < 0)
+        return;
+    const auto index = static_cast<std::size_t>(row);
+    const Requirement before = document_.requirements()[index];
+    const std::optional<Requirement> after = ask_(this, before);
+    // The list may have changed while the box was open (an undo): the row is edited only
+    // while it is still the requirement the box started from.
+    if (!after || index >= document_.requirements().size() ||
+        !(document_.requirements()[index] == before))
+        return;
+    std::vector<Requirement> list = document_.requirements();
+    list[index] = *after;
+    const QString from = before.text();
+    const QString to = after->text();
+    document_.setRequirements(
+        list, [from, to] { return tr("Требования: изменено %1 → %2").arg(from, to); });
+}
+
+void RequirementsPanel::removeRequirement(int row) {
+    row = chosenRow(row);
+    if (row < 0)
+        return;
+    std::vector<Requirement> list = document_.requirements();
+    const QString text = list[static_cast<std::size_t>(row)].text();
+    list.erase(list.begin() + row);
+    document_.setRequirements(list, [text] { return tr("Требования: убрано %1").arg(text); });
+}
+
+// ---- The window -----------------------------------------------------------------------------
+
+void RequirementsPanel::showEvent(QShowEvent* event) {
+    QDockWidget::showEvent(event);
+    refresh();
+}
+
+void RequirementsPanel::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QDockWidget::changeEvent(event);
+}
+
+void RequirementsPanel::retranslate() {
+    setWindowTitle(tr("Требования"));
+    for (const TitleButton& title : titleButtons) {
+        if (auto* button = findChild<QAbstractButton*>(QLatin1StringView(title.object))) {
+            button->setAccessibleName(QCoreApplication::translate(titleContext, title.name));
+            button->setAccessibleDescription(
+                QCoreApplication::translate(titleContext, title.description));
+        }
+    }
+    table_->setHorizontalHeaderLabels({tr("Требование"), tr("Значение"), QString()});
+    addButton_->setText(tr("Добавить…"));
+    editButton_->setText(tr("Изменить…"));
+    removeButton_->setText(tr("Убрать"));
+    addAction_->setText(tr("Добавить…"));
+    editAction_->setText(tr("Изменить…"));
+    removeAction_->setText(tr("Убрать"));
+    showRows();
+}
+
+} // namespace designer
