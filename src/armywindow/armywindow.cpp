@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
@@ -76,6 +77,10 @@ ArmyWindow::ArmyWindow(DesignDocument& document, WorkerPool& pool, qreal scale, 
     name_->setClearButtonEnabled(true);
     connect(name_, &QLineEdit::textChanged, this,
             [this](const QString& text) { filter_->setNamePart(text); });
+    brokenOnly_ = new QCheckBox(this);
+    brokenOnly_->setObjectName(QStringLiteral("brokenOnly"));
+    connect(brokenOnly_, &QCheckBox::toggled, this,
+            [this](bool on) { filter_->setBrokenOnly(on); });
 
     filter_ = new ArmyFilter(this);
     filter_->setSourceModel(model_.get());
@@ -141,6 +146,7 @@ ArmyWindow::ArmyWindow(DesignDocument& document, WorkerPool& pool, qreal scale, 
     top->addWidget(bodyLabel_);
     top->addWidget(bodies_);
     top->addWidget(name_);
+    top->addWidget(brokenOnly_);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(status_, 1);
     bottom->addWidget(copyButton_);
@@ -211,6 +217,11 @@ void ArmyWindow::setBodyFilter(const QString& body) {
 
 void ArmyWindow::setNameFilter(const QString& text) {
     name_->setText(text);
+}
+
+void ArmyWindow::setBrokenFilter(bool only) {
+    brokenOnly_->setChecked(only);
+    filter_->setBrokenOnly(only);
 }
 
 void ArmyWindow::saveColumns() {
@@ -361,6 +372,7 @@ void ArmyWindow::retranslate() {
     folderLabel_->setText(QDir::toNativeSeparators(folder()));
     bodyLabel_->setText(tr("Тип кузова:"));
     name_->setPlaceholderText(tr("Имя файла"));
+    brokenOnly_->setText(tr("только нарушенные"));
     copyButton_->setText(tr("Копировать как таблицу"));
     copyAction_->setText(tr("Копировать как таблицу"));
     exportButton_->setText(tr("Экспорт в CSV…"));

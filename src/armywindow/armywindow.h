@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -60,6 +61,8 @@ public:
     // Rows of the body type only (its name as the table shows it); empty for every type.
     void setBodyFilter(const QString& body);
     void setNameFilter(const QString& text);
+    // Only the designs that break a requirement under the window's coefficients.
+    void setBrokenFilter(bool only);
     // Opens the design of the table's row (a row of the table as shown).
     void openRow(int row);
 
@@ -108,6 +111,7 @@ private:
     QLabel* bodyLabel_ = nullptr;
     QComboBox* bodies_ = nullptr;
     QLineEdit* name_ = nullptr;
+    QCheckBox* brokenOnly_ = nullptr;
     QTableView* table_ = nullptr;
     QLabel* status_ = nullptr;
     QPushButton* copyButton_ = nullptr;

@@ -137,6 +137,22 @@ with the window&apos;s coefficients: %2</translation>
         <source>Армия: не удалось пересчитать: %1</source>
         <translation>Army: could not recompute: %1</translation>
     </message>
+    <message>
+        <source>Требования</source>
+        <translation>Requirements</translation>
+    </message>
+    <message>
+        <source>только нарушенные</source>
+        <translation>broken only</translation>
+    </message>
+    <message>
+        <source>нет значения</source>
+        <translation>no value</translation>
+    </message>
+    <message>
+        <source>✗ %1 из %2</source>
+        <translation>✗ %1 of %2</translation>
+    </message>
 </context>
 <context>
     <name>BodyType</name>
