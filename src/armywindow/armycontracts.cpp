@@ -77,6 +77,11 @@ const std::vector<Requirement>& ArmyModel::requirements(int row) const {
     return rows_.at(static_cast<std::size_t>(row)).requirements;
 }
 
+QString ArmyModel::designText(int row) const {
+    const Row& r = rows_.at(static_cast<std::size_t>(row));
+    return r.fileError.isEmpty() ? r.text : QString();
+}
+
 QString ArmyModel::brokenText(int row) const {
     const Row& r = rows_.at(static_cast<std::size_t>(row));
     return brokenLines(r.requirements, r.checks);

@@ -97,6 +97,8 @@ public:
     // How each requirement stands under the window's coefficients, in the design's order.
     const std::vector<RequirementCheck>& requirementChecks(int row) const;
     const std::vector<Requirement>& requirements(int row) const;
+    // The text of the row's design file as read; empty for a file that is no design.
+    QString designText(int row) const;
     // The broken requirements with their values, one a line ("bodyMaxVelocity >= 20: 19,4").
     QString brokenText(int row) const;
     // The pool the designs run on, which the window's other computations share.

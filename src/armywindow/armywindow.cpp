@@ -24,6 +24,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
+#include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -156,7 +157,15 @@ ArmyWindow::ArmyWindow(DesignDocument& document, WorkerPool& pool, qreal scale, 
     layout->setContentsMargins(margin, margin, margin, margin);
     layout->setSpacing(scaled(6));
     layout->addLayout(top);
-    layout->addWidget(table_, 1);
+    // The designs, and beside them the margins of the coefficients, computed only while
+    // their tab is shown.
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("armyTabs"));
+    tabs_->addTab(table_, QString());
+    margins_ = new MarginsView(document_, *model_, scale_, tabs_);
+    margins_->setObjectName(QStringLiteral("marginsTab"));
+    tabs_->addTab(margins_, QString());
+    layout->addWidget(tabs_, 1);
     layout->addLayout(bottom);
     resize(scaled(designWidth), scaled(designHeight));
 
@@ -376,6 +385,9 @@ void ArmyWindow::retranslate() {
     copyButton_->setText(tr("Копировать как таблицу"));
     copyAction_->setText(tr("Копировать как таблицу"));
     exportButton_->setText(tr("Экспорт в CSV…"));
+    tabs_->setTabText(tabs_->indexOf(table_), tr("Проекты"));
+    tabs_->setTabText(tabs_->indexOf(margins_), tr("Запас"));
+    margins_->retranslate();
     fillBodies();
     model_->retranslate();
     updateStatus();

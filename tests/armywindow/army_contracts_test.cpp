@@ -1,7 +1,8 @@
 // The army's contracts: the column "Требования" says what the contracts' check of the same
 // designs under the same world says, under world.ini as read and after a coefficient edit in
 // the designer window; its text, colour, tool tip and sorting, and the filter of the broken
-// ones.
+// ones; the tab "Запас": the margins searched only while it is shown, a search overtaken by
+// a newer world dropped, a click on a coefficient told.
 #include "armywindow/armywindow.h"
 #include "contracts/contracts.h"
 #include "document/designdocument.h"
@@ -11,6 +12,9 @@
 #include <QCheckBox>
 #include <QColor>
 #include <QFile>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -68,6 +72,24 @@ struct Fixture {
                                   [&field] { return field.text(); }};
         document.userAction(step, [&] { form.userEdit(field, text); });
     }
+    MarginsModel& margins() { return window->margins().model(); }
+    // Shows the window on the tab "Запас".
+    void showMargins() {
+        window->show();
+        window->tabs()->setCurrentWidget(&window->margins());
+    }
+    void settleMargins() { QTRY_VERIFY_WITH_TIMEOUT(!margins().busy(), 60000); }
+    // The row of the coefficient; -1 for none.
+    int marginRow(const char* key) {
+        for (int row = 0; row < margins().rowCount(); ++row)
+            if (margins().index(row, 0).data(MarginsModel::KeyRole).toString() ==
+                QLatin1StringView(key))
+                return row;
+        return -1;
+    }
+    QString margin(const char* key, int column) {
+        return margins().index(marginRow(key), column).data().toString();
+    }
     QString cell(const char* file, int role = Qt::DisplayRole) {
         const int row = model().rowOf(QString::fromLatin1(file));
         return model().index(row, model().contractsColumn()).data(role).toString();
@@ -116,6 +138,9 @@ class ArmyContractsTest : public QObject {
 private slots:
     void theColumnEqualsTheCheckUnderTwoWorlds();
     void sortingAndTheFilterOfTheBroken();
+    void marginsAreSearchedWhileTheirTabIsShown();
+    void aSearchOvertakenByAnEditIsDropped();
+    void aClickOnACoefficientIsTold();
 };
 
 void ArmyContractsTest::theColumnEqualsTheCheckUnderTwoWorlds() {
@@ -179,6 +204,92 @@ void ArmyContractsTest::sortingAndTheFilterOfTheBroken() {
     QCOMPARE(proxy.rowCount(), 0);
     brokenOnly->setChecked(false);
     QCOMPARE(proxy.rowCount(), 3);
+}
+
+void ArmyContractsTest::marginsAreSearchedWhileTheirTabIsShown() {
+    Fixture f;
+    f.settle();
+    // Not shown: nothing is searched.
+    QCOMPARE(f.margins().updates(), 0);
+    QVERIFY(!f.margins().busy());
+    f.showMargins();
+    QVERIFY(f.margins().busy());
+    f.settleMargins();
+    QCOMPARE(f.margins().updates(), 1);
+    QCOMPARE(f.margins().rowCount(), 54);
+    QCOMPARE(f.margins().contracts(), 2);
+    // The assault unit's balance 15 k - 97,4 stays positive down to k = 6,4933…: on the grid
+    // of 20's four digits the last value that holds is 6,5, the first that breaks 6,49.
+    QCOMPARE(f.margin("koeffReactorEnergy", MarginsModel::ValueColumn), QStringLiteral("20"));
+    QCOMPARE(f.margin("koeffReactorEnergy", MarginsModel::BelowColumn),
+             QStringLiteral("6,5 / 6,49"));
+    QCOMPARE(f.margin("koeffReactorEnergy", MarginsModel::BelowBrokenColumn),
+             QStringLiteral("assault.ud: enerTotal >= 0"));
+    // More energy breaks nothing.
+    QCOMPARE(f.margin("koeffReactorEnergy", MarginsModel::AboveColumn),
+             QStringLiteral("нет границы в пределах ×10"));
+    QCOMPARE(f.margin("koeffReactorEnergy", MarginsModel::AboveBrokenColumn), QString());
+    QVERIFY2(f.margin("koeffReactorEnergy", MarginsModel::SensitivityColumn).contains(u'%'),
+             qPrintable(f.margin("koeffReactorEnergy", MarginsModel::SensitivityColumn)));
+    // The nearest to breaking first.
+    for (int row = 1; row < f.margins().rowCount(); ++row)
+        QVERIFY(f.margins().index(row - 1, 0).data(MarginsModel::MarginRole).toDouble() <=
+                f.margins().index(row, 0).data(MarginsModel::MarginRole).toDouble());
+    QVERIFY(f.margins().index(0, 0).data(MarginsModel::MarginRole).toDouble() < 1);
+
+    // Back on the designs' tab an edit starts no search; shown again, the tab catches up.
+    f.window->tabs()->setCurrentWidget(f.window->table());
+    f.edit(f.form.koeffReactorEnergy, QStringLiteral("10"));
+    f.settle();
+    QVERIFY(!f.margins().busy());
+    QCOMPARE(f.margins().updates(), 1);
+    f.window->tabs()->setCurrentWidget(&f.window->margins());
+    f.settleMargins();
+    QCOMPARE(f.margins().updates(), 2);
+    QCOMPARE(f.margin("koeffReactorEnergy", MarginsModel::ValueColumn), QStringLiteral("10"));
+    QCOMPARE(f.margin("koeffReactorEnergy", MarginsModel::BelowColumn),
+             QStringLiteral("6,5 / 6,49"));
+}
+
+void ArmyContractsTest::aSearchOvertakenByAnEditIsDropped() {
+    Fixture f;
+    f.settle();
+    f.showMargins();
+    QVERIFY(f.margins().busy());
+    // Before the first search's end can be shown the world changes: its end, whenever it
+    // comes, is dropped, and only the newer one shows.
+    f.edit(f.form.koeffReactorEnergy, QStringLiteral("10"));
+    f.margins().recompute();
+    f.settle();
+    f.settleMargins();
+    QCOMPARE(f.margins().updates(), 1);
+    QCOMPARE(f.margins().dropped(), 1);
+    QCOMPARE(f.margin("koeffReactorEnergy", MarginsModel::ValueColumn), QStringLiteral("10"));
+
+    // A contract broken at the world as given: nothing to search, the broken one named.
+    f.edit(f.form.koeffReactorEnergy, QStringLiteral("5"));
+    f.settle();
+    f.settleMargins();
+    QCOMPARE(f.margins().updates(), 2);
+    QCOMPARE(f.margin("koeffReactorEnergy", MarginsModel::BelowColumn),
+             QStringLiteral("нарушено уже сейчас"));
+    QCOMPARE(f.margin("maxSpeed", MarginsModel::AboveBrokenColumn),
+             QStringLiteral("assault.ud: enerTotal >= 0"));
+}
+
+void ArmyContractsTest::aClickOnACoefficientIsTold() {
+    Fixture f;
+    f.settle();
+    f.showMargins();
+    f.settleMargins();
+    QSignalSpy chosen(&f.window->margins(), &MarginsView::coefficientChosen);
+    QTableView* table = f.window->margins().table();
+    const QModelIndex reactor =
+        f.margins().index(f.marginRow("koeffReactorEnergy"), MarginsModel::ValueColumn);
+    table->scrollTo(reactor);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(reactor).center());
+    QCOMPARE(chosen.size(), 1);
+    QCOMPARE(chosen.front().front().toString(), QStringLiteral("koeffReactorEnergy"));
 }
 
 QTEST_MAIN(ArmyContractsTest)
