@@ -337,6 +337,8 @@ MarginsView::MarginsView(DesignDocument& document, ArmyModel& army, qreal scale,
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setWordWrap(false);
     table_->verticalHeader()->hide();
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() +
+                                                    qRound(6 * scale));
     table_->horizontalHeader()->setStretchLastSection(true);
     connect(table_, &QAbstractItemView::clicked, this,
             [this](const QModelIndex& index) { chooseRow(index.row()); });
