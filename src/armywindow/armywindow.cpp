@@ -24,8 +24,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -387,6 +389,15 @@ void ArmyWindow::retranslate() {
     exportButton_->setText(tr("Экспорт в CSV…"));
     tabs_->setTabText(tabs_->indexOf(table_), tr("Проекты"));
     tabs_->setTabText(tabs_->indexOf(margins_), tr("Запас"));
+    // The tab bar names its scroll buttons once, when it is made: they follow the language
+    // here, in Qt's own words.
+    for (QToolButton* button : tabs_->tabBar()->findChildren<QToolButton*>()) {
+        const char* text = button->objectName() == u"ScrollLeftButton"    ? "Scroll Left"
+                           : button->objectName() == u"ScrollRightButton" ? "Scroll Right"
+                                                                          : nullptr;
+        if (text)
+            button->setAccessibleName(QCoreApplication::translate("QTabBar", text));
+    }
     margins_->retranslate();
     fillBodies();
     model_->retranslate();

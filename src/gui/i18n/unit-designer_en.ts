@@ -1261,6 +1261,18 @@ first value that breaks: %2</translation>
         <source>нет строки minimise, maximise или pareto</source>
         <translation>no minimise, maximise or pareto line</translation>
     </message>
+    <message>
+        <source>строке require нужны FIELD OP NUMBER</source>
+        <translation>require needs FIELD OP NUMBER</translation>
+    </message>
+    <message>
+        <source>неизвестный оператор %1 (&gt;=, &lt;= или =)</source>
+        <translation>unknown operator %1 (&gt;=, &lt;= or =)</translation>
+    </message>
+    <message>
+        <source>неверное число %1</source>
+        <translation>bad number %1</translation>
+    </message>
 </context>
 <context>
     <name>GoalWindow</name>
