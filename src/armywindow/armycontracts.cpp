@@ -61,10 +61,6 @@ QString brokenLines(const std::vector<Requirement>& requirements,
 
 } // namespace
 
-int ArmyModel::requirementCount(int row) const {
-    return static_cast<int>(requirements(row).size());
-}
-
 int ArmyModel::brokenRequirements(int row) const {
     return brokenCount(requirementChecks(row));
 }
@@ -80,11 +76,6 @@ const std::vector<Requirement>& ArmyModel::requirements(int row) const {
 QString ArmyModel::designText(int row) const {
     const Row& r = rows_.at(static_cast<std::size_t>(row));
     return r.fileError.isEmpty() ? r.text : QString();
-}
-
-QString ArmyModel::brokenText(int row) const {
-    const Row& r = rows_.at(static_cast<std::size_t>(row));
-    return brokenLines(r.requirements, r.checks);
 }
 
 QString ArmyModel::contractsText(const Row& row) const {

@@ -90,17 +90,14 @@ public:
     QString problem(int row) const;
 
     // ---- The contracts (armycontracts.cpp) -------------------------------------------
-    // How many requirements the row's design carries, and how many of them do not hold
-    // under the window's coefficients.
-    int requirementCount(int row) const;
+    // How many requirements of the row's design do not hold under the window's
+    // coefficients.
     int brokenRequirements(int row) const;
     // How each requirement stands under the window's coefficients, in the design's order.
     const std::vector<RequirementCheck>& requirementChecks(int row) const;
     const std::vector<Requirement>& requirements(int row) const;
     // The text of the row's design file as read; empty for a file that is no design.
     QString designText(int row) const;
-    // The broken requirements with their values, one a line ("bodyMaxVelocity >= 20: 19,4").
-    QString brokenText(int row) const;
     // The pool the designs run on, which the window's other computations share.
     WorkerPool& pool() const { return pool_; }
 
