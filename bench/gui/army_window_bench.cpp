@@ -92,14 +92,11 @@ void BM_ArmyReevaluate200(benchmark::State& state) {
         std::make_shared<const DesignerState>(DesignerState{b.document.startup(), separator});
     batch.reads = std::make_shared<std::atomic<int>>(0);
     auto entries = std::make_shared<std::vector<ArmyEntry>>();
-    for (int i = 0; i < 200; ++i)
-        entries->push_back(
-            {b.folder.filePath(QStringLiteral("unit-%1.ud").arg(i, 4, 10, QChar(u'0'))),
-             false,
-             {},
-             {},
-             {},
-             {}});
+    for (int i = 0; i < 200; ++i) {
+        ArmyEntry entry;
+        entry.path = b.folder.filePath(QStringLiteral("unit-%1.ud").arg(i, 4, 10, QChar(u'0')));
+        entries->push_back(std::move(entry));
+    }
     batch.entries = entries;
     // The first evaluation reads the files and the values under world.ini.
     batch.entries = std::make_shared<const std::vector<ArmyEntry>>(
