@@ -37,9 +37,14 @@ void writeFile(const QString& path, const QByteArray& bytes) {
         qFatal("can't write %s", qPrintable(path));
 }
 
-// An example design with requirement lines after its comment header.
+// An example design with these requirement lines, in place of its own, after its comment
+// header.
 QByteArray withRequirements(const QString& name, const QByteArray& lines) {
-    const QByteArray text = fileBytes(QStringLiteral(UD_EXAMPLES_DIR "/") + name);
+    QByteArray text;
+    for (const QByteArray& line : fileBytes(QStringLiteral(UD_EXAMPLES_DIR "/") + name).split('\n'))
+        if (!line.startsWith("require "))
+            text += line + '\n';
+    text.chop(1);
     qsizetype at = 0;
     while (at < text.size() && text[at] == '#')
         at = text.indexOf('\n', at) + 1;
@@ -59,7 +64,7 @@ struct Fixture {
                   withRequirements(QStringLiteral("scout.ud"),
                                    "require bodyMaxVelocity >= 0,5\nrequire massTotal <= 200\n"));
         writeFile(folder.filePath(QStringLiteral("heavy-tank.ud")),
-                  fileBytes(QStringLiteral(UD_EXAMPLES_DIR "/heavy-tank.ud")));
+                  withRequirements(QStringLiteral("heavy-tank.ud"), {}));
         window = std::make_unique<ArmyWindow>(
             document, pool, 1.0, nullptr,
             ArmyWindow::Options{settings.filePath(QStringLiteral("army.ini"))});
