@@ -38,7 +38,7 @@ ALLOWED = {
     "comparewindow": {"numbers", "fields", "settings", "designer", "platform", "script",
                       "document"},
     "armywindow": {"numbers", "fields", "settings", "designer", "platform", "script",
-                   "workers", "document"},
+                   "workers", "document", "goal", "contracts"},
     "goalwindow": {"numbers", "fields", "settings", "designer", "platform", "script",
                    "document", "goal"},
     "gui": {"numbers", "fields", "settings", "designer", "platform", "script", "document",

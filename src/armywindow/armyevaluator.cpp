@@ -1,5 +1,7 @@
 #include "armywindow/armyevaluator.h"
 
+#include "armywindow/armycontracts.h"
+
 #include "document/designdocument.h"
 
 namespace designer {
@@ -19,20 +21,29 @@ Batch<ArmyEntry> submitArmy(WorkerPool& pool, const ArmyBatch& batch,
                 entry.fileError = std::move(file.error);
                 entry.read = true;
                 entry.saved.reset();
+                entry.requirements.clear();
+                if (entry.fileError.isEmpty())
+                    entry.requirements = designRequirements(entry.text);
             }
             entry.live.reset();
+            entry.liveChecks.clear();
             if (!entry.fileError.isEmpty())
                 return entry;
             // readDesign checked the lines.
             const RosterDesign design{entry.text, std::nullopt};
-            if (!entry.saved)
+            // The requirements are read from the fields right after the replay they judge.
+            if (!entry.saved) {
                 entry.saved = batch.evaluate(scratch, design);
+                entry.savedChecks = readRequirements(scratch, *entry.saved, entry.requirements);
+            }
             if (!batch.live) {
                 entry.live = entry.saved;
+                entry.liveChecks = entry.savedChecks;
                 return entry;
             }
             scratch.restore(*batch.live);
             entry.live = batch.evaluate(scratch, design);
+            entry.liveChecks = readRequirements(scratch, *entry.live, entry.requirements);
             return entry;
         },
         std::move(done), lane);

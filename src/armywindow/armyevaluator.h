@@ -6,6 +6,7 @@
 // handlers run here.
 #pragma once
 
+#include "contracts/contracts.h"
 #include "designer/scratch.h"
 #include "workers/roster.h"
 #include "workers/workerpool.h"
@@ -28,6 +29,11 @@ struct ArmyEntry {
     // The design under world.ini as read at start-up, and under the window's coefficients.
     std::optional<DesignOutcome> saved;
     std::optional<DesignOutcome> live;
+    // The design's contract, read with its text, and how each requirement stands after the
+    // replay under world.ini as read and under the window's coefficients.
+    std::vector<Requirement> requirements;
+    std::vector<RequirementCheck> savedChecks;
+    std::vector<RequirementCheck> liveChecks;
 };
 
 struct ArmyBatch {
@@ -37,7 +43,7 @@ struct ArmyBatch {
     // the live outcome is then the saved one.
     std::shared_ptr<const DesignerState> live;
     // The entries as known: a file read before is not read again, an outcome under world.ini
-    // known before is not computed again.
+    // known before is not computed again (nor are its requirements read again).
     std::shared_ptr<const std::vector<ArmyEntry>> entries;
     // Counts the files read.
     std::shared_ptr<std::atomic<int>> reads;

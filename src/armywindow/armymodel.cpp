@@ -98,6 +98,8 @@ QString ArmyModel::columnName(int column) const {
         return QCoreApplication::translate("ArmyWindow", "Изменений");
     if (column == problemsColumn())
         return QCoreApplication::translate("ArmyWindow", "Замечания");
+    if (column == contractsColumn())
+        return QCoreApplication::translate("ArmyWindow", "Требования");
     return {};
 }
 
@@ -127,7 +129,7 @@ int ArmyModel::rowCount(const QModelIndex& parent) const {
 }
 
 int ArmyModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : problemsColumn() + 1;
+    return parent.isValid() ? 0 : contractsColumn() + 1;
 }
 
 QVariant ArmyModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -187,6 +189,8 @@ QString ArmyModel::shown(const Row& row, int column) const {
         return row.name;
     if (column == problemsColumn())
         return remarksText(row, QStringLiteral("; "));
+    if (column == contractsColumn())
+        return contractsText(row);
     if (column == bodyColumn)
         return shownBodyType(row.liveCells.value(column - 1));
     if (column == changesColumn())
@@ -223,6 +227,8 @@ QVariant ArmyModel::data(const QModelIndex& index, int role) const {
         return {};
     const Row& row = rows_[static_cast<std::size_t>(index.row())];
     const int column = index.column();
+    if (column == contractsColumn() && role != PathRole)
+        return contractsData(row, role);
     const bool value = column >= 1 && column < changesColumn();
     const bool changed =
         value && row.liveCells.value(column - 1) != row.savedCells.value(column - 1);
@@ -425,8 +431,17 @@ void ArmyModel::schedule() {
     }
     auto entries = std::make_shared<std::vector<ArmyEntry>>();
     entries->reserve(rows_.size());
-    for (const Row& row : rows_)
-        entries->push_back({row.path, row.read, row.text, row.fileError, row.saved, {}});
+    for (const Row& row : rows_) {
+        ArmyEntry entry;
+        entry.path = row.path;
+        entry.read = row.read;
+        entry.text = row.text;
+        entry.fileError = row.fileError;
+        entry.saved = row.saved;
+        entry.requirements = row.requirements;
+        entry.savedChecks = row.savedChecks;
+        entries->push_back(std::move(entry));
+    }
     batch.entries = std::move(entries);
     batch.reads = reads_;
     batch.evaluate = evaluate_;
@@ -475,6 +490,9 @@ void ArmyModel::apply() {
         row.text = entry.text;
         row.fileError = entry.fileError;
         row.saved = entry.saved;
+        row.requirements = entry.requirements;
+        row.savedChecks = entry.savedChecks;
+        row.checks = entry.liveChecks;
         if (!row.fileError.isEmpty() || !row.saved || !entry.live) {
             row.savedCells.clear();
             row.liveCells.clear();
@@ -520,10 +538,17 @@ void ArmyFilter::setNamePart(const QString& text) {
     invalidateFilter();
 }
 
+void ArmyFilter::setBrokenOnly(bool only) {
+    brokenOnly_ = only;
+    invalidateFilter();
+}
+
 bool ArmyFilter::filterAcceptsRow(int row, const QModelIndex& parent) const {
     const auto* army = static_cast<const ArmyModel*>(sourceModel());
     if (!name_.isEmpty() &&
         !army->liveValue(row, ArmyModel::fileColumn).contains(name_, Qt::CaseInsensitive))
+        return false;
+    if (brokenOnly_ && army->brokenRequirements(row) == 0)
         return false;
     return body_.isEmpty() || army->liveValue(row, ArmyModel::bodyColumn) == body_;
     Q_UNUSED(parent);

@@ -70,6 +70,8 @@ public:
     int firstDerivedColumn() const { return 1 + characteristicCount_; }
     int changesColumn() const { return firstDerivedColumn() + derivedCount; }
     int problemsColumn() const { return changesColumn() + 1; }
+    // The design's requirements under the window's coefficients ("✓ 3", "✗ 1 из 3").
+    int contractsColumn() const { return problemsColumn() + 1; }
     // The column's name in the window's language, and its unit (empty for none).
     QString columnName(int column) const;
     QString columnUnit(int column) const;
@@ -88,6 +90,21 @@ public:
     // Why the row is not the design as written (a file that is no design, a replay that
     // does otherwise than its lines ask); empty when it is.
     QString problem(int row) const;
+
+    // ---- The contracts (armycontracts.cpp) -------------------------------------------
+    // How many requirements the row's design carries, and how many of them do not hold
+    // under the window's coefficients.
+    int requirementCount(int row) const;
+    int brokenRequirements(int row) const;
+    // How each requirement stands under the window's coefficients, in the design's order.
+    const std::vector<RequirementCheck>& requirementChecks(int row) const;
+    const std::vector<Requirement>& requirements(int row) const;
+    // The text of the row's design file as read; empty for a file that is no design.
+    QString designText(int row) const;
+    // The broken requirements with their values, one a line ("bodyMaxVelocity >= 20: 19,4").
+    QString brokenText(int row) const;
+    // The pool the designs run on, which the window's other computations share.
+    WorkerPool& pool() const { return pool_; }
 
     // ---- The computation --------------------------------------------------------------
     // Whether work is under way or results wait to be shown.
@@ -139,6 +156,9 @@ private:
         QStringList liveCells;
         std::vector<Message> remarks; // under the window's coefficients; rendered when shown
         int changes = 0;
+        std::vector<Requirement> requirements;
+        std::vector<RequirementCheck> savedChecks; // under world.ini as read
+        std::vector<RequirementCheck> checks;      // under the window's coefficients
     };
 
     // Watches the folder (or, while it is not there, its nearest ancestor) and its files.
@@ -152,6 +172,9 @@ private:
     // The remarks of a row in the language of now, joined by separator.
     QString remarksText(const Row& row, const QString& separator) const;
     QString coefficientsKey() const;
+    // The contracts' column (armycontracts.cpp).
+    QString contractsText(const Row& row) const;
+    QVariant contractsData(const Row& row, int role) const;
 
     DesignDocument& document_;
     QString folder_;
@@ -200,6 +223,8 @@ public:
     void setBodyType(const QString& body);
     // Rows whose file name holds text, in any case; empty for every file.
     void setNamePart(const QString& text);
+    // Only the rows of a design that breaks a requirement under the window's coefficients.
+    void setBrokenOnly(bool only);
 
 protected:
     bool filterAcceptsRow(int row, const QModelIndex& parent) const override;
@@ -208,6 +233,7 @@ protected:
 private:
     QString body_;
     QString name_;
+    bool brokenOnly_ = false;
 };
 
 } // namespace designer

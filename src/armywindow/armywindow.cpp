@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
@@ -23,6 +24,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
+#include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -76,6 +78,10 @@ ArmyWindow::ArmyWindow(DesignDocument& document, WorkerPool& pool, qreal scale, 
     name_->setClearButtonEnabled(true);
     connect(name_, &QLineEdit::textChanged, this,
             [this](const QString& text) { filter_->setNamePart(text); });
+    brokenOnly_ = new QCheckBox(this);
+    brokenOnly_->setObjectName(QStringLiteral("brokenOnly"));
+    connect(brokenOnly_, &QCheckBox::toggled, this,
+            [this](bool on) { filter_->setBrokenOnly(on); });
 
     filter_ = new ArmyFilter(this);
     filter_->setSourceModel(model_.get());
@@ -141,6 +147,7 @@ ArmyWindow::ArmyWindow(DesignDocument& document, WorkerPool& pool, qreal scale, 
     top->addWidget(bodyLabel_);
     top->addWidget(bodies_);
     top->addWidget(name_);
+    top->addWidget(brokenOnly_);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(status_, 1);
     bottom->addWidget(copyButton_);
@@ -150,7 +157,15 @@ ArmyWindow::ArmyWindow(DesignDocument& document, WorkerPool& pool, qreal scale, 
     layout->setContentsMargins(margin, margin, margin, margin);
     layout->setSpacing(scaled(6));
     layout->addLayout(top);
-    layout->addWidget(table_, 1);
+    // The designs, and beside them the margins of the coefficients, computed only while
+    // their tab is shown.
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("armyTabs"));
+    tabs_->addTab(table_, QString());
+    margins_ = new MarginsView(document_, *model_, scale_, tabs_);
+    margins_->setObjectName(QStringLiteral("marginsTab"));
+    tabs_->addTab(margins_, QString());
+    layout->addWidget(tabs_, 1);
     layout->addLayout(bottom);
     resize(scaled(designWidth), scaled(designHeight));
 
@@ -211,6 +226,11 @@ void ArmyWindow::setBodyFilter(const QString& body) {
 
 void ArmyWindow::setNameFilter(const QString& text) {
     name_->setText(text);
+}
+
+void ArmyWindow::setBrokenFilter(bool only) {
+    brokenOnly_->setChecked(only);
+    filter_->setBrokenOnly(only);
 }
 
 void ArmyWindow::saveColumns() {
@@ -361,9 +381,13 @@ void ArmyWindow::retranslate() {
     folderLabel_->setText(QDir::toNativeSeparators(folder()));
     bodyLabel_->setText(tr("Тип кузова:"));
     name_->setPlaceholderText(tr("Имя файла"));
+    brokenOnly_->setText(tr("только нарушенные"));
     copyButton_->setText(tr("Копировать как таблицу"));
     copyAction_->setText(tr("Копировать как таблицу"));
     exportButton_->setText(tr("Экспорт в CSV…"));
+    tabs_->setTabText(tabs_->indexOf(table_), tr("Проекты"));
+    tabs_->setTabText(tabs_->indexOf(margins_), tr("Запас"));
+    margins_->retranslate();
     fillBodies();
     model_->retranslate();
     updateStatus();

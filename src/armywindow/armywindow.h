@@ -1,23 +1,27 @@
 // The army window "Армия": every design of a folder as one row (armymodel.h), under the
 // coefficients the designer window holds now, beside the designer window. Sorting by any
 // column, a filter by body type and by file name, columns hidden and moved as the user
-// likes (remembered), copying as a table and the export as CSV. It knows the document and
-// the core, never the designer window: opening a design is asked of whoever wired it.
+// likes (remembered), copying as a table and the export as CSV; the designs' requirements and
+// a filter of the broken ones; beside the table, the tab of the coefficients' margins. It knows the
+// document and the core, never the designer window: opening a design is asked of whoever wired it.
 #pragma once
 
 #include "armywindow/armymodel.h"
+#include "armywindow/marginsview.h"
 
 #include <QCoreApplication>
 #include <QWidget>
 #include <functional>
 #include <memory>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSettings;
 class QTableView;
+class QTabWidget;
 class QAction;
 
 namespace designer {
@@ -52,6 +56,9 @@ public:
     ArmyModel& model() { return *model_; }
     ArmyFilter& filter() { return *filter_; }
     QTableView* table() const { return table_; }
+    // The tab "Запас": the margin and the sensitivity of every coefficient.
+    MarginsView& margins() { return *margins_; }
+    QTabWidget* tabs() const { return tabs_; }
 
     // The folder shown now.
     QString folder() const { return model_->folder(); }
@@ -60,6 +67,8 @@ public:
     // Rows of the body type only (its name as the table shows it); empty for every type.
     void setBodyFilter(const QString& body);
     void setNameFilter(const QString& text);
+    // Only the designs that break a requirement under the window's coefficients.
+    void setBrokenFilter(bool only);
     // Opens the design of the table's row (a row of the table as shown).
     void openRow(int row);
 
@@ -108,7 +117,10 @@ private:
     QLabel* bodyLabel_ = nullptr;
     QComboBox* bodies_ = nullptr;
     QLineEdit* name_ = nullptr;
+    QCheckBox* brokenOnly_ = nullptr;
     QTableView* table_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
+    MarginsView* margins_ = nullptr;
     QLabel* status_ = nullptr;
     QPushButton* copyButton_ = nullptr;
     QPushButton* exportButton_ = nullptr;

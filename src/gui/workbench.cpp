@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
+#include <QLineEdit>
 #include <QStandardPaths>
 
 namespace designer {
@@ -51,6 +52,17 @@ void Workbench::showArmy(bool on) {
         army_->addAction(window_->armyAction());
         // A design of the army opens in the designer window with its usual questions.
         army_->setOpenRequested([this](const QString& path) { window_->openDesign(path); });
+        // A coefficient chosen in the margins: its field in the designer window, selected.
+        connect(&army_->margins(), &MarginsView::coefficientChosen, this,
+                [this](const QString& field) {
+                    auto* edit = qobject_cast<QLineEdit*>(window_->control(field.toStdString()));
+                    if (!edit)
+                        return;
+                    window_->raise();
+                    window_->activateWindow();
+                    edit->setFocus(Qt::OtherFocusReason);
+                    edit->selectAll();
+                });
     }
     army_->show();
     army_->raise();

@@ -1,13 +1,15 @@
 // The program's windows wired together: the compare window is built the first time F4
 // opens it, follows the designer's document, and its toggle follows it when it closes; the
 // army's toggle (F3) follows its window too; the army window and the goal dialog (loaded
-// from its module, which lies beside this test) run their work on the one pool.
+// from its module, which lies beside this test) run their work on the one pool; a coefficient
+// chosen in the army's margins selects its field in the designer window.
 #include "armywindow/armywindow.h"
 #include "comparewindow/comparewindow.h"
 #include "gui/workbench.h"
 #include "windowtest.h"
 
 #include <QDir>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
@@ -161,6 +163,26 @@ private slots:
                                                     .arg(before)
                                                     .arg(most)
                                                     .arg(bench.pool().threadCount())));
+    }
+
+    // A coefficient chosen in the army's margins selects its field in the designer window.
+    void aCoefficientChosenInTheMarginsSelectsItsField() {
+        WindowFixture f;
+        const DesignerWindowOptions options = benchOptions(f);
+        Workbench bench(options);
+        DesignerWindow& window = bench.window();
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTest::keyClick(&window, Qt::Key_F3);
+        ArmyWindow* army = bench.armyWindow();
+        QVERIFY(army);
+        emit army->margins().coefficientChosen(QStringLiteral("koeffReactorEnergy"));
+        auto* field = qobject_cast<QLineEdit*>(window.control("koeffReactorEnergy"));
+        QVERIFY(field);
+        QVERIFY(!field->text().isEmpty());
+        QCOMPARE(field->selectedText(), field->text());
+        QTRY_VERIFY(field->hasFocus());
     }
 };
 

@@ -137,6 +137,100 @@ with the window&apos;s coefficients: %2</translation>
         <source>Армия: не удалось пересчитать: %1</source>
         <translation>Army: could not recompute: %1</translation>
     </message>
+    <message>
+        <source>Требования</source>
+        <translation>Requirements</translation>
+    </message>
+    <message>
+        <source>только нарушенные</source>
+        <translation>broken only</translation>
+    </message>
+    <message>
+        <source>нет значения</source>
+        <translation>no value</translation>
+    </message>
+    <message>
+        <source>✗ %1 из %2</source>
+        <translation>✗ %1 of %2</translation>
+    </message>
+    <message>
+        <source>Раздел</source>
+        <translation>Section</translation>
+    </message>
+    <message>
+        <source>Ключ</source>
+        <translation>Key</translation>
+    </message>
+    <message>
+        <source>Значение</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>Вниз: держится / ломается</source>
+        <translation>Down: holds / breaks</translation>
+    </message>
+    <message>
+        <source>Ломается внизу</source>
+        <translation>Breaks below</translation>
+    </message>
+    <message>
+        <source>Вверх: держится / ломается</source>
+        <translation>Up: holds / breaks</translation>
+    </message>
+    <message>
+        <source>Ломается вверху</source>
+        <translation>Breaks above</translation>
+    </message>
+    <message>
+        <source>Чувствительность (±1 %)</source>
+        <translation>Sensitivity (±1 %)</translation>
+    </message>
+    <message>
+        <source>не число</source>
+        <translation>not a number</translation>
+    </message>
+    <message>
+        <source>0: шагать некуда</source>
+        <translation>0: no step from it</translation>
+    </message>
+    <message>
+        <source>нарушено уже сейчас</source>
+        <translation>broken already</translation>
+    </message>
+    <message>
+        <source>нет границы в пределах ×10</source>
+        <translation>no boundary within ×10</translation>
+    </message>
+    <message>
+        <source>не трогает ни одного проекта</source>
+        <translation>touches no design</translation>
+    </message>
+    <message>
+        <source>последнее, что держится: %1
+первое, что ломает: %2</source>
+        <translation>last value that holds: %1
+first value that breaks: %2</translation>
+    </message>
+    <message>
+        <source>Запас: не удалось найти: %1</source>
+        <translation>Margins: could not be found: %1</translation>
+    </message>
+    <message>
+        <source>Запас считается…</source>
+        <translation>Computing the margins…</translation>
+    </message>
+    <message>
+        <source>Проектов с требованиями: %1, повторов: %2</source>
+        <translation>Designs with requirements: %1, replays: %2</translation>
+    </message>
+    <message>
+        <source>Проекты</source>
+        <translation>Designs</translation>
+    </message>
+    <message>
+        <source>Запас</source>
+        <translation>Margins</translation>
+    </message>
 </context>
 <context>
     <name>BodyType</name>

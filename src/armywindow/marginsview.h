@@ -1,0 +1,159 @@
+// The army window's tab "Запас": for each of the world's 54 coefficients, the others held at
+// the designer window's values, how far it can move down and up before some design of the
+// army breaks a requirement (the last value that holds, the first that breaks, and which
+// design and requirement break there), the rows sorted by the smallest relative margin; and
+// beside it the largest relative change a step of 1 % of the coefficient causes in any
+// characteristic of any design. The search (contracts/margins.h) takes seconds: it runs only
+// while the tab is shown, on a thread of its own that hands its batches to the army's worker
+// pool and waits for them; a newer world or roster cancels the one in flight, whose batches
+// are dropped and whose end is never shown.
+#pragma once
+
+#include "contracts/margins.h"
+
+#include <QAbstractTableModel>
+#include <QWidget>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <thread>
+#include <vector>
+
+class QLabel;
+class QTableView;
+
+namespace designer {
+
+class ArmyModel;
+class DesignDocument;
+
+class MarginsModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    enum Column {
+        SectionColumn,
+        KeyColumn,
+        ValueColumn,
+        BelowColumn,
+        BelowBrokenColumn,
+        AboveColumn,
+        AboveBrokenColumn,
+        SensitivityColumn,
+        columnCount_
+    };
+    enum Role {
+        // The coefficient's section and key ("main", "koeffReactorEnergy").
+        SectionRole = Qt::UserRole + 1,
+        KeyRole,
+        // The smallest relative margin of either side; infinity for none.
+        MarginRole,
+    };
+
+    // The coefficients of the document's designer window, the contracts of the army's
+    // designs, searched on the army's pool.
+    MarginsModel(DesignDocument& document, ArmyModel& army, QObject* parent = nullptr);
+    // Cancels the search in flight and waits for its thread.
+    ~MarginsModel() override;
+
+    // Searches only while active (the tab is shown); a search in flight is cancelled when it
+    // becomes inactive and started anew when it is active again.
+    void setActive(bool active);
+    bool active() const { return active_; }
+    // Starts a search of the world and the contracts of now, unless the one shown or in
+    // flight is of the same; a search in flight of others is cancelled.
+    void recompute();
+
+    // Whether a search is in flight or wanted.
+    bool busy() const { return running_ != 0; }
+    // How many searches were shown, and how many ended after a newer one started and were
+    // dropped.
+    int updates() const { return updates_; }
+    int dropped() const { return dropped_; }
+    // How many designs were replayed by the search shown.
+    std::uint64_t replays() const { return replays_; }
+    // Why the latest search failed; empty when it ended well.
+    QString failure() const { return failure_; }
+    // How many designs of the army carry requirements, as the search shown saw them.
+    int contracts() const { return contractCount_; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    // The names of the columns anew, in the language now chosen.
+    void retranslate();
+
+signals:
+    // A search started.
+    void started();
+    // A search's end is shown (or its failure).
+    void updated();
+
+private:
+    struct Row {
+        Margin margin;
+        std::optional<Touch> touch;
+        Real smallest = 0; // the smallest relative margin, infinity for none
+    };
+    struct Outcome;
+
+    void receive(std::uint64_t generation, std::shared_ptr<Outcome> outcome);
+    void stop();
+    QString boundaryText(const Row& row, const std::optional<Boundary>& boundary) const;
+    QString brokenText(const ContractPlace& place) const;
+    QString touchText(const Row& row) const;
+
+    DesignDocument& document_;
+    ArmyModel& army_;
+    bool active_ = false;
+    QString key_; // what the latest search started searched
+    std::uint64_t generation_ = 0;
+    std::uint64_t running_ = 0; // the generation of the search in flight; 0 for none
+    std::uint64_t shown_ = 0;   // the generation of the rows shown
+    std::thread thread_;
+    std::shared_ptr<std::atomic<bool>> cancel_;
+
+    std::vector<Row> rows_;
+    QStringList names_;       // the contracts' design names, as the search shown saw them
+    QStringList designNames_; // the designs the sensitivity replayed
+    std::vector<std::vector<Requirement>> requirements_;
+    int contractCount_ = 0;
+    std::uint64_t replays_ = 0;
+    QString failure_;
+    int updates_ = 0;
+    int dropped_ = 0;
+};
+
+// The tab: the table of the margins and a line that tells what it shows.
+class MarginsView : public QWidget {
+    Q_OBJECT
+
+public:
+    MarginsView(DesignDocument& document, ArmyModel& army, qreal scale, QWidget* parent = nullptr);
+
+    MarginsModel& model() { return *model_; }
+    QTableView* table() const { return table_; }
+    // Chooses the coefficient of the table's row, as a click on it does.
+    void chooseRow(int row);
+    void retranslate();
+
+signals:
+    // The user chose a coefficient: the name of the designer window's field that holds it
+    // ("koeffReactorEnergy", "koeffBodyCargo" for a body type's).
+    void coefficientChosen(const QString& field);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void updateStatus();
+
+    MarginsModel* model_ = nullptr;
+    QTableView* table_ = nullptr;
+    QLabel* status_ = nullptr;
+};
+
+} // namespace designer

@@ -1,0 +1,296 @@
+// The army's contracts: the column "Требования" says what the contracts' check of the same
+// designs under the same world says, under world.ini as read and after a coefficient edit in
+// the designer window; its text, colour, tool tip and sorting, and the filter of the broken
+// ones; the tab "Запас": the margins searched only while it is shown, a search overtaken by
+// a newer world dropped, a click on a coefficient told.
+#include "armywindow/armywindow.h"
+#include "contracts/contracts.h"
+#include "document/designdocument.h"
+#include "script/requirement.h"
+#include "support/designer.h"
+
+#include <QCheckBox>
+#include <QColor>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+using namespace designer;
+using designer::testing::Designer;
+
+namespace {
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("can't read %s", qPrintable(path));
+    return file.readAll();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("can't write %s", qPrintable(path));
+}
+
+// An example design with requirement lines after its comment header.
+QByteArray withRequirements(const QString& name, const QByteArray& lines) {
+    const QByteArray text = fileBytes(QStringLiteral(UD_EXAMPLES_DIR "/") + name);
+    qsizetype at = 0;
+    while (at < text.size() && text[at] == '#')
+        at = text.indexOf('\n', at) + 1;
+    return text.left(at) + lines + text.mid(at);
+}
+
+// The examples with contracts: the assault unit's energy balance (202,6 MJ/s) turns
+// negative when the reactor gives 5 MJ/s a tonne instead of 20, the scout has no reactor and
+// keeps its contract, the heavy tank carries none.
+struct Fixture {
+    Fixture() : form(d.start()), document(form) {
+        document.takeStartup();
+        writeFile(folder.filePath(QStringLiteral("assault.ud")),
+                  withRequirements(QStringLiteral("assault.ud"),
+                                   "require enerTotal >= 0\nrequire massTotal <= 400\n"));
+        writeFile(folder.filePath(QStringLiteral("scout.ud")),
+                  withRequirements(QStringLiteral("scout.ud"),
+                                   "require bodyMaxVelocity >= 0,5\nrequire massTotal <= 200\n"));
+        writeFile(folder.filePath(QStringLiteral("heavy-tank.ud")),
+                  fileBytes(QStringLiteral(UD_EXAMPLES_DIR "/heavy-tank.ud")));
+        window = std::make_unique<ArmyWindow>(
+            document, pool, 1.0, nullptr,
+            ArmyWindow::Options{settings.filePath(QStringLiteral("army.ini"))});
+        window->chooseFolder(folder.path());
+    }
+    ArmyModel& model() { return window->model(); }
+    void settle() { QTRY_VERIFY_WITH_TIMEOUT(!model().busy(), 20000); }
+    void edit(TextField& field, const QString& text) {
+        DesignDocument::Step step{2, [] { return QStringLiteral("edit"); },
+                                  [&field] { return field.text(); }};
+        document.userAction(step, [&] { form.userEdit(field, text); });
+    }
+    MarginsModel& margins() { return window->margins().model(); }
+    // Shows the window on the tab "Запас".
+    void showMargins() {
+        window->show();
+        window->tabs()->setCurrentWidget(&window->margins());
+    }
+    void settleMargins() { QTRY_VERIFY_WITH_TIMEOUT(!margins().busy(), 60000); }
+    // The row of the coefficient; -1 for none.
+    int marginRow(const char* key) {
+        for (int row = 0; row < margins().rowCount(); ++row)
+            if (margins().index(row, 0).data(MarginsModel::KeyRole).toString() ==
+                QLatin1StringView(key))
+                return row;
+        return -1;
+    }
+    QString margin(const char* key, int column) {
+        return margins().index(marginRow(key), column).data().toString();
+    }
+    QString cell(const char* file, int role = Qt::DisplayRole) {
+        const int row = model().rowOf(QString::fromLatin1(file));
+        return model().index(row, model().contractsColumn()).data(role).toString();
+    }
+    // The contracts' check of the folder's designs under the world, one per design file in
+    // the order of the names.
+    std::vector<ContractCheck> check(const IniDocument& world) {
+        auto contracts = std::make_shared<std::vector<Contract>>();
+        for (int row = 0; row < model().rowCount(); ++row) {
+            const QString path = model().index(row, 0).data(ArmyModel::PathRole).toString();
+            const QString text = QString::fromUtf8(fileBytes(path));
+            contracts->push_back(makeContract(path, text, designRequirements(text)));
+        }
+        return *checkContracts(pool, contracts, world, u',');
+    }
+    // The column equals the check, requirement for requirement.
+    void compareWithCheck(const IniDocument& world) {
+        const std::vector<ContractCheck> checks = check(world);
+        QCOMPARE(checks.size(), std::size_t(3));
+        for (int row = 0; row < model().rowCount(); ++row) {
+            const ContractCheck& expected = checks[static_cast<std::size_t>(row)];
+            const std::vector<RequirementCheck>& shown = model().requirementChecks(row);
+            QCOMPARE(shown.size(), expected.requirements.size());
+            for (std::size_t i = 0; i < shown.size(); ++i) {
+                QCOMPARE(shown[i].verdict, expected.requirements[i].verdict);
+                QCOMPARE(shown[i].shown, expected.requirements[i].shown);
+            }
+            QCOMPARE(model().brokenRequirements(row), static_cast<int>(expected.broken()));
+        }
+    }
+
+    Designer d;
+    TFormDesigner& form;
+    DesignDocument document;
+    QTemporaryDir folder;
+    QTemporaryDir settings;
+    WorkerPool pool;
+    std::unique_ptr<ArmyWindow> window;
+};
+
+} // namespace
+
+class ArmyContractsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void theColumnEqualsTheCheckUnderTwoWorlds();
+    void sortingAndTheFilterOfTheBroken();
+    void marginsAreSearchedWhileTheirTabIsShown();
+    void aSearchOvertakenByAnEditIsDropped();
+    void aClickOnACoefficientIsTold();
+};
+
+void ArmyContractsTest::theColumnEqualsTheCheckUnderTwoWorlds() {
+    Fixture f;
+    f.settle();
+    const IniDocument asRead(f.d.readFile());
+    f.compareWithCheck(asRead);
+    QCOMPARE(f.cell("assault.ud"), QStringLiteral("✓ 2"));
+    QCOMPARE(f.cell("scout.ud"), QStringLiteral("✓ 2"));
+    QCOMPARE(f.cell("heavy-tank.ud"), QString());
+    QVERIFY(!f.model()
+                 .index(f.model().rowOf(QStringLiteral("assault.ud")), f.model().contractsColumn())
+                 .data(Qt::ForegroundRole)
+                 .isValid());
+    QCOMPARE(f.cell("assault.ud", Qt::ToolTipRole), QString());
+
+    // An edit in the designer window, not saved: the assault unit breaks its energy
+    // requirement, 202,6 - 15 * (20 - 5) = -22,4.
+    f.edit(f.form.koeffReactorEnergy, QStringLiteral("5"));
+    f.settle();
+    IniDocument edited(f.d.readFile());
+    edited.setValue(u"main", u"koeffReactorEnergy", u"5");
+    f.compareWithCheck(edited);
+    QCOMPARE(f.cell("assault.ud"), QStringLiteral("✗ 1 из 2"));
+    QCOMPARE(f.cell("assault.ud", Qt::ToolTipRole), QStringLiteral("enerTotal >= 0: -22,4"));
+    const QModelIndex assault =
+        f.model().index(f.model().rowOf(QStringLiteral("assault.ud")), f.model().contractsColumn());
+    const QColor colour = assault.data(Qt::ForegroundRole).value<QColor>();
+    QVERIFY(colour.red() > 2 * colour.green());
+    QVERIFY(assault.data(ArmyModel::ChangedRole).toBool());
+    QCOMPARE(f.cell("scout.ud"), QStringLiteral("✓ 2"));
+    QCOMPARE(f.cell("heavy-tank.ud"), QString());
+
+    // Undone: the contract holds again.
+    f.document.history().undo();
+    f.settle();
+    QCOMPARE(f.cell("assault.ud"), QStringLiteral("✓ 2"));
+}
+
+void ArmyContractsTest::sortingAndTheFilterOfTheBroken() {
+    Fixture f;
+    f.edit(f.form.koeffReactorEnergy, QStringLiteral("5"));
+    f.settle();
+    ArmyFilter& proxy = f.window->filter();
+    const int column = f.model().contractsColumn();
+    // No contract, then by the requirements broken.
+    proxy.sort(column, Qt::AscendingOrder);
+    QCOMPARE(proxy.index(0, 0).data().toString(), QStringLiteral("heavy-tank.ud"));
+    QCOMPARE(proxy.index(2, 0).data().toString(), QStringLiteral("assault.ud"));
+    proxy.sort(column, Qt::DescendingOrder);
+    QCOMPARE(proxy.index(0, 0).data().toString(), QStringLiteral("assault.ud"));
+
+    auto* brokenOnly = f.window->findChild<QCheckBox*>(QStringLiteral("brokenOnly"));
+    QVERIFY(brokenOnly);
+    brokenOnly->setChecked(true);
+    QCOMPARE(proxy.rowCount(), 1);
+    QCOMPARE(proxy.index(0, 0).data().toString(), QStringLiteral("assault.ud"));
+    // The filter follows the coefficients: mended, the row goes.
+    f.document.history().undo();
+    f.settle();
+    QCOMPARE(proxy.rowCount(), 0);
+    brokenOnly->setChecked(false);
+    QCOMPARE(proxy.rowCount(), 3);
+}
+
+void ArmyContractsTest::marginsAreSearchedWhileTheirTabIsShown() {
+    Fixture f;
+    f.settle();
+    // Not shown: nothing is searched.
+    QCOMPARE(f.margins().updates(), 0);
+    QVERIFY(!f.margins().busy());
+    f.showMargins();
+    QVERIFY(f.margins().busy());
+    f.settleMargins();
+    QCOMPARE(f.margins().updates(), 1);
+    QCOMPARE(f.margins().rowCount(), 54);
+    QCOMPARE(f.margins().contracts(), 2);
+    // The assault unit's balance 15 k - 97,4 stays positive down to k = 6,4933…: on the grid
+    // of 20's four digits the last value that holds is 6,5, the first that breaks 6,49.
+    QCOMPARE(f.margin("koeffReactorEnergy", MarginsModel::ValueColumn), QStringLiteral("20"));
+    QCOMPARE(f.margin("koeffReactorEnergy", MarginsModel::BelowColumn),
+             QStringLiteral("6,5 / 6,49"));
+    QCOMPARE(f.margin("koeffReactorEnergy", MarginsModel::BelowBrokenColumn),
+             QStringLiteral("assault.ud: enerTotal >= 0"));
+    // More energy breaks nothing.
+    QCOMPARE(f.margin("koeffReactorEnergy", MarginsModel::AboveColumn),
+             QStringLiteral("нет границы в пределах ×10"));
+    QCOMPARE(f.margin("koeffReactorEnergy", MarginsModel::AboveBrokenColumn), QString());
+    QVERIFY2(f.margin("koeffReactorEnergy", MarginsModel::SensitivityColumn).contains(u'%'),
+             qPrintable(f.margin("koeffReactorEnergy", MarginsModel::SensitivityColumn)));
+    // The nearest to breaking first.
+    for (int row = 1; row < f.margins().rowCount(); ++row)
+        QVERIFY(f.margins().index(row - 1, 0).data(MarginsModel::MarginRole).toDouble() <=
+                f.margins().index(row, 0).data(MarginsModel::MarginRole).toDouble());
+    QVERIFY(f.margins().index(0, 0).data(MarginsModel::MarginRole).toDouble() < 1);
+
+    // Back on the designs' tab an edit starts no search; shown again, the tab catches up.
+    f.window->tabs()->setCurrentWidget(f.window->table());
+    f.edit(f.form.koeffReactorEnergy, QStringLiteral("10"));
+    f.settle();
+    QVERIFY(!f.margins().busy());
+    QCOMPARE(f.margins().updates(), 1);
+    f.window->tabs()->setCurrentWidget(&f.window->margins());
+    f.settleMargins();
+    QCOMPARE(f.margins().updates(), 2);
+    QCOMPARE(f.margin("koeffReactorEnergy", MarginsModel::ValueColumn), QStringLiteral("10"));
+    QCOMPARE(f.margin("koeffReactorEnergy", MarginsModel::BelowColumn),
+             QStringLiteral("6,5 / 6,49"));
+}
+
+void ArmyContractsTest::aSearchOvertakenByAnEditIsDropped() {
+    Fixture f;
+    f.settle();
+    f.showMargins();
+    QVERIFY(f.margins().busy());
+    // Before the first search's end can be shown the world changes: its end, whenever it
+    // comes, is dropped, and only the newer one shows.
+    f.edit(f.form.koeffReactorEnergy, QStringLiteral("10"));
+    f.margins().recompute();
+    f.settle();
+    f.settleMargins();
+    QCOMPARE(f.margins().updates(), 1);
+    QCOMPARE(f.margins().dropped(), 1);
+    QCOMPARE(f.margin("koeffReactorEnergy", MarginsModel::ValueColumn), QStringLiteral("10"));
+
+    // A contract broken at the world as given: nothing to search, the broken one named.
+    f.edit(f.form.koeffReactorEnergy, QStringLiteral("5"));
+    f.settle();
+    f.settleMargins();
+    QCOMPARE(f.margins().updates(), 2);
+    QCOMPARE(f.margin("koeffReactorEnergy", MarginsModel::BelowColumn),
+             QStringLiteral("нарушено уже сейчас"));
+    QCOMPARE(f.margin("maxSpeed", MarginsModel::AboveBrokenColumn),
+             QStringLiteral("assault.ud: enerTotal >= 0"));
+}
+
+void ArmyContractsTest::aClickOnACoefficientIsTold() {
+    Fixture f;
+    f.settle();
+    f.showMargins();
+    f.settleMargins();
+    QSignalSpy chosen(&f.window->margins(), &MarginsView::coefficientChosen);
+    QTableView* table = f.window->margins().table();
+    const QModelIndex reactor =
+        f.margins().index(f.marginRow("koeffReactorEnergy"), MarginsModel::ValueColumn);
+    table->scrollTo(reactor);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(reactor).center());
+    QCOMPARE(chosen.size(), 1);
+    QCOMPARE(chosen.front().front().toString(), QStringLiteral("koeffReactorEnergy"));
+}
+
+QTEST_MAIN(ArmyContractsTest)
+#include "army_contracts_test.moc"
