@@ -25,8 +25,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -445,6 +447,14 @@ void ArmyWindow::retranslate() {
     tabs_->setTabText(tabs_->indexOf(table_), tr("Проекты"));
     tabs_->setTabText(tabs_->indexOf(margins_), tr("Запас"));
     tabs_->setTabText(tabs_->indexOf(curve_), tr("Кривая стоимости"));
+    // The tab bar's scroll buttons take their names from Qt's own translation once, when
+    // they are made: named here, they follow the language.
+    for (QToolButton* scroll : tabs_->tabBar()->findChildren<QToolButton*>()) {
+        if (scroll->objectName() == QLatin1StringView("ScrollLeftButton"))
+            scroll->setAccessibleName(tr("Прокрутить влево"));
+        else if (scroll->objectName() == QLatin1StringView("ScrollRightButton"))
+            scroll->setAccessibleName(tr("Прокрутить вправо"));
+    }
     xlsxButton_->setText(tr("Экспорт в Excel (.xlsx)…"));
     margins_->retranslate();
     fillBodies();

@@ -4,6 +4,7 @@
 #include "script/characteristics.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QDoubleSpinBox>
@@ -155,14 +156,18 @@ CurveTab::CurveTab(DesignDocument& document, ArmyModel& model, ArmyFilter& filte
         if (askImagePath_) {
             path = askImagePath_(this, svg);
         } else {
-            const QString png = tr("Изображение PNG (*.png)");
+            const QString png =
+                QCoreApplication::translate("ArmyWindow", "Изображение PNG (*.png)");
             QString filters = png;
             if (svg)
-                filters += QStringLiteral(";;") + tr("Рисунок SVG (*.svg)");
+                filters += QStringLiteral(";;") +
+                           QCoreApplication::translate("ArmyWindow", "Рисунок SVG (*.svg)");
             QString selected = png;
             path = QFileDialog::getSaveFileName(
-                this, tr("Сохранить как изображение"),
-                QDir(model_.folder()).filePath(tr("Кривая стоимости") + QStringLiteral(".png")),
+                this, QCoreApplication::translate("ArmyWindow", "Сохранить как изображение"),
+                QDir(model_.folder())
+                    .filePath(QCoreApplication::translate("ArmyWindow", "Кривая стоимости") +
+                              QStringLiteral(".png")),
                 filters, &selected);
             if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
                 path += selected == png ? QStringLiteral(".png") : QStringLiteral(".svg");
@@ -256,20 +261,24 @@ QString CurveTab::formulaText() const {
     if (!fit.made()) {
         switch (fit.failure) {
         case NoFit::AllXEqual:
-            return tr("Кривой нет: все проекты стоят в одном X.");
+            return QCoreApplication::translate("ArmyWindow",
+                                               "Кривой нет: все проекты стоят в одном X.");
         case NoFit::OutOfRange:
-            return tr("Кривой нет: её коэффициенты вне диапазона чисел.");
+            return QCoreApplication::translate("ArmyWindow",
+                                               "Кривой нет: её коэффициенты вне диапазона чисел.");
         case NoFit::None:
         case NoFit::TooFewPoints:
             break;
         }
-        return tr("Кривой нет: меньше двух проектов с числами в обоих столбцах.");
+        return QCoreApplication::translate(
+            "ArmyWindow", "Кривой нет: меньше двух проектов с числами в обоих столбцах.");
     }
     int beyond = 0;
     for (const CurveChartPoint& p : curve_.chart.points)
         beyond += p.beyond ? 1 : 0;
     const QChar separator = document_.core().decimalSeparator();
-    return tr("%1   (проектов в подборе: %2, за порогом: %3)")
+    return QCoreApplication::translate("ArmyWindow",
+                                       "%1   (проектов в подборе: %2, за порогом: %3)")
         .arg(curveText(fit, separator))
         .arg(fit.used)
         .arg(beyond);
@@ -288,7 +297,8 @@ void CurveTab::makeChart() {
     QString error;
     chart_ = factory_ ? factory_(*this, scale_, error) : nullptr;
     if (!chart_) {
-        missing_->setText(tr("График не построить: %1").arg(error));
+        missing_->setText(
+            QCoreApplication::translate("ArmyWindow", "График не построить: %1").arg(error));
         missing_->show();
         return;
     }
@@ -314,22 +324,23 @@ void CurveTab::showEvent(QShowEvent* event) {
 QString CurveTab::saveImage(const QString& path) {
     // The line the charts window writes above its images: what the image shows and the day.
     const QString title = QFileInfo(model_.folder()).fileName() + QStringLiteral(" — ") +
-                          tr("Кривая стоимости") + QStringLiteral(" — ") +
-                          QDate::currentDate().toString(Qt::ISODate);
+                          QCoreApplication::translate("ArmyWindow", "Кривая стоимости") +
+                          QStringLiteral(" — ") + QDate::currentDate().toString(Qt::ISODate);
     if (chart_ && chart_->saveImage(path, title))
         return {};
-    return tr("Не удалось записать изображение в %1.").arg(QDir::toNativeSeparators(path));
+    return QCoreApplication::translate("ArmyWindow", "Не удалось записать изображение в %1.")
+        .arg(QDir::toNativeSeparators(path));
 }
 
 void CurveTab::retranslate() {
-    xLabel_->setText(tr("X:"));
-    yLabel_->setText(tr("Y:"));
-    kindLabel_->setText(tr("Кривая:"));
-    kind_->setItemText(0, tr("через начало координат"));
-    kind_->setItemText(1, tr("прямая"));
-    kind_->setItemText(2, tr("степенная"));
-    thresholdLabel_->setText(tr("Порог:"));
-    save_->setText(tr("Сохранить как изображение…"));
+    xLabel_->setText(QCoreApplication::translate("ArmyWindow", "X:"));
+    yLabel_->setText(QCoreApplication::translate("ArmyWindow", "Y:"));
+    kindLabel_->setText(QCoreApplication::translate("ArmyWindow", "Кривая:"));
+    kind_->setItemText(0, QCoreApplication::translate("ArmyWindow", "через начало координат"));
+    kind_->setItemText(1, QCoreApplication::translate("ArmyWindow", "прямая"));
+    kind_->setItemText(2, QCoreApplication::translate("ArmyWindow", "степенная"));
+    thresholdLabel_->setText(QCoreApplication::translate("ArmyWindow", "Порог:"));
+    save_->setText(QCoreApplication::translate("ArmyWindow", "Сохранить как изображение…"));
     fillColumns();
     // The legend and the axes in the language of now.
     refresh();
