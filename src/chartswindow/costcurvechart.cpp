@@ -110,6 +110,8 @@ void CostCurveView::show(const CurveChartData& shown) {
         c->removeAxis(axis);
     x_ = new QValueAxis;
     y_ = new QValueAxis;
+    x_->setLabelFormat(QStringLiteral("%g"));
+    y_->setLabelFormat(QStringLiteral("%g"));
     x_->setTitleText(in.xTitle);
     y_->setTitleText(in.yTitle);
     c->addAxis(x_, Qt::AlignBottom);
@@ -202,6 +204,11 @@ void CostCurveView::show(const CurveChartData& shown) {
     attach(rings);
     if (rings->count() == 0)
         hideFromLegend(c, rings);
+    // The legend shows the ring as it is drawn, not a blank square.
+    for (QLegendMarker* marker : c->legend()->markers(rings)) {
+        marker->setPen(rings->pen());
+        marker->setBrush(Qt::white);
+    }
 
     // The designs, a series of each body type.
     for (int body = 0; body < in.bodies.size(); ++body) {
