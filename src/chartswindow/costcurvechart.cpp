@@ -3,6 +3,7 @@
 #include <QChart>
 #include <QCursor>
 #include <QFileInfo>
+#include <QGraphicsPathItem>
 #include <QImage>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -38,6 +39,11 @@ CostCurveView::CostCurveView(QWidget* parent, qreal scale) : QChartView(parent),
     chart->legend()->setAlignment(Qt::AlignRight);
     chart->setBackgroundRoundness(0);
     setChart(chart);
+    joins_ = new QGraphicsPathItem(chart);
+    joins_->setPen(QPen(QColor(160, 160, 160, 160), 1 * scale_, Qt::DashLine));
+    joins_->setZValue(1);
+    // The joins follow the plot as the view is resized.
+    connect(chart, &QChart::plotAreaChanged, this, [this] { placeJoins(); });
 }
 
 QColor CostCurveView::bodyColor(int body) {
@@ -147,7 +153,8 @@ void CostCurveView::show(const CurveChartData& shown) {
             extend(p.oldX, p.oldY);
     }
 
-    // The old positions, faint, each joined to its design's new one.
+    // The old positions, faint, each joined to its design's new one by a path drawn over the
+    // plot (one item, however many designs moved; placeJoins).
     QScatterSeries* old = nullptr;
     for (const CurveChartPoint& p : in.points) {
         if (!p.moved)
@@ -159,12 +166,6 @@ void CostCurveView::show(const CurveChartData& shown) {
             old->setBorderColor(QColor(160, 160, 160, 110));
         }
         old->append(static_cast<double>(p.oldX), static_cast<double>(p.oldY));
-        auto* join = new QLineSeries;
-        join->setPen(QPen(QColor(160, 160, 160, 140), 1 * scale_, Qt::DashLine));
-        join->append(static_cast<double>(p.oldX), static_cast<double>(p.oldY));
-        join->append(static_cast<double>(p.x), static_cast<double>(p.y));
-        attach(join);
-        hideFromLegend(c, join);
     }
     if (old) {
         attach(old);
@@ -235,6 +236,21 @@ void CostCurveView::show(const CurveChartData& shown) {
     y_->setRange(minY - marginY, maxY + marginY);
     x_->applyNiceNumbers();
     y_->applyNiceNumbers();
+    placeJoins();
+}
+
+void CostCurveView::placeJoins() {
+    QPainterPath path;
+    if (x_)
+        for (const CurveChartPoint& p : data_.points) {
+            if (!p.moved)
+                continue;
+            path.moveTo(chart()->mapToPosition(
+                QPointF(static_cast<double>(p.oldX), static_cast<double>(p.oldY))));
+            path.lineTo(chart()->mapToPosition(
+                QPointF(static_cast<double>(p.x), static_cast<double>(p.y))));
+        }
+    joins_->setPath(path);
 }
 
 bool CostCurveView::canWriteSvg() const {

@@ -10,6 +10,7 @@
 #include <vector>
 
 QT_BEGIN_NAMESPACE
+class QGraphicsPathItem;
 class QScatterSeries;
 class QValueAxis;
 QT_END_NAMESPACE
@@ -35,11 +36,20 @@ private:
     // The point of the latest data that a series shows at p; -1 for none.
     int pointAt(QScatterSeries* series, const QPointF& p) const;
     QScatterSeries* pointSeries(const QString& name);
+    // The lines from the old positions to the new, in the plot's coordinates of now.
+    void placeJoins();
 
     qreal scale_;
     CurveChartData data_;
     QValueAxis* x_ = nullptr;
     QValueAxis* y_ = nullptr;
+    QGraphicsPathItem* joins_ = nullptr;
+
+public:
+    // The lines joining the old positions to the new, for the tests.
+    const QGraphicsPathItem* joins() const { return joins_; }
+
+private:
     // Each series of points with the indices of its points in the data, in its order.
     std::vector<std::pair<QScatterSeries*, std::vector<int>>> indices_;
     std::function<void(int)> hovered_;

@@ -5,6 +5,7 @@
 // chart, the chart's hand on a point (a click selects the row, a double click opens it), and
 // the table as shown written as a workbook and read back by a real reader.
 #include "armywindow/armywindow.h"
+#include "chartswindow/costcurvechart.h"
 #include "chartswindow/module.h"
 #include "document/designdocument.h"
 #include "numbers/numbers.h"
@@ -15,12 +16,15 @@
 #include <QChartView>
 #include <QDir>
 #include <QFile>
+#include <QGraphicsPathItem>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLegendMarker>
+#include <QLineSeries>
 #include <QProcess>
 #include <QScatterSeries>
 #include <QTabWidget>
@@ -180,6 +184,7 @@ private slots:
     void filteredDesignsLeaveTheFit();
     void theMarksFollowTheThreshold_data();
     void theMarksFollowTheThreshold();
+    void theChartDrawsWhatItIsHanded();
     void theChartSelectsAndOpensRows();
     void theWorkbookIsTheTableShown();
 };
@@ -320,6 +325,72 @@ void ArmyCurveTest::theMarksFollowTheThreshold() {
         QVERIFY(at >= last);
         last = at;
     }
+}
+
+// The chart alone, from plain data: a series of each body type with points, the rings of
+// the designs past the threshold, one join from each moved design's old position, the
+// curve only where there is one, and the hand on a point told by its index in the data.
+void ArmyCurveTest::theChartDrawsWhatItIsHanded() {
+    QWidget parent;
+    CostCurveView view(&parent, 1.0);
+    CurveChartData data;
+    data.bodies = {QStringLiteral("wheeled"), QStringLiteral("tracked"), QStringLiteral("hover")};
+    data.curveLegend = QStringLiteral("curve");
+    data.beyondLegend = QStringLiteral("beyond");
+    const auto point = [](int body, Real x, Real y, bool beyond, bool moved) {
+        CurveChartPoint p;
+        p.name = QStringLiteral("d%1-%2").arg(static_cast<double>(x)).arg(static_cast<double>(y));
+        p.body = body;
+        p.x = x;
+        p.y = y;
+        p.beyond = beyond;
+        p.moved = moved;
+        p.oldX = x - 1;
+        p.oldY = y - 1;
+        return p;
+    };
+    data.points = {point(0, 1, 2, false, false), point(1, 2, 4, true, true),
+                   point(1, 3, 9, true, false), point(0, 4, 8, false, true)};
+    const std::vector<CurvePoint> xy{{1, 2}, {2, 4}, {3, 9}, {4, 8}};
+    data.fit = fitCurve(xy, CurveKind::Line, 25);
+    view.resize(600, 400);
+    view.show(data);
+
+    const auto named = [&](const QString& name) -> QXYSeries* {
+        for (QAbstractSeries* series : view.chart()->series())
+            if (series->name() == name)
+                return static_cast<QXYSeries*>(series);
+        return nullptr;
+    };
+    QVERIFY(named(QStringLiteral("wheeled")) && named(QStringLiteral("tracked")));
+    QVERIFY(!named(QStringLiteral("hover"))); // no design of that body type
+    QCOMPARE(named(QStringLiteral("wheeled"))->count(), 2);
+    QCOMPARE(named(QStringLiteral("beyond"))->count(), 2);
+    QVERIFY(qobject_cast<QLineSeries*>(named(QStringLiteral("curve"))));
+    // Two moved designs: two lines, each a move and a line.
+    QCOMPARE(view.joins()->path().elementCount(), 4);
+
+    std::vector<int> told;
+    view.onHover([&](int p) { told.push_back(p); });
+    view.onClick([&](int p) { told.push_back(100 + p); });
+    view.onDoubleClick([&](int p) { told.push_back(200 + p); });
+    auto* tracked = static_cast<QScatterSeries*>(named(QStringLiteral("tracked")));
+    emit tracked->hovered(QPointF(3, 9), true);
+    emit tracked->hovered(QPointF(3, 9), false);
+    emit tracked->clicked(QPointF(2, 4));
+    emit static_cast<QScatterSeries*>(named(QStringLiteral("beyond")))
+        ->doubleClicked(QPointF(3, 9));
+    QCOMPARE(told, (std::vector<int>{2, -1, 101, 202}));
+
+    // No curve, nothing beyond, nothing moved: no curve drawn, no ring in the legend, no join.
+    for (CurveChartPoint& p : data.points)
+        p.beyond = p.moved = false;
+    data.fit = fitCurve(std::vector<CurvePoint>{{1, 1}}, CurveKind::Line, 25);
+    view.show(data);
+    QVERIFY(!named(QStringLiteral("curve")));
+    for (QLegendMarker* marker : view.chart()->legend()->markers(named(QStringLiteral("beyond"))))
+        QVERIFY(!marker->isVisible());
+    QCOMPARE(view.joins()->path().elementCount(), 0);
 }
 
 void ArmyCurveTest::theChartSelectsAndOpensRows() {
