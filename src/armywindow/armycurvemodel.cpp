@@ -35,18 +35,36 @@ QStringList ArmyModel::liveTexts(int row) const {
     return texts;
 }
 
-std::vector<std::optional<Real>> ArmyModel::liveNumbers(int row) const {
-    const QChar separator = document_.core().decimalSeparator();
-    return table_.values(liveTexts(row), separator);
+const std::vector<std::optional<Real>>& ArmyModel::numbersOf(const QStringList& cells,
+                                                             QHash<QString, Numbers>& cache,
+                                                             const QString& path) const {
+    Numbers& kept = cache[path];
+    // The model replaces a row's cells as a whole, so the same list is the same values
+    // (a list shared with the row compares at once).
+    if (kept.values.empty() || kept.cells != cells) {
+        QStringList texts = cells.mid(0, characteristicCount_);
+        while (texts.size() < characteristicCount_)
+            texts << QString();
+        const QChar separator = document_.core().decimalSeparator();
+        kept.values = table_.values(texts, separator);
+        kept.cells = cells;
+    }
+    return kept.values;
 }
 
-std::vector<std::optional<Real>> ArmyModel::savedNumbers(int row) const {
+std::vector<std::optional<Real>> ArmyModel::liveNumbers(int row) const {
     const Row& r = rows_.at(static_cast<std::size_t>(row));
-    QStringList texts = r.savedCells.mid(0, characteristicCount_);
-    while (texts.size() < characteristicCount_)
-        texts << QString();
-    const QChar separator = document_.core().decimalSeparator();
-    return table_.values(texts, separator);
+    return numbersOf(r.liveCells, liveNumbers_, r.path);
+}
+
+std::optional<Real> ArmyModel::liveNumber(int row, int column) const {
+    const Row& r = rows_.at(static_cast<std::size_t>(row));
+    return numbersOf(r.liveCells, liveNumbers_, r.path).at(static_cast<std::size_t>(column));
+}
+
+std::optional<Real> ArmyModel::savedNumber(int row, int column) const {
+    const Row& r = rows_.at(static_cast<std::size_t>(row));
+    return numbersOf(r.savedCells, savedNumbers_, r.path).at(static_cast<std::size_t>(column));
 }
 
 void ArmyModel::setCurveMarks(QHash<QString, CurveMark> marks) {

@@ -115,7 +115,11 @@ public:
     // The row's value columns as numbers (RosterColumns::values, derived ones in full
     // precision): under the window's coefficients, and under world.ini as read.
     std::vector<std::optional<Real>> liveNumbers(int row) const;
-    std::vector<std::optional<Real>> savedNumbers(int row) const;
+    // One value column's number (a column of RosterColumns), under the window's
+    // coefficients and under world.ini as read; the numbers of a row are kept while its
+    // cells stay as they are.
+    std::optional<Real> liveNumber(int row, int column) const;
+    std::optional<Real> savedNumber(int row, int column) const;
     // The texts of the row's characteristics under the window's coefficients.
     QStringList liveTexts(int row) const;
     // A design against the curve, as the window computed it.
@@ -202,6 +206,16 @@ private:
     // The deviation's column (armycurvemodel.cpp).
     QVariant deviationData(const Row& row, int role) const;
     QHash<QString, CurveMark> marks_; // by file
+    // The numbers of a row's cells, kept while its cells stay the same list: the curve asks
+    // for them after every update of the table.
+    struct Numbers {
+        QStringList cells;
+        std::vector<std::optional<Real>> values;
+    };
+    const std::vector<std::optional<Real>>&
+    numbersOf(const QStringList& cells, QHash<QString, Numbers>& cache, const QString& path) const;
+    mutable QHash<QString, Numbers> liveNumbers_; // by file
+    mutable QHash<QString, Numbers> savedNumbers_;
 
     DesignDocument& document_;
     QString folder_;

@@ -51,9 +51,8 @@ ArmyCurve armyCurve(const ArmyModel& model, const ArmyFilter& filter, const TFor
     for (int row = 0; row < model.rowCount(); ++row) {
         if (!filter.mapFromSource(model.index(row, 0)).isValid())
             continue;
-        const std::vector<std::optional<Real>> live = model.liveNumbers(row);
-        const std::optional<Real> px = live.at(static_cast<std::size_t>(x));
-        const std::optional<Real> py = live.at(static_cast<std::size_t>(y));
+        const std::optional<Real> px = model.liveNumber(row, x);
+        const std::optional<Real> py = model.liveNumber(row, y);
         points.push_back({px.value_or(none), py.value_or(none)});
         rows.push_back(row);
     }
@@ -73,17 +72,13 @@ ArmyCurve armyCurve(const ArmyModel& model, const ArmyFilter& filter, const TFor
         point.x = points[i].x;
         point.y = points[i].y;
         point.beyond = on.beyond;
-        const std::vector<std::optional<Real>> saved = model.savedNumbers(row);
-        const std::optional<Real> oldX = saved.at(static_cast<std::size_t>(x));
-        const std::optional<Real> oldY = saved.at(static_cast<std::size_t>(y));
+        const std::optional<Real> oldX = model.savedNumber(row, x);
+        const std::optional<Real> oldY = model.savedNumber(row, y);
         if (oldX && oldY && (*oldX != point.x || *oldY != point.y)) {
             point.moved = true;
             point.oldX = *oldX;
             point.oldY = *oldY;
         }
-        point.tip = point.name + u'\n' + curve.chart.xTitle + QStringLiteral(": ") +
-                    model.cellText(row, x + 1) + u'\n' + curve.chart.yTitle + QStringLiteral(": ") +
-                    model.cellText(row, y + 1);
         curve.chart.points.push_back(std::move(point));
         curve.rows.push_back(row);
     }
@@ -284,6 +279,18 @@ QString CurveTab::formulaText() const {
         .arg(beyond);
 }
 
+QString CurveTab::tipOf(int point) const {
+    if (point < 0 || point >= static_cast<int>(curve_.rows.size()))
+        return {};
+    const int row = curve_.rows[static_cast<std::size_t>(point)];
+    const int x = xColumn();
+    const int y = yColumn();
+    // The values as the table shows them, the one under world.ini beside a changed one.
+    return curve_.chart.points[static_cast<std::size_t>(point)].name + u'\n' + curve_.chart.xTitle +
+           QStringLiteral(": ") + model_.cellText(row, x + 1) + u'\n' + curve_.chart.yTitle +
+           QStringLiteral(": ") + model_.cellText(row, y + 1);
+}
+
 int CurveTab::filterRow(int point) const {
     if (point < 0 || point >= static_cast<int>(curve_.rows.size()))
         return -1;
@@ -303,6 +310,7 @@ void CurveTab::makeChart() {
         return;
     }
     chartPlace_->addWidget(chart_->widget(), 1);
+    chart_->onHover([this](int point) { return tipOf(point); });
     chart_->onClick([this](int point) {
         const int row = filterRow(point);
         if (row >= 0 && select_)

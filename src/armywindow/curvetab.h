@@ -68,6 +68,8 @@ public:
     // The latest curve, and the line under the chart.
     const ArmyCurve& curve() const { return curve_; }
     QString formulaText() const;
+    // What hovering a point of the chart shows: its design's name and both values.
+    QString tipOf(int point) const;
     // The chart once made (the tab was shown); nullptr before, or when the module failed.
     CostCurveChart* chart() const { return chart_; }
     // Computes the curve anew, hands the marks to the table and the data to the chart.

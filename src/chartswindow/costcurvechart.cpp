@@ -61,13 +61,11 @@ QScatterSeries* CostCurveView::pointSeries(const QString& name) {
     series->setMarkerSize(9 * scale_);
     connect(series, &QScatterSeries::hovered, this, [this, series](const QPointF& p, bool on) {
         const int point = on ? pointAt(series, p) : -1;
-        if (point >= 0)
-            QToolTip::showText(QCursor::pos(), data_.points[static_cast<std::size_t>(point)].tip,
-                               this);
+        const QString tip = hovered_ ? hovered_(point) : QString();
+        if (point >= 0 && !tip.isEmpty())
+            QToolTip::showText(QCursor::pos(), tip, this);
         else
             QToolTip::hideText();
-        if (hovered_)
-            hovered_(point);
     });
     connect(series, &QScatterSeries::clicked, this, [this, series](const QPointF& p) {
         const int point = pointAt(series, p);

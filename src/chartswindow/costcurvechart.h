@@ -23,7 +23,7 @@ public:
 
     QWidget* widget() override { return this; }
     void show(const CurveChartData& data) override;
-    void onHover(std::function<void(int)> hovered) override { hovered_ = std::move(hovered); }
+    void onHover(std::function<QString(int)> hovered) override { hovered_ = std::move(hovered); }
     void onClick(std::function<void(int)> clicked) override { clicked_ = std::move(clicked); }
     void onDoubleClick(std::function<void(int)> opened) override { opened_ = std::move(opened); }
     bool saveImage(const QString& path, const QString& title) override;
@@ -52,7 +52,7 @@ public:
 private:
     // Each series of points with the indices of its points in the data, in its order.
     std::vector<std::pair<QScatterSeries*, std::vector<int>>> indices_;
-    std::function<void(int)> hovered_;
+    std::function<QString(int)> hovered_;
     std::function<void(int)> clicked_;
     std::function<void(int)> opened_;
 };

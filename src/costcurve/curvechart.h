@@ -27,7 +27,6 @@ struct CurveChartPoint {
     Real oldX = 0;      // under world.ini as read, where moved
     Real oldY = 0;
     bool beyond = false; // its deviation from the curve is past the threshold
-    QString tip;         // what hovering it shows: the name and both values
 };
 
 struct CurveChartData {
@@ -48,9 +47,10 @@ public:
     virtual QWidget* widget() = 0;
     // Draws the points and the curve anew.
     virtual void show(const CurveChartData& data) = 0;
-    // The user's hand on a point, by its index in the latest data; -1 when the pointer
-    // leaves every point.
-    virtual void onHover(std::function<void(int point)> hovered) = 0;
+    // The user's hand on a point, by its index in the latest data. Hovering asks for the
+    // point's tip (its design's name and both values), asked only then, and -1 when the
+    // pointer leaves every point (the answer is not shown).
+    virtual void onHover(std::function<QString(int point)> hovered) = 0;
     virtual void onClick(std::function<void(int point)> clicked) = 0;
     virtual void onDoubleClick(std::function<void(int point)> opened) = 0;
     // The chart as an image at path, PNG or (by the suffix ".svg") SVG, with the line of

@@ -371,7 +371,10 @@ void ArmyCurveTest::theChartDrawsWhatItIsHanded() {
     QCOMPARE(view.joins()->path().elementCount(), 4);
 
     std::vector<int> told;
-    view.onHover([&](int p) { told.push_back(p); });
+    view.onHover([&](int p) {
+        told.push_back(p);
+        return QString();
+    });
     view.onClick([&](int p) { told.push_back(100 + p); });
     view.onDoubleClick([&](int p) { told.push_back(200 + p); });
     auto* tracked = static_cast<QScatterSeries*>(named(QStringLiteral("tracked")));
