@@ -104,27 +104,50 @@ int CostCurveView::pointAt(QScatterSeries* series, const QPointF& p) const {
     return -1;
 }
 
-void CostCurveView::show(const CurveChartData& shown) {
-    data_ = shown;
-    const CurveChartData& in = data_;
+void CostCurveView::build() {
+    // The series are made once and given new points on every update: far cheaper than
+    // making them anew. In the order they are drawn: the old positions, the curve, the
+    // rings, then the body types' points on top (made as the body types come).
     QChart* c = chart();
-    c->removeAllSeries();
-    indices_.clear();
-    for (QAbstractAxis* axis : c->axes())
-        c->removeAxis(axis);
     x_ = new QValueAxis;
     y_ = new QValueAxis;
     x_->setLabelFormat(QStringLiteral("%g"));
     y_->setLabelFormat(QStringLiteral("%g"));
-    x_->setTitleText(in.xTitle);
-    y_->setTitleText(in.yTitle);
     c->addAxis(x_, Qt::AlignBottom);
     c->addAxis(y_, Qt::AlignLeft);
-    const auto attach = [&](QAbstractSeries* series) {
-        c->addSeries(series);
-        series->attachAxis(x_);
-        series->attachAxis(y_);
-    };
+    old_ = new QScatterSeries;
+    old_->setMarkerSize(7 * scale_);
+    old_->setColor(QColor(160, 160, 160, 110));
+    old_->setBorderColor(QColor(160, 160, 160, 110));
+    attach(old_);
+    hideFromLegend(c, old_);
+    curve_ = new QLineSeries;
+    curve_->setPen(QPen(QColor(40, 40, 40), 2 * scale_));
+    attach(curve_);
+    rings_ = pointSeries(QString());
+    rings_->setMarkerSize(17 * scale_);
+    rings_->setColor(Qt::transparent);
+    rings_->setBorderColor(QColor(0xd6, 0x27, 0x28));
+    rings_->setPen(QPen(QColor(0xd6, 0x27, 0x28), 2.5 * scale_));
+    attach(rings_);
+}
+
+void CostCurveView::attach(QAbstractSeries* series) {
+    chart()->addSeries(series);
+    series->attachAxis(x_);
+    series->attachAxis(y_);
+}
+
+void CostCurveView::show(const CurveChartData& shown) {
+    data_ = shown;
+    const CurveChartData& in = data_;
+    QChart* c = chart();
+    if (!x_)
+        build();
+    x_->setTitleText(in.xTitle);
+    y_->setTitleText(in.yTitle);
+    for (auto& [series, points] : indices_)
+        points.clear();
 
     // The range of every point drawn, old positions included, with a margin.
     double minX = 0, maxX = 1, minY = 0, maxY = 1;
@@ -153,79 +176,74 @@ void CostCurveView::show(const CurveChartData& shown) {
 
     // The old positions, faint, each joined to its design's new one by a path drawn over the
     // plot (one item, however many designs moved; placeJoins).
-    QScatterSeries* old = nullptr;
-    for (const CurveChartPoint& p : in.points) {
-        if (!p.moved)
-            continue;
-        if (!old) {
-            old = new QScatterSeries;
-            old->setMarkerSize(7 * scale_);
-            old->setColor(QColor(160, 160, 160, 110));
-            old->setBorderColor(QColor(160, 160, 160, 110));
-        }
-        old->append(static_cast<double>(p.oldX), static_cast<double>(p.oldY));
-    }
-    if (old) {
-        attach(old);
-        hideFromLegend(c, old);
-    }
+    QList<QPointF> at;
+    for (const CurveChartPoint& p : in.points)
+        if (p.moved)
+            at.append(QPointF(static_cast<double>(p.oldX), static_cast<double>(p.oldY)));
+    old_->replace(at);
 
     // The curve across the points' range (from 0 for a line through the origin).
+    at.clear();
     if (in.fit.made() && any) {
-        auto* curve = new QLineSeries;
-        curve->setName(in.curveLegend);
-        curve->setPen(QPen(QColor(40, 40, 40), 2 * scale_));
         const double from = in.fit.kind == CurveKind::Origin ? std::min(0.0, minX) : minX;
         const double to = maxX;
         for (int i = 0; i <= curveSamples; ++i) {
-            const double at = from + (to - from) * i / curveSamples;
+            const double x = from + (to - from) * i / curveSamples;
             const std::optional<Real> value =
-                curveValue(in.fit.kind, in.fit.a, in.fit.b, static_cast<Real>(at));
+                curveValue(in.fit.kind, in.fit.a, in.fit.b, static_cast<Real>(x));
             if (value && std::isfinite(static_cast<double>(*value)))
-                curve->append(at, static_cast<double>(*value));
+                at.append(QPointF(x, static_cast<double>(*value)));
         }
-        attach(curve);
     }
+    curve_->replace(at);
+    curve_->setName(in.curveLegend);
+    for (QLegendMarker* marker : c->legend()->markers(curve_))
+        marker->setVisible(!at.isEmpty());
 
     // The rings of the designs past the threshold, under the points.
-    QScatterSeries* rings = pointSeries(in.beyondLegend);
-    rings->setMarkerSize(17 * scale_);
-    rings->setColor(Qt::transparent);
-    rings->setBorderColor(QColor(0xd6, 0x27, 0x28));
-    rings->setPen(QPen(QColor(0xd6, 0x27, 0x28), 2.5 * scale_));
+    at.clear();
+    std::vector<int>& ringed = indices_.front().second;
     for (std::size_t i = 0; i < in.points.size(); ++i) {
         const CurveChartPoint& p = in.points[i];
         if (!p.beyond)
             continue;
-        rings->append(static_cast<double>(p.x), static_cast<double>(p.y));
-        indices_.back().second.push_back(static_cast<int>(i));
+        at.append(QPointF(static_cast<double>(p.x), static_cast<double>(p.y)));
+        ringed.push_back(static_cast<int>(i));
     }
-    attach(rings);
-    if (rings->count() == 0)
-        hideFromLegend(c, rings);
+    rings_->replace(at);
+    rings_->setName(in.beyondLegend);
     // The legend shows the ring as it is drawn, not a blank square.
-    for (QLegendMarker* marker : c->legend()->markers(rings)) {
-        marker->setPen(rings->pen());
+    for (QLegendMarker* marker : c->legend()->markers(rings_)) {
+        marker->setVisible(!at.isEmpty());
+        marker->setPen(rings_->pen());
         marker->setBrush(Qt::white);
     }
 
-    // The designs, a series of each body type.
-    for (int body = 0; body < in.bodies.size(); ++body) {
-        QScatterSeries* series = nullptr;
-        for (std::size_t i = 0; i < in.points.size(); ++i) {
-            const CurveChartPoint& p = in.points[i];
-            if (p.body != body)
-                continue;
-            if (!series) {
-                series = pointSeries(in.bodies[body]);
-                series->setColor(bodyColor(body));
-                series->setBorderColor(bodyColor(body).darker(130));
-            }
-            series->append(static_cast<double>(p.x), static_cast<double>(p.y));
-            indices_.back().second.push_back(static_cast<int>(i));
-        }
-        if (series)
-            attach(series);
+    // The designs, a series of each body type; one without designs leaves the legend.
+    while (bodies_.size() < static_cast<std::size_t>(in.bodies.size())) {
+        const int body = static_cast<int>(bodies_.size());
+        QScatterSeries* series = pointSeries(QString());
+        series->setColor(bodyColor(body));
+        series->setBorderColor(bodyColor(body).darker(130));
+        attach(series);
+        bodies_.push_back(series);
+    }
+    std::vector<QList<QPointF>> byBody(bodies_.size());
+    for (std::size_t i = 0; i < in.points.size(); ++i) {
+        const CurveChartPoint& p = in.points[i];
+        if (p.body < 0 || p.body >= static_cast<int>(bodies_.size()))
+            continue;
+        byBody[static_cast<std::size_t>(p.body)].append(
+            QPointF(static_cast<double>(p.x), static_cast<double>(p.y)));
+        // The body types' series follow the rings in indices_.
+        indices_[1 + static_cast<std::size_t>(p.body)].second.push_back(static_cast<int>(i));
+    }
+    for (std::size_t body = 0; body < bodies_.size(); ++body) {
+        QScatterSeries* series = bodies_[body];
+        series->replace(byBody[body]);
+        series->setName(in.bodies.value(static_cast<qsizetype>(body)));
+        for (QLegendMarker* marker : c->legend()->markers(series))
+            marker->setVisible(!byBody[body].isEmpty());
     }
 
     const double marginX = (maxX - minX) * 0.06 + (maxX == minX ? 1 : 0);

@@ -10,7 +10,9 @@
 #include <vector>
 
 QT_BEGIN_NAMESPACE
+class QAbstractSeries;
 class QGraphicsPathItem;
+class QLineSeries;
 class QScatterSeries;
 class QValueAxis;
 QT_END_NAMESPACE
@@ -36,6 +38,9 @@ private:
     // The point of the latest data that a series shows at p; -1 for none.
     int pointAt(QScatterSeries* series, const QPointF& p) const;
     QScatterSeries* pointSeries(const QString& name);
+    // Makes the axes and the series the first time data comes.
+    void build();
+    void attach(QAbstractSeries* series);
     // The lines from the old positions to the new, in the plot's coordinates of now.
     void placeJoins();
 
@@ -44,6 +49,10 @@ private:
     QValueAxis* x_ = nullptr;
     QValueAxis* y_ = nullptr;
     QGraphicsPathItem* joins_ = nullptr;
+    QScatterSeries* old_ = nullptr;
+    QLineSeries* curve_ = nullptr;
+    QScatterSeries* rings_ = nullptr;
+    std::vector<QScatterSeries*> bodies_; // by the index of the body type
 
 public:
     // The lines joining the old positions to the new, for the tests.

@@ -353,7 +353,11 @@ void ArmyCurveTest::theChartDrawsWhatItIsHanded() {
                    point(1, 3, 9, true, false), point(0, 4, 8, false, true)};
     const std::vector<CurvePoint> xy{{1, 2}, {2, 4}, {3, 9}, {4, 8}};
     data.fit = fitCurve(xy, CurveKind::Line, 25);
+    parent.resize(600, 400);
     view.resize(600, 400);
+    // Shown, so that the legend's markers tell whether they are drawn.
+    parent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&parent));
     view.show(data);
 
     const auto named = [&](const QString& name) -> QXYSeries* {
@@ -363,7 +367,16 @@ void ArmyCurveTest::theChartDrawsWhatItIsHanded() {
         return nullptr;
     };
     QVERIFY(named(QStringLiteral("wheeled")) && named(QStringLiteral("tracked")));
-    QVERIFY(!named(QStringLiteral("hover"))); // no design of that body type
+    QCoreApplication::processEvents();
+    const auto inLegend = [&](const QString& name) {
+        bool shown = false;
+        for (QLegendMarker* marker : view.chart()->legend()->markers(named(name)))
+            shown = shown || marker->isVisible();
+        return shown;
+    };
+    QVERIFY(inLegend(QStringLiteral("wheeled")) && inLegend(QStringLiteral("beyond")));
+    // No design of that body type: not in the legend.
+    QVERIFY(!named(QStringLiteral("hover")) || !inLegend(QStringLiteral("hover")));
     QCOMPARE(named(QStringLiteral("wheeled"))->count(), 2);
     QCOMPARE(named(QStringLiteral("beyond"))->count(), 2);
     QVERIFY(qobject_cast<QLineSeries*>(named(QStringLiteral("curve"))));
@@ -390,9 +403,10 @@ void ArmyCurveTest::theChartDrawsWhatItIsHanded() {
         p.beyond = p.moved = false;
     data.fit = fitCurve(std::vector<CurvePoint>{{1, 1}}, CurveKind::Line, 25);
     view.show(data);
-    QVERIFY(!named(QStringLiteral("curve")));
-    for (QLegendMarker* marker : view.chart()->legend()->markers(named(QStringLiteral("beyond"))))
-        QVERIFY(!marker->isVisible());
+    QCoreApplication::processEvents();
+    QCOMPARE(named(QStringLiteral("curve"))->count(), 0);
+    QVERIFY(!inLegend(QStringLiteral("curve")) && !inLegend(QStringLiteral("beyond")));
+    QCOMPARE(named(QStringLiteral("beyond"))->count(), 0);
     QCOMPARE(view.joins()->path().elementCount(), 0);
 }
 
