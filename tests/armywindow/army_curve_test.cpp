@@ -428,6 +428,13 @@ void ArmyCurveTest::theChartSelectsAndOpensRows() {
     QVERIFY(curveDrawn);
 
     const CurveChartPoint& point = data.points.front();
+    // Hovering tells the design and both values as the table shows them.
+    const int row = f.model().rowOf(point.name);
+    QCOMPARE(f.curve().tipOf(0), point.name + QStringLiteral("\n") + data.xTitle +
+                                     QStringLiteral(": ") +
+                                     f.model().cellText(row, 1 + f.curve().xColumn()) +
+                                     QStringLiteral("\n") + data.yTitle + QStringLiteral(": ") +
+                                     f.model().cellText(row, 1 + f.curve().yColumn()));
     QScatterSeries* series = seriesNamed(view, data.bodies[point.body]);
     QVERIFY(series);
     const QPointF at(static_cast<double>(point.x), static_cast<double>(point.y));
