@@ -100,6 +100,8 @@ QString ArmyModel::columnName(int column) const {
         return QCoreApplication::translate("ArmyWindow", "Замечания");
     if (column == contractsColumn())
         return QCoreApplication::translate("ArmyWindow", "Требования");
+    if (column == deviationColumn())
+        return QCoreApplication::translate("ArmyWindow", "Отклонение от кривой");
     return {};
 }
 
@@ -129,7 +131,7 @@ int ArmyModel::rowCount(const QModelIndex& parent) const {
 }
 
 int ArmyModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : contractsColumn() + 1;
+    return parent.isValid() ? 0 : deviationColumn() + 1;
 }
 
 QVariant ArmyModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -191,6 +193,8 @@ QString ArmyModel::shown(const Row& row, int column) const {
         return remarksText(row, QStringLiteral("; "));
     if (column == contractsColumn())
         return contractsText(row);
+    if (column == deviationColumn())
+        return deviationData(row, Qt::DisplayRole).toString();
     if (column == bodyColumn)
         return shownBodyType(row.liveCells.value(column - 1));
     if (column == changesColumn())
@@ -229,6 +233,8 @@ QVariant ArmyModel::data(const QModelIndex& index, int role) const {
     const int column = index.column();
     if (column == contractsColumn() && role != PathRole)
         return contractsData(row, role);
+    if (column == deviationColumn() && role != PathRole)
+        return deviationData(row, role);
     const bool value = column >= 1 && column < changesColumn();
     const bool changed =
         value && row.liveCells.value(column - 1) != row.savedCells.value(column - 1);

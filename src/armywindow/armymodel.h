@@ -12,6 +12,8 @@
 #include "armywindow/armyevaluator.h"
 #include "workers/rostertable.h"
 
+#include <QHash>
+
 #include <QAbstractTableModel>
 #include <QDateTime>
 #include <QFileSystemWatcher>
@@ -103,6 +105,32 @@ public:
     // The pool the designs run on, which the window's other computations share.
     WorkerPool& pool() const { return pool_; }
 
+    // ---- The cost curve (armycurvemodel.cpp) -------------------------------------------
+    // Each design's deviation from the cost curve in percent ("+12,3 %"), sortable by its
+    // number, tinted where it is past the threshold.
+    int deviationColumn() const { return contractsColumn() + 1; }
+    // The row's value columns as numbers (RosterColumns::values, derived ones in full
+    // precision): under the window's coefficients, and under world.ini as read.
+    std::vector<std::optional<Real>> liveNumbers(int row) const;
+    // One value column's number (a column of RosterColumns), under the window's
+    // coefficients and under world.ini as read; the numbers of a row are kept while its
+    // cells stay as they are.
+    std::optional<Real> liveNumber(int row, int column) const;
+    std::optional<Real> savedNumber(int row, int column) const;
+    // The texts of the row's characteristics under the window's coefficients.
+    QStringList liveTexts(int row) const;
+    // A design against the curve, as the window computed it.
+    struct CurveMark {
+        std::optional<Real> deviation; // percent
+        bool beyond = false;           // past the threshold either way
+        Real threshold = 0;
+    };
+    // The designs' marks by their files; a design without one shows "-". Tells the views
+    // only when a mark changed.
+    void setCurveMarks(QHash<QString, CurveMark> marks);
+    std::optional<Real> deviation(int row) const;
+    bool beyond(int row) const;
+
     // ---- The computation --------------------------------------------------------------
     // Whether work is under way or results wait to be shown.
     bool busy() const;
@@ -172,6 +200,19 @@ private:
     // The contracts' column (armycontracts.cpp).
     QString contractsText(const Row& row) const;
     QVariant contractsData(const Row& row, int role) const;
+    // The deviation's column (armycurvemodel.cpp).
+    QVariant deviationData(const Row& row, int role) const;
+    QHash<QString, CurveMark> marks_; // by file
+    // The numbers of a row's cells, kept while its cells stay the same list: the curve asks
+    // for them after every update of the table.
+    struct Numbers {
+        QStringList cells;
+        std::vector<std::optional<Real>> values;
+    };
+    const std::vector<std::optional<Real>>&
+    numbersOf(const QStringList& cells, QHash<QString, Numbers>& cache, const QString& path) const;
+    mutable QHash<QString, Numbers> liveNumbers_; // by file
+    mutable QHash<QString, Numbers> savedNumbers_;
 
     DesignDocument& document_;
     QString folder_;

@@ -4,6 +4,7 @@
 #include "platform/savefile.h"
 #include "script/characteristics.h"
 #include "script/scriptdriver.h"
+#include "workbook/rostersheets.h"
 
 #include <QAction>
 #include <QApplication>
@@ -140,6 +141,23 @@ ArmyWindow::ArmyWindow(DesignDocument& document, WorkerPool& pool, qreal scale, 
         if (!error.isEmpty())
             showError_(error);
     });
+    askWorkbookPath_ = [this](QWidget* owner) {
+        QString path = QFileDialog::getSaveFileName(owner, tr("Экспорт в Excel"), folder(),
+                                                    tr("Книги Excel (*.xlsx)"));
+        if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
+            path += QStringLiteral(".xlsx");
+        return path;
+    };
+    xlsxButton_ = new QPushButton(this);
+    xlsxButton_->setObjectName(QStringLiteral("exportXlsx"));
+    connect(xlsxButton_, &QPushButton::clicked, this, [this] {
+        const QString path = askWorkbookPath_(this);
+        if (path.isEmpty())
+            return;
+        const QString error = exportXlsx(path);
+        if (!error.isEmpty())
+            showError_(error);
+    });
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("status"));
 
@@ -154,6 +172,7 @@ ArmyWindow::ArmyWindow(DesignDocument& document, WorkerPool& pool, qreal scale, 
     bottom->addWidget(status_, 1);
     bottom->addWidget(copyButton_);
     bottom->addWidget(exportButton_);
+    bottom->addWidget(xlsxButton_);
     auto* layout = new QVBoxLayout(this);
     const int margin = scaled(8);
     layout->setContentsMargins(margin, margin, margin, margin);
@@ -167,6 +186,16 @@ ArmyWindow::ArmyWindow(DesignDocument& document, WorkerPool& pool, qreal scale, 
     margins_ = new MarginsView(document_, *model_, scale_, tabs_);
     margins_->setObjectName(QStringLiteral("marginsTab"));
     tabs_->addTab(margins_, QString());
+    // The cost curve of the designs shown; its chart comes from the charts module.
+    curve_ = new CurveTab(document_, *model_, *filter_, scale_, tabs_);
+    curve_->setObjectName(QStringLiteral("curveTab"));
+    curve_->onSelectRow([this](int row) { table_->selectRow(row); });
+    curve_->onOpenRow([this](int row) { openRow(row); });
+    // After the filter took each change: the curve is of the designs shown.
+    connect(bodies_, &QComboBox::currentIndexChanged, curve_, [this] { curve_->filtersChanged(); });
+    connect(name_, &QLineEdit::textChanged, curve_, [this] { curve_->filtersChanged(); });
+    connect(brokenOnly_, &QCheckBox::toggled, curve_, [this] { curve_->filtersChanged(); });
+    tabs_->insertTab(tabs_->indexOf(table_) + 1, curve_, QString());
     layout->addWidget(tabs_, 1);
     layout->addLayout(bottom);
     resize(scaled(designWidth), scaled(designHeight));
@@ -321,6 +350,34 @@ QString ArmyWindow::csvText() const {
     return text;
 }
 
+QString ArmyWindow::exportXlsx(const QString& path) const {
+    const QChar separator = document_.core().decimalSeparator();
+    std::vector<RosterRow> rows;
+    rows.reserve(static_cast<std::size_t>(filter_->rowCount()));
+    for (int r = 0; r < filter_->rowCount(); ++r) {
+        const int row = filter_->mapToSource(filter_->index(r, 0)).row();
+        RosterRow shown;
+        shown.name = model_->liveValue(row, ArmyModel::fileColumn);
+        shown.texts = model_->liveTexts(row);
+        shown.values = model_->liveNumbers(row);
+        const QString problem = model_->problem(row);
+        if (!problem.isEmpty())
+            shown.problems << problem;
+        rows.push_back(std::move(shown));
+    }
+    try {
+        writeWorkbook(path, rosterWorkbookTable(rows, separator),
+                      rosterWorkbookSettings(document_.core().coefficientsDocument(), separator));
+    } catch (const WorkbookError& error) {
+        return tr("Не удалось записать %1: %2").arg(QDir::toNativeSeparators(path), error.reason());
+    }
+    return {};
+}
+
+void ArmyWindow::setCurveChartFactory(CurveTab::ChartFactory factory) {
+    curve_->setChartFactory(std::move(factory));
+}
+
 QString ArmyWindow::exportCsv(const QString& path) const {
     if (const auto reason = writeFileAtOnce(path, csvText().toUtf8()))
         return tr("Не удалось записать %1: %2").arg(QDir::toNativeSeparators(path), *reason);
@@ -389,18 +446,20 @@ void ArmyWindow::retranslate() {
     exportButton_->setText(tr("Экспорт в CSV…"));
     tabs_->setTabText(tabs_->indexOf(table_), tr("Проекты"));
     tabs_->setTabText(tabs_->indexOf(margins_), tr("Запас"));
-    // The tab bar names its scroll buttons once, when it is made: they follow the language
-    // here, in Qt's own words.
-    for (QToolButton* button : tabs_->tabBar()->findChildren<QToolButton*>()) {
-        const char* text = button->objectName() == u"ScrollLeftButton"    ? "Scroll Left"
-                           : button->objectName() == u"ScrollRightButton" ? "Scroll Right"
-                                                                          : nullptr;
-        if (text)
-            button->setAccessibleName(QCoreApplication::translate("QTabBar", text));
+    tabs_->setTabText(tabs_->indexOf(curve_), tr("Кривая стоимости"));
+    // The tab bar's scroll buttons take their names from Qt's own translation once, when
+    // they are made: named here, they follow the language.
+    for (QToolButton* scroll : tabs_->tabBar()->findChildren<QToolButton*>()) {
+        if (scroll->objectName() == QLatin1StringView("ScrollLeftButton"))
+            scroll->setAccessibleName(tr("Прокрутить влево"));
+        else if (scroll->objectName() == QLatin1StringView("ScrollRightButton"))
+            scroll->setAccessibleName(tr("Прокрутить вправо"));
     }
+    xlsxButton_->setText(tr("Экспорт в Excel (.xlsx)…"));
     margins_->retranslate();
     fillBodies();
     model_->retranslate();
+    curve_->retranslate();
     updateStatus();
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "armywindow/armymodel.h"
+#include "armywindow/curvetab.h"
 #include "armywindow/marginsview.h"
 
 #include <QCoreApplication>
@@ -52,6 +53,11 @@ public:
 
     void setOpenRequested(OpenRequested open) { openRequested_ = std::move(open); }
     void setShowError(ShowError show) { showError_ = std::move(show); }
+    // Makes the chart of the cost curve (from the charts module) the first time its tab
+    // shows.
+    void setCurveChartFactory(CurveTab::ChartFactory factory);
+    // Asks the user where to write the workbook; empty when nowhere.
+    void setAskWorkbookPath(AskSavePath ask) { askWorkbookPath_ = std::move(ask); }
 
     ArmyModel& model() { return *model_; }
     ArmyFilter& filter() { return *filter_; }
@@ -59,6 +65,8 @@ public:
     // The tab "Запас": the margin and the sensitivity of every coefficient.
     MarginsView& margins() { return *margins_; }
     QTabWidget* tabs() const { return tabs_; }
+    // The tab "Кривая стоимости".
+    CurveTab& curve() { return *curve_; }
 
     // The folder shown now.
     QString folder() const { return model_->folder(); }
@@ -81,6 +89,10 @@ public:
     QString csvText() const;
     // Writes csvText to path; why it could not, empty when it was written.
     QString exportCsv(const QString& path) const;
+    // The table as shown (its rows filtered and sorted, every column) as a workbook: the
+    // sheet "Армия" with the derived columns as formulas, the sheet "Коэффициенты" with the
+    // window's coefficients. Why it could not be written, empty when it was.
+    QString exportXlsx(const QString& path) const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -125,6 +137,9 @@ private:
     QPushButton* copyButton_ = nullptr;
     QPushButton* exportButton_ = nullptr;
     QAction* copyAction_ = nullptr;
+    CurveTab* curve_ = nullptr;
+    QPushButton* xlsxButton_ = nullptr;
+    AskSavePath askWorkbookPath_;
 };
 
 } // namespace designer

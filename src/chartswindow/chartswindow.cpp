@@ -1,5 +1,6 @@
 #include "chartswindow/chartswindow.h"
 
+#include "chartswindow/costcurvechart.h"
 #include "chartswindow/module.h"
 
 #include <QAction>
@@ -682,6 +683,10 @@ namespace designer::chartsmodule {
 
 QWidget* create(QWidget& owner, TFormDesigner& core, qreal scale) {
     return new ChartsWindow(owner, core, scale);
+}
+
+CostCurveChart* createCostCurve(QWidget& parent, qreal scale) {
+    return new CostCurveView(&parent, scale);
 }
 
 } // namespace designer::chartsmodule

@@ -15,6 +15,9 @@ public:
     QWidget* create(QWidget& owner, TFormDesigner& core, qreal scale) override {
         return chartsmodule::create(owner, core, scale);
     }
+    CostCurveChart* createCostCurve(QWidget& parent, qreal scale) override {
+        return chartsmodule::createCostCurve(parent, scale);
+    }
 };
 
 } // namespace

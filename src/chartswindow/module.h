@@ -13,6 +13,7 @@ QT_END_NAMESPACE
 namespace designer {
 
 class TFormDesigner;
+class CostCurveChart;
 
 // The module's entry: the root object of the Qt plugin unit-designer-charts implements
 // this interface. The designer and the window it gets are the program's own objects, of
@@ -26,15 +27,19 @@ public:
     // follows core and draws at scale (the factor from the layout's coordinates to the
     // screen's pixels).
     virtual QWidget* create(QWidget& owner, TFormDesigner& core, qreal scale) = 0;
+    // Creates the chart of the army's cost curve (costcurve/curvechart.h), a widget of
+    // parent drawn at scale; only plain data crosses to it.
+    virtual CostCurveChart* createCostCurve(QWidget& parent, qreal scale) = 0;
 };
 
 namespace chartsmodule {
 
 // The same, linked into a program: for the tests and the benchmarks.
 QWidget* create(QWidget& owner, TFormDesigner& core, qreal scale);
+CostCurveChart* createCostCurve(QWidget& parent, qreal scale);
 
 } // namespace chartsmodule
 } // namespace designer
 
-#define UD_CHARTS_MODULE_IID "unit-designer.ChartsModule/1"
+#define UD_CHARTS_MODULE_IID "unit-designer.ChartsModule/2"
 Q_DECLARE_INTERFACE(designer::ChartsModule, UD_CHARTS_MODULE_IID)

@@ -18,14 +18,6 @@
 
 namespace designer {
 
-// A design of the roster as a row of the army's table.
-struct RosterRow {
-    QString name;
-    QStringList texts;                       // the characteristics' texts
-    std::vector<std::optional<Real>> values; // every column as a number (RosterColumns::values)
-    QStringList problems;                    // what the replay did otherwise than the lines ask
-};
-
 std::vector<RosterRow> rosterRows(const RosterColumns& table,
                                   const std::vector<DesignOutcome>& outcomes,
                                   const QStringList& names, QChar separator);

@@ -1,63 +1,9 @@
 #include "driver/rosterworkbook.h"
 
-#include "contracts/coefficients.h"
 #include "driver/balancereport.h"
 #include "script/escape.h"
 
 namespace designer {
-
-WorkbookTable rosterWorkbookTable(const std::vector<RosterRow>& rows, QChar separator) {
-    const RosterColumns table;
-    WorkbookTable sheet;
-    sheet.sheet = QStringLiteral("Армия");
-    sheet.separator = separator;
-    sheet.headers << QStringLiteral("Файл");
-    for (int c = 0; c < table.count(); ++c) {
-        const QString unit = table.unit(c);
-        sheet.headers << (unit.isEmpty() ? table.name(c)
-                                         : table.name(c) + QStringLiteral(", ") + unit);
-    }
-    sheet.headers << QStringLiteral("Замечания");
-    // The table starts in the sheet's second column, after the file.
-    constexpr int offset = 1;
-    for (const RosterRow& row : rows) {
-        std::vector<WorkbookCell> cells;
-        cells.reserve(static_cast<std::size_t>(table.count() + 2));
-        cells.push_back(WorkbookCell::plain(row.name));
-        for (int c = 0; c < table.count(); ++c) {
-            const std::optional<Real>& value = row.values.at(static_cast<std::size_t>(c));
-            if (c >= table.firstDerived()) {
-                cells.push_back(value ? WorkbookCell::formula(
-                                            table.formula(c - table.firstDerived(), offset), *value)
-                                      : WorkbookCell::empty());
-                continue;
-            }
-            const QString text = row.texts.value(c);
-            if (value)
-                cells.push_back(WorkbookCell::numeric(*value));
-            else if (text.isEmpty() || text == QStringLiteral("-"))
-                cells.push_back(WorkbookCell::empty());
-            else
-                cells.push_back(WorkbookCell::plain(text));
-        }
-        const QString problems = row.problems.join(QStringLiteral("; "));
-        cells.push_back(problems.isEmpty() ? WorkbookCell::empty() : WorkbookCell::plain(problems));
-        sheet.rows.push_back(std::move(cells));
-    }
-    return sheet;
-}
-
-WorkbookSettings rosterWorkbookSettings(const IniDocument& world, QChar separator) {
-    WorkbookSettings settings;
-    settings.sheet = QStringLiteral("Коэффициенты");
-    settings.headers = {QStringLiteral("Раздел"), QStringLiteral("Ключ"),
-                        QStringLiteral("Значение"), QStringLiteral("Число")};
-    settings.separator = separator;
-    for (const Coefficient& coefficient : worldCoefficients())
-        settings.rows.push_back(
-            {coefficient.section, coefficient.key, coefficientText(world, coefficient, separator)});
-    return settings;
-}
 
 int writeRosterWorkbook(WorkerPool& pool, const Roster& roster, const QStringList& names,
                         const IniDocument& world, QChar separator, const QString& path,

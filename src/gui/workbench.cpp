@@ -1,6 +1,7 @@
 #include "gui/workbench.h"
 
 #include "armywindow/armywindow.h"
+#include "chartswindow/module.h"
 #include "comparewindow/comparewindow.h"
 #include "contractspanel/requirementspanel.h"
 #include "goalwindow/module.h"
@@ -55,6 +56,13 @@ void Workbench::showArmy(bool on) {
         army_->addAction(window_->armyAction());
         // A design of the army opens in the designer window with its usual questions.
         army_->setOpenRequested([this](const QString& path) { window_->openDesign(path); });
+        // The chart of the cost curve from the charts module, loaded the first time its tab
+        // shows (modules.h).
+        army_->setCurveChartFactory(
+            [](QWidget& parent, qreal scale, QString& error) -> CostCurveChart* {
+                ChartsModule* module = loadModule<ChartsModule>(UD_CHARTS_MODULE, error);
+                return module ? module->createCostCurve(parent, scale) : nullptr;
+            });
         // A coefficient chosen in the margins: its field in the designer window, selected.
         connect(&army_->margins(), &MarginsView::coefficientChosen, this,
                 [this](const QString& field) {

@@ -7,10 +7,10 @@
 
 #include "numbers/numbers.h"
 
+#include <QAnyStringView>
 #include <QChar>
 #include <QString>
 #include <QStringList>
-#include <QAnyStringView>
 #include <array>
 #include <optional>
 #include <span>
@@ -81,6 +81,15 @@ private:
     };
     std::vector<const char*> fields_;
     std::array<Operands, derivedColumnCount> operands_{};
+};
+
+// A design of the roster as a row of the army's table: the driver's rows, and the army
+// window's rows as it shows them.
+struct RosterRow {
+    QString name;
+    QStringList texts;                       // the characteristics' texts
+    std::vector<std::optional<Real>> values; // every column as a number (RosterColumns::values)
+    QStringList problems;                    // what the replay did otherwise than the lines ask
 };
 
 } // namespace designer

@@ -49,7 +49,7 @@ private slots:
         QCOMPARE(dialogs.errors,
                  QStringList{QStringLiteral("Окно графиков не открылось: модуль "
                                             "unit-designer-charts.so не от этой версии программы "
-                                            "(unit-designer.ChartsModule/0)")});
+                                            "(unit-designer.ChartsModule/1)")});
         QVERIFY(!window.chartsAction()->isChecked());
         QVERIFY(!window.chartsWindow());
     }
@@ -66,7 +66,7 @@ private slots:
         QCOMPARE(dialogs.errors,
                  QStringList{QStringLiteral("Окно подбора не открылось: модуль "
                                             "unit-designer-goal.so не от этой версии программы "
-                                            "(unit-designer.ChartsModule/1)")});
+                                            "(unit-designer.ChartsModule/2)")});
         QVERIFY(!bench.goalWindow());
     }
 
@@ -78,7 +78,7 @@ private slots:
         QTest::newRow("declared, not offered")
             << QStringLiteral("test-module-charts-iid.so")
             << QStringLiteral("модуль test-module-charts-iid.so не от этой версии программы "
-                              "(unit-designer.ChartsModule/1)");
+                              "(unit-designer.ChartsModule/2)");
         QTest::newRow("no plugin")
             << QStringLiteral("test-module-plain.so") << QStringLiteral("test-module-plain.so");
         QTest::newRow("missing") << QStringLiteral("test-module-missing.so")

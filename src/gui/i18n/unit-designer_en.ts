@@ -231,6 +231,114 @@ first value that breaks: %2</translation>
         <source>Запас</source>
         <translation>Margins</translation>
     </message>
+    <message>
+        <source>за порогом кривой стоимости (±%1 %)</source>
+        <translation>beyond the threshold of the cost curve (±%1 %)</translation>
+    </message>
+    <message>
+        <source>Отклонение от кривой</source>
+        <translation>Deviation from curve</translation>
+    </message>
+    <message>
+        <source>Экспорт в Excel</source>
+        <translation>Export to Excel</translation>
+    </message>
+    <message>
+        <source>Книги Excel (*.xlsx)</source>
+        <translation>Excel workbooks (*.xlsx)</translation>
+    </message>
+    <message>
+        <source>Кривая стоимости</source>
+        <translation>Cost curve</translation>
+    </message>
+    <message>
+        <source>Экспорт в Excel (.xlsx)…</source>
+        <translation>Export to Excel (.xlsx)…</translation>
+    </message>
+    <message>
+        <source>Кривая</source>
+        <translation>Curve</translation>
+    </message>
+    <message>
+        <source>За порогом</source>
+        <translation>Beyond threshold</translation>
+    </message>
+    <message>
+        <source>Изображение PNG (*.png)</source>
+        <translation>PNG image (*.png)</translation>
+    </message>
+    <message>
+        <source>Рисунок SVG (*.svg)</source>
+        <translation>SVG drawing (*.svg)</translation>
+    </message>
+    <message>
+        <source>Сохранить как изображение</source>
+        <translation>Save as image</translation>
+    </message>
+    <message>
+        <source>Кривой нет: все проекты стоят в одном X.</source>
+        <translation>No curve: every design stands at the same X.</translation>
+    </message>
+    <message>
+        <source>Кривой нет: её коэффициенты вне диапазона чисел.</source>
+        <translation>No curve: its coefficients are beyond the range of numbers.</translation>
+    </message>
+    <message>
+        <source>Кривой нет: меньше двух проектов с числами в обоих столбцах.</source>
+        <translation>No curve: fewer than two designs have numbers in both columns.</translation>
+    </message>
+    <message>
+        <source>%1   (проектов в подборе: %2, за порогом: %3)</source>
+        <translation>%1   (designs in the fit: %2, beyond the threshold: %3)</translation>
+    </message>
+    <message>
+        <source>График не построить: %1</source>
+        <translation>The chart can&apos;t be drawn: %1</translation>
+    </message>
+    <message>
+        <source>Не удалось записать изображение в %1.</source>
+        <translation>Could not write the image to %1.</translation>
+    </message>
+    <message>
+        <source>X:</source>
+        <translation>X:</translation>
+    </message>
+    <message>
+        <source>Y:</source>
+        <translation>Y:</translation>
+    </message>
+    <message>
+        <source>Кривая:</source>
+        <translation>Curve:</translation>
+    </message>
+    <message>
+        <source>через начало координат</source>
+        <translation>through the origin</translation>
+    </message>
+    <message>
+        <source>прямая</source>
+        <translation>line</translation>
+    </message>
+    <message>
+        <source>степенная</source>
+        <translation>power law</translation>
+    </message>
+    <message>
+        <source>Порог:</source>
+        <translation>Threshold:</translation>
+    </message>
+    <message>
+        <source>Сохранить как изображение…</source>
+        <translation>Save as image…</translation>
+    </message>
+    <message>
+        <source>Прокрутить влево</source>
+        <translation>Scroll left</translation>
+    </message>
+    <message>
+        <source>Прокрутить вправо</source>
+        <translation>Scroll right</translation>
+    </message>
 </context>
 <context>
     <name>BodyType</name>

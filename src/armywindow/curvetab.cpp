@@ -1,0 +1,357 @@
+#include "armywindow/curvetab.h"
+
+#include "document/designdocument.h"
+#include "script/characteristics.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <limits>
+
+namespace designer {
+
+namespace {
+
+const QString defaultX = QStringLiteral("buildTime");
+const QString defaultY = QStringLiteral("weaponOutput");
+
+QString columnTitle(const ArmyModel& model, int column) {
+    // The model's columns start with the file's.
+    const QString name = model.columnName(column + 1);
+    const QString unit = model.columnUnit(column + 1);
+    return unit.isEmpty() ? name : name + QStringLiteral(", ") + unit;
+}
+
+} // namespace
+
+ArmyCurve armyCurve(const ArmyModel& model, const ArmyFilter& filter, const TFormDesigner& core,
+                    int x, int y, CurveKind kind, Real threshold) {
+    ArmyCurve curve;
+    const QStringList bodies = core.cbBody.items();
+    for (const QString& body : bodies)
+        curve.chart.bodies << shownBodyType(body);
+    curve.chart.xTitle = columnTitle(model, x);
+    curve.chart.yTitle = columnTitle(model, y);
+    curve.chart.curveLegend = QCoreApplication::translate("ArmyWindow", "Кривая");
+    curve.chart.beyondLegend = QCoreApplication::translate("ArmyWindow", "За порогом");
+
+    // A design without a number in either column stays out of the fit, as the driver's.
+    const Real none = std::numeric_limits<Real>::quiet_NaN();
+    std::vector<CurvePoint> points;
+    std::vector<int> rows;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        if (!filter.mapFromSource(model.index(row, 0)).isValid())
+            continue;
+        const std::optional<Real> px = model.liveNumber(row, x);
+        const std::optional<Real> py = model.liveNumber(row, y);
+        points.push_back({px.value_or(none), py.value_or(none)});
+        rows.push_back(row);
+    }
+    curve.chart.fit = fitCurve(points, kind, threshold);
+    const CurveFit& fit = curve.chart.fit;
+
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const int row = rows[i];
+        const PointOnCurve& on = fit.points[i];
+        const QString path = model.index(row, 0).data(ArmyModel::PathRole).toString();
+        curve.marks.insert(path, {on.deviation, on.beyond, threshold});
+        if (on.leftOut == LeftOut::NotFinite)
+            continue;
+        CurveChartPoint point;
+        point.name = model.liveValue(row, ArmyModel::fileColumn);
+        point.body = static_cast<int>(bodies.indexOf(model.liveValue(row, ArmyModel::bodyColumn)));
+        point.x = points[i].x;
+        point.y = points[i].y;
+        point.beyond = on.beyond;
+        const std::optional<Real> oldX = model.savedNumber(row, x);
+        const std::optional<Real> oldY = model.savedNumber(row, y);
+        if (oldX && oldY && (*oldX != point.x || *oldY != point.y)) {
+            point.moved = true;
+            point.oldX = *oldX;
+            point.oldY = *oldY;
+        }
+        curve.chart.points.push_back(std::move(point));
+        curve.rows.push_back(row);
+    }
+    return curve;
+}
+
+CurveTab::CurveTab(DesignDocument& document, ArmyModel& model, ArmyFilter& filter, qreal scale,
+                   QWidget* parent)
+    : QWidget(parent), document_(document), model_(model), filter_(filter), scale_(scale) {
+    xLabel_ = new QLabel(this);
+    x_ = new QComboBox(this);
+    x_->setObjectName(QStringLiteral("curveX"));
+    yLabel_ = new QLabel(this);
+    y_ = new QComboBox(this);
+    y_->setObjectName(QStringLiteral("curveY"));
+    kindLabel_ = new QLabel(this);
+    kind_ = new QComboBox(this);
+    kind_->setObjectName(QStringLiteral("curveKind"));
+    for (int k = 0; k < 3; ++k)
+        kind_->addItem(QString(), k);
+    kind_->setCurrentIndex(static_cast<int>(CurveKind::Line));
+    thresholdLabel_ = new QLabel(this);
+    threshold_ = new QDoubleSpinBox(this);
+    threshold_->setObjectName(QStringLiteral("curveThreshold"));
+    threshold_->setRange(0, 1000);
+    threshold_->setDecimals(1);
+    threshold_->setSingleStep(5);
+    threshold_->setValue(static_cast<double>(defaultCurveThreshold));
+    threshold_->setSuffix(QStringLiteral(" %"));
+    save_ = new QPushButton(this);
+    save_->setObjectName(QStringLiteral("saveCurveImage"));
+    missing_ = new QLabel(this);
+    missing_->setObjectName(QStringLiteral("curveMissing"));
+    missing_->setWordWrap(true);
+    missing_->hide();
+    formula_ = new QLabel(this);
+    formula_->setObjectName(QStringLiteral("curveFormula"));
+    formula_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(xLabel_);
+    top->addWidget(x_, 1);
+    top->addWidget(yLabel_);
+    top->addWidget(y_, 1);
+    top->addWidget(kindLabel_);
+    top->addWidget(kind_);
+    top->addWidget(thresholdLabel_);
+    top->addWidget(threshold_);
+    top->addWidget(save_);
+    chartPlace_ = new QVBoxLayout;
+    chartPlace_->addWidget(missing_);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(scaled(4), scaled(4), scaled(4), scaled(4));
+    layout->addLayout(top);
+    layout->addLayout(chartPlace_, 1);
+    layout->addWidget(formula_);
+
+    fillColumns();
+    setColumns(defaultX, defaultY);
+    const auto again = [this] { refresh(); };
+    connect(x_, &QComboBox::currentIndexChanged, this, again);
+    connect(y_, &QComboBox::currentIndexChanged, this, again);
+    connect(kind_, &QComboBox::currentIndexChanged, this, again);
+    connect(threshold_, &QDoubleSpinBox::valueChanged, this, again);
+    connect(save_, &QPushButton::clicked, this, [this] {
+        if (!chart_)
+            return;
+        const bool svg = chart_->canWriteSvg();
+        QString path;
+        if (askImagePath_) {
+            path = askImagePath_(this, svg);
+        } else {
+            const QString png =
+                QCoreApplication::translate("ArmyWindow", "Изображение PNG (*.png)");
+            QString filters = png;
+            if (svg)
+                filters += QStringLiteral(";;") +
+                           QCoreApplication::translate("ArmyWindow", "Рисунок SVG (*.svg)");
+            QString selected = png;
+            path = QFileDialog::getSaveFileName(
+                this, QCoreApplication::translate("ArmyWindow", "Сохранить как изображение"),
+                QDir(model_.folder())
+                    .filePath(QCoreApplication::translate("ArmyWindow", "Кривая стоимости") +
+                              QStringLiteral(".png")),
+                filters, &selected);
+            if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
+                path += selected == png ? QStringLiteral(".png") : QStringLiteral(".svg");
+        }
+        if (path.isEmpty())
+            return;
+        const QString error = saveImage(path);
+        if (!error.isEmpty())
+            QMessageBox::warning(this, window()->windowTitle(), error);
+    });
+
+    // The curve follows the table: new values, files added or removed; the window tells of
+    // a change of its filters (filtersChanged), once they are all applied.
+    connect(&model_, &ArmyModel::updated, this, again);
+    connect(&model_, &QAbstractItemModel::modelReset, this, again);
+    connect(&model_, &QAbstractItemModel::rowsInserted, this, again);
+    connect(&model_, &QAbstractItemModel::rowsRemoved, this, again);
+    retranslate();
+}
+
+void CurveTab::fillColumns() {
+    const RosterColumns table;
+    const QString xField = x_->currentData().toString();
+    const QString yField = y_->currentData().toString();
+    const QSignalBlocker blockX(x_);
+    const QSignalBlocker blockY(y_);
+    x_->clear();
+    y_->clear();
+    for (int c = 0; c < table.count(); ++c) {
+        if (!table.numeric(c))
+            continue;
+        const QString field = QString::fromLatin1(table.field(c));
+        const QString title = columnTitle(model_, c);
+        x_->addItem(title, field);
+        y_->addItem(title, field);
+    }
+    x_->setCurrentIndex(std::max(0, x_->findData(xField)));
+    y_->setCurrentIndex(std::max(0, y_->findData(yField)));
+}
+
+void CurveTab::setColumns(const QString& xField, const QString& yField) {
+    {
+        const QSignalBlocker blockX(x_);
+        const QSignalBlocker blockY(y_);
+        x_->setCurrentIndex(std::max(0, x_->findData(xField)));
+        y_->setCurrentIndex(std::max(0, y_->findData(yField)));
+    }
+    refresh();
+}
+
+void CurveTab::setKind(CurveKind kind) {
+    kind_->setCurrentIndex(static_cast<int>(kind));
+}
+
+void CurveTab::setThreshold(Real percent) {
+    threshold_->setValue(static_cast<double>(percent));
+}
+
+int CurveTab::xColumn() const {
+    return RosterColumns().columnOf(x_->currentData().toString());
+}
+
+int CurveTab::yColumn() const {
+    return RosterColumns().columnOf(y_->currentData().toString());
+}
+
+CurveKind CurveTab::kind() const {
+    return static_cast<CurveKind>(kind_->currentIndex());
+}
+
+void CurveTab::refresh() {
+    // Handing the marks to the table may sort it anew, which must not come back here.
+    if (refreshing_)
+        return;
+    refreshing_ = true;
+    const int x = xColumn();
+    const int y = yColumn();
+    if (x >= 0 && y >= 0) {
+        const Real threshold = threshold_->value();
+        curve_ = armyCurve(model_, filter_, document_.core(), x, y, kind(), threshold);
+        model_.setCurveMarks(curve_.marks);
+        if (chart_)
+            chart_->show(curve_.chart);
+    }
+    formula_->setText(formulaText());
+    refreshing_ = false;
+}
+
+QString CurveTab::formulaText() const {
+    const CurveFit& fit = curve_.chart.fit;
+    if (!fit.made()) {
+        switch (fit.failure) {
+        case NoFit::AllXEqual:
+            return QCoreApplication::translate("ArmyWindow",
+                                               "Кривой нет: все проекты стоят в одном X.");
+        case NoFit::OutOfRange:
+            return QCoreApplication::translate("ArmyWindow",
+                                               "Кривой нет: её коэффициенты вне диапазона чисел.");
+        case NoFit::None:
+        case NoFit::TooFewPoints:
+            break;
+        }
+        return QCoreApplication::translate(
+            "ArmyWindow", "Кривой нет: меньше двух проектов с числами в обоих столбцах.");
+    }
+    int beyond = 0;
+    for (const CurveChartPoint& p : curve_.chart.points)
+        beyond += p.beyond ? 1 : 0;
+    const QChar separator = document_.core().decimalSeparator();
+    return QCoreApplication::translate("ArmyWindow",
+                                       "%1   (проектов в подборе: %2, за порогом: %3)")
+        .arg(curveText(fit, separator))
+        .arg(fit.used)
+        .arg(beyond);
+}
+
+QString CurveTab::tipOf(int point) const {
+    if (point < 0 || point >= static_cast<int>(curve_.rows.size()))
+        return {};
+    const int row = curve_.rows[static_cast<std::size_t>(point)];
+    const int x = xColumn();
+    const int y = yColumn();
+    // The values as the table shows them, the one under world.ini beside a changed one.
+    return curve_.chart.points[static_cast<std::size_t>(point)].name + u'\n' + curve_.chart.xTitle +
+           QStringLiteral(": ") + model_.cellText(row, x + 1) + u'\n' + curve_.chart.yTitle +
+           QStringLiteral(": ") + model_.cellText(row, y + 1);
+}
+
+int CurveTab::filterRow(int point) const {
+    if (point < 0 || point >= static_cast<int>(curve_.rows.size()))
+        return -1;
+    const int row = curve_.rows[static_cast<std::size_t>(point)];
+    return filter_.mapFromSource(model_.index(row, 0)).row();
+}
+
+void CurveTab::makeChart() {
+    if (chart_ || !missing_->isHidden())
+        return;
+    QString error;
+    chart_ = factory_ ? factory_(*this, scale_, error) : nullptr;
+    if (!chart_) {
+        missing_->setText(
+            QCoreApplication::translate("ArmyWindow", "График не построить: %1").arg(error));
+        missing_->show();
+        return;
+    }
+    chartPlace_->addWidget(chart_->widget(), 1);
+    chart_->onHover([this](int point) { return tipOf(point); });
+    chart_->onClick([this](int point) {
+        const int row = filterRow(point);
+        if (row >= 0 && select_)
+            select_(row);
+    });
+    chart_->onDoubleClick([this](int point) {
+        const int row = filterRow(point);
+        if (row >= 0 && open_)
+            open_(row);
+    });
+    chart_->show(curve_.chart);
+}
+
+void CurveTab::showEvent(QShowEvent* event) {
+    makeChart();
+    QWidget::showEvent(event);
+}
+
+QString CurveTab::saveImage(const QString& path) {
+    // The line the charts window writes above its images: what the image shows and the day.
+    const QString title = QFileInfo(model_.folder()).fileName() + QStringLiteral(" — ") +
+                          QCoreApplication::translate("ArmyWindow", "Кривая стоимости") +
+                          QStringLiteral(" — ") + QDate::currentDate().toString(Qt::ISODate);
+    if (chart_ && chart_->saveImage(path, title))
+        return {};
+    return QCoreApplication::translate("ArmyWindow", "Не удалось записать изображение в %1.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+void CurveTab::retranslate() {
+    xLabel_->setText(QCoreApplication::translate("ArmyWindow", "X:"));
+    yLabel_->setText(QCoreApplication::translate("ArmyWindow", "Y:"));
+    kindLabel_->setText(QCoreApplication::translate("ArmyWindow", "Кривая:"));
+    kind_->setItemText(0, QCoreApplication::translate("ArmyWindow", "через начало координат"));
+    kind_->setItemText(1, QCoreApplication::translate("ArmyWindow", "прямая"));
+    kind_->setItemText(2, QCoreApplication::translate("ArmyWindow", "степенная"));
+    thresholdLabel_->setText(QCoreApplication::translate("ArmyWindow", "Порог:"));
+    save_->setText(QCoreApplication::translate("ArmyWindow", "Сохранить как изображение…"));
+    fillColumns();
+    // The legend and the axes in the language of now.
+    refresh();
+}
+
+} // namespace designer

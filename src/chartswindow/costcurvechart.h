@@ -1,0 +1,69 @@
+// The chart of the army's cost curve (costcurve/curvechart.h): one point per design,
+// coloured by body type, the designs past the threshold ringed, the old position of a
+// design faint and joined to the new one while a coefficient differs from world.ini, and
+// the curve through the points. It only draws what the army window hands it.
+#pragma once
+
+#include "costcurve/curvechart.h"
+
+#include <QChartView>
+#include <vector>
+
+QT_BEGIN_NAMESPACE
+class QAbstractSeries;
+class QGraphicsPathItem;
+class QLineSeries;
+class QScatterSeries;
+class QValueAxis;
+QT_END_NAMESPACE
+
+namespace designer {
+
+class CostCurveView : public QChartView, public CostCurveChart {
+public:
+    CostCurveView(QWidget* parent, qreal scale);
+
+    QWidget* widget() override { return this; }
+    void show(const CurveChartData& data) override;
+    void onHover(std::function<QString(int)> hovered) override { hovered_ = std::move(hovered); }
+    void onClick(std::function<void(int)> clicked) override { clicked_ = std::move(clicked); }
+    void onDoubleClick(std::function<void(int)> opened) override { opened_ = std::move(opened); }
+    bool saveImage(const QString& path, const QString& title) override;
+    bool canWriteSvg() const override;
+
+    // The colour of a body type's points, by its index in the data's body types.
+    static QColor bodyColor(int body);
+
+private:
+    // The point of the latest data that a series shows at p; -1 for none.
+    int pointAt(QScatterSeries* series, const QPointF& p) const;
+    QScatterSeries* pointSeries(const QString& name);
+    // Makes the axes and the series the first time data comes.
+    void build();
+    void attach(QAbstractSeries* series);
+    // The lines from the old positions to the new, in the plot's coordinates of now.
+    void placeJoins();
+
+    qreal scale_;
+    CurveChartData data_;
+    QValueAxis* x_ = nullptr;
+    QValueAxis* y_ = nullptr;
+    QGraphicsPathItem* joins_ = nullptr;
+    QScatterSeries* old_ = nullptr;
+    QLineSeries* curve_ = nullptr;
+    QScatterSeries* rings_ = nullptr;
+    std::vector<QScatterSeries*> bodies_; // by the index of the body type
+
+public:
+    // The lines joining the old positions to the new, for the tests.
+    const QGraphicsPathItem* joins() const { return joins_; }
+
+private:
+    // Each series of points with the indices of its points in the data, in its order.
+    std::vector<std::pair<QScatterSeries*, std::vector<int>>> indices_;
+    std::function<QString(int)> hovered_;
+    std::function<void(int)> clicked_;
+    std::function<void(int)> opened_;
+};
+
+} // namespace designer

@@ -1,0 +1,515 @@
+// The cost curve in the army window: each design's deviation in the table equals the
+// driver's --cost-curve of the same designs (every kind of curve, the designs shown only, a
+// coefficient edited in the designer window), the old position of a design while a
+// coefficient differs from world.ini, the marks past the threshold in the table and on the
+// chart, the chart's hand on a point (a click selects the row, a double click opens it), and
+// the table as shown written as a workbook and read back by a real reader.
+#include "armywindow/armywindow.h"
+#include "chartswindow/costcurvechart.h"
+#include "chartswindow/module.h"
+#include "document/designdocument.h"
+#include "numbers/numbers.h"
+#include "support/designer.h"
+#include "support/variedexamples.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QDir>
+#include <QFile>
+#include <QGraphicsPathItem>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QProcess>
+#include <QScatterSeries>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+#include <memory>
+
+using namespace designer;
+using designer::testing::Designer;
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("can't write %s", qPrintable(path));
+}
+
+// One CSV line split into its cells (no quoted separators in these files' names).
+QStringList cells(const QString& line) {
+    QStringList split = line.split(u';');
+    for (QString& cell : split)
+        if (cell.startsWith(u'"') && cell.endsWith(u'"'))
+            cell = cell.mid(1, cell.size() - 2);
+    return split;
+}
+
+// The driver's --cost-curve CSV of the files under the settings file: the row of each file
+// by its name, the header's cells as keys.
+QHash<QString, QHash<QString, QString>>
+driverCurve(const QString& settingsPath, const QStringList& paths, const char* x, const char* y,
+            const char* fit, const QString& threshold = QStringLiteral("25")) {
+    // A world.ini that is not there is the built-in world; the driver wants a file.
+    QTemporaryDir empty;
+    QString settings = settingsPath;
+    if (!QFileInfo::exists(settings)) {
+        settings = empty.filePath(QStringLiteral("world.ini"));
+        writeFile(settings, {});
+    }
+    QProcess driver;
+    QStringList arguments{QStringLiteral("--settings"),
+                          settings,
+                          QStringLiteral("--separator"),
+                          QStringLiteral(","),
+                          QStringLiteral("--cost-curve"),
+                          QString::fromLatin1(x),
+                          QString::fromLatin1(y),
+                          QStringLiteral("--fit"),
+                          QString::fromLatin1(fit),
+                          QStringLiteral("--threshold"),
+                          threshold,
+                          QStringLiteral("--format"),
+                          QStringLiteral("csv")};
+    arguments << paths;
+    driver.start(QStringLiteral(UD_DRIVER), arguments);
+    if (!driver.waitForFinished(60000) || driver.exitCode() != 0)
+        qFatal("the driver failed: %s", driver.readAllStandardError().constData());
+    const QStringList lines = QString::fromUtf8(driver.readAllStandardOutput())
+                                  .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const QStringList header = cells(lines.value(0));
+    QHash<QString, QHash<QString, QString>> rows;
+    for (qsizetype l = 1; l < lines.size(); ++l) {
+        const QStringList row = cells(lines[l]);
+        QHash<QString, QString> byName;
+        for (qsizetype c = 0; c < header.size(); ++c)
+            byName[header[c]] = row.value(c);
+        rows[QFileInfo(row.value(0)).fileName()] = byName;
+    }
+    return rows;
+}
+
+// The examples and six designs varied from them, in a folder, under the army window.
+struct Fixture {
+    Fixture() : form(d.start()), document(form) {
+        document.takeStartup();
+        const QStringList texts = support::variedExamples(QStringLiteral(UD_EXAMPLES_DIR), 9);
+        for (qsizetype i = 0; i < texts.size(); ++i)
+            writeFile(folder.filePath(QStringLiteral("design-%1.ud").arg(i)), texts[i].toUtf8());
+        window = std::make_unique<ArmyWindow>(
+            document, pool, 1.0, nullptr,
+            ArmyWindow::Options{settings.filePath(QStringLiteral("army.ini"))});
+        window->setOpenRequested([this](const QString& path) { opened << path; });
+        window->setCurveChartFactory([](QWidget& parent, qreal scale, QString&) {
+            return chartsmodule::createCostCurve(parent, scale);
+        });
+        window->chooseFolder(folder.path());
+    }
+    ArmyModel& model() { return window->model(); }
+    CurveTab& curve() { return window->curve(); }
+    void settle() { QTRY_VERIFY_WITH_TIMEOUT(!model().busy(), 20000); }
+    void edit(TextField& field, const QString& text) {
+        DesignDocument::Step step{2, [] { return QStringLiteral("edit"); },
+                                  [&field] { return field.text(); }};
+        document.userAction(step, [&] { form.userEdit(field, text); });
+    }
+    QStringList paths() const {
+        QStringList all;
+        for (const QString& name : QDir(folder.path()).entryList({QStringLiteral("*.ud")}))
+            all << folder.filePath(name);
+        return all;
+    }
+    QString name(int row) { return model().liveValue(row, ArmyModel::fileColumn); }
+    // Every design's deviation and mark in the table against the driver's CSV; the designs
+    // the driver did not see show none.
+    void compareWith(const QHash<QString, QHash<QString, QString>>& csv) {
+        const QChar separator = form.decimalSeparator();
+        int compared = 0;
+        for (int row = 0; row < model().rowCount(); ++row) {
+            const std::optional<Real> deviation = model().deviation(row);
+            const QModelIndex cell = model().index(row, model().deviationColumn());
+            if (!csv.contains(name(row))) {
+                QVERIFY(!deviation);
+                QCOMPARE(cell.data().toString(), QStringLiteral("-"));
+                continue;
+            }
+            const QHash<QString, QString>& expected = csv[name(row)];
+            QCOMPARE(deviation ? realText(*deviation, separator) : QStringLiteral("-"),
+                     expected.value(QStringLiteral("deviation %")));
+            QCOMPARE(model().beyond(row), expected.value(QStringLiteral("beyond")) == u"yes");
+            ++compared;
+        }
+        QCOMPARE(compared, static_cast<int>(csv.size()));
+        const CurveFit& fit = curve().curve().chart.fit;
+        const QHash<QString, QString>& any = *csv.cbegin();
+        QCOMPARE(fit.made() ? realText(fit.b, separator) : QStringLiteral("-"),
+                 any.value(QStringLiteral("b")));
+    }
+
+    Designer d;
+    TFormDesigner& form;
+    DesignDocument document;
+    QTemporaryDir folder;
+    QTemporaryDir settings;
+    WorkerPool pool;
+    std::unique_ptr<ArmyWindow> window;
+    QStringList opened;
+};
+
+QScatterSeries* seriesNamed(QChartView* view, const QString& name) {
+    for (QAbstractSeries* series : view->chart()->series())
+        if (series->name() == name)
+            return qobject_cast<QScatterSeries*>(series);
+    return nullptr;
+}
+
+} // namespace
+
+class ArmyCurveTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void theDeviationsAreTheDrivers_data();
+    void theDeviationsAreTheDrivers();
+    void theCurveFollowsACoefficientEdit();
+    void filteredDesignsLeaveTheFit();
+    void theMarksFollowTheThreshold_data();
+    void theMarksFollowTheThreshold();
+    void theChartDrawsWhatItIsHanded();
+    void theChartSelectsAndOpensRows();
+    void theWorkbookIsTheTableShown();
+};
+
+void ArmyCurveTest::theDeviationsAreTheDrivers_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("fit");
+    QTest::addColumn<QString>("x");
+    QTest::addColumn<QString>("y");
+    QTest::newRow("origin") << static_cast<int>(CurveKind::Origin) << "origin"
+                            << "buildTime"
+                            << "weaponOutput";
+    QTest::newRow("line") << static_cast<int>(CurveKind::Line) << "line"
+                          << "buildTime"
+                          << "weaponOutput";
+    QTest::newRow("power") << static_cast<int>(CurveKind::Power) << "power"
+                           << "massTotal"
+                           << "bodyMaxVelocity";
+}
+
+void ArmyCurveTest::theDeviationsAreTheDrivers() {
+    QFETCH(int, kind);
+    QFETCH(QString, fit);
+    QFETCH(QString, x);
+    QFETCH(QString, y);
+    Fixture f;
+    f.settle();
+    QCOMPARE(f.model().rowCount(), 9);
+    f.curve().setColumns(x, y);
+    f.curve().setKind(static_cast<CurveKind>(kind));
+    const QByteArray xField = x.toLatin1();
+    const QByteArray yField = y.toLatin1();
+    const QByteArray fitName = fit.toLatin1();
+    f.compareWith(driverCurve(f.d.path(), f.paths(), xField.constData(), yField.constData(),
+                              fitName.constData()));
+    QVERIFY(f.curve().curve().chart.fit.made());
+    QVERIFY(!f.curve().formulaText().isEmpty());
+}
+
+void ArmyCurveTest::theCurveFollowsACoefficientEdit() {
+    Fixture f;
+    f.settle();
+    // The reactor's energy a tonne moves every design's total mass.
+    f.curve().setColumns(QStringLiteral("massTotal"), QStringLiteral("enerTotal"));
+    for (const CurveChartPoint& p : f.curve().curve().chart.points)
+        QVERIFY(!p.moved);
+    const std::vector<CurveChartPoint> before = f.curve().curve().chart.points;
+
+    f.edit(f.form.koeffReactorEnergy, QStringLiteral("30"));
+    f.settle();
+    QTemporaryDir other;
+    const QString world = other.filePath(QStringLiteral("world.ini"));
+    writeFile(world, "[main]\nkoeffReactorEnergy=30\n");
+    f.compareWith(driverCurve(world, f.paths(), "massTotal", "enerTotal", "line"));
+    // The old position is the one under world.ini as read, joined to the new one.
+    const std::vector<CurveChartPoint>& after = f.curve().curve().chart.points;
+    QCOMPARE(after.size(), before.size());
+    int moved = 0;
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        QCOMPARE(after[i].name, before[i].name);
+        if (!after[i].moved)
+            continue;
+        ++moved;
+        QCOMPARE(after[i].oldX, before[i].x);
+        QCOMPARE(after[i].oldY, before[i].y);
+    }
+    QVERIFY(moved > 0);
+
+    // Back to world.ini's value: the points are where they were, none moved.
+    f.document.history().undo();
+    f.settle();
+    f.compareWith(driverCurve(f.d.path(), f.paths(), "massTotal", "enerTotal", "line"));
+    for (const CurveChartPoint& p : f.curve().curve().chart.points)
+        QVERIFY(!p.moved);
+}
+
+void ArmyCurveTest::filteredDesignsLeaveTheFit() {
+    Fixture f;
+    f.settle();
+    // The designs of one body type: the fit is the driver's over those files alone.
+    const QString body = f.model().liveValue(0, ArmyModel::bodyColumn);
+    f.window->setBodyFilter(body);
+    QStringList shown;
+    for (int row = 0; row < f.model().rowCount(); ++row)
+        if (f.model().liveValue(row, ArmyModel::bodyColumn) == body)
+            shown << f.folder.filePath(f.name(row));
+    QVERIFY(shown.size() >= 2 && shown.size() < f.model().rowCount());
+    f.compareWith(driverCurve(f.d.path(), shown, "buildTime", "weaponOutput", "line"));
+    QCOMPARE(f.curve().curve().chart.points.size(), static_cast<std::size_t>(shown.size()));
+
+    // A name that leaves one design: no curve, and no deviation anywhere.
+    f.window->setBodyFilter(QString());
+    f.window->setNameFilter(QStringLiteral("design-3"));
+    QCOMPARE(f.window->filter().rowCount(), 1);
+    QCOMPARE(f.curve().curve().chart.fit.failure, NoFit::TooFewPoints);
+    for (int row = 0; row < f.model().rowCount(); ++row)
+        QVERIFY(!f.model().deviation(row));
+    QVERIFY(f.curve().formulaText().startsWith(QStringLiteral("Кривой нет")));
+
+    // Every design again: the driver's curve over the whole folder.
+    f.window->setNameFilter(QString());
+    f.compareWith(driverCurve(f.d.path(), f.paths(), "buildTime", "weaponOutput", "line"));
+}
+
+void ArmyCurveTest::theMarksFollowTheThreshold_data() {
+    QTest::addColumn<QString>("threshold");
+    QTest::newRow("none past 1000 %") << "1000";
+    QTest::newRow("the default") << "25";
+    QTest::newRow("a tight one") << "2,5";
+    QTest::newRow("every design off the curve") << "0";
+}
+
+void ArmyCurveTest::theMarksFollowTheThreshold() {
+    QFETCH(QString, threshold);
+    Fixture f;
+    f.settle();
+    f.curve().setThreshold(readReal(threshold, u','));
+    const QString driverThreshold = QString(threshold).replace(u',', u'.');
+    f.compareWith(
+        driverCurve(f.d.path(), f.paths(), "buildTime", "weaponOutput", "line", driverThreshold));
+    // Marked alike in the table (tinted, with a tool tip) and on the chart.
+    for (const CurveChartPoint& p : f.curve().curve().chart.points) {
+        const int row = f.model().rowOf(p.name);
+        QCOMPARE(p.beyond, f.model().beyond(row));
+        const QModelIndex cell = f.model().index(row, f.model().deviationColumn());
+        QCOMPARE(cell.data(Qt::BackgroundRole).isValid(), p.beyond);
+        QCOMPARE(cell.data(Qt::ToolTipRole).toString().isEmpty(), !p.beyond);
+    }
+    // The column sorts by the number.
+    QTableView* table = f.window->table();
+    table->sortByColumn(f.model().deviationColumn(), Qt::AscendingOrder);
+    double last = -INFINITY;
+    for (int r = 0; r < f.window->filter().rowCount(); ++r) {
+        const double at = f.window->filter()
+                              .index(r, f.model().deviationColumn())
+                              .data(ArmyModel::SortRole)
+                              .toDouble();
+        QVERIFY(at >= last);
+        last = at;
+    }
+}
+
+// The chart alone, from plain data: a series of each body type with points, the rings of
+// the designs past the threshold, one join from each moved design's old position, the
+// curve only where there is one, and the hand on a point told by its index in the data.
+void ArmyCurveTest::theChartDrawsWhatItIsHanded() {
+    QWidget parent;
+    CostCurveView view(&parent, 1.0);
+    CurveChartData data;
+    data.bodies = {QStringLiteral("wheeled"), QStringLiteral("tracked"), QStringLiteral("hover")};
+    data.curveLegend = QStringLiteral("curve");
+    data.beyondLegend = QStringLiteral("beyond");
+    const auto point = [](int body, Real x, Real y, bool beyond, bool moved) {
+        CurveChartPoint p;
+        p.name = QStringLiteral("d%1-%2").arg(static_cast<double>(x)).arg(static_cast<double>(y));
+        p.body = body;
+        p.x = x;
+        p.y = y;
+        p.beyond = beyond;
+        p.moved = moved;
+        p.oldX = x - 1;
+        p.oldY = y - 1;
+        return p;
+    };
+    data.points = {point(0, 1, 2, false, false), point(1, 2, 4, true, true),
+                   point(1, 3, 9, true, false), point(0, 4, 8, false, true)};
+    const std::vector<CurvePoint> xy{{1, 2}, {2, 4}, {3, 9}, {4, 8}};
+    data.fit = fitCurve(xy, CurveKind::Line, 25);
+    parent.resize(600, 400);
+    view.resize(600, 400);
+    // Shown, so that the legend's markers tell whether they are drawn.
+    parent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+    view.show(data);
+
+    const auto named = [&](const QString& name) -> QXYSeries* {
+        for (QAbstractSeries* series : view.chart()->series())
+            if (series->name() == name)
+                return static_cast<QXYSeries*>(series);
+        return nullptr;
+    };
+    QVERIFY(named(QStringLiteral("wheeled")) && named(QStringLiteral("tracked")));
+    QCoreApplication::processEvents();
+    const auto inLegend = [&](const QString& name) {
+        bool shown = false;
+        for (QLegendMarker* marker : view.chart()->legend()->markers(named(name)))
+            shown = shown || marker->isVisible();
+        return shown;
+    };
+    QVERIFY(inLegend(QStringLiteral("wheeled")) && inLegend(QStringLiteral("beyond")));
+    // No design of that body type: not in the legend.
+    QVERIFY(!named(QStringLiteral("hover")) || !inLegend(QStringLiteral("hover")));
+    QCOMPARE(named(QStringLiteral("wheeled"))->count(), 2);
+    QCOMPARE(named(QStringLiteral("beyond"))->count(), 2);
+    QVERIFY(qobject_cast<QLineSeries*>(named(QStringLiteral("curve"))));
+    // Two moved designs: two lines, each a move and a line.
+    QCOMPARE(view.joins()->path().elementCount(), 4);
+
+    std::vector<int> told;
+    view.onHover([&](int p) {
+        told.push_back(p);
+        return QString();
+    });
+    view.onClick([&](int p) { told.push_back(100 + p); });
+    view.onDoubleClick([&](int p) { told.push_back(200 + p); });
+    auto* tracked = static_cast<QScatterSeries*>(named(QStringLiteral("tracked")));
+    emit tracked->hovered(QPointF(3, 9), true);
+    emit tracked->hovered(QPointF(3, 9), false);
+    emit tracked->clicked(QPointF(2, 4));
+    emit static_cast<QScatterSeries*>(named(QStringLiteral("beyond")))
+        ->doubleClicked(QPointF(3, 9));
+    QCOMPARE(told, (std::vector<int>{2, -1, 101, 202}));
+
+    // No curve, nothing beyond, nothing moved: no curve drawn, no ring in the legend, no join.
+    for (CurveChartPoint& p : data.points)
+        p.beyond = p.moved = false;
+    data.fit = fitCurve(std::vector<CurvePoint>{{1, 1}}, CurveKind::Line, 25);
+    view.show(data);
+    QCoreApplication::processEvents();
+    QCOMPARE(named(QStringLiteral("curve"))->count(), 0);
+    QVERIFY(!inLegend(QStringLiteral("curve")) && !inLegend(QStringLiteral("beyond")));
+    QCOMPARE(named(QStringLiteral("beyond"))->count(), 0);
+    QCOMPARE(view.joins()->path().elementCount(), 0);
+}
+
+void ArmyCurveTest::theChartSelectsAndOpensRows() {
+    Fixture f;
+    f.settle();
+    QVERIFY(!f.curve().chart());
+    f.window->show();
+    f.window->tabs()->setCurrentWidget(&f.curve());
+    QVERIFY(f.curve().chart());
+    auto* view = qobject_cast<QChartView*>(f.curve().chart()->widget());
+    QVERIFY(view);
+    // A series of each body type shown, and the curve.
+    const CurveChartData& data = f.curve().curve().chart;
+    QVERIFY(seriesNamed(view, data.curveLegend) == nullptr); // a line, not points
+    bool curveDrawn = false;
+    for (QAbstractSeries* series : view->chart()->series())
+        curveDrawn = curveDrawn || series->name() == data.curveLegend;
+    QVERIFY(curveDrawn);
+
+    const CurveChartPoint& point = data.points.front();
+    // Hovering tells the design and both values as the table shows them.
+    const int row = f.model().rowOf(point.name);
+    QCOMPARE(f.curve().tipOf(0), point.name + QStringLiteral("\n") + data.xTitle +
+                                     QStringLiteral(": ") +
+                                     f.model().cellText(row, 1 + f.curve().xColumn()) +
+                                     QStringLiteral("\n") + data.yTitle + QStringLiteral(": ") +
+                                     f.model().cellText(row, 1 + f.curve().yColumn()));
+    QScatterSeries* series = seriesNamed(view, data.bodies[point.body]);
+    QVERIFY(series);
+    const QPointF at(static_cast<double>(point.x), static_cast<double>(point.y));
+    emit series->clicked(at);
+    const QModelIndexList selected = f.window->table()->selectionModel()->selectedRows();
+    QCOMPARE(selected.size(), 1);
+    QCOMPARE(selected.front().data().toString(), point.name);
+    emit series->doubleClicked(at);
+    QCOMPARE(f.opened, QStringList{f.folder.filePath(point.name)});
+
+    // The image with its title line above the chart.
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    const QString png = f.settings.filePath(QStringLiteral("curve.png"));
+    QCOMPARE(f.curve().saveImage(png), QString());
+    const QImage image(png);
+    QCOMPARE(image.width(), view->width());
+    QVERIFY(image.height() > view->height());
+}
+
+void ArmyCurveTest::theWorkbookIsTheTableShown() {
+    Fixture f;
+    f.settle();
+    f.edit(f.form.koeffReactorEnergy, QStringLiteral("30"));
+    f.settle();
+    f.window->setNameFilter(QStringLiteral("design-"));
+    const QString body = f.model().liveValue(0, ArmyModel::bodyColumn);
+    f.window->setBodyFilter(body);
+    f.window->table()->sortByColumn(1 + RosterColumns().columnOf("massTotal"), Qt::DescendingOrder);
+    const QString path = f.settings.filePath(QStringLiteral("army.xlsx"));
+    QCOMPARE(f.window->exportXlsx(path), QString());
+
+    QProcess reader;
+    reader.start(QStringLiteral(UD_PYTHON3), {QStringLiteral(UD_READ_WORKBOOK), path});
+    QVERIFY(reader.waitForFinished(120000));
+    QCOMPARE(reader.exitCode(), 0);
+    const QJsonObject book = QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
+    const QJsonArray sheets = book.value(QStringLiteral("sheets")).toArray();
+    QCOMPARE(sheets.size(), 2);
+    const QJsonObject army = sheets[0].toObject();
+    QCOMPARE(army.value(QStringLiteral("name")).toString(), QStringLiteral("Армия"));
+    const QJsonArray rows = army.value(QStringLiteral("cells")).toArray();
+    const ArmyFilter& shown = f.window->filter();
+    QCOMPARE(rows.size(), shown.rowCount() + 1);
+    const RosterColumns table;
+    for (int r = 0; r < shown.rowCount(); ++r) {
+        const int row = shown.mapToSource(shown.index(r, 0)).row();
+        const QJsonArray sheetRow = rows[r + 1].toArray();
+        QCOMPARE(sheetRow[0].toArray()[1].toString(), f.name(row));
+        const std::vector<std::optional<Real>> values = f.model().liveNumbers(row);
+        for (int c = 1; c < table.count(); ++c) {
+            const QJsonArray cell = sheetRow[c + 1].toArray();
+            const std::optional<Real>& value = values[static_cast<std::size_t>(c)];
+            if (!value) {
+                QCOMPARE(cell[0].toString(), QStringLiteral("empty"));
+                continue;
+            }
+            QCOMPARE(cell[0].toString(), c >= table.firstDerived() ? QStringLiteral("formula")
+                                                                   : QStringLiteral("number"));
+            const double read = std::strtod(cell[1].toString().toLatin1().constData(), nullptr);
+            QCOMPARE(read, static_cast<double>(*value));
+        }
+    }
+    // The coefficients the table was computed under: the window's, the edit included.
+    const QJsonArray coefficients = sheets[1].toObject().value(QStringLiteral("cells")).toArray();
+    QCOMPARE(coefficients.size(), 54 + 1);
+    bool found = false;
+    for (const QJsonValue& line : coefficients) {
+        const QJsonArray cellsOf = line.toArray();
+        if (cellsOf[1].toArray()[1].toString() != u"koeffReactorEnergy")
+            continue;
+        found = true;
+        QCOMPARE(cellsOf[2].toArray()[1].toString(), QStringLiteral("30"));
+    }
+    QVERIFY(found);
+}
+
+QTEST_MAIN(ArmyCurveTest)
+#include "army_curve_test.moc"
