@@ -32,13 +32,15 @@ void hideFromLegend(QChart* chart, QAbstractSeries* series) {
 
 } // namespace
 
-CostCurveView::CostCurveView(QWidget* parent, qreal scale) : QChartView(parent), scale_(scale) {
+// The view is made with its chart: a view made without one makes a chart of its own, which
+// a later setChart would let go of and leave behind.
+CostCurveView::CostCurveView(QWidget* parent, qreal scale)
+    : QChartView(new QChart, parent), scale_(scale) {
     setObjectName(QStringLiteral("costCurveChart"));
     setRenderHint(QPainter::Antialiasing);
-    auto* chart = new QChart;
+    QChart* chart = this->chart();
     chart->legend()->setAlignment(Qt::AlignRight);
     chart->setBackgroundRoundness(0);
-    setChart(chart);
     joins_ = new QGraphicsPathItem(chart);
     joins_->setPen(QPen(QColor(160, 160, 160, 160), 1 * scale_, Qt::DashLine));
     joins_->setZValue(1);
