@@ -163,8 +163,18 @@ std::optional<DecodedWork> decodeWork(const QByteArray& bytes, const TFormDesign
     s.maxCargo = maxCargo;
     s.gunRestEnergy = std::bit_cast<double>(gunRestEnergy);
     if (in.status() == QDataStream::Ok && !in.atEnd()) {
+        // The count is read first and held against the bytes left, each line taking at least
+        // the four of its length: damaged bytes never ask for more room than they hold.
+        quint32 count = 0;
+        in >> count;
+        if (in.status() != QDataStream::Ok || count > (bytes.size() - in.device()->pos()) / 4)
+            return std::nullopt;
         QStringList lines;
-        in >> lines;
+        for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+            QString line;
+            in >> line;
+            lines << line;
+        }
         const QString text = lines.join(u'\n');
         work.requirements = designRequirements(text);
         // Every line is a requirement the program wrote.

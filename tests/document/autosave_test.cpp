@@ -62,6 +62,11 @@ TEST(AutosaveBytes, TheRequirementsComeBackWithTheState) {
     out.setVersion(QDataStream::Qt_6_0);
     out << QStringList{QStringLiteral("require buildTime = 900"), QStringLiteral("slide tbGun 3")};
     EXPECT_FALSE(decodeWork(damaged, form));
+    // A count of lines beyond the bytes left is refused before any room is taken for them.
+    QByteArray huge = encodeWork(form.snapshot(), QString(), someWorld);
+    QDataStream count(&huge, QIODevice::Append);
+    count << quint32(1500000000) << QStringLiteral("require buildTime = 900");
+    EXPECT_FALSE(decodeWork(huge, form));
 }
 
 TEST(AutosaveBytes, AnythingButAWholeAutosaveIsRefused) {
