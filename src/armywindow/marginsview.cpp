@@ -358,9 +358,11 @@ MarginsView::MarginsView(DesignDocument& document, ArmyModel& army, qreal scale,
 }
 
 void MarginsView::chooseRow(int row) {
-    const QString key = model_->index(row, 0).data(MarginsModel::KeyRole).toString();
+    const QModelIndex index = model_->index(row, 0);
+    const QString section = index.data(MarginsModel::SectionRole).toString();
+    const QString key = index.data(MarginsModel::KeyRole).toString();
     if (!key.isEmpty())
-        emit coefficientChosen(key);
+        emit coefficientChosen(section, key);
 }
 
 void MarginsView::retranslate() {

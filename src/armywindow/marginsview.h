@@ -140,9 +140,10 @@ public:
     void retranslate();
 
 signals:
-    // The user chose a coefficient: the name of the designer window's field that holds it
+    // The user chose a coefficient: its section of world.ini ("main" or a body type's,
+    // "walker2") and its key, which is the name of the designer window's field that holds it
     // ("koeffReactorEnergy", "koeffBodyCargo" for a body type's).
-    void coefficientChosen(const QString& field);
+    void coefficientChosen(const QString& section, const QString& key);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -11,6 +11,7 @@
 #include "gui/windowframe.h"
 #include "platform/separator.h"
 #include "script/characteristics.h"
+#include "settings/bodytypes.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <algorithm>
 
 namespace designer {
 
@@ -410,14 +412,38 @@ BodySelector* DesignerWindow::makeSelector() {
     box->setCurrentIndex(core_.cbBody.itemIndex());
     selector_ = box;
     // activated comes from the user's choices only.
-    connect(box, &QComboBox::activated, this, [this](int index) {
-        if (!runUserAction([&] { core_.userSelectBody(index); },
-                           controlStep(core_.cbBody.name(), [this] {
-                               return selector_->itemText(core_.cbBody.itemIndex());
-                           })))
-            selectionChanged(core_.cbBody);
-    });
+    connect(box, &QComboBox::activated, this, &DesignerWindow::chooseBody);
     return box;
+}
+
+void DesignerWindow::chooseBody(int index) {
+    if (!runUserAction([&] { core_.userSelectBody(index); },
+                       controlStep(core_.cbBody.name(), [this] {
+                           return selector_->itemText(core_.cbBody.itemIndex());
+                       })))
+        selectionChanged(core_.cbBody);
+}
+
+void DesignerWindow::showCoefficient(const QString& section, const QString& key) {
+    auto* edit = qobject_cast<QLineEdit*>(control(key.toStdString()));
+    if (!edit)
+        return;
+    if (section != QLatin1String(mainSection)) {
+        const auto type = std::find_if(bodyTypes.begin(), bodyTypes.end(), [&](const auto& body) {
+            return section == QLatin1String(body.section);
+        });
+        if (type == bodyTypes.end())
+            return;
+        const int index = static_cast<int>(type - bodyTypes.begin());
+        if (index != core_.cbBody.itemIndex()) {
+            selector_->setCurrentIndex(index);
+            chooseBody(index);
+        }
+    }
+    raise();
+    activateWindow();
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
 }
 
 void DesignerWindow::setFieldColor(NumberField* edit, Color color) {

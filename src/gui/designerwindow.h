@@ -91,6 +91,11 @@ public:
     // least of it and leaves the characteristics in sight; after that it stays where the
     // user puts it.
     void placeBeside(QWidget& window);
+    // Puts the cursor into the field of a coefficient of world.ini (section "main" or a body
+    // type's) with its text selected, for the user to type over. A body type's coefficient
+    // lives in the five fields of the selected type only, so another type's is first chosen
+    // in the selector, as the user would choose it: one step of the history.
+    void showCoefficient(const QString& section, const QString& key);
     // Shows an error in the window's error box, as the window's own errors are shown.
     void reportError(const QString& text) { showError(text); }
 
@@ -160,6 +165,8 @@ private:
     TrackBar* makeSlider(Slider& slider);
     BodySelector* makeSelector();
     void setFieldColor(NumberField* edit, Color color);
+    // The user's choice of a body type in the selector.
+    void chooseBody(int index);
     void fitCaption(QLabel* label);
     // Runs one action of the user on the designer. An action that arrives while another
     // one runs is dropped: the boxes that an action shows run their own event loops, in

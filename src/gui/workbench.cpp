@@ -12,7 +12,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
-#include <QLineEdit>
 #include <QStandardPaths>
 
 namespace designer {
@@ -64,16 +63,8 @@ void Workbench::showArmy(bool on) {
                 return module ? module->createCostCurve(parent, scale) : nullptr;
             });
         // A coefficient chosen in the margins: its field in the designer window, selected.
-        connect(&army_->margins(), &MarginsView::coefficientChosen, this,
-                [this](const QString& field) {
-                    auto* edit = qobject_cast<QLineEdit*>(window_->control(field.toStdString()));
-                    if (!edit)
-                        return;
-                    window_->raise();
-                    window_->activateWindow();
-                    edit->setFocus(Qt::OtherFocusReason);
-                    edit->selectAll();
-                });
+        connect(&army_->margins(), &MarginsView::coefficientChosen, window_.get(),
+                &DesignerWindow::showCoefficient);
     }
     army_->show();
     army_->raise();

@@ -294,7 +294,8 @@ void ArmyContractsTest::aClickOnACoefficientIsTold() {
     table->scrollTo(reactor);
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(reactor).center());
     QCOMPARE(chosen.size(), 1);
-    QCOMPARE(chosen.front().front().toString(), QStringLiteral("koeffReactorEnergy"));
+    QCOMPARE(chosen.front().at(0).toString(), QStringLiteral("main"));
+    QCOMPARE(chosen.front().at(1).toString(), QStringLiteral("koeffReactorEnergy"));
 }
 
 QTEST_MAIN(ArmyContractsTest)

@@ -3,19 +3,22 @@
 // army's toggle (F3) follows its window too; the army window and the goal dialog (loaded
 // from its module, which lies beside this test) run their work on the one pool; Ctrl+R
 // opens the requirements' panel beside the window, and the window's undo reaches it; a
-// coefficient chosen in the army's margins selects its field in the designer window.
+// coefficient chosen in the army's margins selects its field in the designer window, choosing
+// its body type first when it is another type's.
 #include "armywindow/armywindow.h"
 #include "comparewindow/comparewindow.h"
 #include "contractspanel/requirementspanel.h"
 #include "gui/workbench.h"
 #include "windowtest.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTableWidget>
+#include <QUndoStack>
 
 using namespace designer;
 using namespace designer::test;
@@ -216,12 +219,38 @@ private slots:
         QTest::keyClick(&window, Qt::Key_F3);
         ArmyWindow* army = bench.armyWindow();
         QVERIFY(army);
-        emit army->margins().coefficientChosen(QStringLiteral("koeffReactorEnergy"));
+        QUndoStack& history = window.document().history();
+        const int steps = history.count();
+        emit army->margins().coefficientChosen(QStringLiteral("main"),
+                                               QStringLiteral("koeffReactorEnergy"));
         auto* field = qobject_cast<QLineEdit*>(window.control("koeffReactorEnergy"));
         QVERIFY(field);
         QVERIFY(!field->text().isEmpty());
         QCOMPARE(field->selectedText(), field->text());
         QTRY_VERIFY(field->hasFocus());
+        QCOMPARE(history.count(), steps);
+
+        // The tracked type's cargo coefficient lives in the field only while that type is
+        // chosen: the click chooses it, as the user would, and Ctrl+Z takes the choice back.
+        auto* selector = qobject_cast<QComboBox*>(window.control("cbBody"));
+        auto* cargo = qobject_cast<QLineEdit*>(window.control("koeffBodyCargo"));
+        QVERIFY(selector && cargo);
+        QCOMPARE(selector->currentIndex(), 0);
+        emit army->margins().coefficientChosen(QStringLiteral("track"),
+                                               QStringLiteral("koeffBodyCargo"));
+        QCOMPARE(window.core().cbBody.itemIndex(), 4);
+        QCOMPARE(selector->currentIndex(), 4);
+        QCOMPARE(cargo->text(), QStringLiteral("7"));
+        QCOMPARE(cargo->selectedText(), cargo->text());
+        QTRY_VERIFY(cargo->hasFocus());
+        QCOMPARE(history.count(), steps + 1);
+        // Another of the same type's coefficients chooses nothing again.
+        emit army->margins().coefficientChosen(QStringLiteral("track"), QStringLiteral("maxSpeed"));
+        QCOMPARE(history.count(), steps + 1);
+        history.undo();
+        QCOMPARE(window.core().cbBody.itemIndex(), 0);
+        QCOMPARE(selector->currentIndex(), 0);
+        QCOMPARE(cargo->text(), QStringLiteral("5"));
     }
 };
 
