@@ -89,19 +89,10 @@ void CheckOfTheDesignFiles(benchmark::State& state) {
                           QStringLiteral(",")};
     const QStringList designs = support::variedExamples(QStringLiteral(UD_EXAMPLES_DIR), 200);
     for (int i = 0; i < designs.size(); ++i) {
-        QString text;
-        bool placed = false;
-        for (const QString& line : designs[i].split(u'\n')) {
-            if (line.startsWith(QStringLiteral("require ")))
-                continue;
-            if (!placed && !line.startsWith(u'#')) {
-                text += QStringLiteral("require bodyMaxVelocity >= 0,3\n"
-                                       "require buildTime <= 1500\n"
-                                       "require enerTotal >= -300\n");
-                placed = true;
-            }
-            text += line + u'\n';
-        }
+        const QString text =
+            support::withRequirements(designs[i], QStringLiteral("require bodyMaxVelocity >= 0,3\n"
+                                                                 "require buildTime <= 1500\n"
+                                                                 "require enerTotal >= -300\n"));
         const QString path = folder.filePath(QStringLiteral("design%1.ud").arg(i));
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly)) {

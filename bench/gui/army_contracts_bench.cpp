@@ -28,18 +28,14 @@ constexpr const char* requirementLines = "require bodyMaxVelocity >= 0,3\n"
                                          "require buildTime <= 1500\n"
                                          "require enerTotal >= -300\n";
 
-// 200 design files in folder, with the requirement lines after each comment header or not.
+// 200 design files in folder, with the requirement lines after each comment header in place of
+// the examples' own, or without any.
 QStringList writeDesigns(const QString& folder, bool withRequirements) {
     const QStringList designs = support::variedExamples(QStringLiteral(UD_EXAMPLES_DIR), 200);
     QStringList paths;
     for (qsizetype i = 0; i < designs.size(); ++i) {
-        QString text = designs[i];
-        if (withRequirements) {
-            qsizetype at = 0;
-            while (at < text.size() && text[at] == u'#')
-                at = text.indexOf(u'\n', at) + 1;
-            text.insert(at, QString::fromLatin1(requirementLines));
-        }
+        const QString text = support::withRequirements(
+            designs[i], withRequirements ? QString::fromLatin1(requirementLines) : QString());
         const QString path = folder + QStringLiteral("/design-%1.ud").arg(i, 3, 10, QChar(u'0'));
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0)
@@ -95,7 +91,8 @@ void BM_ArmyContractsAfterEdit200(benchmark::State& state) {
 // What the column adds to one design's replay: its three requirements read from the fields
 // and judged.
 void BM_ArmyReadRequirements(benchmark::State& state) {
-    const QString text = support::variedExamples(QStringLiteral(UD_EXAMPLES_DIR), 1).front();
+    const QString text = support::withRequirements(
+        support::variedExamples(QStringLiteral(UD_EXAMPLES_DIR), 1).front(), QString());
     const RosterDesign design{text, std::nullopt};
     const std::vector<Requirement> requirements =
         designRequirements(QString::fromLatin1(requirementLines));

@@ -1,6 +1,6 @@
 // A roster of many designs for the benchmarks: the example designs, each again with its
 // slider lines moved by a few steps (up to ten either way, never below 0), in turn until
-// there are count of them.
+// there are count of them; and a design's requirements put in place of its own.
 #pragma once
 
 #include <QDir>
@@ -37,6 +37,28 @@ inline QStringList variedExamples(const QString& folder, int count) {
         texts << varied + text.mid(from);
     }
     return texts;
+}
+
+// The design's text with its own requirement lines left out and the given lines (each ending
+// in a line break; none for a design without requirements) in their place, after the comment
+// header.
+inline QString withRequirements(const QString& design, const QString& lines) {
+    QString text;
+    bool placed = false;
+    const QStringList designLines = design.split(u'\n');
+    for (qsizetype i = 0; i < designLines.size(); ++i) {
+        const QString& line = designLines[i];
+        if (line.startsWith(QStringLiteral("require ")))
+            continue;
+        if (!placed && !line.startsWith(u'#')) {
+            text += lines;
+            placed = true;
+        }
+        text += line;
+        if (i + 1 < designLines.size())
+            text += u'\n';
+    }
+    return text;
 }
 
 } // namespace designer::support
