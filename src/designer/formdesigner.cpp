@@ -95,6 +95,10 @@ TFormDesigner::TFormDesigner(ErrorReporter& reporter, CloseConfirmation& confirm
                 &tbRadar,     &tbKuzov,         &tbDob,           &tbZP,
                 &tbZPBalance, &tbGun,           &tbGunRangeVsETC, &tbGunPowerVsRate,
                 &tbRocket,    &tbRocketBalance1};
+    for (const TextField* field : textFields_)
+        textFieldNames_.emplace_back(field->name());
+    for (const Slider* slider : sliders_)
+        sliderNames_.emplace_back(slider->name());
     wireHandlers();
 }
 
@@ -149,16 +153,16 @@ void TFormDesigner::wireHandlers() {
 }
 
 TextField* TFormDesigner::findTextField(QAnyStringView name) const {
-    for (TextField* field : textFields_)
-        if (QAnyStringView::equal(name, QLatin1StringView(field->name())))
-            return field;
+    for (std::size_t i = 0; i < textFields_.size(); ++i)
+        if (QAnyStringView::equal(name, textFieldNames_[i]))
+            return textFields_[i];
     return nullptr;
 }
 
 Slider* TFormDesigner::findSlider(QAnyStringView name) const {
-    for (Slider* slider : sliders_)
-        if (QAnyStringView::equal(name, QLatin1StringView(slider->name())))
-            return slider;
+    for (std::size_t i = 0; i < sliders_.size(); ++i)
+        if (QAnyStringView::equal(name, sliderNames_[i]))
+            return sliders_[i];
     return nullptr;
 }
 

@@ -337,6 +337,10 @@ private:
 
     std::vector<TextField*> textFields_;
     std::vector<Slider*> sliders_;
+    // The controls' names with their lengths, for the look-ups by name that every replayed
+    // line and every read of a characteristic makes.
+    std::vector<QLatin1StringView> textFieldNames_;
+    std::vector<QLatin1StringView> sliderNames_;
     std::vector<std::pair<int, std::function<void()>>> actionListeners_;
     int nextListener_ = 0;
     void tellActionListeners();

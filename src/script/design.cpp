@@ -317,6 +317,12 @@ QString oneLine(QString text) {
 }
 
 // Splits a script text into its lines as the driver reads them.
+// A requirement line: the unit's contract, which changes nothing of the unit, so a replay
+// passes over it without reading it (a design's lines are checked before it is replayed).
+bool isRequirementLine(const QString& line) {
+    return line.startsWith(QLatin1StringView("require")) && (line.size() == 7 || line[7] == u' ');
+}
+
 QStringList scriptLines(const QString& text) {
     QStringList lines = text.split(u'\n');
     for (QString& line : lines)
@@ -410,6 +416,8 @@ std::vector<Message> replayDesign(ScratchDesigner& scratch, const QString& text)
     // The position each slider's last slide line asked for.
     std::vector<std::optional<qlonglong>> asked(form.sliders().size());
     for (const QString& line : scriptLines(text)) {
+        if (isRequirementLine(line))
+            continue;
         const Message reason = driver.runLine(line, discarded);
         discarded.str({});
         if (!reason.isEmpty() || !line.startsWith(QStringLiteral("slide ")))
@@ -444,6 +452,8 @@ void runDesign(TFormDesigner& form, const QString& text) {
     ScriptDriver driver(form, ScriptDriver::Options::Format::Diff);
     std::ostringstream discarded;
     for (const QString& line : scriptLines(text)) {
+        if (isRequirementLine(line))
+            continue;
         driver.runLine(line, discarded);
         discarded.str({});
     }
