@@ -41,6 +41,8 @@ constexpr int designHeight = 520;
 
 const QString folderKey = QStringLiteral("army/folder");
 const QString columnsKey = QStringLiteral("army/columns");
+// The window's scale when the columns were saved: their widths are pixels of that scale.
+const QString columnsScaleKey = QStringLiteral("army/columnsScale");
 
 } // namespace
 
@@ -104,8 +106,13 @@ ArmyWindow::ArmyWindow(DesignDocument& document, WorkerPool& pool, qreal scale, 
     header->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(header, &QHeaderView::customContextMenuRequested, this, &ArmyWindow::headerMenu);
     // The columns as the user left them; the first time, each as wide as its title and
-    // the values of the first designs.
+    // the values of the first designs. Widths saved at another scale (another screen
+    // density) are pixels of that one: the order, the hidden columns and the sorting stay,
+    // the widths are fitted again.
     columnsFitted_ = header->restoreState(settings_->value(columnsKey).toByteArray());
+    const QVariant savedScale = settings_->value(columnsScaleKey);
+    if (columnsFitted_ && savedScale.isValid() && !qFuzzyCompare(savedScale.toReal(), scale_))
+        columnsFitted_ = false;
     connect(header, &QHeaderView::sectionMoved, this, [this] { saveColumns(); });
     connect(header, &QHeaderView::sectionResized, this, [this] { saveColumns(); });
     connect(header, &QHeaderView::sortIndicatorChanged, this, [this] { saveColumns(); });
@@ -266,6 +273,7 @@ void ArmyWindow::setBrokenFilter(bool only) {
 
 void ArmyWindow::saveColumns() {
     settings_->setValue(columnsKey, table_->horizontalHeader()->saveState());
+    settings_->setValue(columnsScaleKey, scale_);
 }
 
 void ArmyWindow::headerMenu(const QPoint& at) {

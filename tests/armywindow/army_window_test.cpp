@@ -540,6 +540,27 @@ void ArmyWindowTest::remembersFolderAndColumns() {
     header = f.window->table()->horizontalHeader();
     QVERIFY(header->isSectionHidden(f.column("enerBody")));
     QCOMPARE(header->visualIndex(f.column("massTotal")), visual);
+    const int file = ArmyModel::fileColumn;
+    header->resizeSection(file, 40);
+
+    // The same scale keeps the widths the user gave; another screen density fits them to
+    // their texts again and keeps the rest.
+    const auto reopen = [&](qreal scale) {
+        f.window.reset();
+        f.window = std::make_unique<ArmyWindow>(f.document, f.pool, scale, nullptr,
+                                                ArmyWindow::Options{f.settingsFile});
+        f.settle();
+        header = f.window->table()->horizontalHeader();
+    };
+    reopen(1.0);
+    QCOMPARE(header->sectionSize(file), 40);
+    reopen(1.5);
+    QTRY_VERIFY(header->sectionSize(file) > 40);
+    const int fitted = header->sectionSize(file);
+    f.window->table()->resizeColumnToContents(file);
+    QCOMPARE(header->sectionSize(file), fitted);
+    QVERIFY(header->isSectionHidden(f.column("enerBody")));
+    QCOMPARE(header->visualIndex(f.column("massTotal")), visual);
 }
 
 void ArmyWindowTest::aFailedEvaluationIsToldAndTheWindowStaysLive() {
