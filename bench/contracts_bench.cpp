@@ -4,6 +4,7 @@
 // The wall time is what the user waits for; the CPU time is that of the whole process, every
 // worker included (for the driver, only the benchmark's own).
 #include "contracts/margins.h"
+#include "script/requirement.h"
 #include "support/variedexamples.h"
 
 #include <benchmark/benchmark.h>
@@ -16,9 +17,7 @@ namespace designer {
 namespace {
 
 Requirement require(const char* line) {
-    const ParsedGoal parsed = parseGoal(
-        QStringLiteral("require %1\nminimise buildTime\n").arg(QString::fromLatin1(line)));
-    return parsed.goal->requirements.front();
+    return parseRequirement(QString::fromLatin1(line));
 }
 
 // The examples, each again with its slider lines moved by a few steps: 200 designs, each with

@@ -6,6 +6,7 @@
 #include "contracts/contracts.h"
 #include "designer/scratch.h"
 #include "script/design.h"
+#include "script/requirement.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -19,15 +20,15 @@ inline QString example(const char* name) {
     return QString::fromUtf8(file.readAll());
 }
 
-// "bodyMaxVelocity >= 20" as a goal file reads it.
+// "bodyMaxVelocity >= 20" as a design file's require line reads it.
 inline Requirement requirement(const char* line) {
-    const ParsedGoal parsed = parseGoal(
-        QStringLiteral("require %1\nminimise buildTime\n").arg(QString::fromLatin1(line)));
-    if (!parsed.goal) {
-        ADD_FAILURE() << "unusable requirement " << line;
+    try {
+        return parseRequirement(QString::fromLatin1(line));
+    } catch (const MessageError& e) {
+        ADD_FAILURE() << "unusable requirement " << line << ": "
+                      << e.message().english().toStdString();
         return {};
     }
-    return parsed.goal->requirements.front();
 }
 
 inline Contract exampleContract(const char* name, std::initializer_list<const char*> lines) {
