@@ -359,6 +359,9 @@ check_undo() {
         fail=1
     fi
     xdotool key ctrl+z
+    # A loaded machine (the sanitizers' build) may take a while over the keys: the title
+    # tells when the undo has run, and the picture is taken once it has painted.
+    wait_window '^Проектирование юнитов$' "$pid" >/dev/null
     sleep 0.5
     shot "$id" "$artifacts/undo-after.png"
     if [[ "$(xdotool getwindowname "$id")" != 'Проектирование юнитов' ]]; then
