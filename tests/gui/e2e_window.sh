@@ -213,11 +213,13 @@ arguments=(--language en)
 check_window 120 865 652 window-en.png window-en-walker.png
 
 # Prints the id of the first visible window whose title matches, once it shows: within a
-# minute, and while the process pid (when given) still runs.
+# minute, and, when pid is given, a window of that process while it still runs (a window of
+# a program ended just before may still be on the screen for a moment under the same title).
 wait_window() {
-    local title=$1 pid=${2:-} id=""
+    local title=$1 pid=${2:-} id="" owner=()
+    [[ -n "$pid" ]] && owner=(--all --pid "$pid")
     for _ in $(seq 600); do
-        id=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -1) || true
+        id=$(xdotool search --onlyvisible "${owner[@]}" --name "$title" 2>/dev/null | head -1) || true
         [[ -n "$id" ]] && break
         [[ -n "$pid" ]] && ! kill -0 "$pid" 2>/dev/null && break
         sleep 0.1
