@@ -435,10 +435,8 @@ void DesignerWindow::showCoefficient(const QString& section, const QString& key)
         if (type == bodyTypes.end())
             return;
         const int index = static_cast<int>(type - bodyTypes.begin());
-        if (index != core_.cbBody.itemIndex()) {
-            selector_->setCurrentIndex(index);
+        if (index != core_.cbBody.itemIndex())
             chooseBody(index);
-        }
     }
     raise();
     activateWindow();

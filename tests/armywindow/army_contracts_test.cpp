@@ -8,6 +8,7 @@
 #include "document/designdocument.h"
 #include "script/requirement.h"
 #include "support/designer.h"
+#include "support/variedexamples.h"
 
 #include <QCheckBox>
 #include <QColor>
@@ -40,15 +41,8 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 // An example design with these requirement lines, in place of its own, after its comment
 // header.
 QByteArray withRequirements(const QString& name, const QByteArray& lines) {
-    QByteArray text;
-    for (const QByteArray& line : fileBytes(QStringLiteral(UD_EXAMPLES_DIR "/") + name).split('\n'))
-        if (!line.startsWith("require "))
-            text += line + '\n';
-    text.chop(1);
-    qsizetype at = 0;
-    while (at < text.size() && text[at] == '#')
-        at = text.indexOf('\n', at) + 1;
-    return text.left(at) + lines + text.mid(at);
+    const QByteArray text = fileBytes(QStringLiteral(UD_EXAMPLES_DIR "/") + name);
+    return support::withRequirements(QString::fromUtf8(text), QString::fromUtf8(lines)).toUtf8();
 }
 
 // The examples with contracts: the assault unit's energy balance (202,6 MJ/s) turns
