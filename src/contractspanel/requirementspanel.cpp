@@ -14,6 +14,7 @@
 #include <QTableWidget>
 #include <QUndoStack>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace designer {
 
@@ -226,13 +227,20 @@ void RequirementsPanel::editRequirement(int row) {
     const auto index = static_cast<std::size_t>(row);
     const Requirement before = document_.requirements()[index];
     const std::optional<Requirement> after = ask_(this, before);
-    // The list may have changed while the box was open (an undo): the row is edited only
-    // while it is still the requirement the box started from.
-    if (!after || index >= document_.requirements().size() ||
-        !(document_.requirements()[index] == before))
+    if (!after)
         return;
+    // The list may have changed while the box was open (an undo): the edit lands on the
+    // requirement the box started from, at its row or found again by its text elsewhere; one
+    // no longer in the list is not edited.
     std::vector<Requirement> list = document_.requirements();
-    list[index] = *after;
+    std::size_t at = index;
+    if (at >= list.size() || !(list[at] == before)) {
+        const auto found = std::find(list.begin(), list.end(), before);
+        if (found == list.end())
+            return;
+        at = static_cast<std::size_t>(found - list.begin());
+    }
+    list[at] = *after;
     const QString from = before.text();
     const QString to = after->text();
     document_.setRequirements(

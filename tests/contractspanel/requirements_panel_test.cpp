@@ -24,7 +24,9 @@
 #include <QUndoStack>
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <memory>
+#include <utility>
 
 using namespace designer;
 using designer::testing::Designer;
@@ -58,6 +60,8 @@ struct Fixture {
         panel = std::make_unique<RequirementsPanel>(document, 1.0);
         panel->setAskRequirement([this](QWidget*, const std::optional<Requirement>& current) {
             asked.push_back(current);
+            if (whileAsked)
+                std::exchange(whileAsked, {})();
             std::optional<Requirement> answer = answers.front();
             answers.pop_front();
             return answer;
@@ -94,6 +98,7 @@ struct Fixture {
     std::unique_ptr<RequirementsPanel> panel;
     std::deque<std::optional<Requirement>> answers;
     std::vector<std::optional<Requirement>> asked;
+    std::function<void()> whileAsked; // done once, while the next question is open
 };
 
 } // namespace
@@ -109,6 +114,12 @@ private slots:
     void followsTheLiveDesign() {
         Fixture f;
         f.open("assault.ud");
+        // The balance shown, 202,6, meets both bounds exactly.
+        f.document.setRequirements(
+            {requirement("enerTotal <= 202,6"), requirement("enerTotal >= 202,6")},
+            [] { return QStringLiteral("exact"); });
+        QCOMPARE(f.cell(0, 2), QStringLiteral("✓"));
+        QCOMPARE(f.cell(1, 2), QStringLiteral("✓"));
         f.document.setRequirements({requirement("enerTotal >= 0"), requirement("buildTime <= 720")},
                                    [] { return QStringLiteral("contract"); });
         QCOMPARE(f.table()->rowCount(), 2);
@@ -205,6 +216,50 @@ private slots:
                  (QStringList{"bodyMaxVelocity >= 25", "buildTime <= 900"}));
     }
 
+    // The list changes while the box is open (an undo from elsewhere): the edit lands on the
+    // requirement the box was opened for, found again by its text, and is refused when that
+    // is no longer in the list.
+    void anEditLandsOnTheRequirementItWasOpenedFor() {
+        Fixture f;
+        QUndoStack& history = f.document.history();
+        f.answers = {requirement("bodyMaxVelocity >= 20"), requirement("buildTime <= 900")};
+        f.click("add");
+        f.click("add");
+        f.select(0);
+        f.click("remove");
+        QCOMPARE(texts(f.document.requirements()), QStringList{"buildTime <= 900"});
+
+        // Opened on the only row; the undo puts the removed one back before it.
+        f.answers = {requirement("buildTime <= 800")};
+        f.whileAsked = [&] { history.undo(); };
+        f.select(0);
+        f.click("edit");
+        QCOMPARE(texts(f.document.requirements()),
+                 (QStringList{"bodyMaxVelocity >= 20", "buildTime <= 800"}));
+        QCOMPARE(history.undoText(), QStringLiteral("Требования: изменено buildTime <= 900 → "
+                                                    "buildTime <= 800"));
+
+        // Opened on the edited row; the undo turns it back to what it was: gone, refused.
+        const int steps = history.count();
+        f.answers = {requirement("buildTime <= 700")};
+        f.whileAsked = [&] { history.undo(); };
+        f.select(1);
+        f.click("edit");
+        QCOMPARE(texts(f.document.requirements()),
+                 (QStringList{"bodyMaxVelocity >= 20", "buildTime <= 900"}));
+        QCOMPARE(history.count(), steps);
+
+        // Opened on the last row; the undo takes the row away: refused.
+        history.redo();
+        f.answers = {requirement("enerTotal >= 0"), requirement("enerTotal >= 1")};
+        f.click("add");
+        f.whileAsked = [&] { history.undo(); };
+        f.select(2);
+        f.click("edit");
+        QCOMPARE(texts(f.document.requirements()),
+                 (QStringList{"bodyMaxVelocity >= 20", "buildTime <= 800"}));
+    }
+
     // The box takes what a design file's line takes and refuses the rest with the reason
     // the line would get, in the window's language, staying open.
     void boxRefusesWhatAFileRefuses() {
@@ -299,6 +354,38 @@ private slots:
         panel.findChild<QPushButton*>("edit")->click();
         QCOMPARE(started, QStringLiteral("bodyMaxVelocity 20"));
         QCOMPARE(texts(document.requirements()), QStringList{"bodyMaxVelocity >= 20"});
+    }
+
+    // Each sign opens the panel's box with that sign chosen, and OK writes it back: only the
+    // number typed anew changes.
+    void theBoxKeepsTheSign() {
+        Designer d;
+        TFormDesigner& form = d.start(u',');
+        DesignDocument document(form);
+        document.takeStartup();
+        RequirementsPanel panel(document, 1.0);
+        panel.show();
+        const QStringList signs{QStringLiteral(">="), QStringLiteral("<="), QStringLiteral("=")};
+        std::vector<Requirement> list;
+        for (const QString& sign : signs)
+            list.push_back(
+                parseRequirement(QStringLiteral("buildTime ") + sign + QStringLiteral(" 900")));
+        document.setRequirements(list, [] { return QStringLiteral("signs"); });
+        for (int row = 0; row < 3; ++row) {
+            QString chosen;
+            QTimer::singleShot(0, [&] {
+                auto* box = dynamic_cast<RequirementDialog*>(QApplication::activeModalWidget());
+                QVERIFY(box);
+                chosen = box->findChild<QComboBox*>("op")->currentText();
+                box->findChild<QLineEdit*>("number")->setText(QStringLiteral("901"));
+                box->accept();
+            });
+            panel.findChild<QTableWidget*>("requirements")->setCurrentCell(row, 0);
+            panel.findChild<QPushButton*>("edit")->click();
+            QCOMPARE(chosen, signs[row]);
+            QCOMPARE(document.requirements()[static_cast<std::size_t>(row)].text(),
+                     QStringLiteral("buildTime ") + signs[row] + QStringLiteral(" 901"));
+        }
     }
 
     // The texts follow a switch of language.

@@ -80,6 +80,9 @@ const QString fast = QStringLiteral("bodyMaxVelocity >= 20");
 TEST_F(CheckProgram, ExitCodesAndErrorLines) {
     const QString held = design("scout.ud", {"bodyMaxVelocity >= 0,6", "radarRange <= 260"});
     const QString broken = design("heavy-tank.ud", {"enerTotal >= 0", "buildTime <= 900"});
+    // The scout shows 0,61 m/s: met exactly, either way.
+    const QString exact =
+        design("scout.ud", {"bodyMaxVelocity <= 0,61", "bodyMaxVelocity >= 0,61"}, "exact.ud");
     // The assault gun has no battery: its lifetime on the battery shows "-", no number.
     const QString noNumber = design("assault.ud", {"akkLiveTime >= 10"});
     const QString unknownField = write(QStringLiteral("designs/field.ud"),
@@ -94,6 +97,7 @@ TEST_F(CheckProgram, ExitCodesAndErrorLines) {
     } cases[] = {
         {{QStringLiteral("--check"), held}, 0, {}},
         {{QStringLiteral("--check"), held, broken}, 1, {}},
+        {{QStringLiteral("--check"), exact}, 0, {}},
         {{QStringLiteral("--check"), noNumber}, 1, {}},
         {{QStringLiteral("--check"), held, unknownField},
          2,
