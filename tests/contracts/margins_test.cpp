@@ -56,19 +56,26 @@ TEST(Margins, TheToldBoundariesHoldAndBreakWhenReplayedAlone) {
         const char* key;
         int side; // -1 below, +1 above
         double unit;
+        const char* ini; // world.ini; null for the built-in world
     } cases[] = {
-        {"heavy-tank.ud", "enerTotal >= 0", "main", "koeffReactorEnergy", -1, 0.01},
-        {"heavy-tank.ud", "gunRange <= 150", "main", "koeffGunRange", 1, 0.01},
-        {"heavy-tank.ud", "buildTime <= 1000", "main", "koeffBuildRate", -1, 0.0001},
-        {"scout.ud", "akkLiveTime >= 20", "main", "koeffRadarEnergy", -1, 0.001},
-        {"scout.ud", "radarRange <= 260", "main", "koeffRadarRange", 1, 0.01},
-        {"scout.ud", "enerTotal >= -30", "wheel", "koeffBodyEnergy", -1, 0.0001},
-        {"assault.ud", "bodyMaxVelocity <= 3,5", "track", "maxSpeed", 1, 1},
+        {"heavy-tank.ud", "enerTotal >= 0", "main", "koeffReactorEnergy", -1, 0.01, nullptr},
+        {"heavy-tank.ud", "gunRange <= 150", "main", "koeffGunRange", 1, 0.01, nullptr},
+        {"heavy-tank.ud", "buildTime <= 1000", "main", "koeffBuildRate", -1, 0.0001, nullptr},
+        {"scout.ud", "akkLiveTime >= 20", "main", "koeffRadarEnergy", -1, 0.001, nullptr},
+        {"scout.ud", "radarRange <= 260", "main", "koeffRadarRange", 1, 0.01, nullptr},
+        {"scout.ud", "enerTotal >= -30", "wheel", "koeffBodyEnergy", -1, 0.0001, nullptr},
+        {"assault.ud", "bodyMaxVelocity <= 3,5", "track", "maxSpeed", 1, 1, nullptr},
+        // A value with more digits than the grid, met exactly: 4,8 times 31,2449 is the range
+        // shown. The first grid values beyond it, 31,25 and 31,24, break.
+        {"heavy-tank.ud", "gunRange <= 149,97552", "main", "koeffGunRange", 1, 0.01,
+         "[main]\nkoeffGunRange=31,2449\n"},
+        {"heavy-tank.ud", "gunRange >= 149,97552", "main", "koeffGunRange", -1, 0.01,
+         "[main]\nkoeffGunRange=31,2449\n"},
     };
     WorkerPool pool(2);
-    const IniDocument world;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.design) + ": " + c.requirement + " over " + c.key);
+        const IniDocument world(c.ini ? QByteArray(c.ini) : QByteArray());
         const Contracts contracts =
             test::contractsOf({test::exampleContract(c.design, {c.requirement})});
         const Margins margins = findMargins(pool, contracts, world, u',');
@@ -171,6 +178,81 @@ TEST(Margins, MissesAContractThatBreaksBetweenTwoStepsAndHoldsAgainAtTheNext) {
     EXPECT_GT(readReal(margin.above->holds, u','), 0.635L);
     EXPECT_TRUE(holds(margin.above->holds.toLatin1().constData()));
     EXPECT_FALSE(holds(margin.above->breaks.toLatin1().constData()));
+}
+
+// A design light enough to stay under its body type's speed cap: its speed, 22,8 times the
+// track's speed coefficient to hundredths, rises with the coefficient: 14,37 up to 0,6304,
+// 14,38 from 0,6305.
+Contract leanTank(const char* requirement) {
+    return makeContract(QStringLiteral("lean.ud"),
+                        QStringLiteral("select 4\nslide tbBodyMass 150\nslide tbSpeedCargo 760\n"),
+                        {test::requirement(requirement)});
+}
+
+// Every boundary told holds with every design of the roster, each replayed alone, and breaks
+// the requirement it names.
+void expectEveryBoundaryHoldsWithEveryDesign(const Margins& margins, const Contracts& contracts,
+                                             const IniDocument& world) {
+    for (const Margin& margin : margins.margins)
+        for (const std::optional<Boundary>* side : {&margin.below, &margin.above}) {
+            if (!*side)
+                continue;
+            const Boundary& boundary = **side;
+            SCOPED_TRACE(margin.coefficient.key.toStdString() + " " + boundary.holds.toStdString() +
+                         " / " + boundary.breaks.toStdString());
+            for (const Contract& contract : *contracts) {
+                IniDocument at = world;
+                at.setValue(margin.coefficient.section, margin.coefficient.key, boundary.holds);
+                EXPECT_TRUE(test::holdsAlone(at, contract)) << contract.name.toStdString();
+            }
+            IniDocument at = world;
+            at.setValue(margin.coefficient.section, margin.coefficient.key, boundary.breaks);
+            ASSERT_LT(boundary.broken.contract, contracts->size());
+            const Contract& named = (*contracts)[boundary.broken.contract];
+            const Contract one = makeContract(named.name, named.design.text,
+                                              {named.requirements[boundary.broken.requirement]});
+            EXPECT_FALSE(test::holdsAlone(at, one)) << named.name.toStdString();
+        }
+}
+
+// Above a track speed coefficient of 0,62 the light design breaks at 0,6305, found by halving
+// between two steps that both designs pass. The heavy tank's speed falls in a saw (see the
+// miss below) and dips under 10,75 from 0,63 to 0,6305: the light design's last holding value
+// breaks the heavy tank, so it is no margin; the margin ends below the dip.
+TEST(Margins, TheHoldingEndIsReplayedWithEveryDesign) {
+    const Contracts contracts = test::contractsOf({
+        leanTank("bodyMaxVelocity <= 14,37"),
+        test::exampleContract("heavy-tank.ud", {"bodyMaxVelocity >= 10,75"}),
+    });
+    const IniDocument world(QByteArray("[track]\nkoeffBodySpeed=0,62\n"));
+    const auto heavyHolds = [&](const char* text) {
+        IniDocument at = world;
+        at.setValue(u"track", u"koeffBodySpeed", QString::fromLatin1(text));
+        return test::holdsAlone(at, (*contracts)[1]);
+    };
+    ASSERT_FALSE(heavyHolds("0,6304"));
+    ASSERT_TRUE(heavyHolds("0,6306"));
+    WorkerPool pool(2);
+    const Margins margins = findMargins(pool, contracts, world, u',');
+    ASSERT_TRUE(marginOf(margins, "track", "koeffBodySpeed").above);
+    expectEveryBoundaryHoldsWithEveryDesign(margins, contracts, world);
+}
+
+// Requirements that break at the same value: the first in the order of the designs, then of
+// their lines, is the one named.
+TEST(Margins, TheFirstRequirementThatBreaksIsNamed) {
+    const Contracts contracts = test::contractsOf({
+        test::exampleContract("heavy-tank.ud",
+                              {"gunRange <= 150", "enerTotal >= 0", "enerTotal >= 0,0"}),
+        test::exampleContract("heavy-tank.ud", {"enerTotal >= 0"}),
+    });
+    WorkerPool pool(2);
+    const Margins margins = findMargins(pool, contracts, IniDocument(), u',');
+    const Margin& reactor = marginOf(margins, "main", "koeffReactorEnergy");
+    ASSERT_TRUE(reactor.below);
+    EXPECT_EQ(reactor.below->breaks, QStringLiteral("6,14"));
+    EXPECT_EQ(reactor.below->broken.contract, 0u);
+    EXPECT_EQ(reactor.below->broken.requirement, 1u);
 }
 
 TEST(Margins, AContractBrokenAtTheValueIsToldRatherThanSearched) {

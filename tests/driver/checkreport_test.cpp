@@ -427,22 +427,62 @@ TEST_F(CheckProgram, EachMarginsBoundaryHoldsAndBreaksWhenChecked) {
 }
 
 // The table for a terminal: a row per coefficient, a side without a boundary said so, and
-// the replays at the end.
+// the replays at the end. The heavy tank's balance turns negative below a reactor coefficient
+// of 6,1446…: the boundary told is on the grid of the resolution asked, four significant
+// digits of 20 unless told otherwise.
 TEST_F(CheckProgram, TheMarginsAsText) {
     const QString tank = design("heavy-tank.ud", {"enerTotal >= 0"});
-    const Outcome r = run({QStringLiteral("--check"), QStringLiteral("--margins"), tank});
-    EXPECT_EQ(r.code, 0);
-    const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 56);
-    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("section"))) << lines[0].toStdString();
-    const QRegularExpression reactor(QStringLiteral(
-        "^main +koeffReactorEnergy +20 +(\\S+) holds, (\\S+) breaks \\(designs/heavy-tank.ud: "
-        "enerTotal >= 0\\) +no boundary within ×10$"));
-    EXPECT_TRUE(reactor.match(lines[1]).hasMatch()) << lines[1].toStdString();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^54 coefficients, \\d+ replays$"))
-                    .match(lines.back())
-                    .hasMatch())
-        << lines.back().toStdString();
+    const struct Case {
+        QStringList resolution;
+        const char* holds;
+        const char* breaks;
+    } cases[] = {
+        {{}, "6,15", "6,14"},
+        {{QStringLiteral("--resolution"), QStringLiteral("2")}, "7", "6"},
+        {{QStringLiteral("--resolution"), QStringLiteral("3")}, "6,2", "6,1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.resolution.join(u' ').toStdString());
+        const Outcome r = run(QStringList{QStringLiteral("--check"), QStringLiteral("--margins")} +
+                              c.resolution + QStringList{tank});
+        EXPECT_EQ(r.code, 0);
+        const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 56);
+        EXPECT_TRUE(lines[0].startsWith(QStringLiteral("section"))) << lines[0].toStdString();
+        const QRegularExpression reactor(
+            QStringLiteral("^main +koeffReactorEnergy +20 +%1 holds, %2 breaks "
+                           "\\(designs/heavy-tank.ud: enerTotal >= 0\\) +no boundary within ×10$")
+                .arg(QLatin1StringView(c.holds), QLatin1StringView(c.breaks)));
+        EXPECT_TRUE(reactor.match(lines[1]).hasMatch()) << lines[1].toStdString();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^54 coefficients, \\d+ replays$"))
+                        .match(lines.back())
+                        .hasMatch())
+            << lines.back().toStdString();
+    }
+}
+
+// Three requirements break at the same reactor coefficient, below 6,15: the first of them in
+// the order of the designs as given, then of each design's lines, is the one named, in the
+// text and in the CSV.
+TEST_F(CheckProgram, TheMarginsNameTheFirstRequirementThatBreaks) {
+    const QStringList designs{
+        design("heavy-tank.ud", {"gunRange <= 150", "enerTotal >= 0", "enerTotal >= 0,0"}, "z.ud"),
+        design("heavy-tank.ud", {"enerTotal >= 0"}, "a.ud"),
+    };
+    const QStringList margins{QStringLiteral("--check"), QStringLiteral("--margins")};
+    const Outcome text = run(margins + designs);
+    ASSERT_EQ(text.code, 0) << text.err.toStdString();
+    const QStringList lines = text.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_GT(lines.size(), 1);
+    EXPECT_TRUE(lines[1].contains(
+        QStringLiteral(" 6,15 holds, 6,14 breaks (designs/z.ud: enerTotal >= 0) ")))
+        << lines[1].toStdString();
+    const Outcome csv =
+        run(margins + QStringList{QStringLiteral("--format"), QStringLiteral("csv")} + designs);
+    const QStringList reactor =
+        marginRows(csv.out, u';')[QStringLiteral("main/koeffReactorEnergy")];
+    ASSERT_EQ(reactor.size(), 11);
+    EXPECT_EQ(reactor.mid(3, 4), (QStringList{"6,15", "6,14", "designs/z.ud", "enerTotal >= 0"}));
 }
 
 } // namespace
