@@ -1,6 +1,7 @@
 // The margin of every coefficient: the boundaries the search tells, each replayed on a
-// designer of its own; no break nearer on the grid; the case the steps miss; the same
-// answer under any number of workers.
+// designer of its own, every design holding at the last value told; no break nearer on the
+// grid; the first requirement that breaks named; the case the steps miss; the same answer
+// under any number of workers.
 #include "contracts/margins.h"
 
 #include "contracts/fixtures.h"
