@@ -173,22 +173,30 @@ TEST(Margins, MissesAContractThatBreaksBetweenTwoStepsAndHoldsAgainAtTheNext) {
     EXPECT_FALSE(holds(margin.above->breaks.toLatin1().constData()));
 }
 
-TEST(Margins, AContractBrokenAtTheValueIsToldRatherThanSearched) {
+// A requirement broken under the world as given is named and left out; the coefficients are
+// still searched over the requirements that hold now.
+TEST(Margins, ARequirementBrokenNowIsNamedAndTheOthersStillSearched) {
     const Contracts contracts = test::contractsOf({
         test::exampleContract("scout.ud", {"enerTotal <= 0"}),
         test::exampleContract("assault.ud", {"buildTime <= 720", "enerTotal <= 0"}),
+        test::exampleContract("heavy-tank.ud", {"gunRange <= 150"}),
     });
     WorkerPool pool(2);
     const Margins margins = findMargins(pool, contracts, IniDocument(), u',');
-    EXPECT_EQ(margins.replays, 2u);
+    ASSERT_EQ(margins.brokenNow.size(), 1u);
+    EXPECT_EQ(margins.brokenNow[0].contract, 1u);
+    EXPECT_EQ(margins.brokenNow[0].requirement, 1u);
     ASSERT_EQ(margins.margins.size(), 54u);
     for (const Margin& margin : margins.margins) {
-        EXPECT_EQ(margin.state, Margin::State::Broken);
-        ASSERT_EQ(margin.broken.size(), 1u);
-        EXPECT_EQ(margin.broken[0].contract, 1u);
-        EXPECT_EQ(margin.broken[0].requirement, 1u);
-        EXPECT_FALSE(margin.below);
+        EXPECT_EQ(margin.state, Margin::State::Searched);
+        for (const std::optional<Boundary>* side : {&margin.below, &margin.above})
+            if (*side) {
+                EXPECT_FALSE((*side)->broken.contract == 1u && (*side)->broken.requirement == 1u);
+            }
     }
+    const Margin& range = marginOf(margins, "main", "koeffGunRange");
+    ASSERT_TRUE(range.above);
+    EXPECT_EQ(range.above->broken.contract, 2u);
 }
 
 TEST(Margins, AValueThatIsNotANumberOrZeroIsNotSearched) {
