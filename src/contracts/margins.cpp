@@ -149,15 +149,16 @@ public:
 
     // Null when cancelled.
     std::optional<std::vector<ReplayedPtr>> run(WorkerPool& pool, const Contracts& contracts,
-                                                 const std::shared_ptr<const DesignerState>& base,
-                                                 QChar separator,
-                                                 const std::atomic<bool>* cancel) const {
+                                                const std::shared_ptr<const DesignerState>& base,
+                                                QChar separator,
+                                                const std::atomic<bool>* cancel) const {
         using State = std::shared_ptr<const DesignerState>;
         auto documents = std::make_shared<const std::vector<IniDocument>>(documents_);
         Batch<State> starts = pool.submit<State>(
             base, documents->size(),
             [documents](ScratchDesigner& scratch, std::size_t i) {
-                return std::make_shared<const DesignerState>(stateOf(scratch.start((*documents)[i])));
+                return std::make_shared<const DesignerState>(
+                    stateOf(scratch.start((*documents)[i])));
             },
             {}, nullptr, cancel);
         const Batch<State>::Results states = starts.wait();
@@ -193,8 +194,7 @@ using Mask = std::vector<std::vector<bool>>;
 // Whether a requirement's verdict can differ somewhere between two values replayed with the
 // same slider state, where every field moves one way only: when it is a number at one end
 // only, when its verdicts differ, or for "=" broken at both ends when its value lies between.
-bool mayTurn(const Requirement& requirement, const Replayed& a, const Replayed& b,
-             std::size_t r) {
+bool mayTurn(const Requirement& requirement, const Replayed& a, const Replayed& b, std::size_t r) {
     const std::optional<Real>& x = a.numbers[r];
     const std::optional<Real>& y = b.numbers[r];
     if (!x && !y)
@@ -391,9 +391,8 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
                     direction > 0 ? std::floor(units + spread) : std::ceil(units - spread));
                 if (side.beyond(reachEnd, side.limit))
                     reachEnd = side.limit;
-                side.n = side.beyond(side.first, reachEnd)
-                             ? 0
-                             : (reachEnd - side.first) * direction + 1;
+                side.n =
+                    side.beyond(side.first, reachEnd) ? 0 : (reachEnd - side.first) * direction + 1;
                 side.best = side.n + 1;
                 side.mendBest = side.n + 1;
                 side.proven = options.reach;
@@ -472,15 +471,25 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
             }
             const auto it = far.find(d);
             if (it != far.end())
-                moved = moved || it->second->texts != here.texts ||
-                        it->second->sliders != here.sliders;
+                moved =
+                    moved || it->second->texts != here.texts || it->second->sliders != here.sliders;
             if (moved)
                 side.touched.push_back(d);
         }
     };
 
-
-    enum class Kind { Reach, Mid, Confirm, Far, Step, Halve, FarConfirm, MendMid, MendStep, MendHalve };
+    enum class Kind {
+        Reach,
+        Mid,
+        Confirm,
+        Far,
+        Step,
+        Halve,
+        FarConfirm,
+        MendMid,
+        MendStep,
+        MendHalve
+    };
     struct Want {
         Side* side;
         Kind kind;
@@ -535,8 +544,8 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
         Round round;
         const auto ask = [&](Side& side, Kind kind, long long t, std::vector<std::size_t> designs,
                              std::size_t stretch = 0) {
-            const bool within = kind == Kind::Reach || kind == Kind::Mid ||
-                                kind == Kind::Confirm || kind == Kind::MendMid;
+            const bool within = kind == Kind::Reach || kind == Kind::Mid || kind == Kind::Confirm ||
+                                kind == Kind::MendMid;
             const long long position = within ? side.at(t) : t;
             const Coefficient& coefficient = coefficients[side.coefficient];
             const std::size_t w = round.world(withValue(world, coefficient, textAt(side, position)),
@@ -711,8 +720,7 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
             case Kind::Mid:
             case Kind::MendMid: {
                 const bool mend = want.kind == Kind::MendMid;
-                const Stretch& stretch =
-                    (mend ? side.mendStretches : side.stretches)[want.stretch];
+                const Stretch& stretch = (mend ? side.mendStretches : side.stretches)[want.stretch];
                 if (mend) {
                     bool mends = true;
                     for (std::size_t i = 0; i < want.designs.size(); ++i)
