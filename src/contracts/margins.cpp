@@ -386,7 +386,8 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
                 side.limit = static_cast<long long>(end);
                 side.first = static_cast<long long>(direction > 0 ? std::floor(units) + 1
                                                                   : std::ceil(units) - 1);
-                const Real spread = std::fabs(units) * options.reach;
+                const Real reach = movesSliders(coefficient) ? options.sliderReach : options.reach;
+                const Real spread = std::fabs(units) * reach;
                 long long reachEnd = static_cast<long long>(
                     direction > 0 ? std::floor(units + spread) : std::ceil(units - spread));
                 if (side.beyond(reachEnd, side.limit))
@@ -395,14 +396,14 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
                     side.beyond(side.first, reachEnd) ? 0 : (reachEnd - side.first) * direction + 1;
                 side.best = side.n + 1;
                 side.mendBest = side.n + 1;
-                side.proven = options.reach;
+                side.proven = reach;
                 side.mendStage = mending ? Stage::Reach : Stage::Done;
                 if (side.n == 0) {
                     side.stage = Stage::Trees;
                     side.mendStage = mending ? Stage::Trees : Stage::Done;
                 }
                 side.stepSize = options.firstStep;
-                while (side.stepSize <= options.reach && options.growth > 1)
+                while (side.stepSize <= reach && options.growth > 1)
                     side.stepSize *= options.growth;
                 side.mendStep = side.stepSize;
                 if (side.beyond(side.first, side.limit)) {
@@ -535,6 +536,7 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
         }
     };
 
+    int idle = 0;
     while (true) {
         if (cancelled()) {
             result.cancelled = true;
@@ -659,8 +661,16 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
                 ask(side, Kind::MendHalve, side.mendAsked, side.touched);
             }
         }
-        if (wants.empty())
-            break;
+        if (wants.empty()) {
+            // A round may only move sides on to their next stage; it ends when all are done.
+            const bool pending = std::any_of(sides.begin(), sides.end(), [](const Side& side) {
+                return side.stage != Stage::Done || side.mendStage != Stage::Done;
+            });
+            if (!pending || ++idle > 4)
+                break;
+            continue;
+        }
+        idle = 0;
         std::vector<ReplayedPtr> replays;
         if (!round.empty()) {
             std::optional<std::vector<ReplayedPtr>> ran =

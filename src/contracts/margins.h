@@ -13,7 +13,8 @@
 // breaks), and the mend of a side is the nearest value at which every requirement of every
 // design holds.
 //
-// Within the reach (±20 % of the value by default) every grid value is accounted for, so the
+// Within the reach (±20 % of the value by default, ±3 % for a coefficient that can move a
+// slider) every grid value is accounted for, so the
 // first break and the first mend told there are the nearest on the grid. This rests on two
 // properties of the rules, which tests/contracts/sliderruns_test.cpp checks over the examples:
 // for one design and one coefficient, the positions, ranges and payload capacity that the
@@ -52,6 +53,10 @@ struct MarginOptions {
     // The relative distance from the value within which every grid value is accounted for;
     // the steps beyond start with the first one that leaves it.
     Real reach = 0.2L;
+    // The same for the coefficients that can move a slider (movesSliders), whose every change
+    // of a design's slider state within it is halved down to the grid: as far as the time
+    // allows.
+    Real sliderReach = 0.03L;
     // Also the mends of every coefficient, when a requirement is broken under the world.
     bool mends = false;
     // How many sides of coefficients are searched at once, each round one replay of every

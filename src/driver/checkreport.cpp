@@ -295,7 +295,10 @@ QString sideText(const std::vector<Contract>& contracts, const Margin& margin,
     case Margin::State::Searched:
         break;
     }
-    const QString reach = provenText(side, proven, MarginOptions{}.reach, separator);
+    const MarginOptions defaults;
+    const QString reach = provenText(
+        side, proven, movesSliders(margin.coefficient) ? defaults.sliderReach : defaults.reach,
+        separator);
     if (!side)
         return QStringLiteral("no boundary within ×10; ") + reach;
     const MarginCells cells = cellsOf(contracts, side);
