@@ -16,7 +16,8 @@
 // Within the reach (±20 % of the value by default, ±3 % for a coefficient that can move a
 // slider) every grid value is accounted for, so the
 // first break and the first mend told there are the nearest on the grid. This rests on two
-// properties of the rules, which tests/contracts/sliderruns_test.cpp checks over the examples:
+// properties of the rules (so far checked only by the random roster's value-by-value replay in
+// tests/contracts/margins_test.cpp, not by a property test of their own):
 // for one design and one coefficient, the positions, ranges and payload capacity that the
 // replay leaves the sliders with (the design's slider state) take each of their values over
 // one unbroken run of the coefficient's values, and within such a run every field a
