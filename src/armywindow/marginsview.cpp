@@ -188,8 +188,6 @@ void MarginsModel::receive(std::uint64_t generation, std::shared_ptr<Outcome> ou
         if (i < outcome->sensitivities.coefficients.size())
             row.touch = outcome->sensitivities.coefficients[i].largest;
         row.smallest = std::numeric_limits<Real>::infinity();
-        if (row.margin.state == Margin::State::Broken)
-            row.smallest = 0;
         for (const std::optional<Boundary>* side : {&row.margin.below, &row.margin.above})
             if (const std::optional<Real> margin =
                     relativeMargin(row.margin.value, *side, separator))
@@ -251,8 +249,8 @@ QString MarginsModel::boundaryText(const Row& row, const std::optional<Boundary>
         return armyText(QT_TRANSLATE_NOOP("ArmyWindow", "не число"));
     case Margin::State::Zero:
         return armyText(QT_TRANSLATE_NOOP("ArmyWindow", "0: шагать некуда"));
-    case Margin::State::Broken:
-        return armyText(QT_TRANSLATE_NOOP("ArmyWindow", "нарушено уже сейчас"));
+    case Margin::State::OutOfRange:
+        return armyText(QT_TRANSLATE_NOOP("ArmyWindow", "вне диапазона чисел"));
     case Margin::State::Searched:
         break;
     }
@@ -292,8 +290,6 @@ QVariant MarginsModel::data(const QModelIndex& index, int role) const {
             return boundaryText(row, margin.above);
         case BelowBrokenColumn:
         case AboveBrokenColumn: {
-            if (margin.state == Margin::State::Broken)
-                return margin.broken.empty() ? QString() : brokenText(margin.broken.front());
             const std::optional<Boundary>& side =
                 index.column() == BelowBrokenColumn ? margin.below : margin.above;
             return side ? brokenText(side->broken) : QString();

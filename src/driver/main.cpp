@@ -12,6 +12,8 @@
 //                      [--format text|csv|junit] DESIGN...
 // unit-designer-script --check --margins [--resolution N] [--settings PATH] [--separator C]
 //                      [--format text|csv] DESIGN...
+// unit-designer-script --check --mend [--resolution N] [--settings PATH] [--separator C]
+//                      [--format text|csv] DESIGN...
 #include "driver/balancereport.h"
 #include "driver/checkreport.h"
 #include "driver/costcurvereport.h"
@@ -55,6 +57,10 @@ const char* const usageLine = "usage: unit-designer-script [--settings PATH] [--
                               "[--separator C] [--compare OLD.ini]\n"
                               "                            [--format text|csv|junit] DESIGN...\n"
                               "       unit-designer-script --check --margins [--resolution N] "
+                              "[--settings PATH]\n"
+                              "                            [--separator C] [--format text|csv] "
+                              "DESIGN...\n"
+                              "       unit-designer-script --check --mend [--resolution N] "
                               "[--settings PATH]\n"
                               "                            [--separator C] [--format text|csv] "
                               "DESIGN...\n";
@@ -216,8 +222,11 @@ int help() {
                  "  --margins           with --check: how far each coefficient of the settings\n"
                  "                      can move, the others held, before a requirement breaks;\n"
                  "                      --format text (default) or csv\n"
-                 "  --resolution N      with --margins: the significant digits of the values\n"
-                 "                      searched (default 4)\n"
+                 "  --mend              with --check: for each coefficient of the settings, the\n"
+                 "                      others held, the nearest value below and above at which\n"
+                 "                      every requirement holds; --format text (default) or csv\n"
+                 "  --resolution N      with --margins or --mend: the significant digits of the\n"
+                 "                      values searched (default 4)\n"
                  "  -h, --help          show this help and exit\n"
                  "  -v, --version       show the version and exit\n\n"
                  "Each SCRIPT runs from its own start-up; without one, standard input is read.\n"
@@ -256,6 +265,7 @@ std::optional<designer::IniDocument> newSettings(const ScriptDriver::Options& op
 struct CheckArguments {
     bool check = false;
     bool margins = false;
+    bool mend = false;
     std::optional<QByteArray> resolution;
 };
 
@@ -267,18 +277,25 @@ constexpr int maxResolution = 15;
 std::optional<int> checkUsage(const CheckArguments& arguments, bool compared,
                               QByteArray& formatName, bool formatGiven,
                               const std::vector<QByteArray>& designPaths) {
+    const bool searched = arguments.margins || arguments.mend;
     if (!arguments.check)
         return usage(arguments.margins ? "--margins needs --check"
+                     : arguments.mend  ? "--mend needs --check"
                                        : "--resolution needs --margins");
-    if (arguments.resolution && !arguments.margins)
+    if (arguments.resolution && !searched)
         return usage("--resolution needs --margins");
-    if (arguments.margins && compared)
-        return usage("--margins does not go with --compare");
+    if (arguments.margins && arguments.mend)
+        return usage("--margins does not go with --mend");
+    if (searched && compared)
+        return usage(std::string(arguments.margins ? "--margins" : "--mend") +
+                     " does not go with --compare");
     if (!formatGiven)
         formatName = "text";
-    if (formatName != "text" && formatName != "csv" && (arguments.margins || formatName != "junit"))
+    if (formatName != "text" && formatName != "csv" && (searched || formatName != "junit"))
         return usage("format " + shown(formatName, true) + " does not go with " +
-                     (arguments.margins ? "--margins" : "--check"));
+                     (arguments.margins ? "--margins"
+                      : arguments.mend  ? "--mend"
+                                        : "--check"));
     if (arguments.resolution) {
         bool number = false;
         const int digits = arguments.resolution->toInt(&number);
@@ -316,6 +333,7 @@ int runCheck(const CheckArguments& arguments, const std::optional<QByteArray>& o
                      : formatName == "junit" ? designer::CheckFormat::Junit
                                              : designer::CheckFormat::Text;
     command.margins = arguments.margins;
+    command.mend = arguments.mend;
     if (arguments.resolution)
         command.digits = arguments.resolution->toInt();
     return designer::runCheck(command, std::cout, std::cerr);
@@ -517,8 +535,10 @@ int main(int argc, char** argv) {
                 ; // the reports of --compare, --cost-curve and --check, the workbook; checked below
             else
                 return usage("unknown format " + shown(format, true));
-        } else if (arg == "--check" || arg == "--margins") {
-            (arg == "--check" ? check.check : check.margins) = true;
+        } else if (arg == "--check" || arg == "--margins" || arg == "--mend") {
+            (arg == "--check"     ? check.check
+             : arg == "--margins" ? check.margins
+                                  : check.mend) = true;
         } else if (arg == "--resolution" && i + 1 < args.size()) {
             check.resolution = args[++i];
         } else if (goalOption(args, i, goal, missingValue) ||
@@ -544,11 +564,11 @@ int main(int argc, char** argv) {
         if (comparePath || roster.x)
             return usage(std::string("--goal does not go with ") +
                          (comparePath ? "--compare" : "--cost-curve"));
-        if (check.check || check.margins)
+        if (check.check || check.margins || check.mend)
             return usage("--goal does not go with --check");
         return runGoalArguments(goal, options, formatName, formatGiven, scriptPaths);
     }
-    const bool checking = check.check || check.margins || check.resolution;
+    const bool checking = check.check || check.margins || check.mend || check.resolution;
     if (roster.given() || formatName == "xlsx") {
         if (comparePath)
             return usage(std::string("--compare does not go with ") +

@@ -281,15 +281,15 @@ void ArmyContractsTest::aSearchOvertakenByAnEditIsDropped() {
     QCOMPARE(f.margins().dropped(), 1);
     QCOMPARE(f.margin("koeffReactorEnergy", MarginsModel::ValueColumn), QStringLiteral("10"));
 
-    // A contract broken at the world as given: nothing to search, the broken one named.
+    // A contract broken at the world as given: the coefficients are still searched over the
+    // requirements that hold now, and the broken one is never a boundary.
     f.edit(f.form.koeffReactorEnergy, QStringLiteral("5"));
     f.settle();
     f.settleMargins();
     QCOMPARE(f.margins().updates(), 2);
-    QCOMPARE(f.margin("koeffReactorEnergy", MarginsModel::BelowColumn),
-             QStringLiteral("нарушено уже сейчас"));
-    QCOMPARE(f.margin("maxSpeed", MarginsModel::AboveBrokenColumn),
-             QStringLiteral("assault.ud: enerTotal >= 0"));
+    QVERIFY(!f.margin("koeffReactorEnergy", MarginsModel::BelowColumn).isEmpty());
+    QVERIFY(f.margin("maxSpeed", MarginsModel::AboveBrokenColumn) !=
+            QStringLiteral("assault.ud: enerTotal >= 0"));
 }
 
 void ArmyContractsTest::aClickOnACoefficientIsTold() {

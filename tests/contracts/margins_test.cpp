@@ -7,6 +7,9 @@
 #include "contracts/fixtures.h"
 #include "numbers/numbers.h"
 #include "support/printing.h"
+#include "support/variedexamples.h"
+
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -256,22 +259,30 @@ TEST(Margins, TheFirstRequirementThatBreaksIsNamed) {
     EXPECT_EQ(reactor.below->broken.requirement, 1u);
 }
 
-TEST(Margins, AContractBrokenAtTheValueIsToldRatherThanSearched) {
+// A requirement broken under the world as given is named and left out; the coefficients are
+// still searched over the requirements that hold now.
+TEST(Margins, ARequirementBrokenNowIsNamedAndTheOthersStillSearched) {
     const Contracts contracts = test::contractsOf({
         test::exampleContract("scout.ud", {"enerTotal <= 0"}),
         test::exampleContract("assault.ud", {"buildTime <= 720", "enerTotal <= 0"}),
+        test::exampleContract("heavy-tank.ud", {"gunRange <= 150"}),
     });
     WorkerPool pool(2);
     const Margins margins = findMargins(pool, contracts, IniDocument(), u',');
-    EXPECT_EQ(margins.replays, 2u);
+    ASSERT_EQ(margins.brokenNow.size(), 1u);
+    EXPECT_EQ(margins.brokenNow[0].contract, 1u);
+    EXPECT_EQ(margins.brokenNow[0].requirement, 1u);
     ASSERT_EQ(margins.margins.size(), 54u);
     for (const Margin& margin : margins.margins) {
-        EXPECT_EQ(margin.state, Margin::State::Broken);
-        ASSERT_EQ(margin.broken.size(), 1u);
-        EXPECT_EQ(margin.broken[0].contract, 1u);
-        EXPECT_EQ(margin.broken[0].requirement, 1u);
-        EXPECT_FALSE(margin.below);
+        EXPECT_EQ(margin.state, Margin::State::Searched);
+        for (const std::optional<Boundary>* side : {&margin.below, &margin.above})
+            if (*side) {
+                EXPECT_FALSE((*side)->broken.contract == 1u && (*side)->broken.requirement == 1u);
+            }
     }
+    const Margin& range = marginOf(margins, "main", "koeffGunRange");
+    ASSERT_TRUE(range.above);
+    EXPECT_EQ(range.above->broken.contract, 2u);
 }
 
 TEST(Margins, AValueThatIsNotANumberOrZeroIsNotSearched) {
@@ -360,6 +371,143 @@ TEST(Sensitivity, TheLargestChangeOfOnePercentAndWhatItTouches) {
     ASSERT_TRUE(reactor.largest);
     EXPECT_EQ(reactor.largest->contract, 1u);
     EXPECT_GT(reactor.largest->relative, 0.01L);
+}
+
+} // namespace
+} // namespace designer
+
+namespace designer {
+namespace {
+
+// A seeded random roster: varied examples, each with two requirements that hold under the
+// built-in world with a little room, and one design more whose requirement is broken now.
+Contracts randomRoster(unsigned seed, int count) {
+    std::mt19937 random(seed);
+    const QStringList designs = support::variedExamples(QStringLiteral(UD_EXAMPLES_DIR), count);
+    const char* fields[] = {"bodyMaxVelocity", "bodyMaxCargo", "enerTotal", "buildTime",
+                            "massTotal",       "radarRange",   "gunRange"};
+    std::vector<Contract> contracts;
+    ScratchDesigner scratch(u',');
+    for (int i = 0; i <= count; ++i) {
+        const QString& text = designs[i % designs.size()];
+        TFormDesigner& form = scratch.start(IniDocument());
+        runDesign(form, text);
+        std::vector<Requirement> requirements;
+        for (int k = 0; k < 2; ++k) {
+            const char* field = fields[random() % std::size(fields)];
+            const std::optional<Real> shown =
+                realOrNothing(form.findTextField(QLatin1StringView(field))->text(), u',');
+            if (!shown || *shown == 0)
+                continue;
+            const Real slack = (5 + random() % 45) / 1000.0L * std::fabs(*shown);
+            const bool atLeast = random() % 2 == 0;
+            const Real bound = atLeast ? *shown - slack : *shown + slack;
+            requirements.push_back(test::requirement(
+                (QLatin1StringView(field) + QLatin1StringView(atLeast ? " >= " : " <= ") +
+                 QString::number(static_cast<double>(bound), 'f', 3))
+                    .toLatin1()
+                    .constData()));
+        }
+        if (i == count) {
+            // Broken now by 3 %, which a faster build rate mends.
+            const Real time = readReal(form.buildTime.text(), u',');
+            requirements = {test::requirement(
+                ("buildTime <= " + QString::number(static_cast<double>(time * 0.97L), 'f', 3))
+                    .toLatin1()
+                    .constData())};
+        }
+        contracts.push_back(
+            makeContract(QStringLiteral("design%1.ud").arg(i), text, std::move(requirements)));
+    }
+    return test::contractsOf(std::move(contracts));
+}
+
+// Every requirement of the roster that counts holds under the world (those that hold now, or
+// with every one all of them).
+bool rosterHolds(WorkerPool& pool, const Contracts& contracts, const IniDocument& world,
+                 const Margins& margins, bool every) {
+    const std::vector<ContractCheck> checks = *checkContracts(pool, contracts, world, u',');
+    for (std::size_t c = 0; c < checks.size(); ++c)
+        for (std::size_t r = 0; r < checks[c].requirements.size(); ++r) {
+            bool counts = every;
+            if (!every) {
+                counts = true;
+                for (const ContractPlace& place : margins.brokenNow)
+                    if (place.contract == c && place.requirement == r)
+                        counts = false;
+            }
+            if (counts && !checks[c].requirements[r].held())
+                return false;
+        }
+    return true;
+}
+
+// On a random roster with one design broken now: every coefficient is searched; every
+// boundary and mend told replays as told; and no grid value within 3 % of the value breaks
+// nearer than the boundary told, or mends nearer than the mend told, each one replayed.
+TEST(Margins, ARandomRosterWithOneBrokenDesignIsSearchedExactlyNearTheValue) {
+    const Contracts contracts = randomRoster(37, 7);
+    WorkerPool pool(2);
+    const IniDocument world;
+    MarginOptions options;
+    options.digits = 3;
+    options.mends = true;
+    const Margins margins = findMargins(pool, contracts, world, u',', options);
+    ASSERT_FALSE(margins.brokenNow.empty());
+    int boundaries = 0;
+    int mends = 0;
+    int scanned = 0;
+    for (const Margin& margin : margins.margins) {
+        SCOPED_TRACE(margin.coefficient.section.toStdString() + "/" +
+                     margin.coefficient.key.toStdString());
+        ASSERT_EQ(margin.state, Margin::State::Searched);
+        const auto with = [&](const QString& text) {
+            IniDocument changed = world;
+            changed.setValue(margin.coefficient.section, margin.coefficient.key, text);
+            return changed;
+        };
+        const Real value = readReal(margin.value, u',');
+        const std::optional<detail::Grid> grid =
+            detail::gridOf(value, options.digits, margin.coefficient.integer);
+        ASSERT_TRUE(grid);
+        for (const int direction : {-1, 1}) {
+            const std::optional<Boundary>& boundary = direction < 0 ? margin.below : margin.above;
+            const std::optional<Mend>& mend = direction < 0 ? margin.mendBelow : margin.mendAbove;
+            if (boundary) {
+                ++boundaries;
+                EXPECT_TRUE(rosterHolds(pool, contracts, with(boundary->holds), margins, false));
+                EXPECT_FALSE(rosterHolds(pool, contracts, with(boundary->breaks), margins, false));
+            }
+            if (mend) {
+                ++mends;
+                EXPECT_TRUE(rosterHolds(pool, contracts, with(mend->value), margins, true));
+            }
+            const Real breaks = boundary ? readReal(boundary->breaks, u',') : 0;
+            const Real mended = mend ? readReal(mend->value, u',') : 0;
+            long long p = static_cast<long long>(direction > 0 ? std::floor(grid->units) + 1
+                                                               : std::ceil(grid->units) - 1);
+            for (; std::fabs(p - grid->units) <= std::fabs(grid->units) * 0.03L; p += direction) {
+                const QString text = gridText(margin.coefficient, p, grid->exponent, u',');
+                const Real x = readReal(text, u',');
+                const bool nearerThanBreak = !boundary || (x - breaks) * direction < 0;
+                const bool nearerThanMend = !mend || (x - mended) * direction < 0;
+                if (!nearerThanBreak && !nearerThanMend)
+                    break;
+                ++scanned;
+                if (nearerThanBreak) {
+                    EXPECT_TRUE(rosterHolds(pool, contracts, with(text), margins, false))
+                        << text.toStdString() << " breaks nearer than told";
+                }
+                if (nearerThanMend) {
+                    EXPECT_FALSE(rosterHolds(pool, contracts, with(text), margins, true))
+                        << text.toStdString() << " mends nearer than told";
+                }
+            }
+        }
+    }
+    EXPECT_GT(boundaries, 5);
+    EXPECT_GT(mends, 0);
+    EXPECT_GT(scanned, 100);
 }
 
 } // namespace

@@ -148,11 +148,15 @@ TEST_F(CheckProgram, ExitCodesAndErrorLines) {
         {{QStringLiteral("--check"), QStringLiteral("--goal"), QStringLiteral("g.goal")},
          2,
          QStringLiteral("unit-designer-script: --goal does not go with --check; see --help\n")},
-        // Margins are searched only from a world where every contract holds.
-        {{QStringLiteral("--check"), QStringLiteral("--margins"), held, broken},
+        // A requirement broken under the world as given is named and exits 1; the margins of
+        // the others are still searched.
+        {{QStringLiteral("--check"), QStringLiteral("--margins"), QStringLiteral("--format"),
+          QStringLiteral("csv"), held, broken},
          1,
-         QStringLiteral("designs/heavy-tank.ud: buildTime <= 900: broken under the world as "
-                        "given, no margin searched\n")},
+         QStringLiteral("broken now: designs/heavy-tank.ud: buildTime <= 900\n...")},
+        {{QStringLiteral("--mend"), held},
+         2,
+         QStringLiteral("unit-designer-script: --mend needs --check; see --help\n")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());
@@ -378,14 +382,18 @@ TEST_F(CheckProgram, EachMarginsBoundaryHoldsAndBreaksWhenChecked) {
     ASSERT_EQ(margins.code, 0) << margins.err.toStdString();
     EXPECT_TRUE(margins.out.startsWith(QStringLiteral(
         "section;key;value;below_holds;below_breaks;below_design;below_requirement;above_holds;"
-        "above_breaks;above_design;above_requirement\r\n")));
+        "above_breaks;above_design;above_requirement;state;below_proven_percent;"
+        "above_proven_percent;sensitivity_percent;sensitivity_design;sensitivity_field\r\n")));
     EXPECT_TRUE(
         QRegularExpression(QStringLiteral("^\\d+ replays\n$")).match(margins.err).hasMatch())
         << margins.err.toStdString();
     const std::map<QString, QStringList> rows = marginRows(margins.out, u';');
     EXPECT_EQ(rows.size(), 54u);
     // A coefficient no design uses: its row has no boundary.
-    EXPECT_EQ(rows.at(QStringLiteral("walker2/koeffBodySpeed")).mid(3), QStringList(8, QString()));
+    EXPECT_EQ(rows.at(QStringLiteral("walker2/koeffBodySpeed")).mid(3, 8),
+              QStringList(8, QString()));
+    EXPECT_EQ(rows.at(QStringLiteral("walker2/koeffBodySpeed")).value(11),
+              QStringLiteral("searched"));
 
     const struct Case {
         const char* coefficient;
@@ -402,7 +410,7 @@ TEST_F(CheckProgram, EachMarginsBoundaryHoldsAndBreaksWhenChecked) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.coefficient);
         const QStringList row = rows.at(QLatin1StringView(c.coefficient));
-        ASSERT_EQ(row.size(), 11);
+        ASSERT_EQ(row.size(), 17);
         const qsizetype first = c.side < 0 ? 3 : 7;
         EXPECT_EQ(row[first + 2], QStringLiteral("designs/") + QLatin1StringView(c.design));
         EXPECT_EQ(row[first + 3], QLatin1StringView(c.requirement));
@@ -451,7 +459,8 @@ TEST_F(CheckProgram, TheMarginsAsText) {
         EXPECT_TRUE(lines[0].startsWith(QStringLiteral("section"))) << lines[0].toStdString();
         const QRegularExpression reactor(
             QStringLiteral("^main +koeffReactorEnergy +20 +%1 holds, %2 breaks "
-                           "\\(designs/heavy-tank.ud: enerTotal >= 0\\) +no boundary within ×10$")
+                           "\\(designs/heavy-tank.ud: enerTotal >= 0\\); proven to ±20 % +"
+                           "no boundary within ×10; proven to ±20 % +")
                 .arg(QLatin1StringView(c.holds), QLatin1StringView(c.breaks)));
         EXPECT_TRUE(reactor.match(lines[1]).hasMatch()) << lines[1].toStdString();
         EXPECT_TRUE(QRegularExpression(QStringLiteral("^54 coefficients, \\d+ replays$"))
@@ -475,13 +484,13 @@ TEST_F(CheckProgram, TheMarginsNameTheFirstRequirementThatBreaks) {
     const QStringList lines = text.out.split(u'\n', Qt::SkipEmptyParts);
     ASSERT_GT(lines.size(), 1);
     EXPECT_TRUE(lines[1].contains(
-        QStringLiteral(" 6,15 holds, 6,14 breaks (designs/z.ud: enerTotal >= 0) ")))
+        QStringLiteral(" 6,15 holds, 6,14 breaks (designs/z.ud: enerTotal >= 0);")))
         << lines[1].toStdString();
     const Outcome csv =
         run(margins + QStringList{QStringLiteral("--format"), QStringLiteral("csv")} + designs);
     const QStringList reactor =
         marginRows(csv.out, u';')[QStringLiteral("main/koeffReactorEnergy")];
-    ASSERT_EQ(reactor.size(), 11);
+    ASSERT_EQ(reactor.size(), 17);
     EXPECT_EQ(reactor.mid(3, 4), (QStringList{"6,15", "6,14", "designs/z.ud", "enerTotal >= 0"}));
 }
 

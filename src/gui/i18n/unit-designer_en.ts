@@ -194,8 +194,8 @@ with the window&apos;s coefficients: %2</translation>
         <translation>0: no step from it</translation>
     </message>
     <message>
-        <source>нарушено уже сейчас</source>
-        <translation>broken already</translation>
+        <source>вне диапазона чисел</source>
+        <translation>beyond the reals</translation>
     </message>
     <message>
         <source>нет границы в пределах ×10</source>
