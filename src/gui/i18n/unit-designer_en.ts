@@ -2713,6 +2713,10 @@ vertical: %2</translation>
         <source>окно уже закрыто</source>
         <translation>the window has closed</translation>
     </message>
+    <message>
+        <source>%1… (длина %2)</source>
+        <translation>%1… (%2 characters)</translation>
+    </message>
 </context>
 <context>
     <name>Workbook</name>
