@@ -2,6 +2,7 @@
 // show otherwise, the check that runs nothing, and the run on a started designer.
 #include "script/characteristics.h"
 #include "script/design.h"
+#include "script/escape.h"
 #include "script/requirement.h"
 #include "support/fixture.h"
 #include "support/translator.h"
@@ -240,7 +241,8 @@ TEST(CheckDesign, FindsTheFirstLineItCannotUnderstandWithoutRunningAnything) {
          "dump'"},
     };
     for (const Case& c : cases) {
-        const std::optional<ScriptError> error = checkDesign(QString::fromUtf8(c.text));
+        // As the driver reads a file, which keeps a byte-order mark.
+        const std::optional<ScriptError> error = checkDesign(decodeBytes(c.text));
         if (c.line == 0) {
             EXPECT_FALSE(error) << c.text;
             continue;
@@ -298,19 +300,27 @@ TEST_F(DesignOf, AFileAsEditorsWriteItReadsTheSameEverywhere) {
     const char* bytes = "\xEF\xBB\xBFrequire bodyMaxVelocity >= 0,5 # fast enough\r\n"
                         "slide tbRadar 5\r\n"
                         "dump\r\n";
-    const QString text = QString::fromUtf8(bytes);
-    EXPECT_FALSE(checkDesign(text));
-    const std::vector<Requirement> contract = designRequirements(text);
-    ASSERT_EQ(contract.size(), 1U);
-    EXPECT_EQ(contract[0].text(), QStringLiteral("bodyMaxVelocity >= 0,5"));
-    EXPECT_EQ(contract[0].line, 1);
-
+    // The window's files decode as UTF-8, which drops the mark; the driver keeps the bytes
+    // that are not UTF-8 for its error lines, and with them the mark.
+    const QString byWindow = QString::fromUtf8(bytes);
+    const QString byDriver = decodeBytes(bytes);
+    ASSERT_TRUE(byDriver.startsWith(QChar(QChar::ByteOrderMark)));
+    std::vector<Requirement> contract;
+    for (const QString& text : {byWindow, byDriver}) {
+        EXPECT_FALSE(checkDesign(text));
+        contract = designRequirements(text);
+        ASSERT_EQ(contract.size(), 1U);
+        EXPECT_EQ(contract[0].text(), QStringLiteral("bodyMaxVelocity >= 0,5"));
+        EXPECT_EQ(contract[0].line, 1);
+        TFormDesigner& form = designer.start();
+        runDesign(form, text);
+        EXPECT_EQ(form.tbRadar.position(), 5);
+        ScratchDesigner scratch(u',');
+        scratch.start(designer.path());
+        EXPECT_TRUE(replayDesign(scratch, text).empty());
+        EXPECT_EQ(scratch.form().tbRadar.position(), 5);
+    }
     TFormDesigner& form = after(bytes);
-    EXPECT_EQ(form.tbRadar.position(), 5);
-    ScratchDesigner scratch(u',');
-    scratch.start(designer.path());
-    EXPECT_TRUE(replayDesign(scratch, text).empty());
-    EXPECT_EQ(scratch.form().tbRadar.position(), 5);
 
     ScriptDriver::Options options;
     options.settingsPath = designer.path();
