@@ -63,7 +63,7 @@ ArmyCurve armyCurve(const ArmyModel& model, const ArmyFilter& filter, const TFor
         const int row = rows[i];
         const PointOnCurve& on = fit.points[i];
         const QString path = model.index(row, 0).data(ArmyModel::PathRole).toString();
-        curve.marks.insert(path, {on.deviation, on.beyond, threshold});
+        curve.marks.insert(path, {on.deviation, on.beyond, threshold, on.noDeviation});
         if (on.leftOut == LeftOut::NotFinite)
             continue;
         CurveChartPoint point;
@@ -272,9 +272,16 @@ QString CurveTab::formulaText() const {
     for (const CurveChartPoint& p : curve_.chart.points)
         beyond += p.beyond ? 1 : 0;
     const QChar separator = document_.core().decimalSeparator();
+    QString formula = curveText(fit, separator);
+    // "R² = -" with why.
+    if (fit.noRSquared == NoRSquared::AllYEqual)
+        formula += QCoreApplication::translate("ArmyWindow", " (все Y подбора одинаковы)");
+    else if (fit.noRSquared == NoRSquared::OutOfRange)
+        formula +=
+            QCoreApplication::translate("ArmyWindow", " (суммы квадратов вне диапазона чисел)");
     return QCoreApplication::translate("ArmyWindow",
                                        "%1   (проектов в подборе: %2, за порогом: %3)")
-        .arg(curveText(fit, separator))
+        .arg(formula)
         .arg(fit.used)
         .arg(beyond);
 }

@@ -89,22 +89,31 @@ bool usableSeparator(QChar c) {
     return !c.isSpace() && c.category() != QChar::Other_Control;
 }
 
-// Why a script file can't be read, in a few words.
-QString readFailure(const designer::FileContents& file) {
+// What a file named on the command line should have been.
+enum class FileKind { Script, Settings };
+
+// Why a file can't be read, in a few words. A script may come on standard input instead;
+// a settings file may not.
+QString readFailure(const designer::FileContents& file, FileKind kind = FileKind::Script) {
     using Failure = designer::FileContents::Failure;
+    const bool script = kind == FileKind::Script;
+    const QString notIt =
+        script ? QStringLiteral(", not a script") : QStringLiteral(", not a settings file");
     switch (*file.failure) {
     case Failure::NotFound:
         return QStringLiteral("no such file");
     case Failure::NotReadable:
         return QStringLiteral("not readable: %1").arg(designer::systemErrorText(file.systemError));
     case Failure::Folder:
-        return QStringLiteral("a folder, not a script");
+        return QStringLiteral("a folder") + notIt;
     case Failure::NamedPipe:
-        return QStringLiteral("a named pipe, not a script (give it on standard input)");
+        return QStringLiteral("a named pipe") + notIt +
+               (script ? QStringLiteral(" (give it on standard input)") : QString());
     case Failure::Special:
-        return QStringLiteral("a device or other special file, not a script");
+        return QStringLiteral("a device or other special file") + notIt;
     case Failure::TooLarge:
-        return QStringLiteral("larger than 1 MiB (give a longer script on standard input)");
+        return script ? QStringLiteral("larger than 1 MiB (give a longer script on standard input)")
+                      : QStringLiteral("larger than 1 MiB");
     case Failure::ReadError:
         break;
     }
@@ -247,8 +256,8 @@ std::optional<designer::IniDocument> settingsText(const QByteArray& path, bool m
         return designer::IniDocument(file.bytes);
     if (mayBeMissing && *file.failure == designer::FileContents::Failure::NotFound)
         return designer::IniDocument();
-    std::cerr << "unit-designer-script: " << shown(path) << ": " << readFailure(file).toStdString()
-              << '\n';
+    std::cerr << "unit-designer-script: " << shown(path) << ": "
+              << readFailure(file, FileKind::Settings).toStdString() << '\n';
     return std::nullopt;
 }
 

@@ -316,19 +316,10 @@ QString oneLine(QString text) {
     return text;
 }
 
-// Splits a script text into its lines as the driver reads them.
 // A requirement line: the unit's contract, which changes nothing of the unit, so a replay
 // passes over it without reading it (a design's lines are checked before it is replayed).
 bool isRequirementLine(const QString& line) {
     return line.startsWith(QLatin1StringView("require")) && (line.size() == 7 || line[7] == u' ');
-}
-
-QStringList scriptLines(const QString& text) {
-    QStringList lines = text.split(u'\n');
-    for (QString& line : lines)
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-    return lines;
 }
 
 } // namespace

@@ -38,6 +38,11 @@ QChar csvColumnSeparator(QChar decimalSeparator);
 // when it holds the column separator, a quote or a line break.
 QString csvLine(const QStringList& cells, QChar columnSeparator);
 
+// The lines of a script text as the driver reads them: split at each line feed, a carriage
+// return before it dropped, and a byte-order mark at the very start dropped, as an editor
+// may write one before the first line.
+QStringList scriptLines(const QString& text);
+
 class ScriptDriver {
 public:
     struct Options {

@@ -181,6 +181,7 @@ private slots:
     void theDeviationsAreTheDrivers_data();
     void theDeviationsAreTheDrivers();
     void theCurveFollowsACoefficientEdit();
+    void aDashSaysWhy();
     void filteredDesignsLeaveTheFit();
     void theMarksFollowTheThreshold_data();
     void theMarksFollowTheThreshold();
@@ -222,6 +223,45 @@ void ArmyCurveTest::theDeviationsAreTheDrivers() {
                               fitName.constData()));
     QVERIFY(f.curve().curve().chart.fit.made());
     QVERIFY(!f.curve().formulaText().isEmpty());
+}
+
+// A deviation of "-" tells why in its tip, where the table does not show it already; an R²
+// of "-" tells why under the chart. Three designs of one payload capacity, one without a
+// radar.
+void ArmyCurveTest::aDashSaysWhy() {
+    Fixture f;
+    f.settle();
+    QTemporaryDir flat;
+    for (const int radar : {0, 5, 10})
+        writeFile(flat.filePath(QStringLiteral("radar-%1.ud").arg(radar)),
+                  QStringLiteral("slide tbRadar %1\ndump\n").arg(radar).toUtf8());
+    f.window->chooseFolder(flat.path());
+    f.settle();
+    QCOMPARE(f.model().rowCount(), 3);
+
+    f.curve().setKind(CurveKind::Power);
+    f.curve().setColumns(QStringLiteral("radarRange"), QStringLiteral("massTotal"));
+    QVERIFY2(f.curve().curve().chart.fit.made(), qPrintable(f.curve().formulaText()));
+    int told = 0;
+    for (int row = 0; row < f.model().rowCount(); ++row) {
+        const QModelIndex cell = f.model().index(row, f.model().deviationColumn());
+        const QVariant tip = cell.data(Qt::ToolTipRole);
+        if (f.name(row) != QStringLiteral("radar-0.ud")) {
+            QVERIFY(f.model().deviation(row));
+            QCOMPARE(tip.isValid(), f.model().beyond(row));
+            continue;
+        }
+        QCOMPARE(cell.data().toString(), QStringLiteral("-"));
+        QCOMPARE(tip.toString(),
+                 QStringLiteral("степенная кривая не имеет значения при X 0 и ниже"));
+        ++told;
+    }
+    QCOMPARE(told, 1);
+
+    f.curve().setKind(CurveKind::Line);
+    f.curve().setColumns(QStringLiteral("massTotal"), QStringLiteral("bodyMaxCargo"));
+    QVERIFY2(f.curve().formulaText().contains(QStringLiteral("R² = - (все Y подбора одинаковы)")),
+             qPrintable(f.curve().formulaText()));
 }
 
 void ArmyCurveTest::theCurveFollowsACoefficientEdit() {

@@ -7,6 +7,7 @@
 #include "support/designer.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -200,6 +201,23 @@ TEST_F(History, TheRequirementsAreStepsOfTheDocument) {
     document.history().redo();
     document.startNew();
     EXPECT_TRUE(document.requirements().empty());
+}
+
+// A design file as an editor may write it, with a byte-order mark before its first line,
+// carriage returns and a comment after a requirement, opens with its contract and its unit.
+TEST_F(History, ADesignAsEditorsWriteItOpens) {
+    const QString path = QDir(d.folder()).filePath(QStringLiteral("edited.ud"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\xEF\xBB\xBFrequire buildTime <= 900 # one factory\r\nslide tbRadar 5\r\ndump\r\n");
+    file.close();
+    const DesignDocument::DesignFile read = DesignDocument::readDesign(path);
+    ASSERT_TRUE(read.error.isEmpty()) << read.error.english().toStdString();
+    document.openDesign(path, read.text);
+    ASSERT_EQ(document.requirements().size(), 1U);
+    EXPECT_EQ(document.requirements()[0].text(), QStringLiteral("buildTime <= 900"));
+    EXPECT_EQ(document.requirements()[0].line, 1);
+    EXPECT_EQ(form.tbRadar.position(), 5);
 }
 
 // The file questions start in the folder of the design in use, or in the current one.

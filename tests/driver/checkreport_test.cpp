@@ -69,7 +69,7 @@ protected:
             }
             text += line + '\n';
         }
-        return write(QStringLiteral("designs/") + QLatin1StringView(name ? name : example),
+        return write(QStringLiteral("designs/") + QString::fromUtf8(name ? name : example),
                      text.trimmed() + '\n');
     }
     QTemporaryDir folder;
@@ -253,10 +253,11 @@ std::vector<Element> elementsOf(const QString& xml) {
 
 // A suite per design named by its path as given, a case per requirement named as written,
 // a failure with the value; the user's texts in names escaped for XML, and control
-// characters, which XML can't hold, escaped as the driver's error lines escape them.
+// characters and non-characters, which XML can't hold, escaped as the driver's error lines
+// escape them.
 TEST_F(CheckProgram, AJunitReportTheSchemaAcceptsWithTheUsersTextsEscaped) {
-    const QString scout =
-        design("scout.ud", {"bodyMaxVelocity >= 20", "buildTime <= 900"}, "a&b <\"c\">'\x1b.ud");
+    const QString scout = design("scout.ud", {"bodyMaxVelocity >= 20", "buildTime <= 900"},
+                                 "a&b <\"c\">'\x1b\xef\xbf\xbe.ud");
     const QString tank = design("heavy-tank.ud", {"enerTotal >= 0"});
     const Outcome r = run({QStringLiteral("--check"), QStringLiteral("--format"),
                            QStringLiteral("junit"), scout, tank});
@@ -264,7 +265,8 @@ TEST_F(CheckProgram, AJunitReportTheSchemaAcceptsWithTheUsersTextsEscaped) {
     EXPECT_EQ(r.err, QString());
     expectValidJunit(folder.path(), r.out);
     const std::vector<Element> elements = elementsOf(r.out);
-    const QString scoutName = QStringLiteral("designs/a&b <\"c\">'\\x1b.ud");
+    // U+FFFE, a non-character that XML can't hold, by its bytes as well.
+    const QString scoutName = QStringLiteral("designs/a&b <\"c\">'\\x1b\\xef\\xbf\\xbe.ud");
     const std::vector<std::pair<QString, std::map<QString, QString>>> expected{
         {QStringLiteral("testsuites"),
          {{QStringLiteral("name"), QStringLiteral("balance contracts")},

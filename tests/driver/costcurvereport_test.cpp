@@ -103,6 +103,30 @@ TEST(CostCurveReport, TheFitAndTheDeviationsAsText) {
                                    "fit\n"
                                    "  a.ud: x 1, y 0, left out of the fit: not above 0\n"
                                    "  b.ud: x 2, y 3\n"));
+
+    // Each "-" says why: the power law at x = 0, an R² with nothing to explain.
+    const std::vector<RosterRow> dashes = tableOf({{{"massTotal", "0"}, {"bodyMaxVelocity", "2"}},
+                                                   {{"massTotal", "1"}, {"bodyMaxVelocity", "2"}},
+                                                   {{"massTotal", "2"}, {"bodyMaxVelocity", "2"}}});
+    const CostCurveReport power =
+        costCurve(table, dashes, commandOf("massTotal", "bodyMaxVelocity", "power"));
+    EXPECT_EQ(costCurveText(power, u','),
+              QStringLiteral("bodyMaxVelocity (Скорость, м/с) against massTotal (Всего: вес, т)\n"
+                             "a power law through 2 of 3 designs: y = 2·x^0; R² = - (every y of "
+                             "the fit is the same)\n"
+                             "  a.ud: x 0, y 2, no deviation: a power law has no value at x 0 or "
+                             "below, left out of the fit: not above 0\n"
+                             "  b.ud: x 1, y 2, curve 2 0,0 %\n"
+                             "  c.ud: x 2, y 2, curve 2 0,0 %\n"
+                             "0 of 3 designs beyond ±25 %\n"));
+    const QStringList csvRows = costCurveCsv(power, u',').split(QStringLiteral("\r\n"));
+    EXPECT_EQ(csvRows.value(1),
+              QStringLiteral("a.ud;0;2;-;-;;not above 0;power;2;0;-;a power law has "
+                             "no value at x 0 or below;every y of the fit is the "
+                             "same"));
+    EXPECT_EQ(csvRows.value(2),
+              QStringLiteral("b.ud;1;2;2;0;;;power;2;0;-;;every y of the fit is the "
+                             "same"));
 }
 
 // The CSV holds the full numbers, with the separators of the driver's other tables.
@@ -112,13 +136,13 @@ TEST(CostCurveReport, TheFitAndTheDeviationsAsCsv) {
     const QStringList comma = costCurveCsv(report, u',').split(QStringLiteral("\r\n"));
     ASSERT_EQ(comma.size(), 6) << comma.join(u'|').toStdString();
     EXPECT_EQ(comma[0], QStringLiteral("file;massTotal;bodyMaxVelocity;curve;deviation %;beyond;"
-                                       "left out;fit;a;b;R²"));
-    EXPECT_EQ(comma[1], QStringLiteral("a.ud;1;1;1,5;-33,3333333333333;yes;;line;1;0,5;0,25"));
-    EXPECT_EQ(comma[3], QStringLiteral("c.ud;3;2;2,5;-20;;;line;1;0,5;0,25"));
-    EXPECT_EQ(comma[4], QStringLiteral("d.ud;4;-;3;-;;no number;line;1;0,5;0,25"));
+                                       "left out;fit;a;b;R²;no deviation;no R²"));
+    EXPECT_EQ(comma[1], QStringLiteral("a.ud;1;1;1,5;-33,3333333333333;yes;;line;1;0,5;0,25;;"));
+    EXPECT_EQ(comma[3], QStringLiteral("c.ud;3;2;2,5;-20;;;line;1;0,5;0,25;;"));
+    EXPECT_EQ(comma[4], QStringLiteral("d.ud;4;-;3;-;;no number;line;1;0,5;0,25;;"));
     EXPECT_EQ(comma[5], QString());
     const QStringList point = costCurveCsv(report, u'.').split(QStringLiteral("\r\n"));
-    EXPECT_EQ(point.value(2), QStringLiteral("b.ud,2,3,2,50,yes,,line,1,0.5,0.25"));
+    EXPECT_EQ(point.value(2), QStringLiteral("b.ud,2,3,2,50,yes,,line,1,0.5,0.25,,"));
 }
 
 // The columns by their fields, the three fits, a threshold with the separator or a point;
@@ -239,8 +263,8 @@ TEST_F(RosterProgram, TheCostCurveOfTheExamples) {
     EXPECT_EQ(csv.err, QString());
     const QStringList lines = csv.out.split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.size(), 5) << csv.out.toStdString();
-    EXPECT_EQ(lines[1], designs()[0] + QStringLiteral(";359;718;718;0;;;origin;0;2;1"));
-    EXPECT_EQ(lines[3], designs()[2] + QStringLiteral(";118;236;236;0;;;origin;0;2;1"));
+    EXPECT_EQ(lines[1], designs()[0] + QStringLiteral(";359;718;718;0;;;origin;0;2;1;;"));
+    EXPECT_EQ(lines[3], designs()[2] + QStringLiteral(";118;236;236;0;;;origin;0;2;1;;"));
 
     const Outcome text =
         run(QStringList{QStringLiteral("--separator"), QStringLiteral("."),

@@ -221,12 +221,36 @@ TEST_F(Script, ReasonsEscapeTheWordsTheyQuote) {
         {"jump\xc0\xaf\xed\xa0\x80\xe2\x82",
          R"(unknown command 'jump\xc0\xaf\xed\xa0\x80\xe2\x82')"},
         {"jump😀", "unknown command 'jump😀'"},
+        // Non-characters, which no text holds and XML can't always, by their bytes.
+        {"jump\xef\xbf\xbe\xef\xbf\xbf\xef\xb7\x90\xf0\x9f\xbf\xbf",
+         R"(unknown command 'jump\xef\xbf\xbe\xef\xbf\xbf\xef\xb7\x90\xf0\x9f\xbf\xbf')"},
+        {"jump\xef\xb7\xaf\xef\xb7\xb0", R"(unknown command 'jump\xef\xb7\xaf)"
+                                         "\xef\xb7\xb0'"},
     };
     for (const Case& c : cases) {
         const Outcome r = run(c.line + "\n");
         EXPECT_EQ(r.code, 2) << c.reason;
         EXPECT_EQ(r.err, std::string("line 1: ") + c.reason + "\n");
     }
+}
+
+// A word too long for a line is quoted by its beginning and told by its length, in the
+// driver's English and the window's language; a word of 60 characters is quoted whole.
+TEST_F(Script, AHugeWordIsQuotedByItsBeginningAndItsLength) {
+    const Outcome huge = run("jump" + std::string(100000, 'x') + "\n");
+    EXPECT_EQ(huge.code, 2);
+    EXPECT_EQ(huge.err, "line 1: unknown command 'jump" + std::string(36, 'x') +
+                            "'... (100004 characters)\n");
+    const Outcome bound = run("slide tbGun " + std::string(60, '7') + "\n");
+    EXPECT_EQ(bound.err, "line 1: bad position '" + std::string(60, '7') + "'\n");
+
+    // Characters, not UTF-16 units, and a pair is never cut.
+    const QString smiles = QString(30, u'a') + QStringLiteral("😀").repeated(31);
+    EXPECT_EQ(quotedWord(smiles).english(), QStringLiteral("'") + QString(30, u'a') +
+                                                QStringLiteral("😀").repeated(10) +
+                                                QStringLiteral("'... (61 characters)"));
+    EXPECT_EQ(quotedWord(QString(61, u'ж')).text(),
+              QStringLiteral("'") + QString(40, u'ж') + QStringLiteral("'… (длина 61)"));
 }
 
 // Each of the 33 control characters, C0 and DEL, as a quoted word and as the script's name

@@ -339,6 +339,30 @@ first value that breaks: %2</translation>
         <source>Прокрутить вправо</source>
         <translation>Scroll right</translation>
     </message>
+    <message>
+        <source>степенная кривая не имеет значения при X 0 и ниже</source>
+        <translation>a power law has no value at X 0 or below</translation>
+    </message>
+    <message>
+        <source>значение кривой здесь вне диапазона чисел</source>
+        <translation>the curve&apos;s value here leaves the range of the numbers</translation>
+    </message>
+    <message>
+        <source>кривая здесь проходит через 0</source>
+        <translation>the curve passes through 0 here</translation>
+    </message>
+    <message>
+        <source>отклонение вне диапазона чисел</source>
+        <translation>the deviation leaves the range of the numbers</translation>
+    </message>
+    <message>
+        <source> (все Y подбора одинаковы)</source>
+        <translation> (every Y of the fit is the same)</translation>
+    </message>
+    <message>
+        <source> (суммы квадратов вне диапазона чисел)</source>
+        <translation> (the sums of squares leave the range of the numbers)</translation>
+    </message>
 </context>
 <context>
     <name>BodyType</name>
@@ -2712,6 +2736,10 @@ vertical: %2</translation>
     <message>
         <source>окно уже закрыто</source>
         <translation>the window has closed</translation>
+    </message>
+    <message>
+        <source>%1… (длина %2)</source>
+        <translation>%1… (%2 characters)</translation>
     </message>
 </context>
 <context>
