@@ -170,20 +170,20 @@ private slots:
         ChartsWindow* charts = f.openCharts();
         QVERIFY(QTest::qWaitForWindowExposed(charts));
         const QString png = f.dir.filePath(QStringLiteral("all.png"));
-        QVERIFY(charts->saveImage(png));
+        QVERIFY(!charts->saveImage(png));
         QVERIFY(!QImage(png).isNull());
         const QString one = f.dir.filePath(QStringLiteral("energy.png"));
-        QVERIFY(charts->saveImage(one, ChartsWindow::Chart::Energy));
+        QVERIFY(!charts->saveImage(one, ChartsWindow::Chart::Energy));
         QCOMPARE(QImage(one).width(),
                  charts->view(ChartsWindow::Chart::Energy)->width() * charts->devicePixelRatio());
         if (ChartsWindow::canWriteSvg()) {
             const QString svg = f.dir.filePath(QStringLiteral("split.svg"));
-            QVERIFY(charts->saveImage(svg, ChartsWindow::Chart::Split));
+            QVERIFY(!charts->saveImage(svg, ChartsWindow::Chart::Split));
             QFile file(svg);
             QVERIFY(file.open(QIODevice::ReadOnly));
             QVERIFY(file.readAll().contains("<svg"));
         }
-        QVERIFY(!charts->saveImage(f.dir.filePath(QStringLiteral("missing/folder/x.png"))));
+        QVERIFY(charts->saveImage(f.dir.filePath(QStringLiteral("missing/folder/x.png"))));
     }
 
     // A charts window that can't be built (its module missing) is told in the error box,
@@ -216,7 +216,7 @@ private slots:
         // The PNG: the chart as the window shows it, under a strip with text in it.
         QChartView* view = charts->view(ChartsWindow::Chart::Hull);
         const QString png = f.dir.filePath(QStringLiteral("hull.png"));
-        QVERIFY(charts->saveImage(png, ChartsWindow::Chart::Hull));
+        QVERIFY(!charts->saveImage(png, ChartsWindow::Chart::Hull));
         const QImage chart = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const QImage saved = QImage(png).convertToFormat(QImage::Format_RGB32);
         QCOMPARE(saved.width(), chart.width());
@@ -234,7 +234,7 @@ private slots:
             return;
         const auto svgText = [&](const QString& name) {
             const QString svg = f.dir.filePath(name);
-            if (!charts->saveImage(svg))
+            if (charts->saveImage(svg))
                 return QString();
             QFile file(svg);
             return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
