@@ -9,11 +9,14 @@
 #include <QChartView>
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineSeries>
 #include <QTimer>
 #include <QToolTip>
+#include <QXmlStreamReader>
+#include <sys/stat.h>
 
 using namespace designer;
 using namespace designer::test;
@@ -184,6 +187,19 @@ private slots:
             QVERIFY(file.readAll().contains("<svg"));
         }
         QVERIFY(charts->saveImage(f.dir.filePath(QStringLiteral("missing/folder/x.png"))));
+        // Written as every file is: what is not a regular file is refused with its kind and
+        // left as it was, and a link is written through.
+        const QString pipe = f.dir.filePath(QStringLiteral("pipe.png"));
+        QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0644) == 0);
+        const std::optional<Message> refused = charts->saveImage(pipe);
+        QVERIFY(refused);
+        QCOMPARE(refused->english(), QStringLiteral("it is a named pipe, not a regular file"));
+        QVERIFY(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile());
+        const QString link = f.dir.filePath(QStringLiteral("link.png"));
+        QVERIFY(QFile::link(png, link));
+        QVERIFY(!charts->saveImage(link, ChartsWindow::Chart::Energy));
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(QImage(png).size(), QImage(one).size());
     }
 
     // A charts window that can't be built (its module missing) is told in the error box,
@@ -255,6 +271,24 @@ private slots:
         }
         QVERIFY(f.window->saveDesignTo(f.dir.filePath(QStringLiteral("heavy-tank.ud"))));
         QVERIFY(hasTitle(svgText(QStringLiteral("named.svg")), QStringLiteral("heavy-tank.ud")));
+
+        // A name with XML's own characters is kept as text: the document reads whole, its
+        // description the line above the charts.
+        const QString marked = QStringLiteral("R&D <1>.ud");
+        QVERIFY(f.window->saveDesignTo(f.dir.filePath(marked)));
+        const QString svg = f.dir.filePath(QStringLiteral("marked.svg"));
+        QVERIFY(!charts->saveImage(svg));
+        QFile file(svg);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QXmlStreamReader reader(&file);
+        QString description;
+        while (!reader.atEnd()) {
+            reader.readNext();
+            if (reader.isStartElement() && reader.name() == u"desc")
+                description = reader.readElementText();
+        }
+        QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
+        QVERIFY2(description.startsWith(marked + QStringLiteral(" — ")), qPrintable(description));
     }
 
     void closesWithTheDesignerWindow() {
