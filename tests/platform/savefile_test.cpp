@@ -76,6 +76,10 @@ struct NotAFile {
     const char* russian;
 };
 
+void PrintTo(const NotAFile& target, std::ostream* out) {
+    *out << target.name;
+}
+
 class RefusedTargets : public WriterTest, public ::testing::WithParamInterface<NotAFile> {};
 
 TEST_P(RefusedTargets, AreLeftAsTheyWere) {
