@@ -388,7 +388,7 @@ void ArmyWindow::setCurveChartFactory(CurveTab::ChartFactory factory) {
 
 QString ArmyWindow::exportCsv(const QString& path) const {
     if (const auto reason = writeFileAtOnce(path, csvText().toUtf8()))
-        return tr("Не удалось записать %1: %2").arg(QDir::toNativeSeparators(path), *reason);
+        return tr("Не удалось записать %1: %2").arg(QDir::toNativeSeparators(path), reason->text());
     return {};
 }
 

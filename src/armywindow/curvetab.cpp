@@ -341,10 +341,13 @@ QString CurveTab::saveImage(const QString& path) {
     const QString title = QFileInfo(model_.folder()).fileName() + QStringLiteral(" — ") +
                           QCoreApplication::translate("ArmyWindow", "Кривая стоимости") +
                           QStringLiteral(" — ") + QDate::currentDate().toString(Qt::ISODate);
-    if (chart_ && chart_->saveImage(path, title))
-        return {};
-    return QCoreApplication::translate("ArmyWindow", "Не удалось записать изображение в %1.")
-        .arg(QDir::toNativeSeparators(path));
+    if (!chart_)
+        return QCoreApplication::translate("ArmyWindow", "Не удалось записать изображение в %1.")
+            .arg(QDir::toNativeSeparators(path));
+    if (const std::optional<Message> reason = chart_->saveImage(path, title))
+        return QCoreApplication::translate("ArmyWindow", "Не удалось записать изображение в %1: %2")
+            .arg(QDir::toNativeSeparators(path), reason->text());
+    return {};
 }
 
 void CurveTab::retranslate() {

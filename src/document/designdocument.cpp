@@ -27,13 +27,11 @@ QString nativePath(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
 
-// Writes bytes into path at once or not at all. Returns the system's reason, empty when
-// written.
+// Writes bytes into path at once or not at all. Returns the reason in the window's
+// language, empty when written.
 QString writeWhole(const QString& path, const QByteArray& bytes) {
     const auto reason = writeFileAtOnce(path, bytes);
-    if (!reason)
-        return {};
-    return reason->isEmpty() ? DesignFiles::tr("ошибка записи") : *reason;
+    return reason ? reason->text() : QString();
 }
 
 } // namespace

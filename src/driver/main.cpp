@@ -20,6 +20,7 @@
 #include "driver/goalreport.h"
 #include "driver/rosterworkbook.h"
 #include "platform/regularfile.h"
+#include "platform/savefile.h"
 #include "platform/separator.h"
 #include "script/compare.h"
 #include "script/escape.h"
@@ -392,6 +393,7 @@ struct RosterArguments {
     std::optional<QByteArray> fit;
     std::optional<QByteArray> threshold;
     std::optional<QByteArray> output;
+    int outputs = 0; // how many times --output is given
 
     bool given() const { return x || fit || threshold || output; }
 };
@@ -416,6 +418,8 @@ bool rosterOption(const std::vector<QByteArray>& args, std::size_t& i, RosterArg
                                                               : nullptr;
     if (!value)
         return false;
+    if (value == &roster.output)
+        ++roster.outputs;
     if (i + 1 >= args.size())
         missing = arg;
     else
@@ -427,6 +431,28 @@ std::optional<QString> decoded(const std::optional<QByteArray>& bytes) {
     if (!bytes)
         return std::nullopt;
     return designer::decodeBytes(*bytes);
+}
+
+// Whether the run may write output: not one of its own input files (the designs, the
+// settings), which the run would destroy, and nothing the writer of files refuses (a
+// folder, a named pipe, a device, a read-only file), told before any work. False once told.
+bool outputAllowed(const QByteArray& output, const std::vector<QByteArray>& designPaths,
+                   const QByteArray& settingsPath) {
+    const QString target = QFile::decodeName(output);
+    std::vector<QByteArray> inputs = designPaths;
+    inputs.push_back(settingsPath);
+    for (const QByteArray& input : inputs)
+        if (designer::sameFile(target, QFile::decodeName(input))) {
+            std::cerr << "unit-designer-script: --output " << shown(output, true)
+                      << " is one of the run's input files (" << shown(input, true) << ")\n";
+            return false;
+        }
+    if (const std::optional<designer::Message> why = designer::refusedTarget(target)) {
+        std::cerr << "unit-designer-script: " << shown(output) << ": " << why->toStdString()
+                  << '\n';
+        return false;
+    }
+    return true;
 }
 
 // --cost-curve and --format xlsx: every design under the settings file on the workers, as
@@ -456,10 +482,17 @@ int runRosterArguments(const RosterArguments& arguments, const ScriptDriver::Opt
         return usage("--output goes with --format xlsx");
     } else if (!arguments.output) {
         return usage("--format xlsx needs --output FILE");
+    } else if (arguments.outputs > 1) {
+        return usage("--output is given more than once");
     }
     if (designPaths.empty())
         return usage(std::string(command ? "--cost-curve" : "--format xlsx") +
                      " needs at least one design");
+    const bool defaultSettings = !options.settingsPath;
+    const QByteArray settingsPath =
+        defaultSettings ? QByteArray("world.ini") : QFile::encodeName(*options.settingsPath);
+    if (arguments.output && !outputAllowed(*arguments.output, designPaths, settingsPath))
+        return 2;
 
     QStringList names;
     QStringList texts;
@@ -470,9 +503,6 @@ int runRosterArguments(const RosterArguments& arguments, const ScriptDriver::Opt
         names << designer::decodeBytes(path);
         texts << designer::decodeBytes(*bytes);
     }
-    const bool defaultSettings = !options.settingsPath;
-    const QByteArray settingsPath =
-        defaultSettings ? QByteArray("world.ini") : QFile::encodeName(*options.settingsPath);
     const std::optional<designer::IniDocument> world = settingsText(settingsPath, defaultSettings);
     if (!world)
         return 2;

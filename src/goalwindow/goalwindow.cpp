@@ -587,8 +587,8 @@ bool GoalWindow::saveConditions(const QString& path) {
         return false;
     }
     if (const auto reason = writeFileAtOnce(path, goalText(*parsed.goal).toUtf8())) {
-        error(
-            tr("Не удалось сохранить условия %1: %2").arg(QDir::toNativeSeparators(path), *reason));
+        error(tr("Не удалось сохранить условия %1: %2")
+                  .arg(QDir::toNativeSeparators(path), reason->text()));
         return false;
     }
     return true;
@@ -883,8 +883,8 @@ bool GoalWindow::saveCandidate(int index, const QString& path) {
     if (text.isEmpty())
         return false;
     if (const auto reason = writeFileAtOnce(path, text.toUtf8())) {
-        error(
-            tr("Не удалось сохранить проект %1: %2").arg(QDir::toNativeSeparators(path), *reason));
+        error(tr("Не удалось сохранить проект %1: %2")
+                  .arg(QDir::toNativeSeparators(path), reason->text()));
         return false;
     }
     return true;

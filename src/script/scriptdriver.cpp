@@ -126,6 +126,33 @@ void appendCsvField(QString& out, const QString& text, QChar columnSeparator) {
     quoted.replace(u'"', QStringLiteral("\"\""));
     out += u'"' + quoted + u'"';
 }
+
+// A number as the tables write one after its sign: digits with a decimal point or comma,
+// and an exponent ("22,4", ".5", "1e-7").
+bool isUnsignedNumber(QStringView text) {
+    qsizetype i = 0;
+    const auto digits = [&] {
+        const qsizetype from = i;
+        while (i < text.size() && text[i] >= u'0' && text[i] <= u'9')
+            ++i;
+        return i - from;
+    };
+    qsizetype mantissa = digits();
+    if (i < text.size() && (text[i] == u'.' || text[i] == u',')) {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0)
+        return false;
+    if (i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
+            ++i;
+        if (digits() == 0)
+            return false;
+    }
+    return i == text.size();
+}
 } // namespace
 
 QStringList scriptLines(const QString& text) {
@@ -136,6 +163,20 @@ QStringList scriptLines(const QString& text) {
         if (line.endsWith(u'\r'))
             line.chop(1);
     return lines;
+}
+
+QString csvCellText(const QString& text) {
+    if (text.isEmpty())
+        return text;
+    const QChar first = text.front();
+    const bool sign = first == u'+' || first == u'-';
+    if (!sign && first != u'=' && first != u'@' && first != u'\t' && first != u'\r')
+        return text;
+    // A signed number is a number; a lone "-" is the tables' mark of no value, which no
+    // spreadsheet takes for a formula.
+    if (sign && (text.size() == 1 || isUnsignedNumber(QStringView(text).sliced(1))))
+        return text;
+    return u'\'' + text;
 }
 
 QChar csvColumnSeparator(QChar decimalSeparator) {
@@ -149,7 +190,7 @@ QString csvLine(const QStringList& cells, QChar columnSeparator) {
         if (!first)
             out += columnSeparator;
         first = false;
-        appendCsvField(out, cell, columnSeparator);
+        appendCsvField(out, csvCellText(cell), columnSeparator);
     }
     return out;
 }

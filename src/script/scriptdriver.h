@@ -34,6 +34,12 @@ std::optional<qlonglong> wholeNumber(const QString& text);
 // the numbers need no quotes, and "," otherwise.
 QChar csvColumnSeparator(QChar decimalSeparator);
 
+// A cell's text as a CSV holds it so that a spreadsheet reads it as the text it is: a text
+// that begins like a formula ("=", "+", "-", "@", a tab or a carriage return) gets a
+// leading apostrophe, the spreadsheets' mark of a text; a number ("-22,4") and the tables'
+// "-" of no value stay as they are.
+QString csvCellText(const QString& text);
+
 // One CSV row without its line end: the cells separated by columnSeparator, each quoted
 // when it holds the column separator, a quote or a line break.
 QString csvLine(const QStringList& cells, QChar columnSeparator);

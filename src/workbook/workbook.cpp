@@ -248,15 +248,18 @@ void write(const QString& path, const WorkbookTable& table, const WorkbookSettin
     if (!file.open(QIODevice::ReadOnly))
         throw WorkbookError(path, file.errorString());
     const QByteArray bytes = file.readAll();
-    if (const std::optional<QString> reason = writeFileAtOnce(path, bytes))
+    if (const std::optional<Message> reason = writeFileAtOnce(path, bytes))
         throw WorkbookError(path, *reason);
 }
 
 } // namespace
 
 WorkbookError::WorkbookError(const QString& path, const QString& reason)
+    : WorkbookError(path, Message(reason)) {}
+
+WorkbookError::WorkbookError(const QString& path, const Message& reason)
     : DesignerError(QCoreApplication::translate("Workbook", "Не удалось записать %1: %2")
-                        .arg(QDir::toNativeSeparators(path), reason)),
+                        .arg(QDir::toNativeSeparators(path), reason.text())),
       reason_(reason) {}
 
 QString workbookColumnName(int column) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "numbers/errors.h"
+#include "numbers/message.h"
 #include "numbers/numbers.h"
 
 #include <QChar>
@@ -61,10 +62,14 @@ struct WorkbookSettings {
 class WorkbookError : public DesignerError {
 public:
     WorkbookError(const QString& path, const QString& reason);
-    const QString& reason() const noexcept { return reason_; }
+    // A reason the writer of files gives, which each reader renders in its own language.
+    WorkbookError(const QString& path, const Message& reason);
+    // In the window's language.
+    QString reason() const { return reason_.text(); }
+    const Message& reasonMessage() const noexcept { return reason_; }
 
 private:
-    QString reason_;
+    Message reason_;
 };
 
 // Writes the table (and the settings' sheet after it) into the file at path, at once or

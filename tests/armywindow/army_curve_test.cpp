@@ -16,6 +16,7 @@
 #include <QChartView>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGraphicsPathItem>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -31,8 +32,10 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 #include <cmath>
 #include <memory>
+#include <sys/stat.h>
 
 using namespace designer;
 using designer::testing::Designer;
@@ -492,6 +495,32 @@ void ArmyCurveTest::theChartSelectsAndOpensRows() {
     const QImage image(png);
     QCOMPARE(image.width(), view->width());
     QVERIFY(image.height() > view->height());
+
+    // Written as every file is: a named pipe in the image's place is refused and stays.
+    const QString pipe = f.settings.filePath(QStringLiteral("pipe.png"));
+    QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0644) == 0);
+    const QString refused = f.curve().saveImage(pipe);
+    QVERIFY2(refused.contains(QStringLiteral("именованный канал")), qPrintable(refused));
+    QVERIFY(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile());
+
+    // The SVG's title and description are the user's words kept as text: a folder's name
+    // with "&" and "<" makes a document an XML reader takes whole.
+    if (!f.curve().chart()->canWriteSvg())
+        return;
+    const QString svg = f.settings.filePath(QStringLiteral("curve.svg"));
+    const QString title = QStringLiteral("R&D <1> — Кривая стоимости");
+    QCOMPARE(f.curve().chart()->saveImage(svg, title), std::nullopt);
+    QFile file(svg);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader reader(&file);
+    QString description;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement() && reader.name() == u"desc")
+            description = reader.readElementText();
+    }
+    QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
+    QCOMPARE(description, title);
 }
 
 void ArmyCurveTest::theWorkbookIsTheTableShown() {

@@ -520,6 +520,15 @@ void ArmyWindowTest::copyAndCsv() {
     QCOMPARE(copied[1], QStringLiteral("%1\tscout.ud")
                             .arg(f.model().liveValue(f.model().rowOf(QStringLiteral("scout.ud")),
                                                      ArmyModel::bodyColumn)));
+
+    // A name that begins like a formula is written as text, which a spreadsheet will not run.
+    QFile::copy(example(QStringLiteral("assault.ud")),
+                f.folder.filePath(QStringLiteral("=1+2.ud")));
+    f.window->model().rescan();
+    f.settle();
+    const QString marked = f.window->csvText();
+    QVERIFY2(marked.contains(QStringLiteral(";'=1+2.ud\r\n")), qPrintable(marked));
+    QVERIFY2(!marked.contains(QStringLiteral(";=1+2.ud")), qPrintable(marked));
 }
 
 void ArmyWindowTest::remembersFolderAndColumns() {

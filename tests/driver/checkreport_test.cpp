@@ -496,5 +496,46 @@ TEST_F(CheckProgram, TheMarginsNameTheFirstRequirementThatBreaks) {
     EXPECT_EQ(reactor.mid(3, 4), (QStringList{"6,15", "6,14", "designs/z.ud", "enerTotal >= 0"}));
 }
 
+// A design's name is the user's text: one that begins like a formula is written into every
+// CSV of the driver with the apostrophe that makes a spreadsheet read it as text, while
+// the numbers, a negative one too, stay numbers.
+TEST_F(CheckProgram, ANameLikeAFormulaIsTextInEveryCsv) {
+    write(QStringLiteral("world.ini"), "[main]\nkoeffRadarEnergy=0,5\n");
+    write(QStringLiteral("old.ini"), "");
+    const QString named = QStringLiteral("=HYPERLINK(x)+1.ud");
+    ASSERT_TRUE(QFile::copy(folder.filePath(design("scout.ud", {"enerTotal >= -20"})),
+                            folder.filePath(named)));
+    const QString guarded = u'\'' + named;
+    const QString csv = QStringLiteral("csv");
+    const QString format = QStringLiteral("--format");
+    const struct {
+        const char* what;
+        QStringList arguments;
+        const char* number; // a cell of the output that is a negative number
+    } runs[] = {
+        {"--check", {QStringLiteral("--check"), format, csv, named}, ";-9,3;"},
+        {"--margins",
+         {QStringLiteral("--check"), QStringLiteral("--margins"), format, csv, named},
+         ";-"},
+        {"--compare",
+         {QStringLiteral("--compare"), QStringLiteral("old.ini"), format, csv, named},
+         ";-26,8;"},
+        {"--cost-curve",
+         {QStringLiteral("--cost-curve"), QStringLiteral("massTotal"), QStringLiteral("enerTotal"),
+          format, csv, named},
+         ";-9,3;"},
+    };
+    for (const auto& r : runs) {
+        SCOPED_TRACE(r.what);
+        const Outcome outcome = run(r.arguments);
+        EXPECT_TRUE(outcome.code == 0 || outcome.code == 1) << outcome.err.toStdString();
+        EXPECT_TRUE(outcome.out.contains(guarded)) << outcome.out.toStdString();
+        EXPECT_TRUE(outcome.out.contains(QString::fromUtf8(r.number))) << outcome.out.toStdString();
+        for (const QString& line : outcome.out.split(QStringLiteral("\r\n")))
+            for (const QString& cell : line.split(u';'))
+                EXPECT_FALSE(cell.startsWith(u'=')) << line.toStdString();
+    }
+}
+
 } // namespace
 } // namespace designer

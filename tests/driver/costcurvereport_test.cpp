@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -23,6 +25,8 @@
 #include <map>
 #include <sstream>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace designer {
 namespace {
@@ -355,6 +359,98 @@ TEST_F(RosterProgram, ArgumentsThatCantBeUsed) {
         EXPECT_EQ(outcome.out, QString());
     }
     EXPECT_FALSE(QFile::exists(book));
+}
+
+// The workbook's --output is written as every file of the program is: never over what is
+// not a regular file (a named pipe, a device node, a folder), which stays as it was, never
+// over one of the run's own input files, and through a symbolic link to its file, the link
+// kept. Each refusal is one English line and exit code 2, before any work.
+TEST_F(RosterProgram, TheWorkbookIsWrittenOnlyOverARegularFileThatIsNoInput) {
+    const QString scout = designs()[2];
+    const QByteArray scoutBytes = [&] {
+        QFile file(scout);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    const QString world = folder.filePath(QStringLiteral("world.ini"));
+    {
+        QFile file(world);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[main]\nkoeffGunPower=2,5\n");
+    }
+    const QString copy = folder.filePath(QStringLiteral("scout.ud"));
+    ASSERT_TRUE(QFile::copy(scout, copy));
+    const QString pipe = folder.filePath(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+    const QString device = folder.filePath(QStringLiteral("device"));
+    // A node of the test's own, never the machine's; only the superuser makes one.
+    const bool haveDevice =
+        ::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    const QString linkToCopy = folder.filePath(QStringLiteral("link-to-input.xlsx"));
+    ASSERT_TRUE(QFile::link(copy, linkToCopy));
+
+    const auto xlsx = [&](const QStringList& outputs) {
+        QStringList arguments{QStringLiteral("--format"), QStringLiteral("xlsx")};
+        for (const QString& output : outputs)
+            arguments << QStringLiteral("--output") << output;
+        return run(arguments << copy);
+    };
+    struct Case {
+        QStringList outputs;
+        QString says;
+    };
+    std::vector<Case> cases = {
+        {{pipe}, pipe + QStringLiteral(": it is a named pipe, not a regular file")},
+        {{folder.path()}, folder.path() + QStringLiteral(": it is a folder, not a file")},
+        {{copy}, QStringLiteral("--output '%1' is one of the run's input files ('%1')").arg(copy)},
+        {{linkToCopy},
+         QStringLiteral("--output '%1' is one of the run's input files ('%2')")
+             .arg(linkToCopy, copy)},
+        {{QStringLiteral("world.ini")},
+         QStringLiteral("--output 'world.ini' is one of the run's input files ('world.ini')")},
+        {{folder.filePath(QStringLiteral("a.xlsx")), folder.filePath(QStringLiteral("b.xlsx"))},
+         QStringLiteral("--output is given more than once")},
+    };
+    if (haveDevice)
+        cases.push_back({{device},
+                         device + QStringLiteral(": it is a device or another special "
+                                                 "file, not a regular file")});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.outputs.join(u' ').toStdString());
+        const Outcome outcome = xlsx(c.outputs);
+        EXPECT_EQ(outcome.code, 2);
+        EXPECT_TRUE(outcome.err.startsWith(QStringLiteral("unit-designer-script: ") + c.says))
+            << outcome.err.toStdString();
+        EXPECT_EQ(outcome.out, QString());
+    }
+    EXPECT_TRUE(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile());
+    struct stat status {};
+    if (haveDevice) {
+        ASSERT_EQ(::lstat(QFile::encodeName(device).constData(), &status), 0);
+        EXPECT_TRUE(S_ISCHR(status.st_mode));
+        EXPECT_EQ(status.st_rdev, makedev(1, 3));
+    }
+    QFile input(copy);
+    ASSERT_TRUE(input.open(QIODevice::ReadOnly));
+    EXPECT_EQ(input.readAll(), scoutBytes);
+    EXPECT_TRUE(QFileInfo(linkToCopy).isSymLink());
+    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("a.xlsx"))));
+    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("b.xlsx"))));
+
+    // A link to a workbook of before: the new one is written where the link points.
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("books")));
+    const QString book = folder.filePath(QStringLiteral("books/army.xlsx"));
+    {
+        QFile old(book);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("an older workbook");
+    }
+    const QString link = folder.filePath(QStringLiteral("army.xlsx"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("books/army.xlsx"), link));
+    const Outcome written = xlsx({link});
+    ASSERT_EQ(written.code, 0) << written.err.toStdString();
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    const QJsonArray sheets = readBack(book)[u"sheets"].toArray();
+    EXPECT_EQ(sheets.size(), 2);
 }
 
 double hexDouble(const QJsonValue& value) {

@@ -386,5 +386,55 @@ TEST(ScriptOnADesigner, LinesRunAsTheUsersActionsAndErrorsGoToItsErrorBox) {
               QStringList{QStringLiteral("'-' is not a valid floating point value.")});
 }
 
+// A CSV cell that begins like a formula is written as text, with the apostrophe that
+// spreadsheets read as the mark of one; numbers, signed ones too, and the tables' "-" of no
+// value stay as they are. Every CSV of the program goes through csvLine.
+TEST(CsvCells, ATextThatBeginsLikeAFormulaIsMarkedAsText) {
+    const struct {
+        const char* cell;
+        const char* written;
+    } cases[] = {
+        {"=HYPERLINK(x).ud", "'=HYPERLINK(x).ud"},
+        {"+7 495", "'+7 495"},
+        {"-abc", "'-abc"},
+        {"-INF", "'-INF"},
+        {"@SUM(A1)", "'@SUM(A1)"},
+        {"\tcmd", "'\tcmd"},
+        {"\rcmd", "\"'\rcmd\""},
+        {"-22,4", "\"-22,4\""}, // quoted for the column separator ",", not marked
+        {"-22.4", "-22.4"},
+        {"+5", "+5"},
+        {"-.5e-3", "-.5e-3"},
+        {"-1e", "'-1e"},
+        {"-", "-"},
+        {"a=b", "a=b"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cell);
+        EXPECT_EQ(csvLine({QString::fromUtf8(c.cell), QStringLiteral("x")}, u','),
+                  QString::fromUtf8(c.written) + QStringLiteral(",x"));
+    }
+}
+
+// The design's CSV holds the fields' texts as typed: a text typed into a coefficient's
+// field that begins with "=" is marked, the negative values beside it are not.
+TEST_F(Script, TheDesignsCsvMarksATypedFormulaAsText) {
+    ScriptDriver::Options options;
+    options.settingsPath = dir.path() + QStringLiteral("/world.ini");
+    options.format = ScriptDriver::Options::Format::Csv;
+    options.separator = u',';
+    ScriptDriver driver(options);
+    std::istringstream script("slide tbRadar 3\nedit koeffGunPower =1+1\ndump\n");
+    std::ostringstream out, err;
+    driver.run(script, out, err);
+    const QStringList lines = QString::fromStdString(out.str()).split(QStringLiteral("\r\n"));
+    ASSERT_GE(lines.size(), 2);
+    const QStringList header = lines[0].split(u';');
+    const QStringList row = lines[1].split(u';');
+    EXPECT_EQ(row.value(header.indexOf(QStringLiteral("koeffGunPower"))), QStringLiteral("'=1+1"));
+    EXPECT_EQ(row.value(header.indexOf(QStringLiteral("enerRadar"))), QStringLiteral("-9"));
+}
+
 } // namespace
 } // namespace designer

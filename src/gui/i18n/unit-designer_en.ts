@@ -363,6 +363,10 @@ first value that breaks: %2</translation>
         <source> (суммы квадратов вне диапазона чисел)</source>
         <translation> (the sums of squares leave the range of the numbers)</translation>
     </message>
+    <message>
+        <source>Не удалось записать изображение в %1: %2</source>
+        <translation>Could not write the image to %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>BodyType</name>
@@ -518,10 +522,6 @@ first value that breaks: %2</translation>
         <translation>Save as image</translation>
     </message>
     <message>
-        <source>Не удалось записать изображение в %1.</source>
-        <translation>Could not write the image to %1.</translation>
-    </message>
-    <message>
         <source>Положение ползунка: %1</source>
         <translation>Slider position: %1</translation>
     </message>
@@ -548,6 +548,10 @@ first value that breaks: %2</translation>
     <message>
         <source>Предел скорости: %1 м/с</source>
         <translation>Speed cap: %1 m/s</translation>
+    </message>
+    <message>
+        <source>Не удалось записать изображение в %1: %2</source>
+        <translation>Could not write the image to %1: %2</translation>
     </message>
 </context>
 <context>
@@ -1263,10 +1267,6 @@ first value that breaks: %2</translation>
         <translation>&lt;start&gt;</translation>
     </message>
     <message>
-        <source>ошибка записи</source>
-        <translation>write error</translation>
-    </message>
-    <message>
         <source>Восстановить несохранённый проект?</source>
         <translation>Restore the unsaved design?</translation>
     </message>
@@ -1309,6 +1309,41 @@ first value that breaks: %2</translation>
     <message>
         <source>модуль %1 не от этой версии программы (%2)</source>
         <translation>module %1 is not of this version of the program (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>FileWriting</name>
+    <message>
+        <source>изображение не нарисовано</source>
+        <translation>the image could not be drawn</translation>
+    </message>
+    <message>
+        <source>эта сборка не пишет SVG</source>
+        <translation>this build does not write SVG</translation>
+    </message>
+    <message>
+        <source>это папка, а не файл</source>
+        <translation>it is a folder, not a file</translation>
+    </message>
+    <message>
+        <source>это именованный канал, а не обычный файл</source>
+        <translation>it is a named pipe, not a regular file</translation>
+    </message>
+    <message>
+        <source>это устройство или другой особый файл, а не обычный файл</source>
+        <translation>it is a device or another special file, not a regular file</translation>
+    </message>
+    <message>
+        <source>файл только для чтения</source>
+        <translation>the file is read-only</translation>
+    </message>
+    <message>
+        <source>ошибка записи: %1</source>
+        <translation>write error: %1</translation>
+    </message>
+    <message>
+        <source>ошибка записи</source>
+        <translation>write error</translation>
     </message>
 </context>
 <context>
