@@ -58,7 +58,8 @@ public:
     }
     QSize minimumSizeHint() const override {
         const QSize hint = QLabel::minimumSizeHint();
-        return {fontMetrics().horizontalAdvance(QStringLiteral("/…/")), hint.height()};
+        // Room for the path's two ends around the ellipsis.
+        return {fontMetrics().averageCharWidth() * 16, hint.height()};
     }
 
 protected:

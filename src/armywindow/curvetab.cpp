@@ -327,6 +327,8 @@ void CurveTab::makeChart() {
         missing_->show();
         return;
     }
+    // Tall enough for its axes' numbers and its legend however small the window is made.
+    chart_->widget()->setMinimumHeight(scaled(220));
     chartPlace_->addWidget(chart_->widget(), 1);
     chart_->onHover([this](int point) { return tipOf(point); });
     chart_->onClick([this](int point) {
