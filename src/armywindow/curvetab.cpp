@@ -31,6 +31,16 @@ QString columnTitle(const ArmyModel& model, int column) {
     return unit.isEmpty() ? name : name + QStringLiteral(", ") + unit;
 }
 
+// A choice of long texts (a column's name and unit) keeps a width of its own, not its longest
+// item's: the current one is elided where the tab is narrow, the list shows them whole, and
+// the tool tip tells the chosen one.
+void elideChoices(QComboBox* box, int characters) {
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(characters);
+    QObject::connect(box, &QComboBox::currentTextChanged, box,
+                     [box](const QString& text) { box->setToolTip(text); });
+}
+
 } // namespace
 
 ArmyCurve armyCurve(const ArmyModel& model, const ArmyFilter& filter, const TFormDesigner& core,
@@ -91,9 +101,11 @@ CurveTab::CurveTab(DesignDocument& document, ArmyModel& model, ArmyFilter& filte
     xLabel_ = new QLabel(this);
     x_ = new QComboBox(this);
     x_->setObjectName(QStringLiteral("curveX"));
+    elideChoices(x_, 16);
     yLabel_ = new QLabel(this);
     y_ = new QComboBox(this);
     y_->setObjectName(QStringLiteral("curveY"));
+    elideChoices(y_, 16);
     kindLabel_ = new QLabel(this);
     kind_ = new QComboBox(this);
     kind_->setObjectName(QStringLiteral("curveKind"));
@@ -117,22 +129,28 @@ CurveTab::CurveTab(DesignDocument& document, ArmyModel& model, ArmyFilter& filte
     formula_ = new QLabel(this);
     formula_->setObjectName(QStringLiteral("curveFormula"));
     formula_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    formula_->setWordWrap(true);
 
-    auto* top = new QHBoxLayout;
-    top->addWidget(xLabel_);
-    top->addWidget(x_, 1);
-    top->addWidget(yLabel_);
-    top->addWidget(y_, 1);
-    top->addWidget(kindLabel_);
-    top->addWidget(kind_);
-    top->addWidget(thresholdLabel_);
-    top->addWidget(threshold_);
-    top->addWidget(save_);
+    // The columns set against each other on one line, the curve through them and its image
+    // on the next: one line of them all would make the window wider than a screen at 144 dpi.
+    auto* axes = new QHBoxLayout;
+    axes->addWidget(xLabel_);
+    axes->addWidget(x_, 1);
+    axes->addWidget(yLabel_);
+    axes->addWidget(y_, 1);
+    auto* fit = new QHBoxLayout;
+    fit->addWidget(kindLabel_);
+    fit->addWidget(kind_);
+    fit->addWidget(thresholdLabel_);
+    fit->addWidget(threshold_);
+    fit->addStretch(1);
+    fit->addWidget(save_);
     chartPlace_ = new QVBoxLayout;
     chartPlace_->addWidget(missing_);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(scaled(4), scaled(4), scaled(4), scaled(4));
-    layout->addLayout(top);
+    layout->addLayout(axes);
+    layout->addLayout(fit);
     layout->addLayout(chartPlace_, 1);
     layout->addWidget(formula_);
 
@@ -316,6 +334,8 @@ void CurveTab::makeChart() {
         missing_->show();
         return;
     }
+    // Tall enough for its axes' numbers and its legend however small the window is made.
+    chart_->widget()->setMinimumHeight(scaled(220));
     chartPlace_->addWidget(chart_->widget(), 1);
     chart_->onHover([this](int point) { return tipOf(point); });
     chart_->onClick([this](int point) {

@@ -340,6 +340,8 @@ MarginsView::MarginsView(DesignDocument& document, ArmyModel& army, qreal scale,
             [this](const QModelIndex& index) { chooseRow(index.row()); });
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("marginsStatus"));
+    // A long failure takes more lines rather than width.
+    status_->setWordWrap(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(qRound(6 * scale));
