@@ -19,9 +19,12 @@ namespace designer {
 namespace {
 
 // "UDAS": the first four bytes of every autosave; the version after it changes whenever
-// the layout of the state does. Version 2 added the digest of the world.
+// the layout of the state does. Version 2 added the digest of the world, version 3 the
+// digest of the design file's saved text; work of version 2 is still read, as work whose
+// design file's saved text is not known.
 constexpr quint32 magic = 0x55444153;
-constexpr quint32 version = 2;
+constexpr quint32 version = 3;
+constexpr quint32 oldestVersion = 2;
 constexpr QCryptographicHash::Algorithm digestAlgorithm = QCryptographicHash::Sha256;
 constexpr QDataStream::Version streamVersion = QDataStream::Qt_6_0;
 
@@ -74,12 +77,17 @@ QByteArray worldDigest(const TFormDesigner::Snapshot& startup, const TFormDesign
     return QCryptographicHash::hash(bytes, digestAlgorithm);
 }
 
+QByteArray designDigest(const QString& text) {
+    return QCryptographicHash::hash(text.toUtf8(), digestAlgorithm);
+}
+
 QByteArray encodeWork(const TFormDesigner::Snapshot& s, const QString& designPath,
-                      const QByteArray& world, const std::vector<Requirement>& requirements) {
+                      const QByteArray& world, const std::vector<Requirement>& requirements,
+                      const QByteArray& savedDesign) {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setVersion(streamVersion);
-    out << magic << version << designPath << world;
+    out << magic << version << designPath << savedDesign << world;
     out << quint32(s.texts.size());
     for (std::size_t i = 0; i < s.texts.size(); ++i)
         out << s.texts[i] << qint32(s.colors[i]);
@@ -109,15 +117,20 @@ std::optional<DecodedWork> decodeWork(const QByteArray& bytes, const TFormDesign
     quint32 fileMagic = 0;
     quint32 fileVersion = 0;
     in >> fileMagic >> fileVersion;
-    if (in.status() != QDataStream::Ok || fileMagic != magic || fileVersion != version)
+    if (in.status() != QDataStream::Ok || fileMagic != magic || fileVersion < oldestVersion ||
+        fileVersion > version)
         return std::nullopt;
     DecodedWork work;
     TFormDesigner::Snapshot& s = work.state;
-    in >> work.designPath >> work.world;
+    in >> work.designPath;
+    if (fileVersion >= 3)
+        in >> work.savedDesign;
+    in >> work.world;
     quint32 texts = 0;
     in >> texts;
-    if (in.status() != QDataStream::Ok ||
-        work.world.size() != QCryptographicHash::hashLength(digestAlgorithm) ||
+    const qsizetype digestLength = QCryptographicHash::hashLength(digestAlgorithm);
+    if (in.status() != QDataStream::Ok || work.world.size() != digestLength ||
+        (!work.savedDesign.isEmpty() && work.savedDesign.size() != digestLength) ||
         texts != form.textFields().size())
         return std::nullopt;
     for (quint32 i = 0; i < texts; ++i) {
@@ -265,7 +278,7 @@ bool Autosave::writeNow() {
         // The state first: it is what a restore reads; the design is for the user's eyes.
         kept = writeWhole(stateFile(base_),
                           encodeWork(state, document_.path(), document_.startupWorld(),
-                                     document_.requirements()));
+                                     document_.requirements(), document_.savedDesign()));
         if (kept)
             writeWhole(designFile(base_), document_.designText().toUtf8());
     }

@@ -33,17 +33,26 @@ class DesignDocument;
 // start-up left (startup) of a designer with form's controls.
 QByteArray worldDigest(const TFormDesigner::Snapshot& startup, const TFormDesigner& form);
 
+// The digest of a design file's text, by which a window knows whether the file still holds
+// what it last read or wrote there.
+QByteArray designDigest(const QString& text);
+
 // The designer's whole state with the design file in use, the digest of the world it was
-// computed under and the design's requirements, as the bytes of an autosave. The
-// requirements come last, as their lines: work kept before designs had them reads as work
-// without any.
+// computed under, the design's requirements and the digest of the design file's text as the
+// window last read or wrote it (designDigest; empty when the window's saved state is no
+// file's text), as the bytes of an autosave. The requirements come last, as their lines:
+// work kept before designs had them reads as work without any.
 QByteArray encodeWork(const TFormDesigner::Snapshot& state, const QString& designPath,
-                      const QByteArray& world, const std::vector<Requirement>& requirements = {});
+                      const QByteArray& world, const std::vector<Requirement>& requirements = {},
+                      const QByteArray& savedDesign = {});
 struct DecodedWork {
     TFormDesigner::Snapshot state;
     QString designPath;
     QByteArray world;
     std::vector<Requirement> requirements;
+    // The digest of the design file's text as the window last read or wrote it; empty when
+    // its saved state was no file's text, or the work was kept before windows told it.
+    QByteArray savedDesign;
 };
 // The state back from its bytes; nullopt when they are not the whole autosave of an open
 // window with form's controls (another version of the program, a cut or damaged file): such
