@@ -42,13 +42,22 @@ QString refusedFile(const QString& base) {
     return base + QStringLiteral(".state.damaged");
 }
 
-void removeWork(const QString& base) {
-    QFile::remove(stateFile(base));
-    QFile::remove(designFile(base));
+// Removes the work's files; what could not be removed, and why.
+std::optional<Autosave::Failure> removeWork(const QString& base) {
+    std::optional<Autosave::Failure> failure;
+    for (const QString& path : {stateFile(base), designFile(base)}) {
+        QFile file(path);
+        if (!file.remove() && file.exists() && !failure)
+            failure = Autosave::Failure{path, file.errorString()};
+    }
+    return failure;
 }
 
-bool writeWhole(const QString& path, const QByteArray& bytes) {
-    return !writeFileAtOnce(path, bytes);
+// Writes the whole file or leaves it as it was; why it could not be written.
+std::optional<Autosave::Failure> writeWhole(const QString& path, const QByteArray& bytes) {
+    if (const std::optional<QString> reason = writeFileAtOnce(path, bytes))
+        return Autosave::Failure{path, *reason};
+    return std::nullopt;
 }
 
 // A lock that a running window holds for as long as it runs: never stale by its age, only
@@ -269,21 +278,30 @@ bool Autosave::writeNow() {
         return false;
     }
     bool kept = true;
+    std::optional<Failure> failure;
     if (!unsaved()) {
         // Whatever was written before, in whole or in part, goes.
-        removeWork(base_);
+        failure = removeWork(base_);
     } else {
         const TFormDesigner& core = document_.core();
         const TFormDesigner::Snapshot state = core.snapshot();
         // The state first: it is what a restore reads; the design is for the user's eyes.
-        kept = writeWhole(stateFile(base_),
-                          encodeWork(state, document_.path(), document_.startupWorld(),
-                                     document_.requirements(), document_.savedDesign()));
+        failure = writeWhole(stateFile(base_),
+                             encodeWork(state, document_.path(), document_.startupWorld(),
+                                        document_.requirements(), document_.savedDesign()));
+        kept = !failure;
         if (kept)
-            writeWhole(designFile(base_), document_.designText().toUtf8());
+            failure = writeWhole(designFile(base_), document_.designText().toUtf8());
     }
     if (kept)
         releaseClaimed();
+    // Tried again until it succeeds: a folder made writable again, room made on the disk.
+    if (failure)
+        timer_.start();
+    const bool wasFailing = failure_.has_value();
+    failure_ = std::move(failure);
+    if (failure_.has_value() != wasFailing)
+        emit failingChanged();
     return kept;
 }
 

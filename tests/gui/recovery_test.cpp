@@ -8,9 +8,12 @@
 #include "windowtest.h"
 
 #include <QDir>
+#include <QLabel>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTimer>
 
 using namespace designer;
@@ -484,6 +487,62 @@ private slots:
         QVERIFY(f->window->close());
         f.reset();
         QVERIFY(work(folder.path()).isEmpty());
+    }
+
+    // Work that can't be kept is told once, at the right of the menus, and tried again
+    // without a change of the unit until it is kept, which is told too; not even the
+    // superuser can write into a folder that is a regular file.
+    void aFailingAutosaveIsToldOnceAndItsRepairToo() {
+        QTemporaryDir top;
+        const QString folder = QDir(top.path()).filePath(QStringLiteral("work"));
+        WindowFixture f(120, std::nullopt, u',', nullptr, nullptr, folder);
+        QVERIFY(f.show());
+        Autosave* autosave = f.window->document().autosave();
+        QLabel* note = f.window->autosaveNote();
+        QVERIFY(!note->isVisible());
+        QSignalSpy told(autosave, &Autosave::failingChanged);
+        const QString away = QDir(top.path()).filePath(QStringLiteral("away"));
+        QVERIFY(QDir().rename(folder, away));
+        writeAll(folder, "no folder");
+
+        // Told by the timer's write, and once however often it is tried again.
+        moveHull(f);
+        QTRY_VERIFY_WITH_TIMEOUT(note->isVisible(), 10000);
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(note->text().startsWith(QStringLiteral("Работа не сохраняется на случай сбоя: ")),
+                 qPrintable(note->text()));
+        QVERIFY2(note->toolTip().contains(QDir::toNativeSeparators(folder)),
+                 qPrintable(note->toolTip()));
+        moveReactor(f);
+        QVERIFY(!autosave->writeNow());
+        // Longer than the autosave's delay: the timer has tried the change again, failed,
+        // and is to try once more.
+        QTest::qWait(2500);
+        QVERIFY(autosave->pending());
+        QCOMPARE(told.size(), 1);
+        {
+            ScopedLanguage english(QStringLiteral("en"));
+            QVERIFY2(note->text().startsWith(QStringLiteral("Work is not kept against a crash: ")),
+                     qPrintable(note->text()));
+        }
+        // Beside the menus, within the window.
+        const QMenuBar* menus = f.window->menuBar();
+        QVERIFY(note->geometry().left() > menus->actionGeometry(menus->actions().last()).right());
+        QVERIFY(note->geometry().right() < menus->width());
+
+        // Repaired: the next try keeps the work, with no change of the unit, and says so.
+        const TFormDesigner::Snapshot unsaved = f.core().snapshot();
+        QVERIFY(QFile::remove(folder));
+        QVERIFY(QDir().rename(away, folder));
+        QTRY_VERIFY_WITH_TIMEOUT(told.size() == 2, 10000);
+        QVERIFY(!autosave->failure());
+        const std::optional<DecodedWork> kept =
+            decodeWork(readAll(autosave->base() + QStringLiteral(".state")), f.core());
+        QVERIFY(kept);
+        QVERIFY(kept->state == unsaved);
+        QVERIFY(note->isVisible());
+        QCOMPARE(note->text(), QStringLiteral("Работа снова сохраняется на случай сбоя"));
+        QVERIFY(!autosave->pending());
     }
 
     // A window that is gone without leaving work leaves no lock for long: the next window
