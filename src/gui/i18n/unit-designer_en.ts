@@ -1310,6 +1310,18 @@ first value that breaks: %2</translation>
         <source>модуль %1 не от этой версии программы (%2)</source>
         <translation>module %1 is not of this version of the program (%2)</translation>
     </message>
+    <message>
+        <source>Работа не сохраняется на случай сбоя: %1</source>
+        <translation>Work is not kept against a crash: %1</translation>
+    </message>
+    <message>
+        <source>Несохранённая работа не записана на случай сбоя в %1: %2. Запись повторяется каждые несколько секунд.</source>
+        <translation>The unsaved work could not be written against a crash to %1: %2. Writing is tried again every few seconds.</translation>
+    </message>
+    <message>
+        <source>Работа снова сохраняется на случай сбоя</source>
+        <translation>Work is kept against a crash again</translation>
+    </message>
 </context>
 <context>
     <name>FileWriting</name>
