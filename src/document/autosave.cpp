@@ -48,15 +48,15 @@ std::optional<Autosave::Failure> removeWork(const QString& base) {
     for (const QString& path : {stateFile(base), designFile(base)}) {
         QFile file(path);
         if (!file.remove() && file.exists() && !failure)
-            failure = Autosave::Failure{path, file.errorString()};
+            failure = Autosave::Failure{path, Message(file.errorString())};
     }
     return failure;
 }
 
 // Writes the whole file or leaves it as it was; why it could not be written.
 std::optional<Autosave::Failure> writeWhole(const QString& path, const QByteArray& bytes) {
-    if (const std::optional<QString> reason = writeFileAtOnce(path, bytes))
-        return Autosave::Failure{path, *reason};
+    if (std::optional<Message> reason = writeFileAtOnce(path, bytes))
+        return Autosave::Failure{path, std::move(*reason)};
     return std::nullopt;
 }
 

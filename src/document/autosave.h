@@ -12,6 +12,7 @@
 #pragma once
 
 #include "designer/formdesigner.h"
+#include "numbers/message.h"
 #include "script/requirement.h"
 
 #include <QByteArray>
@@ -104,7 +105,7 @@ public:
     // is kept.
     struct Failure {
         QString path;
-        QString reason;
+        Message reason; // rendered when shown, in the window's language of then
     };
     const std::optional<Failure>& failure() const { return failure_; }
     // Whether a change waits for the timer to be written.

@@ -371,7 +371,7 @@ void DesignerWindow::showAutosaveNote() {
     case AutosaveNote::Failing: {
         const Autosave::Failure& failure = *document_->autosave()->failure();
         const QString reason =
-            failure.reason.isEmpty() ? DesignFiles::tr("ошибка записи") : failure.reason;
+            failure.reason.isEmpty() ? DesignFiles::tr("ошибка записи") : failure.reason.text();
         text = DesignFiles::tr("Работа не сохраняется на случай сбоя: %1").arg(reason);
         hint = DesignFiles::tr("Несохранённая работа не записана на случай сбоя в %1: %2. Запись "
                                "повторяется каждые несколько секунд.")

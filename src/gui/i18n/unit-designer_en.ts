@@ -1322,6 +1322,10 @@ first value that breaks: %2</translation>
         <source>Работа снова сохраняется на случай сбоя</source>
         <translation>Work is kept against a crash again</translation>
     </message>
+    <message>
+        <source>ошибка записи</source>
+        <translation>write error</translation>
+    </message>
 </context>
 <context>
     <name>FileWriting</name>
