@@ -182,7 +182,8 @@ Message controlNameMessage(const char* name) {
     const Entry* entry = find(name);
     if (!entry)
         return Message(QString::fromLatin1(name));
-    return Message(MessageCode{"Design", entry->name, nullptr});
+    // The driver names a control as its lines do.
+    return Message(MessageCode{"Design", entry->name, entry->control});
 }
 
 QString shownBodyType(const QString& caption) {

@@ -42,7 +42,8 @@ std::vector<const char*> controlsInWindowOrder();
 // The translated name of a text field or slider of the designer ("Пушка: перезарядка",
 // "ползунок «Реактор»"); the control's own name for one the table does not know.
 QString controlName(const char* name);
-// The same name as a message, rendered in the language of the moment it is shown.
+// The same name as a message, rendered in the language of the moment it is shown; the
+// driver's English is the control's own name ("tbBodyMass"), as its lines write it.
 Message controlNameMessage(const char* name);
 // A body type as a window shows it: the designer's caption (settings/bodytypes.h), which
 // the designer, its table and its outputs keep as it is, translated in the context

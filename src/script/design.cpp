@@ -435,7 +435,8 @@ std::vector<Message> replayDesign(ScratchDesigner& scratch, const QString& text)
     // The designer's messages read the same in every language.
     std::vector<Message> items(scratch.reporter().errors.begin(), scratch.reporter().errors.end());
     static constexpr MessageCode elsewhere{
-        "Design", QT_TRANSLATE_NOOP("Design", "%1: строка просит %2, стоит %3"), nullptr};
+        "Design", QT_TRANSLATE_NOOP("Design", "%1: строка просит %2, стоит %3"),
+        "%1: the line asks for %2, it stands at %3"};
     for (std::size_t i = 0; i < asked.size(); ++i) {
         const Slider* slider = form.sliders()[i];
         const int position = slider->position();

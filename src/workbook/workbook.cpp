@@ -255,8 +255,10 @@ void write(const QString& path, const WorkbookTable& table, const WorkbookSettin
 } // namespace
 
 WorkbookError::WorkbookError(const QString& path, const QString& reason)
-    : DesignerError(QCoreApplication::translate("Workbook", "Не удалось записать %1: %2")
-                        .arg(QDir::toNativeSeparators(path), reason)),
+    : MessageError(Message(MessageCode{"Workbook",
+                                       QT_TRANSLATE_NOOP("Workbook", "Не удалось записать %1: %2"),
+                                       "could not write %1: %2"},
+                           {QDir::toNativeSeparators(path), reason})),
       reason_(reason) {}
 
 QString workbookColumnName(int column) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "numbers/errors.h"
+#include "numbers/message.h"
 #include "numbers/numbers.h"
 
 #include <QChar>
@@ -57,8 +58,9 @@ struct WorkbookSettings {
 };
 
 // The workbook could not be written: a sheet's name the format refuses, a text too long
-// for a cell, or a file that can't be written. The message names the file and the reason.
-class WorkbookError : public DesignerError {
+// for a cell, or a file that can't be written. The message names the file and the reason:
+// the window renders it in its language, the driver in English.
+class WorkbookError : public MessageError {
 public:
     WorkbookError(const QString& path, const QString& reason);
     const QString& reason() const noexcept { return reason_; }
