@@ -398,21 +398,34 @@ QString ArmyWindow::csvText() const {
 
 QString ArmyWindow::exportXlsx(const QString& path) const {
     const QChar separator = document_.core().decimalSeparator();
-    std::vector<RosterRow> rows;
+    // Every column of the table, under the headers it shows.
+    QStringList headers;
+    for (int c = 0; c < model_->columnCount(); ++c)
+        headers << model_->headerData(c, Qt::Horizontal).toString();
+    std::vector<ArmySheetRow> rows;
     rows.reserve(static_cast<std::size_t>(filter_->rowCount()));
     for (int r = 0; r < filter_->rowCount(); ++r) {
         const int row = filter_->mapToSource(filter_->index(r, 0)).row();
-        RosterRow shown;
-        shown.name = model_->liveValue(row, ArmyModel::fileColumn);
-        shown.texts = model_->liveTexts(row);
-        shown.values = model_->liveNumbers(row);
+        ArmySheetRow shown;
+        shown.roster.name = model_->liveValue(row, ArmyModel::fileColumn);
+        shown.roster.texts = model_->liveTexts(row);
+        // The body type as the table shows it.
+        if (!shown.roster.texts.isEmpty())
+            shown.roster.texts[0] = shownBodyType(shown.roster.texts[0]);
+        shown.roster.values = model_->liveNumbers(row);
         const QString problem = model_->problem(row);
         if (!problem.isEmpty())
-            shown.problems << problem;
+            shown.roster.problems << problem;
+        bool counted = false;
+        const int changes = model_->cellText(row, model_->changesColumn()).toInt(&counted);
+        if (counted)
+            shown.changes = changes;
+        shown.requirements = model_->cellText(row, model_->contractsColumn());
+        shown.deviation = model_->deviation(row);
         rows.push_back(std::move(shown));
     }
     try {
-        writeWorkbook(path, rosterWorkbookTable(rows, separator),
+        writeWorkbook(path, armyWorkbookTable(rows, headers, separator),
                       rosterWorkbookSettings(document_.core().coefficientsDocument(), separator));
     } catch (const WorkbookError& error) {
         return tr("Не удалось записать %1: %2").arg(QDir::toNativeSeparators(path), error.reason());

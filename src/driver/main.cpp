@@ -30,6 +30,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QStringList>
+#include <clocale>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -526,6 +527,10 @@ int runRosterArguments(const RosterArguments& arguments, const ScriptDriver::Opt
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // The application takes the locale of the environment; the driver speaks English, so
+    // the system's reasons (a folder that is not one, a read-only disk) come in English too.
+    // Numbers keep the environment's separator: Qt reads it from the environment itself.
+    std::setlocale(LC_MESSAGES, "C");
     // The arguments as the system passed them: a file name is bytes, which need not be
     // UTF-8, and is opened and shown as it is.
     const std::vector<QByteArray> args(argv, argv + argc);

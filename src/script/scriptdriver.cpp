@@ -317,7 +317,8 @@ Message ScriptDriver::commandDump(const std::optional<QString>& arguments, std::
             out << '\n';
         designWritten_ = true;
         out << design.text().toStdString() << std::flush;
-        designNotes_ << design.differences();
+        for (const Message& note : design.notes())
+            designNotes_ << note.english();
         return {};
     }
     out << dump().toStdString() << (format_ == Options::Format::Csv ? "\r\n" : "\n") << std::flush;

@@ -258,8 +258,10 @@ WorkbookError::WorkbookError(const QString& path, const QString& reason)
     : WorkbookError(path, Message(reason)) {}
 
 WorkbookError::WorkbookError(const QString& path, const Message& reason)
-    : DesignerError(QCoreApplication::translate("Workbook", "Не удалось записать %1: %2")
-                        .arg(QDir::toNativeSeparators(path), reason.text())),
+    : MessageError(Message(MessageCode{"Workbook",
+                                       QT_TRANSLATE_NOOP("Workbook", "Не удалось записать %1: %2"),
+                                       "could not write %1: %2"},
+                           {QDir::toNativeSeparators(path), reason})),
       reason_(reason) {}
 
 QString workbookColumnName(int column) {

@@ -58,8 +58,9 @@ struct WorkbookSettings {
 };
 
 // The workbook could not be written: a sheet's name the format refuses, a text too long
-// for a cell, or a file that can't be written. The message names the file and the reason.
-class WorkbookError : public DesignerError {
+// for a cell, or a file that can't be written. The message names the file and the reason:
+// the window renders it in its language, the driver in English.
+class WorkbookError : public MessageError {
 public:
     WorkbookError(const QString& path, const QString& reason);
     // A reason the writer of files gives, which each reader renders in its own language.

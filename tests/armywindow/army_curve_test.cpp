@@ -547,11 +547,48 @@ void ArmyCurveTest::theWorkbookIsTheTableShown() {
     const QJsonArray rows = army.value(QStringLiteral("cells")).toArray();
     const ArmyFilter& shown = f.window->filter();
     QCOMPARE(rows.size(), shown.rowCount() + 1);
+    // Every column the table shows, in its order, under its header.
+    const QHeaderView* header = f.window->table()->horizontalHeader();
+    QStringList visible;
+    for (int visual = 0; visual < header->count(); ++visual)
+        if (!header->isSectionHidden(header->logicalIndex(visual)))
+            visible
+                << f.model().headerData(header->logicalIndex(visual), Qt::Horizontal).toString();
+    QStringList written;
+    for (const QJsonValue& cell : rows[0].toArray())
+        written << cell.toArray()[1].toString();
+    QCOMPARE(written, visible);
     const RosterColumns table;
+    const auto number = [](const QJsonArray& cell) {
+        return cell[0].toString() == u"number"
+                   ? std::optional(std::strtod(cell[1].toString().toLatin1().constData(), nullptr))
+                   : std::nullopt;
+    };
+    int changed = 0, contracts = 0, deviations = 0;
     for (int r = 0; r < shown.rowCount(); ++r) {
         const int row = shown.mapToSource(shown.index(r, 0)).row();
         const QJsonArray sheetRow = rows[r + 1].toArray();
         QCOMPARE(sheetRow[0].toArray()[1].toString(), f.name(row));
+        QCOMPARE(sheetRow[1].toArray()[1].toString(), f.model().cellText(row, 1));
+        // The window's own columns: the count of changed values and the deviation from the
+        // cost curve as numbers, the requirements as the text the table shows.
+        const std::optional<double> changes = number(sheetRow[f.model().changesColumn()].toArray());
+        QCOMPARE(changes,
+                 std::optional(f.model().cellText(row, f.model().changesColumn()).toDouble()));
+        changed += *changes > 0;
+        const QString contract = f.model().cellText(row, f.model().contractsColumn());
+        QCOMPARE(sheetRow[f.model().contractsColumn()].toArray()[1].toString(), contract);
+        contracts += !contract.isEmpty();
+        const std::optional<Real> deviation = f.model().deviation(row);
+        // The workbook keeps 16 significant digits of the full-precision percent.
+        const std::optional<double> percent =
+            number(sheetRow[f.model().deviationColumn()].toArray());
+        QCOMPARE(percent.has_value(), deviation.has_value());
+        if (deviation)
+            QVERIFY2(std::fabs(*percent - static_cast<double>(*deviation)) <=
+                         1e-14 * std::fabs(static_cast<double>(*deviation)),
+                     qPrintable(QString::number(*percent, 'g', 17)));
+        deviations += deviation.has_value();
         const std::vector<std::optional<Real>> values = f.model().liveNumbers(row);
         for (int c = 1; c < table.count(); ++c) {
             const QJsonArray cell = sheetRow[c + 1].toArray();
@@ -566,6 +603,7 @@ void ArmyCurveTest::theWorkbookIsTheTableShown() {
             QCOMPARE(read, static_cast<double>(*value));
         }
     }
+    QVERIFY(changed > 0 && contracts > 0 && deviations > 0);
     // The coefficients the table was computed under: the window's, the edit included.
     const QJsonArray coefficients = sheets[1].toObject().value(QStringLiteral("cells")).toArray();
     QCOMPARE(coefficients.size(), 54 + 1);

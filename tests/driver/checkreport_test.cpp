@@ -309,7 +309,7 @@ TEST_F(CheckProgram, AJunitReportTheSchemaAcceptsWithTheUsersTextsEscaped) {
     const Outcome told = run(
         {QStringLiteral("--check"), QStringLiteral("--format"), QStringLiteral("junit"), clamped});
     EXPECT_EQ(told.code, 0);
-    const QString problem = QStringLiteral("ползунок «Аккумулятор»: строка просит 1000, стоит 80");
+    const QString problem = QStringLiteral("tbAkk: the line asks for 1000, it stands at 80");
     EXPECT_EQ(told.err, QStringLiteral("designs/clamped.ud: ") + problem + u'\n');
     expectValidJunit(folder.path(), told.out);
     const std::vector<Element> toldElements = elementsOf(told.out);

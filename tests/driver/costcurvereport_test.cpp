@@ -18,6 +18,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cmath>
@@ -230,10 +231,17 @@ struct Outcome {
 
 class RosterProgram : public ::testing::Test {
 protected:
-    // Runs the program in the test's folder, where no world.ini is: the built-in world.
-    Outcome run(const QStringList& arguments) {
+    // Runs the program in the test's folder, where no world.ini is: the built-in world;
+    // locale, when given, is the environment's LC_ALL.
+    Outcome run(const QStringList& arguments, const QString& locale = {}) {
         QProcess process;
         process.setWorkingDirectory(folder.path());
+        if (!locale.isEmpty()) {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("LC_ALL"), locale);
+            environment.insert(QStringLiteral("LANGUAGE"), locale.left(2));
+            process.setProcessEnvironment(environment);
+        }
         process.start(program, arguments);
         process.closeWriteChannel();
         Outcome result;
@@ -296,7 +304,7 @@ TEST_F(RosterProgram, AReplayThatDoesOtherwiseIsStillAPoint) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     }
-    const QString problem = QStringLiteral("ползунок «Пушка»: строка просит 100, стоит 15");
+    const QString problem = QStringLiteral("tbGun: the line asks for 100, it stands at 15");
     const Outcome curve =
         run({QStringLiteral("--separator"), QStringLiteral(","), QStringLiteral("--cost-curve"),
              QStringLiteral("massTotal"), QStringLiteral("buildTime"), design, designs()[0]});
@@ -451,6 +459,33 @@ TEST_F(RosterProgram, TheWorkbookIsWrittenOnlyOverARegularFileThatIsNoInput) {
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     const QJsonArray sheets = readBack(book)[u"sheets"].toArray();
     EXPECT_EQ(sheets.size(), 2);
+}
+
+// A workbook that can't be written ends the run with exit code 2 and one line in the
+// driver's English under a Russian environment too: its own words and the system's reason
+// (a folder that is not there, a file where a folder should be, which the C library tells
+// in the environment's language unless told otherwise).
+TEST_F(RosterProgram, AWorkbookThatCantBeWrittenIsToldInEnglish) {
+    const QString plain = folder.filePath(QStringLiteral("plain"));
+    {
+        QFile file(plain);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    static const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
+    for (const QString& book : {folder.filePath(QStringLiteral("no/such/army.xlsx")),
+                                plain + QStringLiteral("/army.xlsx")}) {
+        SCOPED_TRACE(book.toStdString());
+        const Outcome outcome = run({QStringLiteral("--format"), QStringLiteral("xlsx"),
+                                     QStringLiteral("--output"), book, designs()[2]},
+                                    QStringLiteral("ru_RU.UTF-8"));
+        EXPECT_EQ(outcome.code, 2);
+        EXPECT_TRUE(outcome.err.startsWith(
+            QStringLiteral("unit-designer-script: could not write ") + book + QStringLiteral(": ")))
+            << outcome.err.toStdString();
+        EXPECT_EQ(outcome.err.count(u'\n'), 1) << outcome.err.toStdString();
+        EXPECT_FALSE(outcome.err.contains(cyrillic)) << outcome.err.toStdString();
+        EXPECT_EQ(outcome.out, QString());
+    }
 }
 
 double hexDouble(const QJsonValue& value) {

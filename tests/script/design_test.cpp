@@ -186,25 +186,43 @@ TEST_F(DesignOf, UnsavedCoefficientsAreToldAndTheUnitIsReplayedUnderTheWindowsOw
     EXPECT_TRUE(Design(form).exact());
 }
 
-// A translation changes the comments and the notes, never the commands.
-TEST_F(DesignOf, CommentsFollowTheLanguageAndTheCommandsDoNot) {
+// A translation changes nothing of the file: its comments and its notes are the same bytes
+// in every language. The notes that the window shows before saving follow the language,
+// and the driver tells them in its English.
+TEST_F(DesignOf, TheFileIsTheSameInEveryLanguage) {
     using English = designer::testing::MarkingTranslator;
     int argc = 1;
     char name[] = "design_test";
     char* argv[] = {name, nullptr};
     QCoreApplication app(argc, argv);
-    TFormDesigner& form = after("select 4\nslide tbGun 10\nslide tbGun 0\nslide tbRadar 5\n");
+    TFormDesigner& form = after("select 4\nslide tbGun 10\nslide tbGun 0\nslide tbRadar 5\n"
+                                "edit koeffRadarRange 60\n");
     const Design russian(form);
     English english;
     ASSERT_TRUE(QCoreApplication::installTranslator(&english));
     const Design translated(form);
     QCoreApplication::removeTranslator(&english);
 
-    EXPECT_EQ(translated.commands(), russian.commands());
-    EXPECT_EQ(translated.comments().value(0), QStringLiteral("EN Тип кузова: %1").arg(u"Траковый"));
-    EXPECT_TRUE(translated.differences().value(0).startsWith(u"EN "));
-    EXPECT_TRUE(
-        translated.text().contains(QStringLiteral("# EN При открытии проекта будет иначе:")));
+    EXPECT_EQ(translated.text(), russian.text());
+    EXPECT_EQ(translated.comments().value(0), QStringLiteral("Тип кузова: Траковый"));
+    EXPECT_TRUE(russian.text().contains(
+        QStringLiteral("\n# При открытии проекта будет иначе:\n# - коэффициенты мира в окне")))
+        << russian.text().toStdString();
+    EXPECT_TRUE(russian.text().contains(
+        QStringLiteral("\n# - Пушка: перезарядка: в окне 13,3333333333333 с, при открытии 0 с\n")))
+        << russian.text().toStdString();
+    // The notes shown before saving follow the language; the driver's do not.
+    ASSERT_EQ(translated.differences().size(), 2);
+    EXPECT_TRUE(translated.differences()[0].startsWith(u"EN "));
+    EXPECT_TRUE(translated.differences()[1].startsWith(u"EN "));
+    EXPECT_EQ(russian.differences(),
+              (QStringList{russian.notes()[0].source(), russian.notes()[1].source()}));
+    EXPECT_EQ(russian.notes()[0].english(),
+              QStringLiteral("the window's coefficients of the world differ from world.ini; the "
+                             "design does not keep them and opens with the file's "
+                             "(koeffRadarRange: 60 in the window, 50 in world.ini)"));
+    EXPECT_EQ(russian.notes()[1].english(),
+              QStringLiteral("gunReloadTime: 13,3333333333333 s in the window, 0 s when opened"));
 }
 
 TEST(CheckDesign, FindsTheFirstLineItCannotUnderstandWithoutRunningAnything) {

@@ -366,8 +366,8 @@ TEST_F(Script, DesignFormatPrintsEachDumpAsADesign) {
     EXPECT_TRUE(designs[0].endsWith(QStringLiteral("\nslide tbRadar 5\ndump")));
     EXPECT_TRUE(designs[1].endsWith(QStringLiteral("\nslide tbRadar 5\ndump\n")));
     EXPECT_EQ(QString::fromStdString(err.str()),
-              QStringLiteral("line 5: the design opens otherwise: Пушка: перезарядка: в окне "
-                             "13,3333333333333 с, при открытии 0 с\n"));
+              QStringLiteral("line 5: the design opens otherwise: gunReloadTime: "
+                             "13,3333333333333 s in the window, 0 s when opened\n"));
 }
 
 // The window runs designs on its own designer through the same driver.

@@ -308,7 +308,9 @@ TEST_F(Workbook, WhatCantBeWrittenIsToldAndLeavesTheOldFileAsItWas) {
             ADD_FAILURE() << "written";
         } catch (const WorkbookError& error) {
             EXPECT_FALSE(error.reason().isEmpty());
-            EXPECT_TRUE(error.message().contains(path)) << error.message().toStdString();
+            const QString said = error.message().english();
+            EXPECT_TRUE(said.startsWith(QStringLiteral("could not write ") + path))
+                << said.toStdString();
         }
         if (c.path.isEmpty()) {
             QFile old(file_);

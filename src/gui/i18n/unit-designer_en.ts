@@ -596,74 +596,6 @@ first value that breaks: %2</translation>
 <context>
     <name>Design</name>
     <message>
-        <source>Тип кузова: %1</source>
-        <translation>Body type: %1</translation>
-    </message>
-    <message>
-        <source>Корпус: %1 т</source>
-        <translation>Hull: %1 t</translation>
-    </message>
-    <message>
-        <source>Скорость: %1 м/с</source>
-        <translation>Speed: %1 m/s</translation>
-    </message>
-    <message>
-        <source>Грузоподъёмность: %1 т</source>
-        <translation>Payload capacity: %1 t</translation>
-    </message>
-    <message>
-        <source>Всего: %1 т</source>
-        <translation>Total: %1 t</translation>
-    </message>
-    <message>
-        <source>Энергобаланс: %1 МДж/с, на аккумуляторах %2 с</source>
-        <translation>Energy balance: %1 MJ/s, on accumulators %2 s</translation>
-    </message>
-    <message>
-        <source>Энергобаланс: %1 МДж/с</source>
-        <translation>Energy balance: %1 MJ/s</translation>
-    </message>
-    <message>
-        <source>Время постройки не считается: скорость постройки не больше нуля</source>
-        <translation>No build time: the build rate is not above zero</translation>
-    </message>
-    <message>
-        <source>Построится на 1 заводе за %1 с</source>
-        <translation>Build time at 1 factory: %1 s</translation>
-    </message>
-    <message>
-        <source>Реактор: %1 т, энергия %2 МДж/с</source>
-        <translation>Reactor: %1 t, energy %2 MJ/s</translation>
-    </message>
-    <message>
-        <source>Аккумулятор: %1 т, запас %2 МДж</source>
-        <translation>Accumulator: %1 t, store %2 MJ</translation>
-    </message>
-    <message>
-        <source>Радар: %1 т, энергия %2 МДж/с, радиус %3 м</source>
-        <translation>Radar: %1 t, energy %2 MJ/s, range %3 m</translation>
-    </message>
-    <message>
-        <source>Кузов: %1 т, энергия %2 МДж/с, макс. груз %3 т</source>
-        <translation>Cargo body: %1 t, energy %2 MJ/s, max. cargo %3 t</translation>
-    </message>
-    <message>
-        <source>Добывалка: %1 т, энергия %2 МДж/с, скорость добычи %3 т/с</source>
-        <translation>Mining device: %1 t, energy %2 MJ/s, mining rate %3 t/s</translation>
-    </message>
-    <message>
-        <source>Генератор ЗП: %1 т, энергия %2 МДж/с, ёмкость %3 МДж, восстановление %4 МДж/с за %5 с</source>
-        <translation>Shield generator: %1 t, energy %2 MJ/s, capacity %3 MJ, regeneration %4 MJ/s in %5 s</translation>
-    </message>
-    <message>
-        <source>Пушка: %1 × %2 т, энергия %3 МДж/с, дальность %4 м, сила %5 МДж, перезарядка %6 МДж/с за %7 с</source>
-        <translation>Gun: %1 × %2 t, energy %3 MJ/s, range %4 m, power %5 MJ, reload %6 MJ/s in %7 s</translation>
-    </message>
-    <message>
-        <source>Ракетница: %1 × %2 т, энергия %3 МДж/с, сила %4 МДж, перезарядка %5 МДж/с за %6 с</source>
-        <translation>Rocket launcher: %1 × %2 t, energy %3 MJ/s, power %4 MJ, reload %5 MJ/s in %6 s</translation>
-    </message>
-    <message>
         <source>%1: в окне %2, в world.ini %3</source>
         <translation>%1: %2 in the window, %3 in world.ini</translation>
     </message>
@@ -702,10 +634,6 @@ first value that breaks: %2</translation>
     <message>
         <source>коэффициенты мира в окне отличаются от world.ini, а проект их не хранит и откроется с коэффициентами из файла (%1)</source>
         <translation>the world coefficients in the window differ from world.ini; the design does not keep them and opens with those of the file (%1)</translation>
-    </message>
-    <message>
-        <source>При открытии проекта будет иначе:</source>
-        <translation>When the design is opened, this will differ:</translation>
     </message>
     <message>
         <source>Максимальная скорость</source>
@@ -1074,6 +1002,18 @@ first value that breaks: %2</translation>
     <message>
         <source>%1: строка просит %2, стоит %3</source>
         <translation>%1: the line asks for %2, it stands at %3</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>%1; %2</source>
+        <translation>%1; %2</translation>
     </message>
 </context>
 <context>
