@@ -2,6 +2,7 @@
 
 #include "script/characteristics.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCompleter>
 #include <QDialogButtonBox>
@@ -11,7 +12,9 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace designer {
 
@@ -55,7 +58,7 @@ RequirementDialog::RequirementDialog(const TFormDesigner& core, qreal scale, QWi
     // A caption's word finds its field too.
     field_->completer()->setFilterMode(Qt::MatchContains);
     field_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    field_->setMinimumContentsLength(18);
+    field_->setMinimumContentsLength(24);
     op_ = new QComboBox(this);
     op_->setObjectName(QStringLiteral("op"));
     op_->addItems({QStringLiteral(">="), QStringLiteral("<="), QStringLiteral("=")});
@@ -95,6 +98,7 @@ void RequirementDialog::setRequirement(const Requirement& requirement) {
         field_->setCurrentIndex(item);
     else
         field_->setCurrentText(requirement.field);
+    field_->lineEdit()->setCursorPosition(0);
     for (int i = 0; i < 3; ++i)
         if (ops[i] == requirement.op)
             op_->setCurrentIndex(i);
@@ -147,6 +151,15 @@ void RequirementDialog::retranslate() {
         field_->setItemText(i, caption == name ? name : name + QStringLiteral(" — ") + caption);
     }
     field_->setEditText(chosen >= 0 ? field_->itemText(chosen) : typed);
+    field_->lineEdit()->setCursorPosition(0); // the name in sight, the caption after it
+    // The list as wide as its widest caption, wider than the box.
+    int widest = 0;
+    for (int i = 0; i < field_->count(); ++i)
+        widest = std::max(widest, field_->fontMetrics().horizontalAdvance(field_->itemText(i)));
+    field_->view()->setMinimumWidth(widest +
+                                    field_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                                    4 * field_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) +
+                                    field_->fontMetrics().averageCharWidth() * 2);
     fieldLabel_->setText(tr("Поле:"));
     opLabel_->setText(tr("Знак:"));
     numberLabel_->setText(tr("Число:"));
