@@ -125,6 +125,8 @@ ArmyWindow::ArmyWindow(DesignDocument& document, WorkerPool& pool, qreal scale, 
     table_->sortByColumn(ArmyModel::fileColumn, Qt::AscendingOrder);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Rows are chosen with the arrows; Tab goes on to the next widget.
+    table_->setTabKeyNavigation(false);
     table_->setWordWrap(false);
     table_->verticalHeader()->hide();
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + scaled(6));
@@ -235,6 +237,13 @@ ArmyWindow::ArmyWindow(DesignDocument& document, WorkerPool& pool, qreal scale, 
     tabs_->insertTab(tabs_->indexOf(table_) + 1, curve_, QString());
     layout->addWidget(tabs_, 1);
     layout->addLayout(bottom);
+    // Tab walks the window from top to bottom: the folder and the filters, the tabs and the
+    // shown tab's table or choosers, then the buttons under them; Ctrl+Tab changes the tab.
+    const QList<QWidget*> order{folderButton_, bodies_,       name_,      brokenOnly_,
+                                tabs_,         table_,        margins_,   curve_,
+                                copyButton_,   exportButton_, xlsxButton_};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
     // As drawn, within the screen it opens on.
     QSize size(scaled(designWidth), scaled(designHeight));
     if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())

@@ -337,6 +337,9 @@ void CurveTab::makeChart() {
     // Tall enough for its axes' numbers and its legend however small the window is made.
     chart_->widget()->setMinimumHeight(scaled(220));
     chartPlace_->addWidget(chart_->widget(), 1);
+    // Made after the window's other widgets, the chart takes its turn of Tab after the tab's
+    // choosers and button, before the window's buttons.
+    setTabOrder(save_, chart_->widget());
     chart_->onHover([this](int point) { return tipOf(point); });
     chart_->onClick([this](int point) {
         const int row = filterRow(point);

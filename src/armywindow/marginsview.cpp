@@ -4,6 +4,7 @@
 #include "document/designdocument.h"
 #include "numbers/numbers.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -331,6 +332,7 @@ MarginsView::MarginsView(DesignDocument& document, ArmyModel& army, qreal scale,
     table_->setModel(model_);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setTabKeyNavigation(false);
     table_->setWordWrap(false);
     table_->verticalHeader()->hide();
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() +
@@ -338,6 +340,15 @@ MarginsView::MarginsView(DesignDocument& document, ArmyModel& army, qreal scale,
     table_->horizontalHeader()->setStretchLastSection(true);
     connect(table_, &QAbstractItemView::clicked, this,
             [this](const QModelIndex& index) { chooseRow(index.row()); });
+    // Enter chooses the current row's coefficient, as a click does.
+    auto* choose = new QAction(table_);
+    choose->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    choose->setShortcutContext(Qt::WidgetShortcut);
+    connect(choose, &QAction::triggered, this, [this] {
+        if (table_->currentIndex().isValid())
+            chooseRow(table_->currentIndex().row());
+    });
+    table_->addAction(choose);
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("marginsStatus"));
     // A long failure takes more lines rather than width.

@@ -90,8 +90,9 @@ public:
     // Places a window that opens beside this one the first time (the charts, the panel of
     // the requirements): beside it where the screen has room, otherwise where it covers the
     // least of it and leaves the characteristics in sight; after that it stays where the
-    // user puts it.
-    void placeBeside(QWidget& window);
+    // user puts it. A window that works down to a narrower client width (narrowest) stands
+    // beside it narrowed before it covers it.
+    void placeBeside(QWidget& window, int narrowest = 0);
     // Puts the cursor into the field of a coefficient of world.ini (section "main" or a body
     // type's) with its text selected, for the user to type over. A body type's coefficient
     // lives in the five fields of the selected type only, so another type's is first chosen
