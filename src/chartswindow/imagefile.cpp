@@ -17,9 +17,10 @@ namespace {
 constexpr MessageCode notDrawn{"FileWriting",
                                QT_TRANSLATE_NOOP("FileWriting", "изображение не нарисовано"),
                                "the image could not be drawn"};
-constexpr MessageCode noSvg{"FileWriting",
-                            QT_TRANSLATE_NOOP("FileWriting", "эта сборка не пишет SVG"),
-                            "this build does not write SVG"};
+// Told only by a build without Qt SVG.
+[[maybe_unused]] constexpr MessageCode noSvg{
+    "FileWriting", QT_TRANSLATE_NOOP("FileWriting", "эта сборка не пишет SVG"),
+    "this build does not write SVG"};
 
 } // namespace
 
