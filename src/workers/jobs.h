@@ -49,6 +49,7 @@ QByteArray worldStamp(const TFormDesigner& core);
 // How a job ended, as its window gets it: the stamp it was started with, and its result,
 // or what it threw (then no result).
 template <class Result> struct JobEnd {
+    std::uint64_t job = 0; // the job's Jobs::Id
     JobStamp stamp;
     std::optional<Result> result;
     std::exception_ptr error;
@@ -83,6 +84,7 @@ public:
         pool_.runAside([inbox = inbox_, id, stamp = std::move(stamp), cancel,
                         work = std::move(work), done = std::move(done)]() mutable {
             auto end = std::make_shared<JobEnd<Result>>();
+            end->job = id;
             end->stamp = std::move(stamp);
             try {
                 checkPrecision();
@@ -109,6 +111,7 @@ public:
         Batch<Result> batch = submit([inbox = inbox_, id, stamp = std::move(stamp),
                                       done = std::move(done)](BatchEnd<Result> ended) {
             auto end = std::make_shared<JobEnd<Results>>();
+            end->job = id;
             end->stamp = stamp;
             if (ended.failed())
                 end->error = ended.error;
