@@ -3,7 +3,57 @@
 #include "designer/formdesigner.h"
 #include "numbers/precision.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
+#if defined(__SANITIZE_THREAD__)
+#define UD_TSAN 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define UD_TSAN 1
+#endif
+#endif
+#ifdef UD_TSAN
+#include <sanitizer/tsan_interface.h>
+#endif
+
 namespace designer {
+
+namespace {
+
+// An end on its way to the window's thread through the window's event queue. Qt's queue is
+// locked by Qt's own means, which a thread sanitizer does not see in a Qt built without it:
+// the event tells it that what the job's thread wrote before posting is seen by the
+// window's thread that takes the event (or deletes it, when the window is gone first).
+class Delivery : public QEvent {
+public:
+    Delivery(Jobs::Id id, std::function<void()> what)
+        : QEvent(type()), job(id), deliver(std::move(what)) {}
+    // Deleted on the window's thread, whether taken or dropped with the window.
+    ~Delivery() override {
+#ifdef UD_TSAN
+        __tsan_acquire(this);
+#endif
+    }
+    Delivery(const Delivery&) = delete;
+    Delivery& operator=(const Delivery&) = delete;
+
+    static QEvent::Type type() {
+        static const int registered = QEvent::registerEventType();
+        return static_cast<QEvent::Type>(registered);
+    }
+    // On the job's thread, once the event is whole, before it is posted.
+    void sent() {
+#ifdef UD_TSAN
+        __tsan_release(this);
+#endif
+    }
+
+    const Jobs::Id job;
+    const std::function<void()> deliver;
+};
+
+} // namespace
 
 QByteArray worldStamp(const TFormDesigner& core) {
     QByteArray stamp = core.coefficientsDocument().content();
@@ -42,9 +92,22 @@ void Jobs::post(const std::shared_ptr<Inbox>& inbox, Id id, std::function<void()
     Jobs* jobs = inbox->jobs;
     if (!jobs)
         return;
-    QMetaObject::invokeMethod(
-        jobs, [jobs, id, deliver = std::move(deliver)] { jobs->deliver(id, deliver); },
-        Qt::QueuedConnection);
+    auto* event = new Delivery(id, std::move(deliver));
+    event->sent();
+    QCoreApplication::postEvent(jobs, event);
+}
+
+bool Jobs::event(QEvent* event) {
+    // Before anything of the event is read, its type too (for any other event this orders
+    // nothing).
+#ifdef UD_TSAN
+    __tsan_acquire(event);
+#endif
+    if (event->type() != Delivery::type())
+        return QObject::event(event);
+    const auto* delivery = static_cast<const Delivery*>(event);
+    deliver(delivery->job, delivery->deliver);
+    return true;
 }
 
 void Jobs::deliver(Id id, const std::function<void()>& deliver) {

@@ -133,6 +133,10 @@ public:
     bool pending(Id id) const { return live_.count(id) != 0; }
     bool empty() const { return live_.empty(); }
 
+protected:
+    // Takes the ends posted from the jobs' threads.
+    bool event(QEvent* event) override;
+
 private:
     struct Live {
         std::shared_ptr<std::atomic<bool>> cancel;
