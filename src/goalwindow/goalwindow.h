@@ -220,8 +220,11 @@ private:
     std::optional<std::size_t> blocking_;
     std::optional<Real> closest_;
     std::exception_ptr failure_; // what the failed search threw
-    JobStamp stamp_;             // the world and the design the answer was searched under
-    bool shownStale_ = false;    // whether the answer shown is marked as of another world
+    // The world and the design the answer was searched under. Only the world decides
+    // whether the answer holds: a design changed since leaves it standing (Применить puts
+    // the whole found design in place, and the table compares it with the design of now).
+    JobStamp stamp_;
+    bool shownStale_ = false; // whether the answer shown is marked as of another world
     int listener_ = 0;
 
     std::unique_ptr<GoalWorker> replay_; // replays the found designs

@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QEvent>
 
+#include <stdexcept>
+
 #if defined(__SANITIZE_THREAD__)
 #define UD_TSAN 1
 #elif defined(__has_feature)
