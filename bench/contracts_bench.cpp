@@ -55,26 +55,41 @@ BENCHMARK(ContractsAfterACoefficientEdit)
 
 void MarginsOfEveryCoefficient(benchmark::State& state) {
     WorkerPool pool(2);
-    const Contracts roster = contracts();
+    Contracts roster = contracts();
     MarginOptions options;
     options.sidesAtOnce = static_cast<std::size_t>(state.range(0));
+    if (state.range(1) != 0) {
+        // One design more, broken now: the margins and the mends of every coefficient.
+        auto broken = std::make_shared<std::vector<Contract>>(*roster);
+        broken->push_back(makeContract(QStringLiteral("broken.ud"), broken->front().design.text,
+                                       {require("enerTotal >= 1000")}));
+        roster = broken;
+        options.mends = true;
+    }
     std::uint64_t replays = 0;
     int bounded = 0;
+    int mends = 0;
     for (auto _ : state) {
         const Margins margins = findMargins(pool, roster, IniDocument(), u',', options);
         replays = margins.replays;
         bounded = 0;
-        for (const Margin& margin : margins.margins)
+        mends = 0;
+        for (const Margin& margin : margins.margins) {
             bounded += margin.below.has_value() + margin.above.has_value();
+            mends += margin.mendBelow.has_value() + margin.mendAbove.has_value();
+        }
     }
     state.counters["replays"] = static_cast<double>(replays);
     state.counters["boundaries"] = bounded;
+    state.counters["mends"] = mends;
 }
 // On two workers: the sides of every coefficient searched together (0), or one coefficient's
-// two sides at a time (2).
+// two sides at a time (2); with every contract holding (0), or one design more broken now and
+// the mends searched too (1).
 BENCHMARK(MarginsOfEveryCoefficient)
-    ->Arg(0)
-    ->Arg(2)
+    ->Args({0, 0})
+    ->Args({2, 0})
+    ->Args({0, 1})
     ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->Iterations(1)

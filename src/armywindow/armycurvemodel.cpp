@@ -15,14 +15,26 @@ namespace {
 
 const QColor beyondTint(218, 54, 51, 80);
 
-// The deviation in percent with one decimal and its sign, as the driver writes it for a
-// terminal: "+12,3 %", "-4,0 %", "0,0 %".
-QString deviationText(Real percent, QChar separator) {
-    QString figure = QString::number(static_cast<double>(std::fabs(percent)), 'f', 1);
-    const bool zero = figure == QLatin1StringView("0.0");
-    figure.replace(u'.', separator);
-    const QString sign = zero ? QString() : percent < 0 ? QStringLiteral("-") : QStringLiteral("+");
-    return sign + figure + QStringLiteral(" %");
+// Why a design shows "-" for its deviation; empty where the table shows why (no number
+// in a column) or the line under the chart does (no curve).
+QString noDeviationText(NoDeviation why) {
+    switch (why) {
+    case NoDeviation::None:
+    case NoDeviation::NoCurve:
+    case NoDeviation::NoNumber:
+        break;
+    case NoDeviation::NotDefined:
+        return QCoreApplication::translate("ArmyWindow",
+                                           "степенная кривая не имеет значения при X 0 и ниже");
+    case NoDeviation::CurveOutOfRange:
+        return QCoreApplication::translate("ArmyWindow",
+                                           "значение кривой здесь вне диапазона чисел");
+    case NoDeviation::CurveZero:
+        return QCoreApplication::translate("ArmyWindow", "кривая здесь проходит через 0");
+    case NoDeviation::DeviationOutOfRange:
+        return QCoreApplication::translate("ArmyWindow", "отклонение вне диапазона чисел");
+    }
+    return {};
 }
 
 } // namespace
@@ -69,7 +81,8 @@ std::optional<Real> ArmyModel::savedNumber(int row, int column) const {
 
 void ArmyModel::setCurveMarks(QHash<QString, CurveMark> marks) {
     const auto same = [](const CurveMark& a, const CurveMark& b) {
-        return a.deviation == b.deviation && a.beyond == b.beyond && a.threshold == b.threshold;
+        return a.deviation == b.deviation && a.beyond == b.beyond && a.threshold == b.threshold &&
+               a.noDeviation == b.noDeviation;
     };
     bool changed = marks.size() != marks_.size();
     for (auto it = marks.cbegin(); !changed && it != marks.cend(); ++it) {
@@ -107,7 +120,13 @@ QVariant ArmyModel::deviationData(const Row& row, int role) const {
     case Qt::BackgroundRole:
         return mark != marks_.cend() && mark->beyond ? QVariant(beyondTint) : QVariant();
     case Qt::ToolTipRole: {
-        if (mark == marks_.cend() || !mark->beyond)
+        if (mark == marks_.cend())
+            return {};
+        if (!percent) {
+            const QString why = noDeviationText(mark->noDeviation);
+            return why.isEmpty() ? QVariant() : QVariant(why);
+        }
+        if (!mark->beyond)
             return {};
         const QChar separator = document_.core().decimalSeparator();
         return QCoreApplication::translate("ArmyWindow", "за порогом кривой стоимости (±%1 %)")

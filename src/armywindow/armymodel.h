@@ -10,6 +10,7 @@
 #pragma once
 
 #include "armywindow/armyevaluator.h"
+#include "costcurve/costcurve.h"
 #include "workers/jobs.h"
 #include "workers/rostertable.h"
 
@@ -125,6 +126,8 @@ public:
         std::optional<Real> deviation; // percent
         bool beyond = false;           // past the threshold either way
         Real threshold = 0;
+        // Why there is no deviation, which the cell's tip tells.
+        NoDeviation noDeviation = NoDeviation::NoCurve;
     };
     // The designs' marks by their files; a design without one shows "-". Tells the views
     // only when a mark changed.

@@ -23,7 +23,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QTabBar>
 #include <QTabWidget>
@@ -43,6 +45,32 @@ const QString folderKey = QStringLiteral("army/folder");
 const QString columnsKey = QStringLiteral("army/columns");
 // The window's scale when the columns were saved: their widths are pixels of that scale.
 const QString columnsScaleKey = QStringLiteral("army/columnsScale");
+
+// The folder's path on one line, its middle left out where the window is too narrow for it
+// (the whole path in its tool tip): a long path never makes the window wider than the screen.
+class PathLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    void setPath(const QString& path) {
+        setText(path);
+        setToolTip(path);
+    }
+    QSize minimumSizeHint() const override {
+        const QSize hint = QLabel::minimumSizeHint();
+        // Room for the path's two ends around the ellipsis.
+        return {fontMetrics().averageCharWidth() * 16, hint.height()};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QRect room = contentsRect();
+        const QString shown = fontMetrics().elidedText(text(), Qt::ElideMiddle, room.width());
+        painter.setPen(palette().color(foregroundRole()));
+        painter.drawText(room, static_cast<int>(alignment()), shown);
+    }
+};
 
 } // namespace
 
@@ -70,9 +98,8 @@ ArmyWindow::ArmyWindow(DesignDocument& document, WorkerPool& pool, qreal scale, 
         if (!chosen.isEmpty())
             chooseFolder(chosen);
     });
-    folderLabel_ = new QLabel(this);
+    folderLabel_ = new PathLabel(this);
     folderLabel_->setObjectName(QStringLiteral("folderPath"));
-    folderLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     bodyLabel_ = new QLabel(this);
     bodies_ = new QComboBox(this);
     bodies_->setObjectName(QStringLiteral("bodyFilter"));
@@ -81,6 +108,7 @@ ArmyWindow::ArmyWindow(DesignDocument& document, WorkerPool& pool, qreal scale, 
     name_ = new QLineEdit(this);
     name_->setObjectName(QStringLiteral("nameFilter"));
     name_->setClearButtonEnabled(true);
+    name_->setMinimumWidth(scaled(120));
     connect(name_, &QLineEdit::textChanged, this,
             [this](const QString& text) { filter_->setNamePart(text); });
     brokenOnly_ = new QCheckBox(this);
@@ -97,6 +125,8 @@ ArmyWindow::ArmyWindow(DesignDocument& document, WorkerPool& pool, qreal scale, 
     table_->sortByColumn(ArmyModel::fileColumn, Qt::AscendingOrder);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Rows are chosen with the arrows; Tab goes on to the next widget.
+    table_->setTabKeyNavigation(false);
     table_->setWordWrap(false);
     table_->verticalHeader()->hide();
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + scaled(6));
@@ -167,6 +197,8 @@ ArmyWindow::ArmyWindow(DesignDocument& document, WorkerPool& pool, qreal scale, 
     });
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("status"));
+    // A long failure takes more lines rather than width.
+    status_->setWordWrap(true);
 
     auto* top = new QHBoxLayout;
     top->addWidget(folderButton_);
@@ -205,7 +237,18 @@ ArmyWindow::ArmyWindow(DesignDocument& document, WorkerPool& pool, qreal scale, 
     tabs_->insertTab(tabs_->indexOf(table_) + 1, curve_, QString());
     layout->addWidget(tabs_, 1);
     layout->addLayout(bottom);
-    resize(scaled(designWidth), scaled(designHeight));
+    // Tab walks the window from top to bottom: the folder and the filters, the tabs and the
+    // shown tab's table or choosers, then the buttons under them; Ctrl+Tab changes the tab.
+    const QList<QWidget*> order{folderButton_, bodies_,       name_,      brokenOnly_,
+                                tabs_,         table_,        margins_,   curve_,
+                                copyButton_,   exportButton_, xlsxButton_};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    // As drawn, within the screen it opens on.
+    QSize size(scaled(designWidth), scaled(designHeight));
+    if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    resize(size);
 
     connect(model_.get(), &ArmyModel::updated, this, [this] { updateStatus(); });
     connect(model_.get(), &QAbstractItemModel::modelReset, this, [this] {
@@ -233,7 +276,7 @@ void ArmyWindow::followDocument() {
     if (chosen_)
         return;
     model_->setFolder(document_.folder());
-    folderLabel_->setText(QDir::toNativeSeparators(folder()));
+    showFolder();
 }
 
 void ArmyWindow::chooseFolder(const QString& folder) {
@@ -241,7 +284,11 @@ void ArmyWindow::chooseFolder(const QString& folder) {
     model_->setFolder(folder);
     settings_->setValue(folderKey, model_->folder());
     settings_->sync();
-    folderLabel_->setText(QDir::toNativeSeparators(this->folder()));
+    showFolder();
+}
+
+void ArmyWindow::showFolder() {
+    static_cast<PathLabel*>(folderLabel_)->setPath(QDir::toNativeSeparators(folder()));
 }
 
 // ---- Filters and columns ------------------------------------------------------------------
@@ -360,21 +407,34 @@ QString ArmyWindow::csvText() const {
 
 QString ArmyWindow::exportXlsx(const QString& path) const {
     const QChar separator = document_.core().decimalSeparator();
-    std::vector<RosterRow> rows;
+    // Every column of the table, under the headers it shows.
+    QStringList headers;
+    for (int c = 0; c < model_->columnCount(); ++c)
+        headers << model_->headerData(c, Qt::Horizontal).toString();
+    std::vector<ArmySheetRow> rows;
     rows.reserve(static_cast<std::size_t>(filter_->rowCount()));
     for (int r = 0; r < filter_->rowCount(); ++r) {
         const int row = filter_->mapToSource(filter_->index(r, 0)).row();
-        RosterRow shown;
-        shown.name = model_->liveValue(row, ArmyModel::fileColumn);
-        shown.texts = model_->liveTexts(row);
-        shown.values = model_->liveNumbers(row);
+        ArmySheetRow shown;
+        shown.roster.name = model_->liveValue(row, ArmyModel::fileColumn);
+        shown.roster.texts = model_->liveTexts(row);
+        // The body type as the table shows it.
+        if (!shown.roster.texts.isEmpty())
+            shown.roster.texts[0] = shownBodyType(shown.roster.texts[0]);
+        shown.roster.values = model_->liveNumbers(row);
         const QString problem = model_->problem(row);
         if (!problem.isEmpty())
-            shown.problems << problem;
+            shown.roster.problems << problem;
+        bool counted = false;
+        const int changes = model_->cellText(row, model_->changesColumn()).toInt(&counted);
+        if (counted)
+            shown.changes = changes;
+        shown.requirements = model_->cellText(row, model_->contractsColumn());
+        shown.deviation = model_->deviation(row);
         rows.push_back(std::move(shown));
     }
     try {
-        writeWorkbook(path, rosterWorkbookTable(rows, separator),
+        writeWorkbook(path, armyWorkbookTable(rows, headers, separator),
                       rosterWorkbookSettings(document_.core().coefficientsDocument(), separator));
     } catch (const WorkbookError& error) {
         return tr("Не удалось записать %1: %2").arg(QDir::toNativeSeparators(path), error.reason());
@@ -388,7 +448,7 @@ void ArmyWindow::setCurveChartFactory(CurveTab::ChartFactory factory) {
 
 QString ArmyWindow::exportCsv(const QString& path) const {
     if (const auto reason = writeFileAtOnce(path, csvText().toUtf8()))
-        return tr("Не удалось записать %1: %2").arg(QDir::toNativeSeparators(path), *reason);
+        return tr("Не удалось записать %1: %2").arg(QDir::toNativeSeparators(path), reason->text());
     return {};
 }
 
@@ -445,7 +505,7 @@ void ArmyWindow::changeEvent(QEvent* event) {
 void ArmyWindow::retranslate() {
     setWindowTitle(tr("Армия"));
     folderButton_->setText(tr("Папка…"));
-    folderLabel_->setText(QDir::toNativeSeparators(folder()));
+    showFolder();
     bodyLabel_->setText(tr("Тип кузова:"));
     name_->setPlaceholderText(tr("Имя файла"));
     brokenOnly_->setText(tr("только нарушенные"));

@@ -103,6 +103,7 @@ protected:
 private:
     void retranslate();
     void followDocument();
+    void showFolder();
     void fillBodies();
     void saveColumns();
     void headerMenu(const QPoint& at);

@@ -31,6 +31,16 @@ QString columnTitle(const ArmyModel& model, int column) {
     return unit.isEmpty() ? name : name + QStringLiteral(", ") + unit;
 }
 
+// A choice of long texts (a column's name and unit) keeps a width of its own, not its longest
+// item's: the current one is elided where the tab is narrow, the list shows them whole, and
+// the tool tip tells the chosen one.
+void elideChoices(QComboBox* box, int characters) {
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(characters);
+    QObject::connect(box, &QComboBox::currentTextChanged, box,
+                     [box](const QString& text) { box->setToolTip(text); });
+}
+
 } // namespace
 
 ArmyCurve armyCurve(const ArmyModel& model, const ArmyFilter& filter, const TFormDesigner& core,
@@ -63,7 +73,7 @@ ArmyCurve armyCurve(const ArmyModel& model, const ArmyFilter& filter, const TFor
         const int row = rows[i];
         const PointOnCurve& on = fit.points[i];
         const QString path = model.index(row, 0).data(ArmyModel::PathRole).toString();
-        curve.marks.insert(path, {on.deviation, on.beyond, threshold});
+        curve.marks.insert(path, {on.deviation, on.beyond, threshold, on.noDeviation});
         if (on.leftOut == LeftOut::NotFinite)
             continue;
         CurveChartPoint point;
@@ -91,9 +101,11 @@ CurveTab::CurveTab(DesignDocument& document, ArmyModel& model, ArmyFilter& filte
     xLabel_ = new QLabel(this);
     x_ = new QComboBox(this);
     x_->setObjectName(QStringLiteral("curveX"));
+    elideChoices(x_, 16);
     yLabel_ = new QLabel(this);
     y_ = new QComboBox(this);
     y_->setObjectName(QStringLiteral("curveY"));
+    elideChoices(y_, 16);
     kindLabel_ = new QLabel(this);
     kind_ = new QComboBox(this);
     kind_->setObjectName(QStringLiteral("curveKind"));
@@ -117,22 +129,28 @@ CurveTab::CurveTab(DesignDocument& document, ArmyModel& model, ArmyFilter& filte
     formula_ = new QLabel(this);
     formula_->setObjectName(QStringLiteral("curveFormula"));
     formula_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    formula_->setWordWrap(true);
 
-    auto* top = new QHBoxLayout;
-    top->addWidget(xLabel_);
-    top->addWidget(x_, 1);
-    top->addWidget(yLabel_);
-    top->addWidget(y_, 1);
-    top->addWidget(kindLabel_);
-    top->addWidget(kind_);
-    top->addWidget(thresholdLabel_);
-    top->addWidget(threshold_);
-    top->addWidget(save_);
+    // The columns set against each other on one line, the curve through them and its image
+    // on the next: one line of them all would make the window wider than a screen at 144 dpi.
+    auto* axes = new QHBoxLayout;
+    axes->addWidget(xLabel_);
+    axes->addWidget(x_, 1);
+    axes->addWidget(yLabel_);
+    axes->addWidget(y_, 1);
+    auto* fit = new QHBoxLayout;
+    fit->addWidget(kindLabel_);
+    fit->addWidget(kind_);
+    fit->addWidget(thresholdLabel_);
+    fit->addWidget(threshold_);
+    fit->addStretch(1);
+    fit->addWidget(save_);
     chartPlace_ = new QVBoxLayout;
     chartPlace_->addWidget(missing_);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(scaled(4), scaled(4), scaled(4), scaled(4));
-    layout->addLayout(top);
+    layout->addLayout(axes);
+    layout->addLayout(fit);
     layout->addLayout(chartPlace_, 1);
     layout->addWidget(formula_);
 
@@ -272,9 +290,16 @@ QString CurveTab::formulaText() const {
     for (const CurveChartPoint& p : curve_.chart.points)
         beyond += p.beyond ? 1 : 0;
     const QChar separator = document_.core().decimalSeparator();
+    QString formula = curveText(fit, separator);
+    // "R² = -" with why.
+    if (fit.noRSquared == NoRSquared::AllYEqual)
+        formula += QCoreApplication::translate("ArmyWindow", " (все Y подбора одинаковы)");
+    else if (fit.noRSquared == NoRSquared::OutOfRange)
+        formula +=
+            QCoreApplication::translate("ArmyWindow", " (суммы квадратов вне диапазона чисел)");
     return QCoreApplication::translate("ArmyWindow",
                                        "%1   (проектов в подборе: %2, за порогом: %3)")
-        .arg(curveText(fit, separator))
+        .arg(formula)
         .arg(fit.used)
         .arg(beyond);
 }
@@ -309,7 +334,12 @@ void CurveTab::makeChart() {
         missing_->show();
         return;
     }
+    // Tall enough for its axes' numbers and its legend however small the window is made.
+    chart_->widget()->setMinimumHeight(scaled(220));
     chartPlace_->addWidget(chart_->widget(), 1);
+    // Made after the window's other widgets, the chart takes its turn of Tab after the tab's
+    // choosers and button, before the window's buttons.
+    setTabOrder(save_, chart_->widget());
     chart_->onHover([this](int point) { return tipOf(point); });
     chart_->onClick([this](int point) {
         const int row = filterRow(point);
@@ -334,10 +364,13 @@ QString CurveTab::saveImage(const QString& path) {
     const QString title = QFileInfo(model_.folder()).fileName() + QStringLiteral(" — ") +
                           QCoreApplication::translate("ArmyWindow", "Кривая стоимости") +
                           QStringLiteral(" — ") + QDate::currentDate().toString(Qt::ISODate);
-    if (chart_ && chart_->saveImage(path, title))
-        return {};
-    return QCoreApplication::translate("ArmyWindow", "Не удалось записать изображение в %1.")
-        .arg(QDir::toNativeSeparators(path));
+    if (!chart_)
+        return QCoreApplication::translate("ArmyWindow", "Не удалось записать изображение в %1.")
+            .arg(QDir::toNativeSeparators(path));
+    if (const std::optional<Message> reason = chart_->saveImage(path, title))
+        return QCoreApplication::translate("ArmyWindow", "Не удалось записать изображение в %1: %2")
+            .arg(QDir::toNativeSeparators(path), reason->text());
+    return {};
 }
 
 void CurveTab::retranslate() {

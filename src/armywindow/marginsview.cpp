@@ -4,6 +4,7 @@
 #include "document/designdocument.h"
 #include "numbers/numbers.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -201,8 +202,6 @@ void MarginsModel::receive(JobEnd<std::shared_ptr<Outcome>> end) {
         if (i < outcome->sensitivities.coefficients.size())
             row.touch = outcome->sensitivities.coefficients[i].largest;
         row.smallest = std::numeric_limits<Real>::infinity();
-        if (row.margin.state == Margin::State::Broken)
-            row.smallest = 0;
         for (const std::optional<Boundary>* side : {&row.margin.below, &row.margin.above})
             if (const std::optional<Real> margin =
                     relativeMargin(row.margin.value, *side, separator))
@@ -263,8 +262,8 @@ QString MarginsModel::boundaryText(const Row& row, const std::optional<Boundary>
         return armyText(QT_TRANSLATE_NOOP("ArmyWindow", "не число"));
     case Margin::State::Zero:
         return armyText(QT_TRANSLATE_NOOP("ArmyWindow", "0: шагать некуда"));
-    case Margin::State::Broken:
-        return armyText(QT_TRANSLATE_NOOP("ArmyWindow", "нарушено уже сейчас"));
+    case Margin::State::OutOfRange:
+        return armyText(QT_TRANSLATE_NOOP("ArmyWindow", "вне диапазона чисел"));
     case Margin::State::Searched:
         break;
     }
@@ -304,8 +303,6 @@ QVariant MarginsModel::data(const QModelIndex& index, int role) const {
             return boundaryText(row, margin.above);
         case BelowBrokenColumn:
         case AboveBrokenColumn: {
-            if (margin.state == Margin::State::Broken)
-                return margin.broken.empty() ? QString() : brokenText(margin.broken.front());
             const std::optional<Boundary>& side =
                 index.column() == BelowBrokenColumn ? margin.below : margin.above;
             return side ? brokenText(side->broken) : QString();
@@ -347,6 +344,7 @@ MarginsView::MarginsView(DesignDocument& document, ArmyModel& army, qreal scale,
     table_->setModel(model_);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setTabKeyNavigation(false);
     table_->setWordWrap(false);
     table_->verticalHeader()->hide();
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() +
@@ -354,8 +352,19 @@ MarginsView::MarginsView(DesignDocument& document, ArmyModel& army, qreal scale,
     table_->horizontalHeader()->setStretchLastSection(true);
     connect(table_, &QAbstractItemView::clicked, this,
             [this](const QModelIndex& index) { chooseRow(index.row()); });
+    // Enter chooses the current row's coefficient, as a click does.
+    auto* choose = new QAction(table_);
+    choose->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    choose->setShortcutContext(Qt::WidgetShortcut);
+    connect(choose, &QAction::triggered, this, [this] {
+        if (table_->currentIndex().isValid())
+            chooseRow(table_->currentIndex().row());
+    });
+    table_->addAction(choose);
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("marginsStatus"));
+    // A long failure takes more lines rather than width.
+    status_->setWordWrap(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(qRound(6 * scale));

@@ -1,6 +1,7 @@
 #include "chartswindow/chartswindow.h"
 
 #include "chartswindow/costcurvechart.h"
+#include "chartswindow/imagefile.h"
 #include "chartswindow/module.h"
 
 #include <QAction>
@@ -34,10 +35,6 @@
 
 #include <QDate>
 #include <QPainter>
-
-#ifdef UD_HAVE_SVG
-#include <QSvgGenerator>
-#endif
 
 namespace designer {
 
@@ -592,7 +589,7 @@ QString imageTitle(const QWidget& designer) {
 
 } // namespace
 
-bool ChartsWindow::saveImage(const QString& path, std::optional<Chart> chart) {
+std::optional<Message> ChartsWindow::saveImage(const QString& path, std::optional<Chart> chart) {
     QWidget* source = chart ? static_cast<QWidget*>(view(*chart)) : charts_;
     // The image is the charts with a line of text above them, black on white as the
     // charts are, in the window's font.
@@ -607,24 +604,13 @@ bool ChartsWindow::saveImage(const QString& path, std::optional<Chart> chart) {
         painter.drawText(QRect(padding, 0, size.width() - 2 * padding, titleHeight),
                          Qt::AlignLeft | Qt::AlignVCenter, title);
     };
-    if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
-#ifdef UD_HAVE_SVG
-        QSvgGenerator generator;
-        generator.setFileName(path);
-        generator.setSize(size);
-        generator.setViewBox(QRect(QPoint(0, 0), size));
-        generator.setTitle(chart ? views_[static_cast<std::size_t>(*chart)]->chart()->title()
-                                 : windowTitle());
-        generator.setDescription(title);
-        QPainter painter;
-        if (!painter.begin(&generator))
-            return false;
-        drawTitle(painter);
-        source->render(&painter, QPoint(0, titleHeight));
-        return painter.end() && QFileInfo(path).size() > 0;
-#else
-        return false;
-#endif
+    if (isSvgPath(path)) {
+        const QString svgTitle =
+            chart ? views_[static_cast<std::size_t>(*chart)]->chart()->title() : windowTitle();
+        return saveSvg(path, size, svgTitle, title, [&](QPainter& painter) {
+            drawTitle(painter);
+            source->render(&painter, QPoint(0, titleHeight));
+        });
     }
     const QPixmap charts = source->grab();
     const qreal ratio = charts.devicePixelRatio();
@@ -635,7 +621,7 @@ bool ChartsWindow::saveImage(const QString& path, std::optional<Chart> chart) {
     drawTitle(painter);
     painter.drawPixmap(QPoint(0, titleHeight), charts);
     painter.end();
-    return image.save(path, "PNG");
+    return savePng(path, image);
 }
 
 void ChartsWindow::askAndSave(std::optional<Chart> chart) {
@@ -653,10 +639,10 @@ void ChartsWindow::askAndSave(std::optional<Chart> chart) {
         return;
     if (QFileInfo(path).suffix().isEmpty())
         path += selected == svg ? QStringLiteral(".svg") : QStringLiteral(".png");
-    if (!saveImage(path, chart))
-        QMessageBox::warning(
-            this, windowTitle(),
-            tr("Не удалось записать изображение в %1.").arg(QDir::toNativeSeparators(path)));
+    if (const std::optional<Message> reason = saveImage(path, chart))
+        QMessageBox::warning(this, windowTitle(),
+                             tr("Не удалось записать изображение в %1: %2")
+                                 .arg(QDir::toNativeSeparators(path), reason->text()));
 }
 
 QString ChartsWindow::pointText(Chart chart, const ChartPoint& p) const {

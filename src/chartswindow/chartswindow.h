@@ -4,6 +4,7 @@
 #pragma once
 
 #include "charts/chartdata.h"
+#include "numbers/message.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -50,8 +51,10 @@ public:
     // Recomputes and redraws the charts at once.
     void refresh();
     // Writes one chart, or all three when none is given, as an image: SVG for a path
-    // ending in ".svg" (where the program was built with SVG), PNG otherwise.
-    bool saveImage(const QString& path, std::optional<Chart> chart = std::nullopt);
+    // ending in ".svg" (where the program was built with SVG), PNG otherwise, through the
+    // one writer of files. Nothing when written; otherwise why not.
+    std::optional<Message> saveImage(const QString& path,
+                                     std::optional<Chart> chart = std::nullopt);
     static bool canWriteSvg();
 
 protected:

@@ -1,5 +1,7 @@
 #include "chartswindow/costcurvechart.h"
 
+#include "chartswindow/imagefile.h"
+
 #include <QChart>
 #include <QCursor>
 #include <QFileInfo>
@@ -14,9 +16,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#ifdef UD_HAVE_SVG
-#include <QSvgGenerator>
-#endif
 
 namespace designer {
 
@@ -279,7 +278,7 @@ bool CostCurveView::canWriteSvg() const {
 #endif
 }
 
-bool CostCurveView::saveImage(const QString& path, const QString& title) {
+std::optional<Message> CostCurveView::saveImage(const QString& path, const QString& title) {
     // The chart with a line of text above it, black on white as the chart is, in the
     // window's font: as the charts window saves its images.
     const int padding = qRound(4 * scale_);
@@ -292,24 +291,12 @@ bool CostCurveView::saveImage(const QString& path, const QString& title) {
         painter.drawText(QRect(padding, 0, size.width() - 2 * padding, titleHeight),
                          Qt::AlignLeft | Qt::AlignVCenter, title);
     };
-    if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) {
-#ifdef UD_HAVE_SVG
-        QSvgGenerator generator;
-        generator.setFileName(path);
-        generator.setSize(size);
-        generator.setViewBox(QRect(QPoint(0, 0), size));
-        generator.setTitle(data_.yTitle + QStringLiteral(" / ") + data_.xTitle);
-        generator.setDescription(title);
-        QPainter painter;
-        if (!painter.begin(&generator))
-            return false;
-        drawTitle(painter);
-        render(&painter, QRectF(0, titleHeight, width(), height()));
-        return painter.end() && QFileInfo(path).size() > 0;
-#else
-        return false;
-#endif
-    }
+    if (isSvgPath(path))
+        return saveSvg(path, size, data_.yTitle + QStringLiteral(" / ") + data_.xTitle, title,
+                       [&](QPainter& painter) {
+                           drawTitle(painter);
+                           render(&painter, QRectF(0, titleHeight, width(), height()));
+                       });
     const QPixmap shot = grab();
     const qreal ratio = shot.devicePixelRatio();
     QImage image(size * ratio, QImage::Format_RGB32);
@@ -319,7 +306,7 @@ bool CostCurveView::saveImage(const QString& path, const QString& title) {
     drawTitle(painter);
     painter.drawPixmap(QPoint(0, titleHeight), shot);
     painter.end();
-    return image.save(path, "PNG");
+    return savePng(path, image);
 }
 
 } // namespace designer

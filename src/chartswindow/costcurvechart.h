@@ -28,7 +28,7 @@ public:
     void onHover(std::function<QString(int)> hovered) override { hovered_ = std::move(hovered); }
     void onClick(std::function<void(int)> clicked) override { clicked_ = std::move(clicked); }
     void onDoubleClick(std::function<void(int)> opened) override { opened_ = std::move(opened); }
-    bool saveImage(const QString& path, const QString& title) override;
+    std::optional<Message> saveImage(const QString& path, const QString& title) override;
     bool canWriteSvg() const override;
 
     // The colour of a body type's points, by its index in the data's body types.

@@ -3,24 +3,78 @@
 #include "numbers/errors.h"
 #include "numbers/numbers.h"
 #include "script/characteristics.h"
+#include "script/design.h"
+#include "settings/bodytypes.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <climits>
 #include <cmath>
+#include <map>
 
 namespace designer {
 
+namespace detail {
+
+std::vector<int> sliderState(const TFormDesigner& form) {
+    std::vector<int> state;
+    state.reserve(form.sliders().size() * 3 + 1);
+    for (const Slider* slider : form.sliders()) {
+        state.push_back(slider->min());
+        state.push_back(slider->max());
+        state.push_back(slider->position());
+    }
+    state.push_back(form.maxCargo);
+    return state;
+}
+
 namespace {
 
-using Designs = std::shared_ptr<const std::vector<std::size_t>>;
-
-// The contracts that have requirements: the only designs a margin replays.
-Designs bound(const Contracts& contracts) {
-    auto designs = std::make_shared<std::vector<std::size_t>>();
-    for (std::size_t i = 0; i < contracts->size(); ++i)
-        if (!(*contracts)[i].requirements.empty())
-            designs->push_back(i);
-    return designs;
+// x times 10^k as near as the reals hold it: a power of ten is exact up to 10^27, and a
+// negative one is applied as the correctly rounded quotient by 10^-k (pow(10.0L, -2) lies
+// above the 0,01 a text reads, which would make 0,01 one digit finer).
+Real shifted(Real x, int k) {
+    if (k >= 0)
+        return x * std::pow(10.0L, k);
+    return x / std::pow(10.0L, -k);
 }
+
+} // namespace
+
+std::optional<Grid> gridOf(Real value, int digits, bool integer) {
+    const Real magnitude = std::fabs(value);
+    if (!std::isfinite(magnitude) || magnitude == 0)
+        return std::nullopt;
+    // The range's ends, ten times the value and a tenth of it, must be reals of full
+    // precision.
+    if (!std::isfinite(magnitude * 10) || magnitude / 10 < LDBL_MIN)
+        return std::nullopt;
+    if (integer && magnitude * 10 > static_cast<Real>(INT32_MAX))
+        return std::nullopt;
+    int first = static_cast<int>(std::floor(std::log10(magnitude)));
+    while (shifted(magnitude, -(first + 1)) >= 1)
+        ++first;
+    while (shifted(magnitude, -first) < 1)
+        --first;
+    int exponent = first - (std::max(digits, 1) - 1);
+    if (integer)
+        exponent = std::max(exponent, 0);
+    Real units = shifted(value, -exponent);
+    if (!std::isfinite(units) || std::fabs(units) * 10 > 1e18L)
+        return std::nullopt;
+    // A value on the grid is a whole number of its units, whatever the scaling rounded.
+    if (std::fabs(units - std::round(units)) < 1e-9L)
+        units = std::round(units);
+    return Grid{exponent, units};
+}
+
+} // namespace detail
+
+bool movesSliders(const Coefficient& coefficient) {
+    return coefficient.section != QLatin1StringView(mainSection);
+}
+
+namespace {
 
 IniDocument withValue(const IniDocument& world, const Coefficient& coefficient,
                       const QString& text) {
@@ -41,29 +95,148 @@ std::optional<Real> coefficientValue(const Coefficient& coefficient, const QStri
     }
 }
 
-// The requirements broken in the shown values of the designs, in their order.
-std::vector<ContractPlace> brokenIn(const Contracts& contracts,
-                                    const std::vector<std::size_t>& designs,
-                                    const std::vector<detail::Shown>& shown, QChar separator) {
-    std::vector<ContractPlace> broken;
-    for (std::size_t i = 0; i < designs.size(); ++i) {
-        const Contract& contract = (*contracts)[designs[i]];
-        const ContractCheck check = detail::judgeShown(contract, shown[i], separator);
-        for (std::size_t r = 0; r < check.requirements.size(); ++r)
-            if (!check.requirements[r].held())
-                broken.push_back({designs[i], r});
+// What the search reads of one design replayed under one world.
+struct Replayed {
+    std::vector<QString> texts;               // each requirement's field text
+    std::vector<std::optional<Real>> numbers; // none: no number, no field, an unreadable design
+    std::vector<bool> held;                   // each requirement's verdict
+    std::vector<int> sliders;                 // detail::sliderState
+};
+using ReplayedPtr = std::shared_ptr<const Replayed>;
+
+Replayed replayed(ScratchDesigner& scratch, const Contract& contract, QChar separator) {
+    Replayed r;
+    const std::size_t count = contract.requirements.size();
+    r.texts.resize(count);
+    r.numbers.resize(count);
+    r.held.assign(count, false);
+    if (contract.design.unreadable)
+        return r;
+    replayDesign(scratch, contract.design.text);
+    const TFormDesigner& form = scratch.form();
+    for (std::size_t i = 0; i < count; ++i) {
+        const Requirement& requirement = contract.requirements[i];
+        const TextField* field = form.findTextField(requirement.field);
+        if (!field)
+            continue;
+        r.texts[i] = field->text();
+        r.numbers[i] = realOrNothing(r.texts[i], separator);
+        r.held[i] = r.numbers[i] && requirement.met(*r.numbers[i]);
     }
-    return broken;
+    r.sliders = detail::sliderState(form);
+    return r;
 }
 
-// The contracts among the broken requirements, each once, in order.
-Designs contractsOf(const std::vector<ContractPlace>& broken) {
-    auto designs = std::make_shared<std::vector<std::size_t>>();
-    for (const ContractPlace& place : broken)
-        if (designs->empty() || designs->back() != place.contract)
-            designs->push_back(place.contract);
-    return designs;
+// The replays of one round: each world started once on the pool, then every design asked
+// under its world, all in one batch.
+class Round {
+public:
+    std::size_t world(const IniDocument& document, std::size_t key, long long position) {
+        const auto [it, added] = worlds_.try_emplace({key, position}, documents_.size());
+        if (added)
+            documents_.push_back(document);
+        return it->second;
+    }
+    // The index of the result of the design under the world.
+    std::size_t ask(std::size_t world, std::size_t design) {
+        const auto [it, added] = asks_.try_emplace({world, design}, pairs_.size());
+        if (added)
+            pairs_.emplace_back(world, design);
+        return it->second;
+    }
+    bool empty() const { return pairs_.empty(); }
+    std::size_t size() const { return pairs_.size(); }
+
+    // Null when cancelled.
+    std::optional<std::vector<ReplayedPtr>> run(WorkerPool& pool, const Contracts& contracts,
+                                                const std::shared_ptr<const DesignerState>& base,
+                                                QChar separator,
+                                                const std::atomic<bool>* cancel) const {
+        using State = std::shared_ptr<const DesignerState>;
+        auto documents = std::make_shared<const std::vector<IniDocument>>(documents_);
+        Batch<State> starts = pool.submit<State>(
+            base, documents->size(),
+            [documents](ScratchDesigner& scratch, std::size_t i) {
+                return std::make_shared<const DesignerState>(
+                    stateOf(scratch.start((*documents)[i])));
+            },
+            {}, nullptr, cancel);
+        const Batch<State>::Results states = starts.wait();
+        if (!states)
+            return std::nullopt;
+        auto pairs =
+            std::make_shared<const std::vector<std::pair<std::size_t, std::size_t>>>(pairs_);
+        Batch<ReplayedPtr> batch = pool.submit<ReplayedPtr>(
+            base, pairs->size(),
+            [states, pairs, contracts, separator](ScratchDesigner& scratch, std::size_t i) {
+                const auto& [world, design] = (*pairs)[i];
+                scratch.restore(*(*states)[world]);
+                return std::make_shared<const Replayed>(
+                    replayed(scratch, (*contracts)[design], separator));
+            },
+            {}, nullptr, cancel);
+        const Batch<ReplayedPtr>::Results results = batch.wait();
+        if (!results)
+            return std::nullopt;
+        return std::vector<ReplayedPtr>(results->begin(), results->end());
+    }
+
+private:
+    std::vector<IniDocument> documents_;
+    std::map<std::pair<std::size_t, long long>, std::size_t> worlds_;
+    std::vector<std::pair<std::size_t, std::size_t>> pairs_;
+    std::map<std::pair<std::size_t, std::size_t>, std::size_t> asks_;
+};
+
+// Which requirements count: those that hold now (for a margin), or all (for a mend).
+using Mask = std::vector<std::vector<bool>>;
+
+// Whether a requirement's verdict can differ somewhere between two values replayed with the
+// same slider state, where every field moves one way only: when it is a number at one end
+// only, when its verdicts differ, or for "=" broken at both ends when its value lies between.
+bool mayTurn(const Requirement& requirement, const Replayed& a, const Replayed& b, std::size_t r) {
+    const std::optional<Real>& x = a.numbers[r];
+    const std::optional<Real>& y = b.numbers[r];
+    if (!x && !y)
+        return false;
+    if (!x || !y)
+        return true;
+    if (a.held[r] != b.held[r])
+        return true;
+    if (requirement.op == Requirement::Op::Equal && !a.held[r])
+        return requirement.value > std::min(*x, *y) && requirement.value < std::max(*x, *y);
+    return false;
 }
+
+// Whether a design's verdicts can differ between the two values: its slider state differs,
+// or a requirement that counts may turn.
+bool unsettled(const Contract& contract, const std::vector<bool>& counts, const Replayed& a,
+               const Replayed& b) {
+    if (a.sliders != b.sliders)
+        return true;
+    for (std::size_t r = 0; r < contract.requirements.size(); ++r)
+        if (counts[r] && mayTurn(contract.requirements[r], a, b, r))
+            return true;
+    return false;
+}
+
+// The first requirement that counts and does not hold; none: every one holds.
+std::optional<std::size_t> firstBroken(const std::vector<bool>& counts, const Replayed& r) {
+    for (std::size_t i = 0; i < r.held.size(); ++i)
+        if (counts[i] && !r.held[i])
+            return i;
+    return std::nullopt;
+}
+
+// A stretch [a, b] of the reach (indices: 0 the value, 1 the first grid value beyond it)
+// whose designs were replayed at both ends and may turn inside.
+struct Stretch {
+    long long a = 0;
+    long long b = 0;
+    std::vector<std::size_t> designs;
+};
+
+enum class Stage { Reach, Trees, Confirm, Far, Stepping, Halving, Confirming, Done };
 
 // The search on one side of one coefficient. Positions are mantissas on the grid of
 // 10^exponent; the value itself may lie between two of them.
@@ -72,47 +245,64 @@ struct Side {
     int direction = 1; // +1: above the value, -1: below
     bool away = true;  // away from 0
     int exponent = 0;
-    Real value = 0; // the value in units of the grid
+    Real units = 0; // the value in units of the grid
     long long limit = 0;
-    Real stepSize = 0;
-    bool done = false;
-    std::optional<Boundary> boundary;
-
+    long long first = 0; // the first grid position beyond the value
+    long long n = 0;     // grid positions within the reach
     QString valueText;
-    // The last step that held with the touched designs replayed; none: the value itself.
-    std::optional<long long> confirmed;
-    QString confirmedText;
 
-    enum class Phase { Probing, Stepping, Halving, Confirming };
-    Phase phase = Phase::Probing;
-    // The designs whose requirements the coefficient moves on this side, which the steps
-    // replay.
-    Designs touched;
-    // The requirements broken at the range's end, where every design was replayed first.
-    std::vector<ContractPlace> brokenAtLimit;
-    std::optional<long long> low; // the bracket's end that holds; none: the value itself
+    // Within the reach: the replays known at each index (0: the value, the baseline).
+    std::map<long long, std::map<std::size_t, ReplayedPtr>> known;
+
+    // The margin.
+    Stage stage = Stage::Reach;
+    std::vector<Stretch> stretches;
+    long long best = 0; // the index of the nearest break found; n + 1: none
+    std::optional<Boundary> boundary;
+    Real proven = 0;
+    // Beyond the reach, as positions.
+    std::vector<std::size_t> touched; // designs that show elsewhere what they show at the value
+    bool farProbed = false;           // the range's end replayed with every design
+    Real stepSize = 0;
+    std::optional<long long> confirmed; // the last step that held; none: the value itself
+    QString confirmedText;
+    std::optional<long long> low;
     QString lowText;
     bool lowConfirmed = true;
-    long long high = 0; // the bracket's end that breaks
+    long long high = 0;
     QString highText;
     ContractPlace culprit;
-    Designs suspects;
-
-    // The values asked of this round.
+    std::vector<std::size_t> suspects;
     long long asked = 0;
-    QString askedText;
-    Designs askedDesigns;
-    Batch<detail::Shown> batch;
-    bool known = false; // the values asked were replayed already: the range's end
+    std::vector<std::size_t> askedDesigns;
 
-    // The first grid position beyond a bracket's holding end.
-    long long after(const std::optional<long long>& from) const {
-        if (from)
-            return *from + direction;
-        const Real beyond = direction > 0 ? std::floor(value) + 1 : std::ceil(value) - 1;
-        return static_cast<long long>(beyond);
-    }
+    // The mend.
+    Stage mendStage = Stage::Done;
+    std::vector<Stretch> mendStretches;
+    long long mendBest = 0;
+    std::optional<Mend> mend;
+    Real mendStep = 0;
+    std::optional<long long> mendLow; // the last step at which something breaks
+    long long mendHigh = 0;
+    long long mendAsked = 0;
+
+    long long at(long long t) const { return first + (t - 1) * direction; }
     bool beyond(long long a, long long b) const { return direction > 0 ? a > b : a < b; }
+    // The first grid position beyond a holding end.
+    long long after(const std::optional<long long>& from) const {
+        return from ? *from + direction : first;
+    }
+    // The step of the given relative size from the value, on a log scale either way, no
+    // nearer than the position given and no farther than the range's end.
+    long long step(Real size, long long nearest) const {
+        const Real factor = 1 + size;
+        long long next = std::llround(away ? units * factor : units / factor);
+        if (beyond(nearest, next))
+            next = nearest;
+        if (beyond(next, limit))
+            next = limit;
+        return next;
+    }
 };
 
 } // namespace
@@ -121,26 +311,50 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
                     QChar separator, const MarginOptions& options) {
     Margins result;
     const std::vector<Coefficient>& coefficients = worldCoefficients();
-    const Designs all = bound(contracts);
     const auto cancelled = [&] {
         return options.cancel && options.cancel->load(std::memory_order_relaxed);
     };
+    std::vector<std::size_t> all;
+    for (std::size_t i = 0; i < contracts->size(); ++i)
+        if (!(*contracts)[i].requirements.empty())
+            all.push_back(i);
+    const auto base = std::make_shared<const DesignerState>(startupState(world, separator));
 
-    // The world as given: a contract broken there leaves nothing to search.
-    std::vector<ContractPlace> brokenNow;
-    Batch<detail::Shown>::Results baseline;
-    if (!all->empty()) {
-        Batch<detail::Shown> batch =
-            detail::submitShown(pool, contracts, world, separator, all, options.cancel);
-        const Batch<detail::Shown>::Results shown = batch.wait();
-        if (!shown) {
-            result.cancelled = true;
-            return result;
+    // The world as given: what holds now.
+    std::vector<ReplayedPtr> baseline(contracts->size());
+    Mask holdsNow(contracts->size());
+    Mask every(contracts->size());
+    for (std::size_t c = 0; c < contracts->size(); ++c)
+        every[c].assign((*contracts)[c].requirements.size(), true);
+    {
+        Round round;
+        const std::size_t w = round.world(world, SIZE_MAX, 0);
+        for (const std::size_t d : all)
+            round.ask(w, d);
+        if (!round.empty()) {
+            const auto replays = round.run(pool, contracts, base, separator, options.cancel);
+            if (!replays) {
+                result.cancelled = true;
+                return result;
+            }
+            result.replays += round.size();
+            for (std::size_t i = 0; i < all.size(); ++i)
+                baseline[all[i]] = (*replays)[i];
         }
-        result.replays += all->size();
-        brokenNow = brokenIn(contracts, *all, *shown, separator);
-        baseline = shown;
     }
+    for (const std::size_t d : all) {
+        holdsNow[d] = baseline[d]->held;
+        for (std::size_t r = 0; r < holdsNow[d].size(); ++r)
+            if (!holdsNow[d][r])
+                result.brokenNow.push_back({d, r});
+    }
+    const bool mending = options.mends && !result.brokenNow.empty();
+    const auto breaksAt = [&](std::size_t d, const Replayed& r) {
+        return firstBroken(holdsNow[d], r);
+    };
+    const auto allHold = [&](std::size_t d, const Replayed& r) {
+        return !firstBroken(every[d], r);
+    };
 
     std::vector<Side> sides;
     for (std::size_t c = 0; c < coefficients.size(); ++c) {
@@ -149,45 +363,53 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
         margin.coefficient = coefficient;
         margin.value = coefficientText(world, coefficient, separator);
         const std::optional<Real> value = coefficientValue(coefficient, margin.value, separator);
-        if (!value) {
+        const std::optional<detail::Grid> grid =
+            value ? detail::gridOf(*value, options.digits, coefficient.integer) : std::nullopt;
+        if (!value)
             margin.state = Margin::State::NotANumber;
-        } else if (!brokenNow.empty()) {
-            margin.state = Margin::State::Broken;
-            margin.broken = brokenNow;
-        } else if (*value == 0) {
+        else if (*value == 0)
             margin.state = Margin::State::Zero;
-        } else if (!all->empty()) {
-            // The grid: one unit of the value's digits-th significant digit.
-            const Real magnitude = std::fabs(*value);
-            int first = static_cast<int>(std::floor(std::log10(magnitude)));
-            while (std::pow(10.0L, first + 1) <= magnitude)
-                ++first;
-            while (std::pow(10.0L, first) > magnitude)
-                --first;
-            int exponent = first - (std::max(options.digits, 1) - 1);
-            if (coefficient.integer)
-                exponent = std::max(exponent, 0);
-            Real units = *value / std::pow(10.0L, exponent);
-            // A value on the grid is a whole number of its units, whatever the division
-            // rounded.
-            if (std::fabs(units - std::round(units)) < 1e-9L)
-                units = std::round(units);
+        else if (!grid)
+            margin.state = Margin::State::OutOfRange;
+        else if (!all.empty()) {
             for (const int direction : {-1, 1}) {
                 Side side;
                 side.coefficient = c;
                 side.direction = direction;
-                side.exponent = exponent;
-                side.value = units;
-                side.stepSize = options.firstStep;
-                side.confirmedText = margin.value;
+                side.exponent = grid->exponent;
+                side.units = grid->units;
                 side.valueText = margin.value;
                 side.away = (*value > 0) == (direction > 0);
-                // Ten times the value away from 0, a tenth of it towards 0.
+                const Real units = grid->units;
                 const Real end = side.away ? std::trunc(units * 10)
                                            : std::copysign(std::ceil(std::fabs(units) / 10), units);
                 side.limit = static_cast<long long>(end);
-                if (side.beyond(side.after(std::nullopt), side.limit))
-                    side.done = true;
+                side.first = static_cast<long long>(direction > 0 ? std::floor(units) + 1
+                                                                  : std::ceil(units) - 1);
+                const Real reach = movesSliders(coefficient) ? options.sliderReach : options.reach;
+                const Real spread = std::fabs(units) * reach;
+                long long reachEnd = static_cast<long long>(
+                    direction > 0 ? std::floor(units + spread) : std::ceil(units - spread));
+                if (side.beyond(reachEnd, side.limit))
+                    reachEnd = side.limit;
+                side.n =
+                    side.beyond(side.first, reachEnd) ? 0 : (reachEnd - side.first) * direction + 1;
+                side.best = side.n + 1;
+                side.mendBest = side.n + 1;
+                side.proven = reach;
+                side.mendStage = mending ? Stage::Reach : Stage::Done;
+                if (side.n == 0) {
+                    side.stage = Stage::Trees;
+                    side.mendStage = mending ? Stage::Trees : Stage::Done;
+                }
+                side.stepSize = options.firstStep;
+                while (side.stepSize <= reach && options.growth > 1)
+                    side.stepSize *= options.growth;
+                side.mendStep = side.stepSize;
+                if (side.beyond(side.first, side.limit)) {
+                    side.stage = Stage::Done;
+                    side.mendStage = Stage::Done;
+                }
                 sides.push_back(std::move(side));
             }
         }
@@ -197,175 +419,446 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
     const auto textAt = [&](const Side& side, long long position) {
         return gridText(coefficients[side.coefficient], position, side.exponent, separator);
     };
-    // Whether the bracket has a grid position strictly inside it.
-    const auto open = [](const Side& side) { return side.beyond(side.high, side.after(side.low)); };
-    const auto finish = [](Side& side) {
-        side.done = true;
+    const auto replayAt = [&](const Side& side, long long t, std::size_t d) -> const Replayed& {
+        if (t == 0)
+            return *baseline[d];
+        return *side.known.at(t).at(d);
+    };
+    // The designs that may turn between the indices a and b, both replayed with them.
+    const auto unsettledOf = [&](const Side& side, const Mask& mask, long long a, long long b,
+                                 const std::vector<std::size_t>& designs) {
+        std::vector<std::size_t> open;
+        for (const std::size_t d : designs)
+            if (unsettled((*contracts)[d], mask[d], replayAt(side, a, d), replayAt(side, b, d)))
+                open.push_back(d);
+        return open;
+    };
+    const auto finishFar = [&](Side& side) {
+        side.stage = Stage::Done;
         side.boundary = Boundary{side.lowText, side.highText, side.culprit};
     };
-    // The bracket's holding end reached by halving is replayed with every design before it
-    // is told; a bracket with nothing inside and a confirmed end is the answer.
     const auto settle = [&](Side& side) {
-        if (open(side)) {
-            side.phase = Side::Phase::Halving;
-        } else if (side.lowConfirmed) {
-            finish(side);
-        } else {
-            side.phase = Side::Phase::Confirming;
-        }
+        if (side.beyond(side.high, side.after(side.low)))
+            side.stage = Stage::Halving;
+        else if (side.lowConfirmed)
+            finishFar(side);
+        else
+            side.stage = Stage::Confirming;
     };
-    // The bracket [holding end, position]. From a step or a replay of every design at the
-    // bracket's holding end, the holding end goes back to the last step, or to the value
-    // itself when a design the steps do not replay broke.
-    const auto bracket = [&](Side& side, long long position, const QString& text,
-                             const std::vector<ContractPlace>& broken, bool fromStep) {
-        side.high = position;
-        side.highText = text;
-        side.culprit = broken.front();
-        side.suspects = contractsOf(broken);
-        if (fromStep) {
-            bool stepped = true;
-            for (const std::size_t design : *side.suspects)
-                stepped = stepped &&
-                          std::binary_search(side.touched->begin(), side.touched->end(), design);
-            side.low = stepped ? side.confirmed : std::nullopt;
-            side.lowText = side.low ? side.confirmedText : side.valueText;
-            side.lowConfirmed = !side.low || side.touched->size() == all->size();
+    // The first requirement broken among the designs replayed, in the contracts' order.
+    const auto brokenAmong = [&](const std::vector<std::size_t>& designs,
+                                 const std::vector<ReplayedPtr>& replays,
+                                 std::vector<std::size_t>* broken) {
+        std::optional<ContractPlace> place;
+        for (std::size_t i = 0; i < designs.size(); ++i)
+            if (const std::optional<std::size_t> r = breaksAt(designs[i], *replays[i])) {
+                if (!place)
+                    place = ContractPlace{designs[i], *r};
+                if (broken)
+                    broken->push_back(designs[i]);
+            }
+        return place;
+    };
+    // The designs the steps beyond the reach replay: those that show at the reach's end or at
+    // the range's end something else than at the value.
+    const auto touchedOf = [&](Side& side, const std::map<std::size_t, ReplayedPtr>& far) {
+        side.touched.clear();
+        for (const std::size_t d : all) {
+            const Replayed& here = *baseline[d];
+            bool moved = false;
+            if (side.n > 0) {
+                const Replayed& there = replayAt(side, side.n, d);
+                moved = there.texts != here.texts || there.sliders != here.sliders;
+            }
+            const auto it = far.find(d);
+            if (it != far.end())
+                moved =
+                    moved || it->second->texts != here.texts || it->second->sliders != here.sliders;
+            if (moved)
+                side.touched.push_back(d);
         }
-        settle(side);
     };
 
+    enum class Kind {
+        Reach,
+        Mid,
+        Confirm,
+        Far,
+        Step,
+        Halve,
+        FarConfirm,
+        MendMid,
+        MendStep,
+        MendHalve
+    };
+    struct Want {
+        Side* side;
+        Kind kind;
+        long long t; // an index within the reach, or a position beyond it
+        std::vector<std::size_t> designs;
+        std::vector<std::size_t> asks;
+        std::size_t stretch = 0;
+    };
+    const auto farStart = [&](Side& side) {
+        if (side.n > 0) {
+            side.confirmed = side.at(side.n);
+            side.confirmedText = textAt(side, side.at(side.n));
+        } else {
+            side.confirmed.reset();
+            side.confirmedText = side.valueText;
+        }
+    };
+    const auto mendFound = [&](Side& side, const QString& text) {
+        const Real mended = readReal(text, separator);
+        const Real value =
+            coefficientValue(coefficients[side.coefficient], side.valueText, separator).value_or(1);
+        side.mend = Mend{text, (mended - value) / std::fabs(value)};
+        side.mendStage = Stage::Done;
+    };
+    // The halves of a stretch of the margin, the designs that may turn in each.
+    const auto splitStretch = [&](Side& side, const Stretch& stretch, long long m, bool mend,
+                                  std::vector<Stretch>& into) {
+        const Mask& mask = mend ? every : holdsNow;
+        for (const auto& [a, b] : {std::pair{stretch.a, m}, std::pair{m, stretch.b}}) {
+            const std::vector<std::size_t> open = unsettledOf(side, mask, a, b, stretch.designs);
+            if (mend) {
+                // A design that stays broken over the half leaves no mend in it.
+                bool blocked = false;
+                for (const std::size_t d : stretch.designs)
+                    if (!std::binary_search(open.begin(), open.end(), d) &&
+                        !allHold(d, replayAt(side, a, d)))
+                        blocked = true;
+                if (blocked)
+                    continue;
+            }
+            if (!open.empty() && b - a > 1)
+                into.push_back({a, b, open});
+        }
+    };
+
+    int idle = 0;
     while (true) {
         if (cancelled()) {
             result.cancelled = true;
             return result;
         }
-        std::vector<Side*> active;
-        for (Side& side : sides)
-            if (!side.done && (options.sidesAtOnce == 0 || active.size() < options.sidesAtOnce))
-                active.push_back(&side);
-        if (active.empty())
-            break;
-        for (Side* side : active) {
-            switch (side->phase) {
-            case Side::Phase::Probing:
-                side->asked = side->limit;
-                side->askedDesigns = all;
-                break;
-            case Side::Phase::Stepping: {
-                // The same steps on a log scale either way: times 1 + s away from 0,
-                // divided by it towards 0.
-                const Real factor = 1 + side->stepSize;
-                long long next =
-                    std::llround(side->away ? side->value * factor : side->value / factor);
-                const long long nearest = side->after(side->confirmed);
-                if (side->beyond(nearest, next))
-                    next = nearest;
-                if (side->beyond(next, side->limit))
-                    next = side->limit;
-                side->asked = next;
-                side->askedDesigns = side->touched;
-                side->known = next == side->limit;
-                break;
-            }
-            case Side::Phase::Halving: {
-                const long long next = side->after(side->low);
-                side->asked = next + (side->high - next) / 2;
-                side->askedDesigns = side->suspects;
-                break;
-            }
-            case Side::Phase::Confirming:
-                side->asked = *side->low;
-                side->askedDesigns = all;
-                break;
-            }
-            side->askedText = textAt(*side, side->asked);
-            if (side->known)
+        std::vector<Want> wants;
+        Round round;
+        const auto ask = [&](Side& side, Kind kind, long long t, std::vector<std::size_t> designs,
+                             std::size_t stretch = 0) {
+            const bool within = kind == Kind::Reach || kind == Kind::Mid || kind == Kind::Confirm ||
+                                kind == Kind::MendMid;
+            const long long position = within ? side.at(t) : t;
+            const Coefficient& coefficient = coefficients[side.coefficient];
+            const std::size_t w = round.world(withValue(world, coefficient, textAt(side, position)),
+                                              side.coefficient, position);
+            Want want{&side, kind, t, std::move(designs), {}, stretch};
+            for (const std::size_t d : want.designs)
+                want.asks.push_back(round.ask(w, d));
+            wants.push_back(std::move(want));
+        };
+        std::size_t active = 0;
+        for (Side& side : sides) {
+            if (side.stage == Stage::Done && side.mendStage == Stage::Done)
                 continue;
-            const IniDocument tried =
-                withValue(world, coefficients[side->coefficient], side->askedText);
-            side->batch = detail::submitShown(pool, contracts, tried, separator, side->askedDesigns,
-                                              options.cancel);
-        }
-        for (Side* side : active) {
-            Batch<detail::Shown>::Results shown;
-            std::vector<ContractPlace> broken;
-            if (side->known) {
-                side->known = false;
-                broken = side->brokenAtLimit;
-            } else {
-                try {
-                    shown = side->batch.wait();
-                } catch (...) {
-                    std::vector<Batch<detail::Shown>*> rest;
-                    for (Side* other : active)
-                        rest.push_back(&other->batch);
-                    detail::settleBatches(rest);
-                    throw;
+            if (options.sidesAtOnce != 0 && active >= options.sidesAtOnce)
+                break;
+            ++active;
+            if (side.stage == Stage::Reach) {
+                ask(side, Kind::Reach, side.n, all);
+                continue;
+            }
+            if (side.stage == Stage::Trees) {
+                std::vector<Stretch> keep;
+                for (Stretch& stretch : side.stretches)
+                    if (stretch.a + 1 < side.best)
+                        keep.push_back(std::move(stretch));
+                side.stretches = std::move(keep);
+                for (std::size_t i = 0; i < side.stretches.size(); ++i) {
+                    const Stretch& stretch = side.stretches[i];
+                    ask(side, Kind::Mid, stretch.a + (stretch.b - stretch.a) / 2, stretch.designs,
+                        i);
                 }
-                side->batch = {};
-                if (!shown) {
-                    result.cancelled = true;
+                if (side.stretches.empty()) {
+                    if (side.best <= side.n) {
+                        side.stage = Stage::Confirm;
+                    } else {
+                        side.stage = Stage::Far;
+                        farStart(side);
+                    }
+                }
+            }
+            if (side.stage == Stage::Confirm) {
+                // The last value that holds, replayed with every design.
+                if (side.best == 1) {
+                    side.proven = std::fabs(side.at(1) - side.units) / std::fabs(side.units);
+                    side.boundary =
+                        Boundary{side.valueText, textAt(side, side.at(1)), side.culprit};
+                    side.stage = Stage::Done;
+                } else {
+                    ask(side, Kind::Confirm, side.best - 1, all);
+                }
+            }
+            if (side.mendStage == Stage::Trees) {
+                std::vector<Stretch> keep;
+                for (Stretch& stretch : side.mendStretches)
+                    if (stretch.a + 1 < side.mendBest)
+                        keep.push_back(std::move(stretch));
+                side.mendStretches = std::move(keep);
+                for (std::size_t i = 0; i < side.mendStretches.size(); ++i) {
+                    const Stretch& stretch = side.mendStretches[i];
+                    ask(side, Kind::MendMid, stretch.a + (stretch.b - stretch.a) / 2,
+                        stretch.designs, i);
+                }
+                if (side.mendStretches.empty()) {
+                    if (side.mendBest <= side.n)
+                        mendFound(side, textAt(side, side.at(side.mendBest)));
+                    else
+                        side.mendStage = Stage::Far;
+                }
+            }
+            const bool farther = side.n == 0 || side.beyond(side.limit, side.at(side.n));
+            if (side.stage == Stage::Far && !farther)
+                side.stage = Stage::Done;
+            if (side.mendStage == Stage::Far && !farther)
+                side.mendStage = Stage::Done;
+            if (side.stage == Stage::Far || side.mendStage == Stage::Far) {
+                if (!side.farProbed) {
+                    ask(side, Kind::Far, side.limit, all);
                     continue;
                 }
-                result.replays += side->askedDesigns->size();
-                broken = brokenIn(contracts, *side->askedDesigns, *shown, separator);
+                if (side.stage == Stage::Far)
+                    side.stage = side.touched.empty() ? Stage::Done : Stage::Stepping;
+                if (side.mendStage == Stage::Far) {
+                    // A design broken now that nothing moves stays broken.
+                    bool stuck = false;
+                    for (const std::size_t d : all)
+                        if (!std::binary_search(side.touched.begin(), side.touched.end(), d) &&
+                            !allHold(d, *baseline[d]))
+                            stuck = true;
+                    side.mendStage = stuck ? Stage::Done : Stage::Stepping;
+                    if (side.n > 0)
+                        side.mendLow = side.at(side.n);
+                }
             }
-            switch (side->phase) {
-            case Side::Phase::Probing: {
-                auto touched = std::make_shared<std::vector<std::size_t>>();
-                for (std::size_t i = 0; i < all->size(); ++i) {
-                    const detail::Shown& there = (*shown)[i];
-                    const detail::Shown& here = (*baseline)[i];
-                    if (there.texts != here.texts || there.present != here.present)
-                        touched->push_back((*all)[i]);
-                }
-                side->touched = std::move(touched);
-                side->brokenAtLimit = broken;
-                side->phase = Side::Phase::Stepping;
-                // Every design shows at the end of the range what it shows at the value.
-                if (side->touched->empty())
-                    side->done = true;
-                break;
+            if (side.stage == Stage::Stepping) {
+                side.asked = side.step(side.stepSize, side.after(side.confirmed));
+                ask(side, Kind::Step, side.asked, side.touched);
+            } else if (side.stage == Stage::Halving) {
+                const long long next = side.after(side.low);
+                side.asked = next + (side.high - next) / 2;
+                ask(side, Kind::Halve, side.asked, side.suspects);
+            } else if (side.stage == Stage::Confirming) {
+                side.asked = *side.low;
+                ask(side, Kind::FarConfirm, side.asked, all);
             }
-            case Side::Phase::Stepping:
-                if (broken.empty()) {
-                    side->confirmed = side->asked;
-                    side->confirmedText = side->askedText;
-                    side->stepSize *= options.growth;
-                    if (side->asked == side->limit)
-                        side->done = true;
-                } else {
-                    bracket(*side, side->asked, side->askedText, broken, true);
-                }
-                break;
-            case Side::Phase::Halving:
-                if (broken.empty()) {
-                    side->low = side->asked;
-                    side->lowText = side->askedText;
-                    side->lowConfirmed = false;
-                    settle(*side);
-                } else {
-                    bracket(*side, side->asked, side->askedText, broken, false);
-                }
-                break;
-            case Side::Phase::Confirming:
-                if (broken.empty()) {
-                    side->lowConfirmed = true;
-                    finish(*side);
-                } else {
-                    bracket(*side, side->asked, side->askedText, broken, true);
-                }
-                break;
+            if (side.mendStage == Stage::Stepping) {
+                side.mendAsked = side.step(side.mendStep, side.after(side.mendLow));
+                ask(side, Kind::MendStep, side.mendAsked, side.touched);
+            } else if (side.mendStage == Stage::Halving) {
+                const long long next = side.after(side.mendLow);
+                side.mendAsked = next + (side.mendHigh - next) / 2;
+                ask(side, Kind::MendHalve, side.mendAsked, side.touched);
             }
         }
-        if (result.cancelled)
-            return result;
+        if (wants.empty()) {
+            // A round may only move sides on to their next stage; it ends when all are done.
+            const bool pending = std::any_of(sides.begin(), sides.end(), [](const Side& side) {
+                return side.stage != Stage::Done || side.mendStage != Stage::Done;
+            });
+            if (!pending || ++idle > 4)
+                break;
+            continue;
+        }
+        idle = 0;
+        std::vector<ReplayedPtr> replays;
+        if (!round.empty()) {
+            std::optional<std::vector<ReplayedPtr>> ran =
+                round.run(pool, contracts, base, separator, options.cancel);
+            if (!ran) {
+                result.cancelled = true;
+                return result;
+            }
+            result.replays += round.size();
+            replays = std::move(*ran);
+        }
+        // What was replayed within the reach is kept for the stretches that end there.
+        for (const Want& want : wants) {
+            if (want.kind != Kind::Reach && want.kind != Kind::Mid && want.kind != Kind::Confirm &&
+                want.kind != Kind::MendMid)
+                continue;
+            std::map<std::size_t, ReplayedPtr>& there = want.side->known[want.t];
+            for (std::size_t i = 0; i < want.designs.size(); ++i)
+                there.emplace(want.designs[i], replays[want.asks[i]]);
+        }
+        // New stretches are gathered apart, since a want names its stretch by index.
+        std::map<Side*, std::vector<Stretch>> marginNext;
+        std::map<Side*, std::vector<Stretch>> mendNext;
+        std::vector<Side*> treesTaken;
+        for (const Want& want : wants) {
+            Side& side = *want.side;
+            std::vector<ReplayedPtr> got;
+            for (const std::size_t a : want.asks)
+                got.push_back(replays[a]);
+            switch (want.kind) {
+            case Kind::Reach: {
+                if (side.n > 0) {
+                    if (const std::optional<ContractPlace> place = brokenAmong(all, got, nullptr)) {
+                        side.best = side.n;
+                        side.culprit = *place;
+                    }
+                    const std::vector<std::size_t> open =
+                        unsettledOf(side, holdsNow, 0, side.n, all);
+                    if (!open.empty() && side.n > 1)
+                        side.stretches.push_back({0, side.n, open});
+                }
+                side.stage = Stage::Trees;
+                if (side.mendStage == Stage::Reach) {
+                    side.mendStage = Stage::Trees;
+                    if (side.n > 0) {
+                        bool mends = true;
+                        for (std::size_t i = 0; i < all.size(); ++i)
+                            mends = mends && allHold(all[i], *got[i]);
+                        if (mends)
+                            side.mendBest = side.n;
+                        Stretch root{0, side.n, all};
+                        splitStretch(side, root, 0, true, mendNext[&side]);
+                    }
+                }
+                break;
+            }
+            case Kind::Mid:
+            case Kind::MendMid: {
+                const bool mend = want.kind == Kind::MendMid;
+                const Stretch& stretch = (mend ? side.mendStretches : side.stretches)[want.stretch];
+                if (mend) {
+                    bool mends = true;
+                    for (std::size_t i = 0; i < want.designs.size(); ++i)
+                        mends = mends && allHold(want.designs[i], *got[i]);
+                    if (mends)
+                        side.mendBest = std::min(side.mendBest, want.t);
+                } else if (const std::optional<ContractPlace> place =
+                               brokenAmong(want.designs, got, nullptr)) {
+                    if (want.t < side.best) {
+                        side.best = want.t;
+                        side.culprit = *place;
+                    }
+                }
+                splitStretch(side, stretch, want.t, mend, (mend ? mendNext : marginNext)[&side]);
+                break;
+            }
+            case Kind::Confirm:
+                if (const std::optional<ContractPlace> place = brokenAmong(all, got, nullptr)) {
+                    side.best = want.t;
+                    side.culprit = *place;
+                } else {
+                    side.proven =
+                        std::fabs(side.at(side.best) - side.units) / std::fabs(side.units);
+                    side.boundary = Boundary{textAt(side, side.at(want.t)),
+                                             textAt(side, side.at(side.best)), side.culprit};
+                    side.stage = Stage::Done;
+                }
+                break;
+            case Kind::Far: {
+                std::map<std::size_t, ReplayedPtr> far;
+                for (std::size_t i = 0; i < all.size(); ++i)
+                    far.emplace(all[i], got[i]);
+                touchedOf(side, far);
+                side.farProbed = true;
+                break;
+            }
+            case Kind::Step: {
+                std::vector<std::size_t> broken;
+                const std::optional<ContractPlace> place = brokenAmong(want.designs, got, &broken);
+                if (!place) {
+                    side.confirmed = want.t;
+                    side.confirmedText = textAt(side, want.t);
+                    side.stepSize *= options.growth;
+                    if (want.t == side.limit)
+                        side.stage = Stage::Done;
+                } else {
+                    side.high = want.t;
+                    side.highText = textAt(side, want.t);
+                    side.culprit = *place;
+                    side.suspects = broken;
+                    side.low = side.confirmed;
+                    side.lowText = side.confirmedText;
+                    side.lowConfirmed = true;
+                    settle(side);
+                }
+                break;
+            }
+            case Kind::Halve:
+            case Kind::FarConfirm: {
+                std::vector<std::size_t> broken;
+                const std::optional<ContractPlace> place = brokenAmong(want.designs, got, &broken);
+                if (!place) {
+                    side.low = want.t;
+                    side.lowText = textAt(side, want.t);
+                    side.lowConfirmed = want.kind == Kind::FarConfirm;
+                    settle(side);
+                } else {
+                    side.high = want.t;
+                    side.highText = textAt(side, want.t);
+                    side.culprit = *place;
+                    side.suspects = broken;
+                    if (want.kind == Kind::FarConfirm) {
+                        // Broken by a design the halving did not replay: back to the last
+                        // value proven to hold.
+                        farStart(side);
+                        side.low = side.confirmed;
+                        side.lowText = side.confirmedText;
+                        side.lowConfirmed = true;
+                    }
+                    settle(side);
+                }
+                break;
+            }
+            case Kind::MendStep:
+            case Kind::MendHalve: {
+                bool mends = true;
+                for (std::size_t i = 0; i < want.designs.size(); ++i)
+                    mends = mends && allHold(want.designs[i], *got[i]);
+                if (want.kind == Kind::MendStep) {
+                    if (mends) {
+                        side.mendHigh = want.t;
+                        side.mendStage = Stage::Halving;
+                    } else {
+                        side.mendLow = want.t;
+                        side.mendStep *= options.growth;
+                        if (want.t == side.limit)
+                            side.mendStage = Stage::Done;
+                    }
+                } else if (mends) {
+                    side.mendHigh = want.t;
+                } else {
+                    side.mendLow = want.t;
+                }
+                if (side.mendStage == Stage::Halving &&
+                    !side.beyond(side.mendHigh, side.after(side.mendLow)))
+                    mendFound(side, textAt(side, side.mendHigh));
+                break;
+            }
+            }
+        }
+        for (auto& [side, next] : marginNext)
+            side->stretches = std::move(next);
+        for (auto& [side, next] : mendNext)
+            side->mendStretches = std::move(next);
+        // A side whose stretches were all halved this round and gave none keeps none.
+        for (const Want& want : wants) {
+            if (want.kind == Kind::Mid && !marginNext.count(want.side))
+                want.side->stretches.clear();
+            if (want.kind == Kind::MendMid && !mendNext.count(want.side))
+                want.side->mendStretches.clear();
+        }
     }
 
     for (const Side& side : sides) {
         Margin& margin = result.margins[side.coefficient];
         (side.direction < 0 ? margin.below : margin.above) = side.boundary;
+        (side.direction < 0 ? margin.provenBelow : margin.provenAbove) = side.proven;
+        (side.direction < 0 ? margin.mendBelow : margin.mendAbove) = side.mend;
     }
     return result;
 }

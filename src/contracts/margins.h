@@ -1,21 +1,39 @@
-// How far each of the world's coefficients can move, the others held, before some contract
-// of some design breaks; and how much each coefficient moves the designs at all.
+// How far each of the world's coefficients can move, the others held, before a contract that
+// holds now breaks; the nearest value of each that mends what is broken now; and how much
+// each coefficient moves the designs at all.
 //
-// The margin on each side of a coefficient's value is searched on a grid: whole multiples of
-// one unit of the value's last significant digit at the resolution (4 significant digits by
-// default: 20 is searched in steps of 0,01, -0,15 in steps of 0,0001). The range of a side
-// ends at ten times the value away from 0 and at a tenth of it towards 0, never across 0.
-// Every design is first replayed at the range's end: one whose requirements show there what
-// they show at the value is taken as untouched by the coefficient on that side. From the
-// value the search steps out by relative steps that grow geometrically, the same on a log
-// scale either way: the value times 1,01, 1,02, 1,04, ... (by default) away from 0 and
-// divided by them towards 0, up to the range's end, each step replaying the touched designs.
-// The first step at which a contract breaks brackets the boundary with the step before it,
-// and the bracket is halved to one unit of the grid, replaying only the designs that broke at
-// its far end; the last value that holds is then replayed with every design (and the halving
-// goes on below it when one breaks there). Every value told is one that was replayed, as the
-// text world.ini would hold. A contract that breaks between two steps and holds again at the
-// next is not seen; for an untouched design the two steps are the value and the range's end.
+// Values are searched on a grid: whole multiples of one unit of the value's last significant
+// digit at the resolution (4 significant digits by default: 20 is searched in steps of 0,01,
+// -0,15 in steps of 0,0001). A side's range ends at ten times the value away from 0 and at a
+// tenth of it towards 0, never across 0. Every value told is one that was replayed, as the
+// text world.ini would hold.
+//
+// "Holds now" is judged under the world as given: a requirement broken there is named in
+// Margins::brokenNow and left out of the margins (a boundary is where one of the others
+// breaks), and the mend of a side is the nearest value at which every requirement of every
+// design holds.
+//
+// Within the reach (±20 % of the value by default, ±3 % for a coefficient that can move a
+// slider) every grid value is accounted for, so the
+// first break and the first mend told there are the nearest on the grid. This rests on two
+// properties of the rules (so far checked only by the random roster's value-by-value replay in
+// tests/contracts/margins_test.cpp, not by a property test of their own):
+// for one design and one coefficient, the positions, ranges and payload capacity that the
+// replay leaves the sliders with (the design's slider state) take each of their values over
+// one unbroken run of the coefficient's values, and within such a run every field a
+// requirement reads moves one way only (a field that shows no number does so over one end of
+// the run). Only the hull's coefficients of a body type can move a slider (the energy, speed
+// and cargo coefficients, the speed regress, the maximum speed); for the others the slider
+// state never changes. So between two values replayed with the same slider state, a
+// requirement whose field is a number at both and whose verdict is the same at both (for "=",
+// whose wanted value does not lie between them) keeps that verdict, and the search halves only
+// the stretches where a design's slider state or such a verdict differs at the ends: it
+// replays there the designs that differ, and never halves past the nearest break or mend found.
+// Beyond the reach the search steps out by relative steps that double (the value times 1,32,
+// 1,64, ... away from 0 and divided by them towards 0, up to the range's end) and halves the
+// bracket between the last step that held and the first that broke, replaying only the designs
+// that broke; a break between two steps that holds again at the next can be missed there, and
+// a mend likewise. The last value told as holding is replayed with every design.
 #pragma once
 
 #include "contracts/coefficients.h"
@@ -33,10 +51,19 @@ struct MarginOptions {
     int digits = 4;         // the resolution: significant digits of the coefficient's value
     Real firstStep = 0.01L; // the first relative step out from the value
     Real growth = 2;        // each further step this many times the one before
-    // How many sides of coefficients are searched at once, each round one batch per side:
-    // 0 for all of them (the answer is the same; the rounds, and the waits, are fewer).
+    // The relative distance from the value within which every grid value is accounted for;
+    // the steps beyond start with the first one that leaves it.
+    Real reach = 0.2L;
+    // The same for the coefficients that can move a slider (movesSliders), whose every change
+    // of a design's slider state within it is halved down to the grid: as far as the time
+    // allows.
+    Real sliderReach = 0.03L;
+    // Also the mends of every coefficient, when a requirement is broken under the world.
+    bool mends = false;
+    // How many sides of coefficients are searched at once, each round one replay of every
+    // side's next values: 0 for all of them (the answer is the same; the rounds are fewer).
     std::size_t sidesAtOnce = 0;
-    const std::atomic<bool>* cancel = nullptr; // read between the batches
+    const std::atomic<bool>* cancel = nullptr; // read between the rounds
 };
 
 struct ContractPlace {
@@ -46,12 +73,19 @@ struct ContractPlace {
 
 // Where a coefficient's margin ends on one side: the last value that holds and the first
 // that breaks, one unit of the grid apart (or the value itself and the first grid value
-// beyond it), as world.ini's texts, and the first requirement, in the contracts' order, that
-// the breaking value breaks.
+// beyond it), as world.ini's texts, and the first requirement that holds now, in the
+// contracts' order, that the breaking value breaks.
 struct Boundary {
     QString holds;
     QString breaks;
     ContractPlace broken;
+};
+
+// The nearest value on one side at which every requirement of every design holds, as
+// world.ini's text, and its change from the value relative to the value (0,065: +6,5 %).
+struct Mend {
+    QString value;
+    Real change = 0;
 };
 
 struct Margin {
@@ -59,27 +93,42 @@ struct Margin {
         Searched,   // below and above tell the boundaries; none: no boundary in the range
         NotANumber, // the world's text of the coefficient is not a number: not searched
         Zero,       // the value is 0, from which no relative step leads: not searched
-        Broken,     // a contract is broken at the world as given: not searched
+        OutOfRange, // the value, its tenth, ten times it or its grid's unit is beyond the
+                    // range of the reals: not searched
     };
     Coefficient coefficient;
     QString value; // the text under the world
     State state = State::Searched;
     std::optional<Boundary> below;
     std::optional<Boundary> above;
-    std::vector<ContractPlace> broken; // State::Broken: every requirement broken at the value
+    // How far each side is proven, relative to the value: every grid value nearer than this
+    // holds (the reach, or the breaking value's distance when the boundary lies within it).
+    Real provenBelow = 0;
+    Real provenAbove = 0;
+    // With MarginOptions::mends and something broken: the mend on each side, none where no
+    // value of the range mends everything.
+    std::optional<Mend> mendBelow;
+    std::optional<Mend> mendAbove;
 };
 
 struct Margins {
     std::vector<Margin> margins; // one per coefficient, in worldCoefficients()'s order
-    std::uint64_t replays = 0;   // designs replayed, each under one world
-    bool cancelled = false;      // stopped by the cancel; the margins are not to be used
+    // The requirements broken under the world as given, in the contracts' order: left out of
+    // every margin, and what a mend mends.
+    std::vector<ContractPlace> brokenNow;
+    std::uint64_t replays = 0; // designs replayed, each under one world
+    bool cancelled = false;    // stopped by the cancel; the margins are not to be used
 };
 
-// The margins of every coefficient under the world, each round of the search one batch of
-// the pool per world tried (every coefficient's next values at once). The same answer and
-// the same count of replays under any number of workers.
+// The margins (and with options.mends the mends) of every coefficient under the world, each
+// round of the search one batch of the pool for every value tried. The same answer and the
+// same count of replays under any number of workers.
 Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocument& world,
                     QChar separator, const MarginOptions& options = {});
+
+// Whether a coefficient can move a slider of a design (its position or range, or the payload
+// capacity that bounds the module sliders): the hull's coefficients of a body type.
+bool movesSliders(const Coefficient& coefficient);
 
 // The largest relative change a coefficient causes, one step of 1 % either way (one unit for
 // a whole-number coefficient whose 1 % rounds to nothing), in any characteristic that is a
@@ -105,5 +154,22 @@ struct Sensitivities {
 Sensitivities findSensitivities(WorkerPool& pool, const Contracts& contracts,
                                 const IniDocument& world, QChar separator,
                                 const std::atomic<bool>* cancel = nullptr);
+
+namespace detail {
+
+// A design's slider state after its replay: every slider's range and position and the payload
+// capacity, in the order of the designer's sliders.
+std::vector<int> sliderState(const TFormDesigner& form);
+
+// The grid of a coefficient's value at the resolution: the exponent of one unit and the value
+// in those units; none when the value, a tenth or ten times it, or the unit is beyond the range
+// of the reals.
+struct Grid {
+    int exponent = 0;
+    Real units = 0;
+};
+std::optional<Grid> gridOf(Real value, int digits, bool integer);
+
+} // namespace detail
 
 } // namespace designer

@@ -2,6 +2,7 @@
 
 #include "script/characteristics.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCompleter>
 #include <QDialogButtonBox>
@@ -11,7 +12,9 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace designer {
 
@@ -46,10 +49,16 @@ RequirementDialog::RequirementDialog(const TFormDesigner& core, qreal scale, QWi
     field_->setObjectName(QStringLiteral("field"));
     field_->setEditable(true);
     field_->setInsertPolicy(QComboBox::NoInsert);
-    field_->addItems(offeredFields(core));
+    // Each field in the list as its name with its caption beside it; the name is what the
+    // requirement takes. The box stays narrow, its list shows the captions whole.
+    for (const QString& name : offeredFields(core))
+        field_->addItem(QString(), name);
     field_->completer()->setCompletionMode(QCompleter::PopupCompletion);
     field_->completer()->setCaseSensitivity(Qt::CaseSensitive);
-    field_->setMinimumContentsLength(18);
+    // A caption's word finds its field too.
+    field_->completer()->setFilterMode(Qt::MatchContains);
+    field_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    field_->setMinimumContentsLength(24);
     op_ = new QComboBox(this);
     op_->setObjectName(QStringLiteral("op"));
     op_->addItems({QStringLiteral(">="), QStringLiteral("<="), QStringLiteral("=")});
@@ -84,7 +93,12 @@ RequirementDialog::RequirementDialog(const TFormDesigner& core, qreal scale, QWi
 }
 
 void RequirementDialog::setRequirement(const Requirement& requirement) {
-    field_->setCurrentText(requirement.field);
+    const int item = field_->findData(requirement.field);
+    if (item >= 0)
+        field_->setCurrentIndex(item);
+    else
+        field_->setCurrentText(requirement.field);
+    field_->lineEdit()->setCursorPosition(0);
     for (int i = 0; i < 3; ++i)
         if (ops[i] == requirement.op)
             op_->setCurrentIndex(i);
@@ -97,7 +111,7 @@ QString RequirementDialog::refusal() const {
 
 void RequirementDialog::accept() {
     // Read as a design file's line is, so that what the box takes the file takes back.
-    const QString field = field_->currentText().trimmed();
+    const QString field = fieldName(field_->currentText());
     const QString op = op_->currentText();
     const QString number = number_->text().trimmed();
     try {
@@ -120,8 +134,32 @@ void RequirementDialog::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
 }
 
+QString RequirementDialog::fieldName(const QString& text) const {
+    // An item of the list stands for its field; a name typed is taken as it is.
+    const int item = field_->findText(text);
+    return item >= 0 ? field_->itemData(item).toString() : text.trimmed();
+}
+
 void RequirementDialog::retranslate() {
     setWindowTitle(tr("Требование"));
+    // The captions in the language of now; the field chosen stays.
+    const QString typed = field_->currentText();
+    const int chosen = field_->findText(typed);
+    for (int i = 0; i < field_->count(); ++i) {
+        const QString name = field_->itemData(i).toString();
+        const QString caption = controlName(name.toLatin1().constData());
+        field_->setItemText(i, caption == name ? name : name + QStringLiteral(" — ") + caption);
+    }
+    field_->setEditText(chosen >= 0 ? field_->itemText(chosen) : typed);
+    field_->lineEdit()->setCursorPosition(0); // the name in sight, the caption after it
+    // The list as wide as its widest caption, wider than the box.
+    int widest = 0;
+    for (int i = 0; i < field_->count(); ++i)
+        widest = std::max(widest, field_->fontMetrics().horizontalAdvance(field_->itemText(i)));
+    field_->view()->setMinimumWidth(widest +
+                                    field_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                                    4 * field_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) +
+                                    field_->fontMetrics().averageCharWidth() * 2);
     fieldLabel_->setText(tr("Поле:"));
     opLabel_->setText(tr("Знак:"));
     numberLabel_->setText(tr("Число:"));

@@ -40,6 +40,8 @@ protected:
 
 private:
     void retranslate();
+    // The field that the box's text names: an item's field, or the name as typed.
+    QString fieldName(const QString& text) const;
 
     QComboBox* field_ = nullptr;
     QComboBox* op_ = nullptr;

@@ -8,12 +8,13 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFontMetrics>
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QUndoStack>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace designer {
 
@@ -60,14 +61,19 @@ RequirementsPanel::RequirementsPanel(DesignDocument& document, qreal scale, QWid
                                                   : std::optional<Requirement>();
     };
 
-    auto* body = new QWidget(this);
+    body_ = new QWidget(this);
+    QWidget* body = body_;
     table_ = new QTableWidget(body);
     table_->setObjectName(QStringLiteral("requirements"));
     table_->setColumnCount(columnCount);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Tab goes on to the buttons; the arrows move between the rows.
+    table_->setTabKeyNavigation(false);
     table_->setWordWrap(false);
+    // A requirement too long for a narrow panel ends in "…"; its tool tip holds it whole.
+    table_->setTextElideMode(Qt::ElideRight);
     table_->verticalHeader()->hide();
     QHeaderView* header = table_->horizontalHeader();
     header->setSectionResizeMode(cRequirement, QHeaderView::Stretch);
@@ -86,6 +92,9 @@ RequirementsPanel::RequirementsPanel(DesignDocument& document, qreal scale, QWid
     connect(addAction_, &QAction::triggered, this, [this] { addRequirement(); });
     editAction_ = new QAction(this);
     editAction_->setObjectName(QStringLiteral("editRequirement"));
+    // Enter edits the chosen requirement, as a double click does, in every style.
+    editAction_->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    editAction_->setShortcutContext(Qt::WidgetShortcut);
     connect(editAction_, &QAction::triggered, this, [this] { editRequirement(); });
     removeAction_ = new QAction(this);
     removeAction_->setObjectName(QStringLiteral("removeRequirement"));
@@ -104,18 +113,16 @@ RequirementsPanel::RequirementsPanel(DesignDocument& document, qreal scale, QWid
     removeButton_->setObjectName(QStringLiteral("remove"));
     connect(removeButton_, &QPushButton::clicked, this, [this] { removeRequirement(); });
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(addButton_);
-    buttons->addWidget(editButton_);
-    buttons->addWidget(removeButton_);
-    buttons->addStretch(1);
+    buttons_ = new QGridLayout;
+    buttons_->setColumnStretch(3, 1);
     auto* layout = new QVBoxLayout(body);
     const int margin = scaled(6);
     layout->setContentsMargins(margin, margin, margin, margin);
     layout->setSpacing(scaled(6));
     layout->addWidget(table_, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons_);
     setWidget(body);
+    body->installEventFilter(this);
     resize(scaled(designWidth), scaled(designHeight));
 
     retranslate();
@@ -178,7 +185,11 @@ void RequirementsPanel::showRows() {
                 table_->setItem(r, c, item);
             }
             item->setText(texts[c]);
-            item->setToolTip(tip);
+            // The requirement's cell tells the whole requirement, however narrow its column.
+            if (c == cRequirement)
+                item->setToolTip(tip.isEmpty() ? texts[c] : texts[c] + u'\n' + tip);
+            else
+                item->setToolTip(tip);
             if (held)
                 item->setData(Qt::ForegroundRole, QVariant());
             else
@@ -206,6 +217,29 @@ int RequirementsPanel::chosenRow(int row) const {
     return row >= 0 && row < static_cast<int>(rows_.size()) ? row : -1;
 }
 
+void RequirementsPanel::arrangeButtons() {
+    const int margin = scaled(6);
+    const int spacing = scaled(6);
+    const int add = addButton_->sizeHint().width();
+    const int edit = editButton_->sizeHint().width();
+    const int remove = removeButton_->sizeHint().width();
+    const int oneRow = 2 * margin + add + edit + remove + 2 * spacing;
+    // As narrow as the buttons on two rows allow; the table's requirements end in "…".
+    body_->setMinimumWidth(2 * margin + std::max(add + spacing + edit, remove));
+    const bool twoRows = body_->width() < oneRow;
+    if (twoRows == twoRows_ && buttons_->count() == 3)
+        return;
+    twoRows_ = twoRows;
+    for (QPushButton* button : {addButton_, editButton_, removeButton_})
+        buttons_->removeWidget(button);
+    buttons_->addWidget(addButton_, 0, 0, Qt::AlignLeft);
+    buttons_->addWidget(editButton_, 0, 1, Qt::AlignLeft);
+    if (twoRows)
+        buttons_->addWidget(removeButton_, 1, 0, Qt::AlignLeft);
+    else
+        buttons_->addWidget(removeButton_, 0, 2, Qt::AlignLeft);
+}
+
 // ---- The user's edits -----------------------------------------------------------------------
 
 void RequirementsPanel::addRequirement() {
@@ -226,13 +260,20 @@ void RequirementsPanel::editRequirement(int row) {
     const auto index = static_cast<std::size_t>(row);
     const Requirement before = document_.requirements()[index];
     const std::optional<Requirement> after = ask_(this, before);
-    // The list may have changed while the box was open (an undo): the row is edited only
-    // while it is still the requirement the box started from.
-    if (!after || index >= document_.requirements().size() ||
-        !(document_.requirements()[index] == before))
+    if (!after)
         return;
+    // The list may have changed while the box was open (an undo): the edit lands on the
+    // requirement the box started from, at its row or found again by its text elsewhere; one
+    // no longer in the list is not edited.
     std::vector<Requirement> list = document_.requirements();
-    list[index] = *after;
+    std::size_t at = index;
+    if (at >= list.size() || !(list[at] == before)) {
+        const auto found = std::find(list.begin(), list.end(), before);
+        if (found == list.end())
+            return;
+        at = static_cast<std::size_t>(found - list.begin());
+    }
+    list[at] = *after;
     const QString from = before.text();
     const QString to = after->text();
     document_.setRequirements(
@@ -254,6 +295,12 @@ void RequirementsPanel::removeRequirement(int row) {
 void RequirementsPanel::showEvent(QShowEvent* event) {
     QDockWidget::showEvent(event);
     refresh();
+}
+
+bool RequirementsPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == body_ && event->type() == QEvent::Resize)
+        arrangeButtons();
+    return QDockWidget::eventFilter(watched, event);
 }
 
 void RequirementsPanel::changeEvent(QEvent* event) {
@@ -278,6 +325,7 @@ void RequirementsPanel::retranslate() {
     addAction_->setText(tr("Добавить…"));
     editAction_->setText(tr("Изменить…"));
     removeAction_->setText(tr("Убрать"));
+    arrangeButtons();
     showRows();
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 class QAction;
+class QGridLayout;
 class QPushButton;
 class QTableWidget;
 
@@ -60,12 +61,15 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void scheduleRefresh();
     void retranslate();
     void showRows();
     void updateButtons();
+    // The buttons on one row where the panel is wide enough, else Убрать under the others.
+    void arrangeButtons();
     int chosenRow(int row) const;
     int scaled(int v) const { return qRound(v * scale_); }
 
@@ -77,6 +81,9 @@ private:
     int listener_ = 0;
     QTimer timer_;
 
+    QWidget* body_ = nullptr;
+    QGridLayout* buttons_ = nullptr;
+    bool twoRows_ = false;
     QTableWidget* table_ = nullptr;
     QPushButton* addButton_ = nullptr;
     QPushButton* editButton_ = nullptr;

@@ -13,6 +13,7 @@ struct Regression {
     Real c = 0;
     Real m = 0;
     std::optional<Real> rSquared;
+    NoRSquared noRSquared = NoRSquared::None;
 };
 
 bool allEqual(const std::vector<Real>& values) {
@@ -75,8 +76,10 @@ Regression regress(const std::vector<Real>& u, const std::vector<Real>& v, bool 
         r.failure = NoFit::OutOfRange;
         return r;
     }
-    if (allEqual(v))
-        return r; // nothing to explain: no R²
+    if (allEqual(v)) {
+        r.noRSquared = NoRSquared::AllYEqual;
+        return r;
+    }
     Real ssRes = 0;
     Real ssTot = 0;
     for (std::size_t i = 0; i < n; ++i) {
@@ -88,6 +91,8 @@ Regression regress(const std::vector<Real>& u, const std::vector<Real>& v, bool 
     const Real rSquared = 1 - ssRes / ssTot;
     if (std::isfinite(rSquared))
         r.rSquared = rSquared;
+    else
+        r.noRSquared = NoRSquared::OutOfRange;
     return r;
 }
 
@@ -99,7 +104,41 @@ LeftOut leftOut(const CurvePoint& point, CurveKind kind) {
     return LeftOut::No;
 }
 
+// The deviation in tenths of a percent, as it is shown; half a tenth away from 0.
+Real tenths(Real percent) {
+    return std::round(percent * 10);
+}
+
 } // namespace
+
+QString deviationText(Real percent, QChar separator) {
+    const Real shown = tenths(percent);
+    const Real magnitude = std::fabs(shown);
+    QString figure;
+    if (magnitude < 1e18L) {
+        const auto whole = static_cast<unsigned long long>(magnitude);
+        figure = QString::number(whole / 10) + separator + QString::number(whole % 10);
+    } else {
+        // Beyond the whole numbers of 64 bits the tenths are no digits of the figure.
+        figure = QString::number(static_cast<double>(magnitude / 10), 'f', 1);
+        figure.replace(u'.', separator);
+    }
+    const QString sign = shown == 0  ? QString()
+                         : shown < 0 ? QStringLiteral("-")
+                                     : QStringLiteral("+");
+    return sign + figure + QStringLiteral(" %");
+}
+
+bool beyondThreshold(Real percent, Real thresholdPercent) {
+    // The threshold in tenths. One written with a decimal and read as a double (the
+    // window's spin box) may stand a last bit away from its whole number of tenths, which
+    // would otherwise decide a deviation shown as exactly the threshold.
+    Real limit = thresholdPercent * 10;
+    const Real whole = std::round(limit);
+    if (std::fabs(limit - whole) <= std::fabs(whole) * 1e-12L)
+        limit = whole;
+    return std::fabs(tenths(percent)) > limit;
+}
 
 std::optional<Real> curveValue(CurveKind kind, Real a, Real b, Real x) {
     Real value = 0;
@@ -161,18 +200,34 @@ CurveFit fitCurve(std::span<const CurvePoint> points, CurveKind kind, Real thres
         return fit;
     }
     fit.rSquared = line.rSquared;
+    fit.noRSquared = line.noRSquared;
 
     for (std::size_t i = 0; i < points.size(); ++i) {
         PointOnCurve& on = fit.points[i];
         const CurvePoint& point = points[i];
         on.curve = curveValue(kind, fit.a, fit.b, point.x);
-        if (!on.curve || *on.curve == 0)
+        if (on.leftOut == LeftOut::NotFinite) {
+            on.noDeviation = NoDeviation::NoNumber;
             continue;
+        }
+        if (!on.curve) {
+            on.noDeviation = kind == CurveKind::Power && point.x <= 0
+                                 ? NoDeviation::NotDefined
+                                 : NoDeviation::CurveOutOfRange;
+            continue;
+        }
+        if (*on.curve == 0) {
+            on.noDeviation = NoDeviation::CurveZero;
+            continue;
+        }
         const Real deviation = (point.y - *on.curve) / std::fabs(*on.curve) * 100;
-        if (!std::isfinite(deviation))
+        if (!std::isfinite(deviation)) {
+            on.noDeviation = NoDeviation::DeviationOutOfRange;
             continue;
+        }
         on.deviation = deviation;
-        on.beyond = std::fabs(deviation) > thresholdPercent;
+        on.noDeviation = NoDeviation::None;
+        on.beyond = beyondThreshold(deviation, thresholdPercent);
     }
     return fit;
 }

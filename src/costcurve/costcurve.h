@@ -40,6 +40,25 @@ enum class NoFit {
     OutOfRange,   // a coefficient beyond the range of the 80-bit reals
 };
 
+// Why a point has no deviation from the curve, which it then shows as "-".
+enum class NoDeviation {
+    None,                // the deviation is there
+    NoCurve,             // no curve came out of the points (CurveFit::failure says why)
+    NoNumber,            // the point's x or y is not a finite number
+    NotDefined,          // the power law has no value at x ≤ 0
+    CurveOutOfRange,     // the curve's value at x is beyond the range of the reals
+    CurveZero,           // the curve passes through 0 at x: there is no share of 0
+    DeviationOutOfRange, // the deviation itself is beyond the range of the reals
+};
+
+// Why the fit has no R², which then shows as "-".
+enum class NoRSquared {
+    None,       // R² is there
+    NoCurve,    // no curve came out of the points
+    AllYEqual,  // every y of the fit is the same: nothing to explain
+    OutOfRange, // a sum of squares is beyond the range of the reals
+};
+
 // A point against the curve, in the order of the points given.
 struct PointOnCurve {
     LeftOut leftOut = LeftOut::No;
@@ -49,7 +68,8 @@ struct PointOnCurve {
     // (y − curve) / |curve| × 100: above the curve is above 0 even where the curve runs
     // below 0. None without a curve value and where that value is 0.
     std::optional<Real> deviation;
-    // The deviation is more than the threshold either way.
+    NoDeviation noDeviation = NoDeviation::NoCurve;
+    // The deviation as shown is more than the threshold either way (beyondThreshold).
     bool beyond = false;
 };
 
@@ -63,6 +83,7 @@ struct CurveFit {
     // where a line through the origin fits worse than the mean. None without a curve and
     // where every y of the fit is the same.
     std::optional<Real> rSquared;
+    NoRSquared noRSquared = NoRSquared::NoCurve;
     int used = 0;       // the points that entered the fit
     Real threshold = 0; // in percent
     std::vector<PointOnCurve> points;
@@ -77,6 +98,16 @@ inline constexpr Real defaultCurveThreshold = 25;
 // at their x. Computes with the x87 unit's 64-bit precision whatever the caller's.
 CurveFit fitCurve(std::span<const CurvePoint> points, CurveKind kind,
                   Real thresholdPercent = defaultCurveThreshold);
+
+// The deviation in percent as it is shown, rounded to one decimal with its sign, "+12,3 %",
+// "-4,0 %"; "0,0 %" without a sign where it rounds to nothing. Half a tenth rounds away
+// from 0 on either side.
+QString deviationText(Real percent, QChar separator);
+
+// Whether the deviation is past the threshold either way, decided on the deviation as
+// deviationText shows it, the same for both signs: at a threshold of 20 neither "+20,0 %"
+// nor "-20,0 %" is beyond, both "+20,1 %" and "-20,1 %" are.
+bool beyondThreshold(Real percent, Real thresholdPercent);
 
 // The curve's value at x; none where the curve is not defined there or its value is
 // beyond the range of the reals.

@@ -5,10 +5,12 @@
 #pragma once
 
 #include "costcurve/costcurve.h"
+#include "numbers/message.h"
 
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 QT_BEGIN_NAMESPACE
@@ -54,8 +56,9 @@ public:
     virtual void onClick(std::function<void(int point)> clicked) = 0;
     virtual void onDoubleClick(std::function<void(int point)> opened) = 0;
     // The chart as an image at path, PNG or (by the suffix ".svg") SVG, with the line of
-    // text title above it; false when it could not be written.
-    virtual bool saveImage(const QString& path, const QString& title) = 0;
+    // text title above it, through the one writer of files (a failed write leaves the old
+    // image). Nothing when written; otherwise why not.
+    virtual std::optional<Message> saveImage(const QString& path, const QString& title) = 0;
     // Whether this build writes SVG.
     virtual bool canWriteSvg() const = 0;
 };

@@ -19,9 +19,12 @@ namespace designer {
 namespace {
 
 // "UDAS": the first four bytes of every autosave; the version after it changes whenever
-// the layout of the state does. Version 2 added the digest of the world.
+// the layout of the state does. Version 2 added the digest of the world, version 3 the
+// digest of the design file's saved text; work of version 2 is still read, as work whose
+// design file's saved text is not known.
 constexpr quint32 magic = 0x55444153;
-constexpr quint32 version = 2;
+constexpr quint32 version = 3;
+constexpr quint32 oldestVersion = 2;
 constexpr QCryptographicHash::Algorithm digestAlgorithm = QCryptographicHash::Sha256;
 constexpr QDataStream::Version streamVersion = QDataStream::Qt_6_0;
 
@@ -39,13 +42,22 @@ QString refusedFile(const QString& base) {
     return base + QStringLiteral(".state.damaged");
 }
 
-void removeWork(const QString& base) {
-    QFile::remove(stateFile(base));
-    QFile::remove(designFile(base));
+// Removes the work's files; what could not be removed, and why.
+std::optional<Autosave::Failure> removeWork(const QString& base) {
+    std::optional<Autosave::Failure> failure;
+    for (const QString& path : {stateFile(base), designFile(base)}) {
+        QFile file(path);
+        if (!file.remove() && file.exists() && !failure)
+            failure = Autosave::Failure{path, Message(file.errorString())};
+    }
+    return failure;
 }
 
-bool writeWhole(const QString& path, const QByteArray& bytes) {
-    return !writeFileAtOnce(path, bytes);
+// Writes the whole file or leaves it as it was; why it could not be written.
+std::optional<Autosave::Failure> writeWhole(const QString& path, const QByteArray& bytes) {
+    if (std::optional<Message> reason = writeFileAtOnce(path, bytes))
+        return Autosave::Failure{path, std::move(*reason)};
+    return std::nullopt;
 }
 
 // A lock that a running window holds for as long as it runs: never stale by its age, only
@@ -74,12 +86,17 @@ QByteArray worldDigest(const TFormDesigner::Snapshot& startup, const TFormDesign
     return QCryptographicHash::hash(bytes, digestAlgorithm);
 }
 
+QByteArray designDigest(const QString& text) {
+    return QCryptographicHash::hash(text.toUtf8(), digestAlgorithm);
+}
+
 QByteArray encodeWork(const TFormDesigner::Snapshot& s, const QString& designPath,
-                      const QByteArray& world, const std::vector<Requirement>& requirements) {
+                      const QByteArray& world, const std::vector<Requirement>& requirements,
+                      const QByteArray& savedDesign) {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setVersion(streamVersion);
-    out << magic << version << designPath << world;
+    out << magic << version << designPath << savedDesign << world;
     out << quint32(s.texts.size());
     for (std::size_t i = 0; i < s.texts.size(); ++i)
         out << s.texts[i] << qint32(s.colors[i]);
@@ -109,15 +126,20 @@ std::optional<DecodedWork> decodeWork(const QByteArray& bytes, const TFormDesign
     quint32 fileMagic = 0;
     quint32 fileVersion = 0;
     in >> fileMagic >> fileVersion;
-    if (in.status() != QDataStream::Ok || fileMagic != magic || fileVersion != version)
+    if (in.status() != QDataStream::Ok || fileMagic != magic || fileVersion < oldestVersion ||
+        fileVersion > version)
         return std::nullopt;
     DecodedWork work;
     TFormDesigner::Snapshot& s = work.state;
-    in >> work.designPath >> work.world;
+    in >> work.designPath;
+    if (fileVersion >= 3)
+        in >> work.savedDesign;
+    in >> work.world;
     quint32 texts = 0;
     in >> texts;
-    if (in.status() != QDataStream::Ok ||
-        work.world.size() != QCryptographicHash::hashLength(digestAlgorithm) ||
+    const qsizetype digestLength = QCryptographicHash::hashLength(digestAlgorithm);
+    if (in.status() != QDataStream::Ok || work.world.size() != digestLength ||
+        (!work.savedDesign.isEmpty() && work.savedDesign.size() != digestLength) ||
         texts != form.textFields().size())
         return std::nullopt;
     for (quint32 i = 0; i < texts; ++i) {
@@ -256,21 +278,30 @@ bool Autosave::writeNow() {
         return false;
     }
     bool kept = true;
+    std::optional<Failure> failure;
     if (!unsaved()) {
         // Whatever was written before, in whole or in part, goes.
-        removeWork(base_);
+        failure = removeWork(base_);
     } else {
         const TFormDesigner& core = document_.core();
         const TFormDesigner::Snapshot state = core.snapshot();
         // The state first: it is what a restore reads; the design is for the user's eyes.
-        kept = writeWhole(stateFile(base_),
-                          encodeWork(state, document_.path(), document_.startupWorld(),
-                                     document_.requirements()));
+        failure = writeWhole(stateFile(base_),
+                             encodeWork(state, document_.path(), document_.startupWorld(),
+                                        document_.requirements(), document_.savedDesign()));
+        kept = !failure;
         if (kept)
-            writeWhole(designFile(base_), document_.designText().toUtf8());
+            failure = writeWhole(designFile(base_), document_.designText().toUtf8());
     }
     if (kept)
         releaseClaimed();
+    // Tried again until it succeeds: a folder made writable again, room made on the disk.
+    if (failure)
+        timer_.start();
+    const bool wasFailing = failure_.has_value();
+    failure_ = std::move(failure);
+    if (failure_.has_value() != wasFailing)
+        emit failingChanged();
     return kept;
 }
 

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "designer/formdesigner.h"
+#include "numbers/message.h"
 #include "script/requirement.h"
 
 #include <QByteArray>
@@ -33,17 +34,26 @@ class DesignDocument;
 // start-up left (startup) of a designer with form's controls.
 QByteArray worldDigest(const TFormDesigner::Snapshot& startup, const TFormDesigner& form);
 
+// The digest of a design file's text, by which a window knows whether the file still holds
+// what it last read or wrote there.
+QByteArray designDigest(const QString& text);
+
 // The designer's whole state with the design file in use, the digest of the world it was
-// computed under and the design's requirements, as the bytes of an autosave. The
-// requirements come last, as their lines: work kept before designs had them reads as work
-// without any.
+// computed under, the design's requirements and the digest of the design file's text as the
+// window last read or wrote it (designDigest; empty when the window's saved state is no
+// file's text), as the bytes of an autosave. The requirements come last, as their lines:
+// work kept before designs had them reads as work without any.
 QByteArray encodeWork(const TFormDesigner::Snapshot& state, const QString& designPath,
-                      const QByteArray& world, const std::vector<Requirement>& requirements = {});
+                      const QByteArray& world, const std::vector<Requirement>& requirements = {},
+                      const QByteArray& savedDesign = {});
 struct DecodedWork {
     TFormDesigner::Snapshot state;
     QString designPath;
     QByteArray world;
     std::vector<Requirement> requirements;
+    // The digest of the design file's text as the window last read or wrote it; empty when
+    // its saved state was no file's text, or the work was kept before windows told it.
+    QByteArray savedDesign;
 };
 // The state back from its bytes; nullopt when they are not the whole autosave of an open
 // window with form's controls (another version of the program, a cut or damaged file): such
@@ -51,6 +61,8 @@ struct DecodedWork {
 std::optional<DecodedWork> decodeWork(const QByteArray& bytes, const TFormDesigner& form);
 
 class Autosave : public QObject {
+    Q_OBJECT
+
 public:
     // Keeps document's unsaved work in folder (created when missing), written delayMs
     // after a change.
@@ -84,13 +96,28 @@ public:
     void releaseLeftWork(const LeftWork& work);
 
     // Writes the work now (or removes it when nothing is unsaved); the timer does it.
-    // Returns whether the work as it stands is on disk (or nothing needs to be).
+    // Returns whether the work as it stands is on disk (or nothing needs to be). A write
+    // or a removal that fails is tried again a moment later, and at every change, until it
+    // succeeds.
     bool writeNow();
+    // Why the last try to keep the work failed (the folder can't be written, the disk is
+    // full): the file and the system's reason, which may be empty. Nothing while the work
+    // is kept.
+    struct Failure {
+        QString path;
+        Message reason; // rendered when shown, in the window's language of then
+    };
+    const std::optional<Failure>& failure() const { return failure_; }
     // Whether a change waits for the timer to be written.
     bool pending() const { return timer_.isActive(); }
     QString folder() const { return folder_; }
     // The path of this window's state file, without ".state".
     QString base() const { return base_; }
+
+signals:
+    // The work began to fail to be kept, or is kept again after failing (failure()); a
+    // failure that goes on, however often it is tried again, is not told again.
+    void failingChanged();
 
 private:
     void changed();
@@ -104,6 +131,7 @@ private:
     std::unique_ptr<QLockFile> lock_;
     std::unique_ptr<QLockFile> claimed_;
     QString released_; // the claimed work to remove once this window's work is kept
+    std::optional<Failure> failure_;
     QTimer timer_;
 };
 

@@ -27,13 +27,11 @@ QString nativePath(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
 
-// Writes bytes into path at once or not at all. Returns the system's reason, empty when
-// written.
+// Writes bytes into path at once or not at all. Returns the reason in the window's
+// language, empty when written.
 QString writeWhole(const QString& path, const QByteArray& bytes) {
     const auto reason = writeFileAtOnce(path, bytes);
-    if (!reason)
-        return {};
-    return reason->isEmpty() ? DesignFiles::tr("ошибка записи") : *reason;
+    return reason ? reason->text() : QString();
 }
 
 } // namespace
@@ -230,6 +228,7 @@ void DesignDocument::openDesign(const QString& path, const QString& text) {
         },
         designRequirements(text));
     markSaved(QFileInfo(path).absoluteFilePath());
+    savedDesign_ = designDigest(text);
 }
 
 void DesignDocument::runFromStartup(const TFormDesigner::Snapshot& start, const QString& text,
@@ -251,6 +250,7 @@ QString DesignDocument::saveDesign(const QString& path, const QString& text) {
     if (!reason.isEmpty())
         return DesignFiles::tr("Не удалось сохранить проект %1: %2").arg(nativePath(path), reason);
     markSaved(QFileInfo(path).absoluteFilePath());
+    savedDesign_ = designDigest(text);
     return {};
 }
 
@@ -275,6 +275,22 @@ bool DesignDocument::worldChanged(const Autosave::LeftWork& work) const {
 
 void DesignDocument::recover(const Autosave::LeftWork& work, Coefficients coefficients) {
     const auto what = [] { return DesignFiles::tr("восстановление проекта"); };
+    // Under the work, the design as its file holds it now: undo goes back to it, and a save
+    // there writes what the file holds, never the unit start-up leaves.
+    if (!work.designPath.isEmpty()) {
+        const DesignFile file = readDesign(work.designPath);
+        bool clean = false;
+        if (file.error.isEmpty()) {
+            openDesign(work.designPath, file.text);
+            // Clean only while the file holds what the window that left the work last read
+            // or wrote there; a file changed since is not what that window had saved.
+            clean = !work.work.savedDesign.isEmpty() && savedDesign_ == work.work.savedDesign;
+        }
+        if (!clean) {
+            history_.resetClean();
+            savedDesign_.clear();
+        }
+    }
     // The file first, so that the autosave written as the state changes names it.
     path_ = work.designPath;
     if (coefficients == Coefficients::File) {
@@ -301,6 +317,7 @@ void DesignDocument::startNew() {
     // A new unit has no contract yet.
     replaceState({state, {}}, [] { return DesignFiles::tr("новый проект"); });
     markSaved(QString());
+    savedDesign_.clear();
 }
 
 } // namespace designer

@@ -108,6 +108,9 @@ public:
     // The design was opened from or saved to path (empty: newly started, no file): the
     // state now is the clean one.
     void markSaved(const QString& path);
+    // The digest of the design file's text as it was opened or saved (designDigest), while
+    // the clean state is that text; empty otherwise.
+    const QByteArray& savedDesign() const { return savedDesign_; }
 
     // ---- Autosave ----------------------------------------------------------------------
     // Keeps the unsaved work in folder from now on (autosave.h); nullptr until then.
@@ -123,6 +126,11 @@ public:
     // had open, unsaved. With the window's coefficients the state comes back as it was; its
     // coefficients count as unsaved when they differ from those start-up read. With the
     // file's, its unit is rebuilt from start-up as an opened design is.
+    // Under that step lies the design as its file holds it now, opened from start-up as one
+    // step: the clean state when the file still holds what that window last read or wrote
+    // there. A file changed since leaves no clean state at all, and so does a file that is
+    // gone or can't be opened, whose step is left out (start-up lies under the work then).
+    // Work without a design file lies on start-up, the clean state as at any start.
     void recover(const Autosave::LeftWork& work, Coefficients coefficients = Coefficients::Window);
     // An action of the user runs now (a box it shows lets the windows' events run): no
     // other starts until it ends. Every change of the state through the document is one.
@@ -163,6 +171,7 @@ private:
     TFormDesigner::Snapshot startup_;
     QByteArray startupWorld_;
     std::vector<Requirement> requirements_;
+    QByteArray savedDesign_;
     int mergeOpen_ = 0; // the control whose steps merge now; 0 for none
     bool acting_ = false;
     std::unique_ptr<Autosave> autosave_; // last: it follows the history

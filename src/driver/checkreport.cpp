@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QXmlStreamWriter>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace designer {
@@ -253,24 +254,66 @@ MarginCells cellsOf(const std::vector<Contract>& contracts, const std::optional<
             contract.requirements[side->broken.requirement].text()};
 }
 
+// A relative figure in percent, to four significant digits, with the decimal separator.
+QString percentText(Real relative, QChar separator) {
+    QString text = QString::number(static_cast<double>(relative * 100), 'g', 4);
+    text.replace(u'.', separator);
+    return text;
+}
+
+QString stateWord(Margin::State state) {
+    switch (state) {
+    case Margin::State::NotANumber:
+        return QStringLiteral("not a number");
+    case Margin::State::Zero:
+        return QStringLiteral("zero");
+    case Margin::State::OutOfRange:
+        return QStringLiteral("out of range");
+    case Margin::State::Searched:
+        break;
+    }
+    return QStringLiteral("searched");
+}
+
+// How far a side is proven: to the reach, or to its boundary when that is nearer.
+QString provenText(const std::optional<Boundary>& side, Real proven, Real reach, QChar separator) {
+    if (side && proven < reach)
+        return QStringLiteral("proven to the boundary");
+    return QStringLiteral("proven to ±%1 %").arg(percentText(proven, separator));
+}
+
 // One side of a coefficient in the text table.
 QString sideText(const std::vector<Contract>& contracts, const Margin& margin,
-                 const std::optional<Boundary>& side) {
+                 const std::optional<Boundary>& side, Real proven, QChar separator) {
     switch (margin.state) {
     case Margin::State::NotANumber:
         return QStringLiteral("not searched: not a number");
     case Margin::State::Zero:
         return QStringLiteral("not searched: the value is 0");
-    case Margin::State::Broken:
-        return QStringLiteral("not searched: a contract is broken");
+    case Margin::State::OutOfRange:
+        return QStringLiteral("not searched: beyond the range of the reals");
     case Margin::State::Searched:
         break;
     }
+    const MarginOptions defaults;
+    const QString reach = provenText(
+        side, proven, movesSliders(margin.coefficient) ? defaults.sliderReach : defaults.reach,
+        separator);
     if (!side)
-        return QStringLiteral("no boundary within ×10");
+        return QStringLiteral("no boundary within ×10; ") + reach;
     const MarginCells cells = cellsOf(contracts, side);
-    return QStringLiteral("%1 holds, %2 breaks (%3: %4)")
-        .arg(cells.holds, cells.breaks, escaped(cells.design), cells.requirement);
+    return QStringLiteral("%1 holds, %2 breaks (%3: %4); %5")
+        .arg(cells.holds, cells.breaks, escaped(cells.design), cells.requirement, reach);
+}
+
+QString touchText(const std::vector<Contract>& contracts, const Sensitivity* sensitivity,
+                  QChar separator) {
+    if (!sensitivity || !sensitivity->largest)
+        return QStringLiteral("-");
+    const Touch& touch = *sensitivity->largest;
+    return QStringLiteral("%1 % (%2: %3)")
+        .arg(percentText(touch.relative, separator), escaped(contracts[touch.contract].name),
+             touch.field);
 }
 
 // Rows of cells as columns two blanks apart, each as wide as its widest cell.
@@ -295,35 +338,87 @@ QString aligned(const std::vector<QStringList>& rows) {
     return text;
 }
 
+const Sensitivity* sensitivityOf(const Sensitivities& sensitivities, std::size_t i) {
+    return i < sensitivities.coefficients.size() ? &sensitivities.coefficients[i] : nullptr;
+}
+
+// The designs broken now, each once.
+std::size_t brokenDesigns(const Margins& margins) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < margins.brokenNow.size(); ++i)
+        if (i == 0 || margins.brokenNow[i].contract != margins.brokenNow[i - 1].contract)
+            ++count;
+    return count;
+}
+
+// The search's errors as the driver tells them.
+int evaluationError(std::ostream& err) {
+    const QString reason = errorText(std::current_exception());
+    err << "unit-designer-script: the designs could not be evaluated: "
+        << escaped(reason).toStdString() << '\n';
+    return evaluationFailed;
+}
+
 } // namespace
 
-QString marginsText(const std::vector<Contract>& contracts, const Margins& margins) {
+QString brokenNowText(const std::vector<Contract>& contracts, const Margins& margins) {
+    QString text;
+    for (const ContractPlace& place : margins.brokenNow)
+        text += QStringLiteral("broken now: ") +
+                placeOf(contracts[place.contract], place.requirement) + u'\n';
+    return text;
+}
+
+QString marginsText(const std::vector<Contract>& contracts, const Margins& margins,
+                    const Sensitivities& sensitivities, QChar separator) {
     std::vector<QStringList> rows{{QStringLiteral("section"), QStringLiteral("key"),
                                    QStringLiteral("value"), QStringLiteral("below"),
-                                   QStringLiteral("above")}};
-    for (const Margin& margin : margins.margins)
+                                   QStringLiteral("above"), QStringLiteral("sensitivity")}};
+    for (std::size_t i = 0; i < margins.margins.size(); ++i) {
+        const Margin& margin = margins.margins[i];
         rows.push_back({margin.coefficient.section, margin.coefficient.key, escaped(margin.value),
-                        sideText(contracts, margin, margin.below),
-                        sideText(contracts, margin, margin.above)});
-    return aligned(rows) + QStringLiteral("%1 coefficients, %2 replays\n")
-                               .arg(margins.margins.size())
-                               .arg(margins.replays);
+                        sideText(contracts, margin, margin.below, margin.provenBelow, separator),
+                        sideText(contracts, margin, margin.above, margin.provenAbove, separator),
+                        touchText(contracts, sensitivityOf(sensitivities, i), separator)});
+    }
+    QString text;
+    if (!margins.brokenNow.empty())
+        text = brokenNowText(contracts, margins) +
+               QStringLiteral("(the margins are those of the requirements that hold now)\n");
+    return text + aligned(rows) +
+           QStringLiteral("%1 coefficients, %2 replays\n")
+               .arg(margins.margins.size())
+               .arg(margins.replays + sensitivities.replays);
 }
 
 QString marginsCsv(const std::vector<Contract>& contracts, const Margins& margins,
-                   QChar decimalSeparator) {
+                   const Sensitivities& sensitivities, QChar decimalSeparator) {
     const QChar columnSeparator = csvColumnSeparator(decimalSeparator);
     QStringList header{QStringLiteral("section"), QStringLiteral("key"), QStringLiteral("value")};
     for (const char* side : {"below", "above"})
         for (const char* cell : {"holds", "breaks", "design", "requirement"})
             header << QLatin1StringView(side) + u'_' + QLatin1StringView(cell);
+    header << QStringLiteral("state") << QStringLiteral("below_proven_percent")
+           << QStringLiteral("above_proven_percent") << QStringLiteral("sensitivity_percent")
+           << QStringLiteral("sensitivity_design") << QStringLiteral("sensitivity_field");
     QString text = csvLine(header, columnSeparator) + crlf;
-    for (const Margin& margin : margins.margins) {
+    for (std::size_t i = 0; i < margins.margins.size(); ++i) {
+        const Margin& margin = margins.margins[i];
         QStringList row{margin.coefficient.section, margin.coefficient.key, margin.value};
         for (const std::optional<Boundary>* side : {&margin.below, &margin.above}) {
             const MarginCells cells = cellsOf(contracts, *side);
             row << cells.holds << cells.breaks << cells.design << cells.requirement;
         }
+        const bool searched = margin.state == Margin::State::Searched;
+        row << stateWord(margin.state)
+            << (searched ? percentText(margin.provenBelow, decimalSeparator) : QString())
+            << (searched ? percentText(margin.provenAbove, decimalSeparator) : QString());
+        const Sensitivity* sensitivity = sensitivityOf(sensitivities, i);
+        if (sensitivity && sensitivity->largest)
+            row << percentText(sensitivity->largest->relative, decimalSeparator)
+                << contracts[sensitivity->largest->contract].name << sensitivity->largest->field;
+        else
+            row << QString() << QString() << QString();
         text += csvLine(row, columnSeparator) + crlf;
     }
     return text;
@@ -333,30 +428,111 @@ int reportMargins(WorkerPool& pool, const Contracts& contracts, const IniDocumen
                   QChar separator, const MarginOptions& options, bool csv, std::ostream& out,
                   std::ostream& err) {
     Margins margins;
+    Sensitivities sensitivities;
     try {
         margins = findMargins(pool, contracts, world, separator, options);
+        sensitivities = findSensitivities(pool, contracts, world, separator, options.cancel);
     } catch (...) {
-        const QString reason = errorText(std::current_exception());
-        err << "unit-designer-script: the designs could not be evaluated: "
-            << escaped(reason).toStdString() << '\n';
-        return evaluationFailed;
+        return evaluationError(err);
     }
-    out << (csv ? marginsCsv(*contracts, margins, separator) : marginsText(*contracts, margins))
+    out << (csv ? marginsCsv(*contracts, margins, sensitivities, separator)
+                : marginsText(*contracts, margins, sensitivities, separator))
                .toStdString()
         << std::flush;
-    if (csv)
+    if (csv) {
+        err << brokenNowText(*contracts, margins).toStdString();
+        err << margins.replays + sensitivities.replays << " replays\n";
+    }
+    return margins.brokenNow.empty() ? contractsHeld : contractsFailed;
+}
+
+namespace {
+
+struct MendRow {
+    const Margin* margin;
+    const char* side;
+    const Mend* mend;
+};
+
+std::vector<MendRow> mendRows(const Margins& margins) {
+    std::vector<MendRow> rows;
+    for (const Margin& margin : margins.margins) {
+        rows.push_back({&margin, "below", margin.mendBelow ? &*margin.mendBelow : nullptr});
+        rows.push_back({&margin, "above", margin.mendAbove ? &*margin.mendAbove : nullptr});
+    }
+    return rows;
+}
+
+QString signedPercent(Real relative, QChar separator) {
+    const QString text = percentText(relative, separator);
+    return relative > 0 ? u'+' + text : text;
+}
+
+} // namespace
+
+QString mendsText(const std::vector<Contract>& contracts, const Margins& margins, QChar separator) {
+    if (margins.brokenNow.empty())
+        return QStringLiteral("nothing is broken: nothing to mend\n");
+    QString text = brokenNowText(contracts, margins);
+    std::vector<MendRow> rows;
+    for (const MendRow& row : mendRows(margins))
+        if (row.mend)
+            rows.push_back(row);
+    std::stable_sort(rows.begin(), rows.end(), [](const MendRow& a, const MendRow& b) {
+        return std::fabs(a.mend->change) < std::fabs(b.mend->change);
+    });
+    const std::size_t designs = brokenDesigns(margins);
+    for (const MendRow& row : rows)
+        text += QStringLiteral("%1 %2 %3 -> %4 (%5 %) mends %6, breaks nothing\n")
+                    .arg(row.margin->coefficient.section, row.margin->coefficient.key,
+                         escaped(row.margin->value), row.mend->value,
+                         signedPercent(row.mend->change, separator),
+                         plural(designs, "design", "designs"));
+    if (rows.empty())
+        text += QStringLiteral("no coefficient alone mends it within its range\n");
+    return text + QStringLiteral("%1 mends, %2 replays\n").arg(rows.size()).arg(margins.replays);
+}
+
+QString mendsCsv(const Margins& margins, QChar decimalSeparator) {
+    const QChar columnSeparator = csvColumnSeparator(decimalSeparator);
+    QString text =
+        csvLine({QStringLiteral("section"), QStringLiteral("key"), QStringLiteral("value"),
+                 QStringLiteral("side"), QStringLiteral("mend"), QStringLiteral("change_percent")},
+                columnSeparator) +
+        crlf;
+    if (margins.brokenNow.empty())
+        return text;
+    for (const MendRow& row : mendRows(margins)) {
+        QStringList cells{row.margin->coefficient.section, row.margin->coefficient.key,
+                          row.margin->value, QLatin1StringView(row.side)};
+        if (row.mend)
+            cells << row.mend->value << signedPercent(row.mend->change, decimalSeparator);
+        else
+            cells << QString() << QString();
+        text += csvLine(cells, columnSeparator) + crlf;
+    }
+    return text;
+}
+
+int reportMends(WorkerPool& pool, const Contracts& contracts, const IniDocument& world,
+                QChar separator, const MarginOptions& options, bool csv, std::ostream& out,
+                std::ostream& err) {
+    Margins margins;
+    MarginOptions mending = options;
+    mending.mends = true;
+    try {
+        margins = findMargins(pool, contracts, world, separator, mending);
+    } catch (...) {
+        return evaluationError(err);
+    }
+    out << (csv ? mendsCsv(margins, separator) : mendsText(*contracts, margins, separator))
+               .toStdString()
+        << std::flush;
+    if (csv) {
+        err << brokenNowText(*contracts, margins).toStdString();
         err << margins.replays << " replays\n";
-    // A contract broken at the world as given leaves no margin to search: it is told, as
-    // --check tells it.
-    const auto broken =
-        std::find_if(margins.margins.begin(), margins.margins.end(),
-                     [](const Margin& m) { return m.state == Margin::State::Broken; });
-    if (broken == margins.margins.end())
-        return contractsHeld;
-    for (const ContractPlace& place : broken->broken)
-        err << placeOf((*contracts)[place.contract], place.requirement).toStdString()
-            << ": broken under the world as given, no margin searched\n";
-    return contractsFailed;
+    }
+    return margins.brokenNow.empty() ? contractsHeld : contractsFailed;
 }
 
 int runCheck(const CheckCommand& command, std::ostream& out, std::ostream& err) {
@@ -373,11 +549,15 @@ int runCheck(const CheckCommand& command, std::ostream& out, std::ostream& err) 
         }
     }
     WorkerPool pool;
-    if (command.margins) {
+    if (command.margins || command.mend) {
         MarginOptions options;
         options.digits = command.digits;
-        return reportMargins(pool, contracts, command.world, command.separator, options,
-                             command.format == CheckFormat::Csv, out, err);
+        const bool csv = command.format == CheckFormat::Csv;
+        if (command.mend)
+            return reportMends(pool, contracts, command.world, command.separator, options, csv, out,
+                               err);
+        return reportMargins(pool, contracts, command.world, command.separator, options, csv, out,
+                             err);
     }
     return reportCheck(pool, contracts, command.world, command.oldWorld, command.separator,
                        command.format, out, err);

@@ -45,19 +45,42 @@ int reportCheck(WorkerPool& pool, const Contracts& contracts, const IniDocument&
                 const std::optional<IniDocument>& oldWorld, QChar separator, CheckFormat format,
                 std::ostream& out, std::ostream& err);
 
-// The margins as a table for a terminal, with the replays they took at the end.
-QString marginsText(const std::vector<Contract>& contracts, const Margins& margins);
+// The requirements broken under the world as given, a line each ("broken now: DESIGN:
+// REQUIREMENT: VALUE"), which the margins and the mends leave out or mend.
+QString brokenNowText(const std::vector<Contract>& contracts, const Margins& margins);
+
+// The margins as a table for a terminal: what is broken now above it, on each side the
+// boundary and how far it is proven, the sensitivity, and the replays they took at the end.
+QString marginsText(const std::vector<Contract>& contracts, const Margins& margins,
+                    const Sensitivities& sensitivities, QChar separator);
 // One row per coefficient under the header "section", "key", "value", then for each side
-// "holds", "breaks", "design", "requirement"; empty cells where there is no boundary.
+// "holds", "breaks", "design", "requirement" (empty cells where there is no boundary), then
+// "state" (searched, zero, not a number, out of range), "below_proven_percent" and
+// "above_proven_percent" (how far each side is proven), "sensitivity_percent",
+// "sensitivity_design" and "sensitivity_field".
 QString marginsCsv(const std::vector<Contract>& contracts, const Margins& margins,
-                   QChar decimalSeparator);
+                   const Sensitivities& sensitivities, QChar decimalSeparator);
 
 // The driver's --check --margins: the report on out (with CSV, the replays on err) and the
-// exit code: contractsFailed when a contract is broken at the world as given, whose
-// requirements are then told on err and no margin is searched.
+// exit code: contractsFailed when a requirement is broken at the world as given (told on err
+// with CSV, above the table with text), contractsHeld otherwise.
 int reportMargins(WorkerPool& pool, const Contracts& contracts, const IniDocument& world,
                   QChar separator, const MarginOptions& options, bool csv, std::ostream& out,
                   std::ostream& err);
+
+// The mends as text: what is broken now, then one line per coefficient and side with a mend,
+// the smallest change first ("main koeffReactorEnergy 20 -> 21,3 (+6,5 %) mends 3 designs,
+// breaks nothing").
+QString mendsText(const std::vector<Contract>& contracts, const Margins& margins, QChar separator);
+// One row per coefficient and side, under "section", "key", "value", "side" (below, above),
+// "mend" (empty where none is within the range), "change_percent"; only the header when
+// nothing is broken.
+QString mendsCsv(const Margins& margins, QChar decimalSeparator);
+
+// The driver's --check --mend: the report on out, the exit code as --check's.
+int reportMends(WorkerPool& pool, const Contracts& contracts, const IniDocument& world,
+                QChar separator, const MarginOptions& options, bool csv, std::ostream& out,
+                std::ostream& err);
 
 // What the command line asks of --check, its files read.
 struct CheckCommand {
@@ -68,6 +91,7 @@ struct CheckCommand {
     QChar separator;
     CheckFormat format = CheckFormat::Text; // Text or Csv with margins
     bool margins = false;
+    bool mend = false;
     int digits = 4; // --resolution
 };
 

@@ -65,14 +65,38 @@ QString noFitText(const CurveFit& fit) {
     return {};
 }
 
-// The deviation in percent with one decimal and its sign, as the window shows a change.
-QString deviationText(Real percent, QChar separator) {
-    QString figure = QString::number(static_cast<double>(std::fabs(percent)), 'f', 1);
-    // A deviation that rounds to nothing has no sign.
-    const bool zero = figure == QLatin1StringView("0.0");
-    figure.replace(u'.', separator);
-    const QString sign = zero ? QString() : percent < 0 ? QStringLiteral("-") : QStringLiteral("+");
-    return sign + figure + QStringLiteral(" %");
+// Why a point shows "-" for its deviation, where neither the missing curve nor the point's
+// missing number (each told already) is the reason.
+QString noDeviationText(NoDeviation why) {
+    switch (why) {
+    case NoDeviation::None:
+    case NoDeviation::NoCurve:
+    case NoDeviation::NoNumber:
+        break;
+    case NoDeviation::NotDefined:
+        return QStringLiteral("a power law has no value at x 0 or below");
+    case NoDeviation::CurveOutOfRange:
+        return QStringLiteral("the curve's value leaves the range of the numbers");
+    case NoDeviation::CurveZero:
+        return QStringLiteral("the curve is 0 here");
+    case NoDeviation::DeviationOutOfRange:
+        return QStringLiteral("the deviation leaves the range of the numbers");
+    }
+    return {};
+}
+
+// Why the fit shows "-" for its R²; empty without a curve, whose reason is told.
+QString noRSquaredText(NoRSquared why) {
+    switch (why) {
+    case NoRSquared::None:
+    case NoRSquared::NoCurve:
+        break;
+    case NoRSquared::AllYEqual:
+        return QStringLiteral("every y of the fit is the same");
+    case NoRSquared::OutOfRange:
+        return QStringLiteral("its sums of squares leave the range of the numbers");
+    }
+    return {};
 }
 
 } // namespace
@@ -188,12 +212,17 @@ QString costCurveText(const CostCurveReport& report, QChar separator) {
     static const char* const kinds[] = {"a line through the origin", "a line", "a power law"};
     QString text = report.yTitle + QStringLiteral(" against ") + report.xTitle + u'\n';
     text += QString::fromLatin1(kinds[static_cast<int>(fit.kind)]);
-    if (fit.made())
+    if (fit.made()) {
         text +=
             QStringLiteral(" through %1 of %2 designs: ").arg(fit.used).arg(report.names.size()) +
-            curveText(fit, separator) + u'\n';
-    else
+            curveText(fit, separator);
+        // "R² = -" with why.
+        if (!fit.rSquared)
+            text += QStringLiteral(" (") + noRSquaredText(fit.noRSquared) + u')';
+        text += u'\n';
+    } else {
         text += QStringLiteral(": no curve, ") + noFitText(fit) + u'\n';
+    }
     int beyond = 0;
     for (std::size_t i = 0; i < fit.points.size(); ++i) {
         const PointOnCurve& point = fit.points[i];
@@ -204,6 +233,8 @@ QString costCurveText(const CostCurveReport& report, QChar separator) {
             text += QStringLiteral(", curve ") + realText(*point.curve, separator);
         if (point.deviation)
             text += u' ' + deviationText(*point.deviation, separator);
+        else if (const QString why = noDeviationText(point.noDeviation); !why.isEmpty())
+            text += QStringLiteral(", no deviation: ") + why;
         if (point.beyond) {
             text += QStringLiteral(" beyond");
             ++beyond;
@@ -228,7 +259,8 @@ QString costCurveCsv(const CostCurveReport& report, QChar separator) {
         csvLine({QStringLiteral("file"), report.xField, report.yField, QStringLiteral("curve"),
                  QStringLiteral("deviation %"), QStringLiteral("beyond"),
                  QStringLiteral("left out"), QStringLiteral("fit"), QStringLiteral("a"),
-                 QStringLiteral("b"), QStringLiteral("R²")},
+                 QStringLiteral("b"), QStringLiteral("R²"), QStringLiteral("no deviation"),
+                 QStringLiteral("no R²")},
                 columnSeparator) +
         end;
     const QString a = fit.made() ? realText(fit.a, separator) : QStringLiteral("-");
@@ -241,7 +273,8 @@ QString costCurveCsv(const CostCurveReport& report, QChar separator) {
                      numberText(report.xs[i], separator), numberText(report.ys[i], separator),
                      numberText(point.curve, separator), numberText(point.deviation, separator),
                      point.beyond ? QStringLiteral("yes") : QString(), leftOutText(point.leftOut),
-                     QString::fromLatin1(kindName(fit.kind)), a, b, rSquared},
+                     QString::fromLatin1(kindName(fit.kind)), a, b, rSquared,
+                     noDeviationText(point.noDeviation), noRSquaredText(fit.noRSquared)},
                     columnSeparator) +
             end;
     }

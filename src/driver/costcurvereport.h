@@ -63,12 +63,15 @@ CostCurveReport costCurve(const RosterColumns& table, const std::vector<RosterRo
 
 // The report for a terminal: the columns and the curve, its formula and R², then a line a
 // design (its values, the curve's value and the deviation in percent, "beyond" past the
-// threshold, or why it stayed out of the fit), and how many designs are beyond.
+// threshold, why it has no deviation, why it stayed out of the fit), and how many designs
+// are beyond. An R² that is not there is told with why.
 QString costCurveText(const CostCurveReport& report, QChar separator);
 
 // The same as CSV, one row a design: "file", X, Y, "curve", "deviation %", "beyond" (yes or
 // empty), "left out" (why the design stayed out of the fit), then the fit on every row:
-// "fit" (origin, line or power), "a", "b", "R²" ("-" without a curve); the separators of the
+// "fit" (origin, line or power), "a", "b", "R²" ("-" without a curve); then why the row
+// shows "-" as its deviation ("no deviation") and as R² ("no R²"), each empty where the
+// value is there or the missing curve or number already says why; the separators of the
 // driver's other CSV tables, CRLF line ends.
 QString costCurveCsv(const CostCurveReport& report, QChar separator);
 

@@ -12,12 +12,15 @@
 //                      [--format text|csv|junit] DESIGN...
 // unit-designer-script --check --margins [--resolution N] [--settings PATH] [--separator C]
 //                      [--format text|csv] DESIGN...
+// unit-designer-script --check --mend [--resolution N] [--settings PATH] [--separator C]
+//                      [--format text|csv] DESIGN...
 #include "driver/balancereport.h"
 #include "driver/checkreport.h"
 #include "driver/costcurvereport.h"
 #include "driver/goalreport.h"
 #include "driver/rosterworkbook.h"
 #include "platform/regularfile.h"
+#include "platform/savefile.h"
 #include "platform/separator.h"
 #include "script/compare.h"
 #include "script/escape.h"
@@ -27,6 +30,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QStringList>
+#include <clocale>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -57,6 +61,10 @@ const char* const usageLine = "usage: unit-designer-script [--settings PATH] [--
                               "       unit-designer-script --check --margins [--resolution N] "
                               "[--settings PATH]\n"
                               "                            [--separator C] [--format text|csv] "
+                              "DESIGN...\n"
+                              "       unit-designer-script --check --mend [--resolution N] "
+                              "[--settings PATH]\n"
+                              "                            [--separator C] [--format text|csv] "
                               "DESIGN...\n";
 
 // A wrong command line: what is wrong, in one line, and exit code 2.
@@ -83,22 +91,31 @@ bool usableSeparator(QChar c) {
     return !c.isSpace() && c.category() != QChar::Other_Control;
 }
 
-// Why a script file can't be read, in a few words.
-QString readFailure(const designer::FileContents& file) {
+// What a file named on the command line should have been.
+enum class FileKind { Script, Settings };
+
+// Why a file can't be read, in a few words. A script may come on standard input instead;
+// a settings file may not.
+QString readFailure(const designer::FileContents& file, FileKind kind = FileKind::Script) {
     using Failure = designer::FileContents::Failure;
+    const bool script = kind == FileKind::Script;
+    const QString notIt =
+        script ? QStringLiteral(", not a script") : QStringLiteral(", not a settings file");
     switch (*file.failure) {
     case Failure::NotFound:
         return QStringLiteral("no such file");
     case Failure::NotReadable:
         return QStringLiteral("not readable: %1").arg(designer::systemErrorText(file.systemError));
     case Failure::Folder:
-        return QStringLiteral("a folder, not a script");
+        return QStringLiteral("a folder") + notIt;
     case Failure::NamedPipe:
-        return QStringLiteral("a named pipe, not a script (give it on standard input)");
+        return QStringLiteral("a named pipe") + notIt +
+               (script ? QStringLiteral(" (give it on standard input)") : QString());
     case Failure::Special:
-        return QStringLiteral("a device or other special file, not a script");
+        return QStringLiteral("a device or other special file") + notIt;
     case Failure::TooLarge:
-        return QStringLiteral("larger than 1 MiB (give a longer script on standard input)");
+        return script ? QStringLiteral("larger than 1 MiB (give a longer script on standard input)")
+                      : QStringLiteral("larger than 1 MiB");
     case Failure::ReadError:
         break;
     }
@@ -216,8 +233,11 @@ int help() {
                  "  --margins           with --check: how far each coefficient of the settings\n"
                  "                      can move, the others held, before a requirement breaks;\n"
                  "                      --format text (default) or csv\n"
-                 "  --resolution N      with --margins: the significant digits of the values\n"
-                 "                      searched (default 4)\n"
+                 "  --mend              with --check: for each coefficient of the settings, the\n"
+                 "                      others held, the nearest value below and above at which\n"
+                 "                      every requirement holds; --format text (default) or csv\n"
+                 "  --resolution N      with --margins or --mend: the significant digits of the\n"
+                 "                      values searched (default 4)\n"
                  "  -h, --help          show this help and exit\n"
                  "  -v, --version       show the version and exit\n\n"
                  "Each SCRIPT runs from its own start-up; without one, standard input is read.\n"
@@ -238,8 +258,8 @@ std::optional<designer::IniDocument> settingsText(const QByteArray& path, bool m
         return designer::IniDocument(file.bytes);
     if (mayBeMissing && *file.failure == designer::FileContents::Failure::NotFound)
         return designer::IniDocument();
-    std::cerr << "unit-designer-script: " << shown(path) << ": " << readFailure(file).toStdString()
-              << '\n';
+    std::cerr << "unit-designer-script: " << shown(path) << ": "
+              << readFailure(file, FileKind::Settings).toStdString() << '\n';
     return std::nullopt;
 }
 
@@ -256,6 +276,7 @@ std::optional<designer::IniDocument> newSettings(const ScriptDriver::Options& op
 struct CheckArguments {
     bool check = false;
     bool margins = false;
+    bool mend = false;
     std::optional<QByteArray> resolution;
 };
 
@@ -267,18 +288,25 @@ constexpr int maxResolution = 15;
 std::optional<int> checkUsage(const CheckArguments& arguments, bool compared,
                               QByteArray& formatName, bool formatGiven,
                               const std::vector<QByteArray>& designPaths) {
+    const bool searched = arguments.margins || arguments.mend;
     if (!arguments.check)
         return usage(arguments.margins ? "--margins needs --check"
+                     : arguments.mend  ? "--mend needs --check"
                                        : "--resolution needs --margins");
-    if (arguments.resolution && !arguments.margins)
+    if (arguments.resolution && !searched)
         return usage("--resolution needs --margins");
-    if (arguments.margins && compared)
-        return usage("--margins does not go with --compare");
+    if (arguments.margins && arguments.mend)
+        return usage("--margins does not go with --mend");
+    if (searched && compared)
+        return usage(std::string(arguments.margins ? "--margins" : "--mend") +
+                     " does not go with --compare");
     if (!formatGiven)
         formatName = "text";
-    if (formatName != "text" && formatName != "csv" && (arguments.margins || formatName != "junit"))
+    if (formatName != "text" && formatName != "csv" && (searched || formatName != "junit"))
         return usage("format " + shown(formatName, true) + " does not go with " +
-                     (arguments.margins ? "--margins" : "--check"));
+                     (arguments.margins ? "--margins"
+                      : arguments.mend  ? "--mend"
+                                        : "--check"));
     if (arguments.resolution) {
         bool number = false;
         const int digits = arguments.resolution->toInt(&number);
@@ -316,6 +344,7 @@ int runCheck(const CheckArguments& arguments, const std::optional<QByteArray>& o
                      : formatName == "junit" ? designer::CheckFormat::Junit
                                              : designer::CheckFormat::Text;
     command.margins = arguments.margins;
+    command.mend = arguments.mend;
     if (arguments.resolution)
         command.digits = arguments.resolution->toInt();
     return designer::runCheck(command, std::cout, std::cerr);
@@ -365,6 +394,7 @@ struct RosterArguments {
     std::optional<QByteArray> fit;
     std::optional<QByteArray> threshold;
     std::optional<QByteArray> output;
+    int outputs = 0; // how many times --output is given
 
     bool given() const { return x || fit || threshold || output; }
 };
@@ -389,6 +419,8 @@ bool rosterOption(const std::vector<QByteArray>& args, std::size_t& i, RosterArg
                                                               : nullptr;
     if (!value)
         return false;
+    if (value == &roster.output)
+        ++roster.outputs;
     if (i + 1 >= args.size())
         missing = arg;
     else
@@ -400,6 +432,28 @@ std::optional<QString> decoded(const std::optional<QByteArray>& bytes) {
     if (!bytes)
         return std::nullopt;
     return designer::decodeBytes(*bytes);
+}
+
+// Whether the run may write output: not one of its own input files (the designs, the
+// settings), which the run would destroy, and nothing the writer of files refuses (a
+// folder, a named pipe, a device, a read-only file), told before any work. False once told.
+bool outputAllowed(const QByteArray& output, const std::vector<QByteArray>& designPaths,
+                   const QByteArray& settingsPath) {
+    const QString target = QFile::decodeName(output);
+    std::vector<QByteArray> inputs = designPaths;
+    inputs.push_back(settingsPath);
+    for (const QByteArray& input : inputs)
+        if (designer::sameFile(target, QFile::decodeName(input))) {
+            std::cerr << "unit-designer-script: --output " << shown(output, true)
+                      << " is one of the run's input files (" << shown(input, true) << ")\n";
+            return false;
+        }
+    if (const std::optional<designer::Message> why = designer::refusedTarget(target)) {
+        std::cerr << "unit-designer-script: " << shown(output) << ": " << why->toStdString()
+                  << '\n';
+        return false;
+    }
+    return true;
 }
 
 // --cost-curve and --format xlsx: every design under the settings file on the workers, as
@@ -429,10 +483,17 @@ int runRosterArguments(const RosterArguments& arguments, const ScriptDriver::Opt
         return usage("--output goes with --format xlsx");
     } else if (!arguments.output) {
         return usage("--format xlsx needs --output FILE");
+    } else if (arguments.outputs > 1) {
+        return usage("--output is given more than once");
     }
     if (designPaths.empty())
         return usage(std::string(command ? "--cost-curve" : "--format xlsx") +
                      " needs at least one design");
+    const bool defaultSettings = !options.settingsPath;
+    const QByteArray settingsPath =
+        defaultSettings ? QByteArray("world.ini") : QFile::encodeName(*options.settingsPath);
+    if (arguments.output && !outputAllowed(*arguments.output, designPaths, settingsPath))
+        return 2;
 
     QStringList names;
     QStringList texts;
@@ -443,9 +504,6 @@ int runRosterArguments(const RosterArguments& arguments, const ScriptDriver::Opt
         names << designer::decodeBytes(path);
         texts << designer::decodeBytes(*bytes);
     }
-    const bool defaultSettings = !options.settingsPath;
-    const QByteArray settingsPath =
-        defaultSettings ? QByteArray("world.ini") : QFile::encodeName(*options.settingsPath);
     const std::optional<designer::IniDocument> world = settingsText(settingsPath, defaultSettings);
     if (!world)
         return 2;
@@ -469,6 +527,10 @@ int runRosterArguments(const RosterArguments& arguments, const ScriptDriver::Opt
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // The application takes the locale of the environment; the driver speaks English, so
+    // the system's reasons (a folder that is not one, a read-only disk) come in English too.
+    // Numbers keep the environment's separator: Qt reads it from the environment itself.
+    std::setlocale(LC_MESSAGES, "C");
     // The arguments as the system passed them: a file name is bytes, which need not be
     // UTF-8, and is opened and shown as it is.
     const std::vector<QByteArray> args(argv, argv + argc);
@@ -517,8 +579,10 @@ int main(int argc, char** argv) {
                 ; // the reports of --compare, --cost-curve and --check, the workbook; checked below
             else
                 return usage("unknown format " + shown(format, true));
-        } else if (arg == "--check" || arg == "--margins") {
-            (arg == "--check" ? check.check : check.margins) = true;
+        } else if (arg == "--check" || arg == "--margins" || arg == "--mend") {
+            (arg == "--check"     ? check.check
+             : arg == "--margins" ? check.margins
+                                  : check.mend) = true;
         } else if (arg == "--resolution" && i + 1 < args.size()) {
             check.resolution = args[++i];
         } else if (goalOption(args, i, goal, missingValue) ||
@@ -544,11 +608,11 @@ int main(int argc, char** argv) {
         if (comparePath || roster.x)
             return usage(std::string("--goal does not go with ") +
                          (comparePath ? "--compare" : "--cost-curve"));
-        if (check.check || check.margins)
+        if (check.check || check.margins || check.mend)
             return usage("--goal does not go with --check");
         return runGoalArguments(goal, options, formatName, formatGiven, scriptPaths);
     }
-    const bool checking = check.check || check.margins || check.resolution;
+    const bool checking = check.check || check.margins || check.mend || check.resolution;
     if (roster.given() || formatName == "xlsx") {
         if (comparePath)
             return usage(std::string("--compare does not go with ") +

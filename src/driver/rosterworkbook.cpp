@@ -21,7 +21,7 @@ int writeRosterWorkbook(WorkerPool& pool, const Roster& roster, const QStringLis
         writeWorkbook(path, rosterWorkbookTable(rows, separator),
                       rosterWorkbookSettings(world, separator));
     } catch (const WorkbookError& error) {
-        err << "unit-designer-script: " << escaped(error.message()).toStdString() << '\n';
+        err << "unit-designer-script: " << escaped(error.message().english()).toStdString() << '\n';
         return 2;
     }
     return 0;

@@ -123,8 +123,8 @@ std::optional<qlonglong> position(const QString& text) {
     return value;
 }
 
-QString q(const QString& text) {
-    return quoted(text);
+Message q(const QString& text) {
+    return quotedWord(text);
 }
 
 // Reads one statement into the goal; throws MessageError with the reason it can't be used.
@@ -221,14 +221,13 @@ ParsedGoal parseGoal(const QString& text) {
     Goal goal;
     bool bodySeen = false;
     std::optional<long> objectiveLine;
-    QStringList lines = text.split(u'\n');
+    // Split as a design's lines are, a byte-order mark at the start dropped.
+    QStringList lines = scriptLines(text);
     // A final line end does not start another line.
     if (lines.size() > 1 && lines.back().isEmpty())
         lines.removeLast();
     for (qsizetype i = 0; i < lines.size(); ++i) {
         QString line = lines[i];
-        if (line.endsWith(u'\r'))
-            line.chop(1);
         const qsizetype comment = line.indexOf(u'#');
         if (comment >= 0)
             line.truncate(comment);

@@ -104,7 +104,9 @@ void GoalAnswerView::showRows(const std::vector<ComparedCharacteristic>& rows) {
     table_->setRowCount(static_cast<int>(rows.size()));
     for (int row = 0; row < table_->rowCount(); ++row) {
         const ComparedCharacteristic& r = rows[static_cast<std::size_t>(row)];
-        const QString cells[] = {comparedName(r), r.a, r.b, r.difference};
+        // The body type's cells as the selector shows it, in the window's language.
+        const QString cells[] = {comparedName(r), shownBodyType(r.a), shownBodyType(r.b),
+                                 r.difference};
         for (int column = 0; column < 4; ++column) {
             auto* item = new QTableWidgetItem(cells[column]);
             if (column > 0)

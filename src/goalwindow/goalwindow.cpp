@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -107,6 +108,12 @@ GoalWindow::GoalWindow(DesignDocument& document, WorkerPool& pool, qreal scale, 
     search_ = [](const GoalSpace& space, WorkerPool& workers, Deadline deadline,
                  SearchControl* control) { return searchGoal(space, workers, deadline, control); };
     build();
+    // Enter presses the focused button, as in a dialog; elsewhere it presses «Найти».
+    for (QPushButton* button : findChildren<QPushButton*>())
+        button->setAutoDefault(true);
+    // The focus starts on the first control, its frame drawn around the row's name.
+    form_->controls->setCurrentCell(0, ccName);
+    form_->controls->setFocus();
     resetQuestion();
     retranslate();
     connect(&document_, &DesignDocument::requirementsChanged, this, [this] { contractChanged(); });
@@ -595,8 +602,8 @@ bool GoalWindow::saveConditions(const QString& path) {
         return false;
     }
     if (const auto reason = writeFileAtOnce(path, goalText(*parsed.goal).toUtf8())) {
-        error(
-            tr("Не удалось сохранить условия %1: %2").arg(QDir::toNativeSeparators(path), *reason));
+        error(tr("Не удалось сохранить условия %1: %2")
+                  .arg(QDir::toNativeSeparators(path), reason->text()));
         return false;
     }
     return true;
@@ -919,8 +926,8 @@ bool GoalWindow::saveCandidate(int index, const QString& path) {
         return false;
     }
     if (const auto reason = writeFileAtOnce(path, text.toUtf8())) {
-        error(
-            tr("Не удалось сохранить проект %1: %2").arg(QDir::toNativeSeparators(path), *reason));
+        error(tr("Не удалось сохранить проект %1: %2")
+                  .arg(QDir::toNativeSeparators(path), reason->text()));
         return false;
     }
     return true;
@@ -985,6 +992,23 @@ void GoalWindow::changeEvent(QEvent* event) {
 void GoalWindow::closeEvent(QCloseEvent* event) {
     cancel();
     QWidget::closeEvent(event);
+}
+
+// The keys of a dialog, which a window of its own lacks. A widget that takes the key
+// itself (an open list, a focused button) keeps it; the rest come here.
+void GoalWindow::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    const QWidget* focus = focusWidget();
+    if (enter && (question_->isAncestorOf(focus) || focus == timeLimit_)) {
+        if (findButton_->isEnabled())
+            findButton_->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 QScatterSeries* GoalWindow::frontSeries() const {

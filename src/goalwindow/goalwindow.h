@@ -130,6 +130,8 @@ public:
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Escape closes the dialog; Enter in the question presses «Найти».
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // What went wrong, for failureText: a goal file's error (its name, the error at its

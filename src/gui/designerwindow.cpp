@@ -216,7 +216,7 @@ bool DesignerWindow::showCharts() {
     return true;
 }
 
-void DesignerWindow::placeBeside(QWidget& window) {
+void DesignerWindow::placeBeside(QWidget& window, int narrowest) {
     const QScreen* shownOn = screen();
     const QRect frame = frameGeometry();
     const QRect client = geometry();
@@ -231,6 +231,7 @@ void DesignerWindow::placeBeside(QWidget& window) {
     in.chartsSize = window.size();
     in.chartsFrame = margins;
     in.gap = scaled(placement::chartsGap);
+    in.narrowest = narrowest;
     const QRect place = placement::placeCharts(in);
     window.resize(place.size().shrunkBy(margins));
     window.move(place.topLeft());

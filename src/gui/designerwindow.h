@@ -20,6 +20,7 @@ class QLabel;
 class QMenu;
 class QMenuBar;
 class QStyle;
+class QTimer;
 
 namespace designer {
 
@@ -89,8 +90,9 @@ public:
     // Places a window that opens beside this one the first time (the charts, the panel of
     // the requirements): beside it where the screen has room, otherwise where it covers the
     // least of it and leaves the characteristics in sight; after that it stays where the
-    // user puts it.
-    void placeBeside(QWidget& window);
+    // user puts it. A window that works down to a narrower client width (narrowest) stands
+    // beside it narrowed before it covers it.
+    void placeBeside(QWidget& window, int narrowest = 0);
     // Puts the cursor into the field of a coefficient of world.ini (section "main" or a body
     // type's) with its text selected, for the user to type over. A body type's coefficient
     // lives in the five fields of the selected type only, so another type's is first chosen
@@ -124,6 +126,10 @@ public:
     // stays on disk, and about a state folder where no work can be kept. Returns true when
     // work was restored.
     bool offerRecovery();
+    // The note at the right of the menu bar that tells, once, that the unsaved work can't
+    // be kept against a crash (the autosave's folder can't be written, the disk is full),
+    // and then that it is kept again; hidden while there is nothing to tell.
+    QLabel* autosaveNote() const { return autosaveNote_; }
     // Opens a design of the recent list; one whose file is gone leaves the list with a note.
     bool openRecent(const QString& path);
     // The unit's characteristics onto the clipboard as a table (characteristic, value,
@@ -192,6 +198,10 @@ private:
     // Asks whether to save the changed design, in use or never saved; false for Cancel (or
     // a failed save).
     bool confirmDesignClose();
+    // The autosave began to fail, or keeps the work again: the note tells it.
+    void autosaveChanged();
+    // Shows the note as it stands, in the window's language.
+    void showAutosaveNote();
 
     std::function<QChar()> readSeparator_;
     std::function<QWidget*(QWidget&, TFormDesigner&, qreal)> makeCharts_;
@@ -235,6 +245,11 @@ private:
     QAction* armyAction_ = nullptr;
     QAction* goalAction_ = nullptr;
     QAction* requirementsAction_ = nullptr;
+    // What the autosave's note tells: nothing, that the work is not kept, that it is again.
+    enum class AutosaveNote { None, Failing, Kept };
+    AutosaveNote autosaveNoteShows_ = AutosaveNote::None;
+    QLabel* autosaveNote_ = nullptr;
+    QTimer* autosaveNoteEnd_ = nullptr; // hides the note that the work is kept again
     std::unique_ptr<DesignDocument> document_;
     std::unique_ptr<QWidget> historyWindow_; // the document's history; goes before it
     // After the core: it follows the core's actions until it goes.

@@ -18,14 +18,17 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTimer>
 #include <QUndoView>
 #include <QUrl>
+#include <algorithm>
 
 namespace designer {
 
@@ -284,6 +287,23 @@ void DesignerWindow::buildMenus() {
     connect(russianAction_, &QAction::triggered, this, [] { setLanguage(QStringLiteral("ru")); });
     retranslateMenus();
 
+    // The autosave's note, at the right of the menus.
+    autosaveNote_ = new QLabel(menuBar_);
+    autosaveNote_->setObjectName(QStringLiteral("autosaveNote"));
+    autosaveNote_->setContentsMargins(scaled(8), 0, scaled(8), 0);
+    autosaveNote_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    autosaveNote_->hide();
+    menuBar_->setCornerWidget(autosaveNote_, Qt::TopRightCorner);
+    autosaveNoteEnd_ = new QTimer(this);
+    autosaveNoteEnd_->setSingleShot(true);
+    autosaveNoteEnd_->setInterval(10000);
+    connect(autosaveNoteEnd_, &QTimer::timeout, this, [this] {
+        autosaveNoteShows_ = AutosaveNote::None;
+        showAutosaveNote();
+    });
+    if (Autosave* autosave = document_->autosave())
+        connect(autosave, &Autosave::failingChanged, this, [this] { autosaveChanged(); });
+
     // The window grows by the menu's height; its outer corner stays where it is.
     const int menuHeight = menuBar_->sizeHint().height();
     const QSize areaSize(scaled(layout::clientWidth), scaled(layout::clientHeight));
@@ -324,6 +344,58 @@ void DesignerWindow::retranslateMenus() {
     englishAction_->setChecked(english);
     russianAction_->setChecked(!english);
     updateTitle();
+    showAutosaveNote();
+}
+
+void DesignerWindow::autosaveChanged() {
+    const bool failing = document_->autosave()->failure().has_value();
+    autosaveNoteShows_ = failing ? AutosaveNote::Failing : AutosaveNote::Kept;
+    // That the work is kept again is told for a while; a failure for as long as it lasts.
+    if (failing)
+        autosaveNoteEnd_->stop();
+    else
+        autosaveNoteEnd_->start();
+    showAutosaveNote();
+}
+
+void DesignerWindow::showAutosaveNote() {
+    if (!autosaveNote_)
+        return;
+    QString text;
+    QString hint;
+    QPalette palette = menuBar_->palette();
+    switch (autosaveNoteShows_) {
+    case AutosaveNote::None:
+        autosaveNote_->hide();
+        return;
+    case AutosaveNote::Failing: {
+        const Autosave::Failure& failure = *document_->autosave()->failure();
+        const QString reason =
+            failure.reason.isEmpty() ? DesignFiles::tr("ошибка записи") : failure.reason.text();
+        text = DesignFiles::tr("Работа не сохраняется на случай сбоя: %1").arg(reason);
+        hint = DesignFiles::tr("Несохранённая работа не записана на случай сбоя в %1: %2. Запись "
+                               "повторяется каждые несколько секунд.")
+                   .arg(nativePath(failure.path), reason);
+        // The label paints with the menu bar's role for its text.
+        palette.setColor(QPalette::ButtonText, Qt::darkRed);
+        break;
+    }
+    case AutosaveNote::Kept:
+        text = DesignFiles::tr("Работа снова сохраняется на случай сбоя");
+        hint = text;
+        break;
+    }
+    // Within the room the menus leave; the whole text is its hint.
+    const int menusEnd = menuBar_->actionGeometry(viewMenu_->menuAction()).right();
+    const QMargins margins = autosaveNote_->contentsMargins();
+    const int room =
+        std::max(0, menuBar_->width() - menusEnd - margins.left() - margins.right() - scaled(8));
+    autosaveNote_->setPalette(palette);
+    autosaveNote_->setText(autosaveNote_->fontMetrics().elidedText(text, Qt::ElideRight, room));
+    autosaveNote_->setToolTip(hint);
+    autosaveNote_->setAccessibleName(text);
+    autosaveNote_->setAccessibleDescription(hint);
+    autosaveNote_->show();
 }
 
 // The recent designs, newest first, each with its number and its file's name; the whole

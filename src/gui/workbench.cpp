@@ -97,7 +97,9 @@ void Workbench::showRequirements() {
     if (!requirements_) {
         requirements_ = std::make_unique<RequirementsPanel>(window_->document(), window_->scale(),
                                                             window_.get());
-        window_->placeBeside(*requirements_);
+        // Narrowed to the room beside the window rather than over it: its buttons go on two
+        // rows, a long requirement ends in "…".
+        window_->placeBeside(*requirements_, requirements_->minimumSizeHint().width());
     }
     requirements_->show();
     requirements_->raise();

@@ -49,6 +49,15 @@ QString Message::english() const {
     return substitute(QString::fromUtf8(code_.english ? code_.english : code_.text), words);
 }
 
+QString Message::source() const {
+    if (!hasCode_)
+        return text_;
+    QStringList words;
+    for (const Message& argument : arguments_)
+        words << argument.source();
+    return substitute(QString::fromUtf8(code_.text), words);
+}
+
 std::string Message::toStdString() const {
     return english().toStdString();
 }

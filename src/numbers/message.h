@@ -42,6 +42,9 @@ public:
     QString text() const;
     // In the driver's English.
     QString english() const;
+    // In the source texts (the window's Russian) whatever translation is installed: what a
+    // file keeps the same in every language.
+    QString source() const;
     // The driver's English as the bytes it prints (UTF-8).
     std::string toStdString() const;
 

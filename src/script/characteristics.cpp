@@ -182,7 +182,8 @@ Message controlNameMessage(const char* name) {
     const Entry* entry = find(name);
     if (!entry)
         return Message(QString::fromLatin1(name));
-    return Message(MessageCode{"Design", entry->name, nullptr});
+    // The driver names a control as its lines do.
+    return Message(MessageCode{"Design", entry->name, entry->control});
 }
 
 QString shownBodyType(const QString& caption) {
@@ -195,6 +196,26 @@ QString shownBodyType(const QString& caption) {
 QString controlUnit(const char* name) {
     const Entry* entry = find(name);
     return entry ? translated(entry->unit) : QString();
+}
+
+Message controlUnitMessage(const char* name) {
+    const Entry* entry = find(name);
+    if (!entry || !*entry->unit)
+        return {};
+    // The driver's English of each unit the table writes.
+    static constexpr std::array<std::pair<const char*, const char*>, 7> english{{
+        {"т", "t"},
+        {"с", "s"},
+        {"м", "m"},
+        {"м/с", "m/s"},
+        {"т/с", "t/s"},
+        {"МДж", "MJ"},
+        {"МДж/с", "MJ/s"},
+    }};
+    for (const auto& [unit, word] : english)
+        if (std::strcmp(entry->unit, unit) == 0)
+            return Message(MessageCode{"Design", entry->unit, word});
+    return Message(MessageCode{"Design", entry->unit, nullptr});
 }
 
 std::vector<Characteristic> characteristics(const TFormDesigner& form) {
@@ -228,9 +249,14 @@ QString tableCell(QString text) {
 
 QString characteristicsText(const TFormDesigner& form) {
     QString text;
-    for (const Characteristic& row : characteristics(form))
-        text += tableCell(row.name) + u'\t' + tableCell(row.value) + u'\t' + tableCell(row.unit) +
-                u'\n';
+    const std::vector<Characteristic> table = characteristics(form);
+    for (std::size_t r = 0; r < table.size(); ++r) {
+        const Characteristic& row = table[r];
+        // The body type as the window's selector shows it.
+        const QString value = r == 0 ? shownBodyType(row.value) : row.value;
+        text +=
+            tableCell(row.name) + u'\t' + tableCell(value) + u'\t' + tableCell(row.unit) + u'\n';
+    }
     return text;
 }
 

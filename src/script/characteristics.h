@@ -28,7 +28,8 @@ std::vector<Characteristic> characteristics(const TFormDesigner& form);
 std::vector<const char*> characteristicFields();
 
 // The table as text that a spreadsheet pastes as a table: one row a line, the three
-// columns separated by tabs.
+// columns separated by tabs; the names, the units and the body type in the language of the
+// moment, as the window shows them.
 QString characteristicsText(const TFormDesigner& form);
 
 // A cell of such a table: a tab or a line break, which a text typed into a field may hold,
@@ -42,7 +43,8 @@ std::vector<const char*> controlsInWindowOrder();
 // The translated name of a text field or slider of the designer ("Пушка: перезарядка",
 // "ползунок «Реактор»"); the control's own name for one the table does not know.
 QString controlName(const char* name);
-// The same name as a message, rendered in the language of the moment it is shown.
+// The same name as a message, rendered in the language of the moment it is shown; the
+// driver's English is the control's own name ("tbBodyMass"), as its lines write it.
 Message controlNameMessage(const char* name);
 // A body type as a window shows it: the designer's caption (settings/bodytypes.h), which
 // the designer, its table and its outputs keep as it is, translated in the context
@@ -51,5 +53,7 @@ Message controlNameMessage(const char* name);
 QString shownBodyType(const QString& caption);
 // The translated unit of a text field ("с", "МДж/с"); empty when it has none.
 QString controlUnit(const char* name);
+// The same unit as a message ("s", "MJ/s" in the driver's English); empty when it has none.
+Message controlUnitMessage(const char* name);
 
 } // namespace designer

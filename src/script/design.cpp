@@ -3,6 +3,7 @@
 #include "designer/scratch.h"
 #include "script/characteristics.h"
 #include "script/reasons.h"
+#include "settings/bodytypes.h"
 #include "settings/inifile.h"
 
 #include <QCoreApplication>
@@ -21,68 +22,67 @@ QString bodyCaption(const TFormDesigner& form) {
     return form.cbBody.items().value(form.cbBody.itemIndex());
 }
 
+// The body type of the designer as the notes name it: translated in the window, its
+// section ("track") in the driver's English.
+Message bodyMessage(const QString& caption) {
+    for (const BodyTypeInfo& type : bodyTypes)
+        if (caption == QString::fromUtf8(type.caption))
+            return Message(MessageCode{"BodyType", type.caption, type.section});
+    return Message(caption);
+}
+
 // ---- What the unit is ------------------------------------------------------------------
 
+// The comments are the file's own lines: the same unit is saved as the same bytes whatever
+// the window's language, so they are written in one language, the source texts', and never
+// translated.
 QStringList unitComments(const TFormDesigner& f) {
     QStringList lines;
-    lines << QCoreApplication::translate("Design", "Тип кузова: %1").arg(bodyCaption(f));
-    lines << QCoreApplication::translate("Design", "Корпус: %1 т").arg(f.massBody.text());
-    lines
-        << QCoreApplication::translate("Design", "Скорость: %1 м/с").arg(f.bodyMaxVelocity.text());
-    lines << QCoreApplication::translate("Design", "Грузоподъёмность: %1 т")
-                 .arg(f.bodyMaxCargo.text());
-    lines << QCoreApplication::translate("Design", "Всего: %1 т").arg(f.massTotal.text());
+    lines << QStringLiteral("Тип кузова: %1").arg(bodyCaption(f));
+    lines << QStringLiteral("Корпус: %1 т").arg(f.massBody.text());
+    lines << QStringLiteral("Скорость: %1 м/с").arg(f.bodyMaxVelocity.text());
+    lines << QStringLiteral("Грузоподъёмность: %1 т").arg(f.bodyMaxCargo.text());
+    lines << QStringLiteral("Всего: %1 т").arg(f.massTotal.text());
     if (f.enerTotal.color() == Color::clRed)
-        lines << QCoreApplication::translate("Design",
-                                             "Энергобаланс: %1 МДж/с, на аккумуляторах %2 с")
+        lines << QStringLiteral("Энергобаланс: %1 МДж/с, на аккумуляторах %2 с")
                      .arg(f.enerTotal.text(), f.akkLiveTime.text());
     else
-        lines << QCoreApplication::translate("Design", "Энергобаланс: %1 МДж/с")
-                     .arg(f.enerTotal.text());
+        lines << QStringLiteral("Энергобаланс: %1 МДж/с").arg(f.enerTotal.text());
     if (f.buildTime.text() == u"-")
-        lines << QCoreApplication::translate(
-            "Design", "Время постройки не считается: скорость постройки не больше нуля");
+        lines << QStringLiteral("Время постройки не считается: скорость постройки не больше нуля");
     else
-        lines << QCoreApplication::translate("Design", "Построится на 1 заводе за %1 с")
-                     .arg(f.buildTime.text());
+        lines << QStringLiteral("Построится на 1 заводе за %1 с").arg(f.buildTime.text());
 
     // Each fitted module with its main characteristics.
     if (f.tbReactor.position() > 0)
-        lines << QCoreApplication::translate("Design", "Реактор: %1 т, энергия %2 МДж/с")
+        lines << QStringLiteral("Реактор: %1 т, энергия %2 МДж/с")
                      .arg(f.massReactor.text(), f.enerReactor.text());
     if (f.tbAkk.position() > 0)
-        lines << QCoreApplication::translate("Design", "Аккумулятор: %1 т, запас %2 МДж")
+        lines << QStringLiteral("Аккумулятор: %1 т, запас %2 МДж")
                      .arg(f.massAkk.text(), f.akkCapacity.text());
     if (f.tbRadar.position() > 0)
-        lines << QCoreApplication::translate("Design", "Радар: %1 т, энергия %2 МДж/с, радиус %3 м")
+        lines << QStringLiteral("Радар: %1 т, энергия %2 МДж/с, радиус %3 м")
                      .arg(f.massRadar.text(), f.enerRadar.text(), f.radarRange.text());
     if (f.tbKuzov.position() > 0)
-        lines << QCoreApplication::translate("Design",
-                                             "Кузов: %1 т, энергия %2 МДж/с, макс. груз %3 т")
+        lines << QStringLiteral("Кузов: %1 т, энергия %2 МДж/с, макс. груз %3 т")
                      .arg(f.massKuzov.text(), f.enerKuzov.text(), f.kuzovMaxCargo.text());
     if (f.tbDob.position() > 0)
-        lines << QCoreApplication::translate(
-                     "Design", "Добывалка: %1 т, энергия %2 МДж/с, скорость добычи %3 т/с")
+        lines << QStringLiteral("Добывалка: %1 т, энергия %2 МДж/с, скорость добычи %3 т/с")
                      .arg(f.massDob.text(), f.enerDob.text(), f.miningRate.text());
     if (f.tbZP.position() > 0)
-        lines << QCoreApplication::translate(
-                     "Design",
-                     "Генератор ЗП: %1 т, энергия %2 МДж/с, ёмкость %3 МДж, восстановление %4 "
-                     "МДж/с за %5 с")
+        lines << QStringLiteral("Генератор ЗП: %1 т, энергия %2 МДж/с, ёмкость %3 МДж, "
+                                "восстановление %4 МДж/с за %5 с")
                      .arg(f.massZP.text(), f.enerZP.text(), f.zpCapacity.text(),
                           f.zpRestoringRate.text(), f.zpRestoringTime.text());
     if (f.tbGun.position() > 0)
-        lines << QCoreApplication::translate(
-                     "Design", "Пушка: %1 × %2 т, энергия %3 МДж/с, дальность %4 м, сила %5 МДж, "
-                               "перезарядка %6 МДж/с за %7 с")
+        lines << QStringLiteral("Пушка: %1 × %2 т, энергия %3 МДж/с, дальность %4 м, сила %5 "
+                                "МДж, перезарядка %6 МДж/с за %7 с")
                      .arg(f.barrelGunCount.text(), f.massGun.text(), f.enerGunAll.text(),
                           f.gunRange.text(), f.gunPower.text(), f.gunRestoringRate.text(),
                           f.gunReloadTime.text());
     if (f.tbRocket.position() > 0)
-        lines << QCoreApplication::translate(
-                     "Design",
-                     "Ракетница: %1 × %2 т, энергия %3 МДж/с, сила %4 МДж, перезарядка %5 МДж/с "
-                     "за %6 с")
+        lines << QStringLiteral("Ракетница: %1 × %2 т, энергия %3 МДж/с, сила %4 МДж, "
+                                "перезарядка %5 МДж/с за %6 с")
                      .arg(f.barrelRocketCount.text(), f.massRocket.text(), f.enerRocketAll.text(),
                           f.rocketPower.text(), f.rocketRestoringRate.text(),
                           f.rocketReloadTime.text());
@@ -93,32 +93,35 @@ QStringList unitComments(const TFormDesigner& f) {
 
 // The coefficients of the world that differ between the window and a designer started
 // from the window's settings file.
-QStringList worldDifferences(const TFormDesigner& window, const TFormDesigner& started) {
+std::vector<Message> worldDifferences(const TFormDesigner& window, const TFormDesigner& started) {
     const QChar separator = window.decimalSeparator();
-    QStringList items;
-    const auto item = [&](const QString& name, const QString& mine, const QString& file) {
-        items << QCoreApplication::translate("Design", "%1: в окне %2, в world.ini %3")
-                     .arg(name, mine, file);
+    std::vector<Message> items;
+    const auto item = [&](Message name, const QString& mine, const QString& file) {
+        static constexpr MessageCode differs{
+            "Design", QT_TRANSLATE_NOOP("Design", "%1: в окне %2, в world.ini %3"),
+            "%1: %2 in the window, %3 in world.ini"};
+        items.emplace_back(differs, std::vector<Message>{std::move(name), mine, file});
     };
+    static constexpr MessageCode ofBody{"Design", QT_TRANSLATE_NOOP("Design", "%1, %2"), "%1, %2"};
     for (const MainKey& key : mainKeys) {
         const QString& mine = window.findTextField(QLatin1StringView(key.key))->text();
         const QString& file = started.findTextField(QLatin1StringView(key.key))->text();
         if (mine != file)
-            item(controlName(key.key), mine, file);
+            item(controlNameMessage(key.key), mine, file);
     }
     for (int t = 0; t < bodyTypeCount; ++t) {
-        const QString type = QString::fromUtf8(bodyTypes[t].caption);
+        const Message type = bodyMessage(QString::fromUtf8(bodyTypes[t].caption));
         for (int k = 0; k < bodyKoeffGroups; ++k) {
             const double mine = window.bodyTable.koeff(k, t);
             const double file = started.bodyTable.koeff(k, t);
             if (mine != file)
-                item(type + QStringLiteral(", ") + controlName(bodyTypeKeys[k]),
+                item(Message(ofBody, {type, controlNameMessage(bodyTypeKeys[k])}),
                      realText(mine, separator), realText(file, separator));
         }
         const std::int32_t mine = window.bodyTable.bodyMaxSpeeds[t];
         const std::int32_t file = started.bodyTable.bodyMaxSpeeds[t];
         if (mine != file)
-            item(type + QStringLiteral(", ") + controlName(bodyTypeKeys[4]), intText(mine),
+            item(Message(ofBody, {type, controlNameMessage(bodyTypeKeys[4])}), intText(mine),
                  intText(file));
     }
     return items;
@@ -251,61 +254,77 @@ std::vector<Step> lineOrder(const TFormDesigner& window, bool capacityFirst, boo
 
 // ---- The comparison --------------------------------------------------------------------
 
-QString shown(const QString& text, const QString& unit) {
+Message shown(const QString& text, const Message& unit) {
     if (text.isEmpty())
         return QStringLiteral("«»");
-    return unit.isEmpty() ? text : text + u' ' + unit;
+    if (unit.isEmpty())
+        return text;
+    static constexpr MessageCode withUnit{"Design", QT_TRANSLATE_NOOP("Design", "%1 %2"), "%1 %2"};
+    return Message(withUnit, {text, unit});
 }
 
-QString colorWord(Color color) {
+Message colorWord(Color color) {
+    static constexpr MessageCode red{"Design", QT_TRANSLATE_NOOP("Design", "красный"), "red"};
+    static constexpr MessageCode green{"Design", QT_TRANSLATE_NOOP("Design", "зелёный"), "green"};
+    static constexpr MessageCode window{"Design", QT_TRANSLATE_NOOP("Design", "цвета окна"),
+                                        "the window's colour"};
     switch (color) {
     case Color::clRed:
-        return QCoreApplication::translate("Design", "красный");
+        return red;
     case Color::clMoneyGreen:
-        return QCoreApplication::translate("Design", "зелёный");
+        return green;
     case Color::clWindow:
         break;
     }
-    return QCoreApplication::translate("Design", "цвета окна");
+    return window;
 }
 
 // What the reopened designer shows otherwise than the window, in the window's order.
-QStringList stateDifferences(const TFormDesigner& window, const TFormDesigner& reopened) {
-    QStringList items;
-    const auto item = [&](const QString& name, const QString& was, const QString& will) {
-        items << QCoreApplication::translate("Design", "%1: в окне %2, при открытии %3")
-                     .arg(name, was, will);
+std::vector<Message> stateDifferences(const TFormDesigner& window, const TFormDesigner& reopened) {
+    std::vector<Message> items;
+    const auto item = [&](Message name, Message was, Message will) {
+        static constexpr MessageCode differs{
+            "Design", QT_TRANSLATE_NOOP("Design", "%1: в окне %2, при открытии %3"),
+            "%1: %2 in the window, %3 when opened"};
+        items.emplace_back(differs,
+                           std::vector<Message>{std::move(name), std::move(was), std::move(will)});
     };
+    static constexpr MessageCode body{"Design", QT_TRANSLATE_NOOP("Design", "Тип кузова"), "body"};
+    static constexpr MessageCode speed{
+        "Design", QT_TRANSLATE_NOOP("Design", "Максимальная скорость в км/ч"), "LabelMaxSpeepKM"};
+    static constexpr MessageCode range{
+        "Design",
+        QT_TRANSLATE_NOOP("Design", "%1: пределы в окне от %2 до %3, при открытии от %4 до %5"),
+        "%1: from %2 to %3 in the window, from %4 to %5 when opened"};
+    static constexpr MessageCode color{
+        "Design", QT_TRANSLATE_NOOP("Design", "Цвет поля «Всего: энергия»"), "enerTotal's colour"};
     if (window.BodyType() != reopened.BodyType())
-        item(QCoreApplication::translate("Design", "Тип кузова"), bodyCaption(window),
-             bodyCaption(reopened));
+        item(body, bodyMessage(bodyCaption(window)), bodyMessage(bodyCaption(reopened)));
     if (window.LabelMaxSpeepKM.caption() != reopened.LabelMaxSpeepKM.caption())
-        item(QCoreApplication::translate("Design", "Максимальная скорость в км/ч"),
-             window.LabelMaxSpeepKM.caption(), reopened.LabelMaxSpeepKM.caption());
+        item(speed, window.LabelMaxSpeepKM.caption(), reopened.LabelMaxSpeepKM.caption());
     for (const char* name : controlsInWindowOrder()) {
         const QLatin1StringView control(name);
         if (const Slider* mine = window.findSlider(control)) {
             const Slider* other = reopened.findSlider(control);
             if (mine->position() != other->position())
-                item(controlName(name), QString::number(mine->position()),
+                item(controlNameMessage(name), QString::number(mine->position()),
                      QString::number(other->position()));
             if (mine->min() != other->min() || mine->max() != other->max())
-                items << QCoreApplication::translate(
-                             "Design", "%1: пределы в окне от %2 до %3, при открытии от %4 до %5")
-                             .arg(controlName(name), QString::number(mine->min()),
-                                  QString::number(mine->max()), QString::number(other->min()),
-                                  QString::number(other->max()));
+                items.emplace_back(range, std::vector<Message>{controlNameMessage(name),
+                                                               QString::number(mine->min()),
+                                                               QString::number(mine->max()),
+                                                               QString::number(other->min()),
+                                                               QString::number(other->max())});
             continue;
         }
         const TextField* mine = window.findTextField(control);
         const TextField* other = reopened.findTextField(control);
         if (mine->text() != other->text())
-            item(controlName(name), shown(mine->text(), controlUnit(name)),
-                 shown(other->text(), controlUnit(name)));
+            item(controlNameMessage(name), shown(mine->text(), controlUnitMessage(name)),
+                 shown(other->text(), controlUnitMessage(name)));
     }
     if (window.enerTotal.color() != reopened.enerTotal.color())
-        item(QCoreApplication::translate("Design", "Цвет поля «Всего: энергия»"),
-             colorWord(window.enerTotal.color()), colorWord(reopened.enerTotal.color()));
+        item(color, colorWord(window.enerTotal.color()), colorWord(reopened.enerTotal.color()));
     return items;
 }
 
@@ -316,19 +335,10 @@ QString oneLine(QString text) {
     return text;
 }
 
-// Splits a script text into its lines as the driver reads them.
 // A requirement line: the unit's contract, which changes nothing of the unit, so a replay
 // passes over it without reading it (a design's lines are checked before it is replayed).
 bool isRequirementLine(const QString& line) {
     return line.startsWith(QLatin1StringView("require")) && (line.size() == 7 || line[7] == u' ');
-}
-
-QStringList scriptLines(const QString& text) {
-    QStringList lines = text.split(u'\n');
-    for (QString& line : lines)
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-    return lines;
 }
 
 } // namespace
@@ -339,15 +349,15 @@ Design::Design(const TFormDesigner& form, const std::vector<Requirement>& requir
     // The design keeps the unit only: when the window's coefficients are not those of its
     // settings file, the design is replayed under the window's own and the difference of
     // the worlds is told first.
-    const QStringList world = worldDifferences(form, scratch.start(form.settingsPath()));
-    if (!world.isEmpty())
+    const std::vector<Message> world = worldDifferences(form, scratch.start(form.settingsPath()));
+    if (!world.empty())
         scratch.start(form.coefficientsDocument());
     // Each order is replayed from the state that start-up left.
     const DesignerState startup = stateOf(scratch.form());
     // The canonical order first; the variants only for a state that it does not rebuild.
     // The first order that rebuilds the state wins; when none does, the canonical lines
     // stay and what differs is told.
-    QStringList differences;
+    std::vector<Message> differences;
     for (int variant = 0; variant < 8; ++variant) {
         const bool capacityFirst = variant & 1;
         const bool negativeFirst = variant & 2;
@@ -358,29 +368,41 @@ Design::Design(const TFormDesigner& form, const std::vector<Requirement>& requir
         scratch.restore(startup);
         const QStringList lines = replay(
             form, scratch.form(), lineOrder(form, capacityFirst, negativeFirst, sharesFirst));
-        const QStringList found = stateDifferences(form, scratch.form());
-        if (commands_.isEmpty() || found.isEmpty()) {
+        std::vector<Message> found = stateDifferences(form, scratch.form());
+        const bool rebuilt = found.empty();
+        if (commands_.isEmpty() || rebuilt) {
             commands_ = lines;
-            differences = found;
+            differences = std::move(found);
         }
-        if (found.isEmpty())
+        if (rebuilt)
             break;
     }
-    if (!world.isEmpty())
-        differences_ << QCoreApplication::translate(
-                            "Design",
-                            "коэффициенты мира в окне отличаются от world.ini, а проект их не "
-                            "хранит и откроется с коэффициентами из файла (%1)")
-                            .arg(world.join(QStringLiteral("; ")));
-    differences_ << differences;
+    if (!world.empty()) {
+        static constexpr MessageCode coefficients{
+            "Design",
+            QT_TRANSLATE_NOOP("Design",
+                              "коэффициенты мира в окне отличаются от world.ini, а проект их не "
+                              "хранит и откроется с коэффициентами из файла (%1)"),
+            "the window's coefficients of the world differ from world.ini; the design does not "
+            "keep them and opens with the file's (%1)"};
+        static constexpr MessageCode joined{"Design", QT_TRANSLATE_NOOP("Design", "%1; %2"),
+                                            "%1; %2"};
+        Message items = world.front();
+        for (std::size_t i = 1; i < world.size(); ++i)
+            items = Message(joined, {items, world[i]});
+        notes_.emplace_back(coefficients, std::vector<Message>{items});
+    }
+    notes_.insert(notes_.end(), differences.begin(), differences.end());
+    for (const Message& note : notes_)
+        differences_ << note.text();
 
+    // The file's lines are the same in every language: the notes in their source texts.
     for (const QString& comment : comments_)
         text_ += QStringLiteral("# ") + oneLine(comment) + u'\n';
     if (!exact()) {
-        text_ += QStringLiteral("# ") +
-                 QCoreApplication::translate("Design", "При открытии проекта будет иначе:") + u'\n';
-        for (const QString& difference : differences_)
-            text_ += QStringLiteral("# - ") + oneLine(difference) + u'\n';
+        text_ += QStringLiteral("# При открытии проекта будет иначе:\n");
+        for (const Message& note : notes_)
+            text_ += QStringLiteral("# - ") + oneLine(note.source()) + u'\n';
     }
     for (const Requirement& requirement : requirements)
         text_ += requirement.statement() + u'\n';
@@ -435,7 +457,8 @@ std::vector<Message> replayDesign(ScratchDesigner& scratch, const QString& text)
     // The designer's messages read the same in every language.
     std::vector<Message> items(scratch.reporter().errors.begin(), scratch.reporter().errors.end());
     static constexpr MessageCode elsewhere{
-        "Design", QT_TRANSLATE_NOOP("Design", "%1: строка просит %2, стоит %3"), nullptr};
+        "Design", QT_TRANSLATE_NOOP("Design", "%1: строка просит %2, стоит %3"),
+        "%1: the line asks for %2, it stands at %3"};
     for (std::size_t i = 0; i < asked.size(); ++i) {
         const Slider* slider = form.sliders()[i];
         const int position = slider->position();

@@ -23,8 +23,9 @@
 // would show otherwise.
 //
 // Above the commands, comment lines tell what the unit is under the world it was saved
-// with (translation context "Design", Russian source texts); replay skips them. The
-// commands are the same in every language. Between the comments and the commands stand
+// with; replay skips them. Every line is the same in every language: the comments are
+// written in Russian whatever the window shows, so the same unit is always saved as the
+// same bytes. Between the comments and the commands stand
 // the unit's requirements ("require bodyMaxVelocity >= 20", script/requirement.h), its
 // contract, in the order they were written; replay skips them too.
 #pragma once
@@ -52,21 +53,26 @@ public:
 
     // The command lines, "dump" last.
     const QStringList& commands() const { return commands_; }
-    // The comment lines (without "# ") that tell what the unit is.
+    // The comment lines (without "# ") that tell what the unit is, the same in every
+    // language.
     const QStringList& comments() const { return comments_; }
     // Whether opening the design in a fresh window with the settings file rebuilds every
     // field, slider, the body type and the km/h label of the state.
-    bool exact() const { return differences_.isEmpty(); }
-    // What would differ, in plain words, one item each; empty when exact.
+    bool exact() const { return notes_.empty(); }
+    // What would differ, one message each; empty when exact.
+    const std::vector<Message>& notes() const { return notes_; }
+    // The same in plain words, in the language of the moment the design was made.
     const QStringList& differences() const { return differences_; }
 
     // The design file: the comments, then (when not exact) what would differ, then the
-    // requirements, then the commands; every line ends with "\n".
+    // requirements, then the commands; every line ends with "\n". Its lines are the same
+    // whatever the window's language: the comments and the notes in their source texts.
     const QString& text() const { return text_; }
 
 private:
     QStringList comments_;
     QStringList commands_;
+    std::vector<Message> notes_;
     QStringList differences_;
     QString text_;
 };

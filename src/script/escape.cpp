@@ -1,5 +1,7 @@
 #include "script/escape.h"
 
+#include <QCoreApplication>
+
 namespace designer {
 
 namespace {
@@ -55,6 +57,20 @@ bool isKeptByte(QStringView text, qsizetype i) {
 
 void appendByte(QString& out, unsigned byte) {
     out += QStringLiteral("\\x%1").arg(byte, 2, 16, QChar(u'0'));
+}
+
+// A code point that Unicode keeps for a program's own use and no text holds: U+FDD0 to
+// U+FDEF and the last two of every plane (U+FFFE, U+FFFF, U+1FFFE...). XML can't hold some
+// of them, and a terminal shows none.
+bool isNonCharacter(char32_t c) {
+    return (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE;
+}
+
+// The UTF-8 bytes of the code point, each as "\xHH".
+void appendUtf8(QString& out, char32_t c) {
+    const QByteArray bytes = QString::fromUcs4(&c, 1).toUtf8();
+    for (const char byte : bytes)
+        appendByte(out, static_cast<unsigned char>(byte));
 }
 
 } // namespace
@@ -116,10 +132,16 @@ QString escaped(QStringView text) {
             appendByte(out, 0x80 | (c & 0x3F));
         } else if (isKeptByte(text, i))
             appendByte(out, c - 0xDC00);
-        else if (QChar::isSurrogate(c) &&
-                 !(QChar::isHighSurrogate(c) && i + 1 < text.size() &&
-                   text[i + 1].isLowSurrogate()) &&
-                 !(QChar::isLowSurrogate(c) && i > 0 && text[i - 1].isHighSurrogate()))
+        else if (isNonCharacter(c))
+            appendUtf8(out, c);
+        else if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate() &&
+                 isNonCharacter(QChar::surrogateToUcs4(c, text[i + 1].unicode()))) {
+            appendUtf8(out, QChar::surrogateToUcs4(c, text[i + 1].unicode()));
+            ++i;
+        } else if (QChar::isSurrogate(c) &&
+                   !(QChar::isHighSurrogate(c) && i + 1 < text.size() &&
+                     text[i + 1].isLowSurrogate()) &&
+                   !(QChar::isLowSurrogate(c) && i > 0 && text[i - 1].isHighSurrogate()))
             // Half of a pair on its own can't be written as UTF-8.
             out += QChar(QChar::ReplacementCharacter);
         else
@@ -128,8 +150,46 @@ QString escaped(QStringView text) {
     return out;
 }
 
-QString quoted(QStringView text) {
+namespace {
+
+constexpr MessageCode longWord{
+    "ScriptReasons", QT_TRANSLATE_NOOP("ScriptReasons", "%1… (длина %2)"), "%1... (%2 characters)"};
+
+// The number of characters of the text, a surrogate pair counted once.
+qsizetype characters(QStringView text) {
+    qsizetype count = 0;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (!(text[i].isLowSurrogate() && i > 0 && text[i - 1].isHighSurrogate()))
+            ++count;
+    return count;
+}
+
+// The first n characters of the text, a surrogate pair kept whole.
+QStringView head(QStringView text, qsizetype n) {
+    qsizetype end = 0;
+    for (qsizetype taken = 0; taken < n && end < text.size(); ++taken)
+        end +=
+            text[end].isHighSurrogate() && end + 1 < text.size() && text[end + 1].isLowSurrogate()
+                ? 2
+                : 1;
+    return text.first(end);
+}
+
+QString wholeQuoted(QStringView text) {
     return u'\'' + escaped(text) + u'\'';
+}
+
+} // namespace
+
+QString quoted(QStringView text) {
+    return quotedWord(text).english();
+}
+
+Message quotedWord(QStringView text) {
+    const qsizetype length = characters(text);
+    if (length <= longestQuoted)
+        return Message(wholeQuoted(text));
+    return Message(longWord, {wholeQuoted(head(text, quotedHead)), QString::number(length)});
 }
 
 } // namespace designer

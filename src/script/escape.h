@@ -3,6 +3,8 @@
 // would recolour, retitle or clear the terminal, or garble the line.
 #pragma once
 
+#include "numbers/message.h"
+
 #include <QByteArrayView>
 #include <QString>
 #include <QStringView>
@@ -20,11 +22,22 @@ QString withReplacementCharacters(QStringView text);
 
 // The text safe for a terminal: "\" as "\\", tab, line feed and carriage return as "\t",
 // "\n" and "\r", every other control character (C0, DEL, C1) as "\xHH" for each of its
-// UTF-8 bytes, and each byte kept by decodeBytes as "\xHH". Everything else (Cyrillic
-// too) stays as it is.
+// UTF-8 bytes, and each byte kept by decodeBytes as "\xHH"; so is each non-character
+// (U+FFFE, U+FFFF, U+FDD0...), which no text holds and an XML report can't always.
+// Everything else (Cyrillic too) stays as it is.
 QString escaped(QStringView text);
 
 // escaped() between single quotes, as the reasons of the driver quote the user's words.
+// A word of more than longestQuoted characters (a line of 100 000 letters without a
+// blank) is quoted by its first quotedHead characters and followed by its length, in
+// English; quotedWord says the same in the window's language.
 QString quoted(QStringView text);
+
+// The same as a message's argument: the quoted word, or for a long word its beginning and
+// its length (translation context ScriptReasons).
+Message quotedWord(QStringView text);
+
+inline constexpr qsizetype longestQuoted = 60;
+inline constexpr qsizetype quotedHead = 40;
 
 } // namespace designer

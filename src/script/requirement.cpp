@@ -90,7 +90,7 @@ Requirement parseRequirement(const QStringList& words, long line) {
         refuse(why::requireUsage);
     const QString& field = words[0];
     if (!isDumpField(field))
-        refuse(why::unknownField, {quoted(field)});
+        refuse(why::unknownField, {quotedWord(field)});
     Requirement requirement;
     requirement.field = field;
     requirement.line = line;
@@ -102,27 +102,26 @@ Requirement parseRequirement(const QStringList& words, long line) {
     else if (op == u"=")
         requirement.op = Requirement::Op::Equal;
     else
-        refuse(why::unknownOperator, {quoted(op)});
+        refuse(why::unknownOperator, {quotedWord(op)});
     const QString& written = words[2];
     const std::optional<Real> value = number(written);
     if (!value)
-        refuse(why::badNumber, {quoted(written)});
+        refuse(why::badNumber, {quotedWord(written)});
     requirement.value = *value;
     requirement.valueText = written;
     return requirement;
 }
 
 Requirement parseRequirement(const QString& arguments, long line) {
-    return parseRequirement(wordsOf(arguments), line);
+    // A comment after the number, as in a goal file: no word of a requirement holds "#".
+    return parseRequirement(wordsOf(arguments.left(arguments.indexOf(u'#'))), line);
 }
 
 std::vector<Requirement> designRequirements(const QString& text) {
     std::vector<Requirement> list;
-    const QStringList lines = text.split(u'\n');
+    const QStringList lines = scriptLines(text);
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        QString line = lines[i];
-        if (line.endsWith(u'\r'))
-            line.chop(1);
+        const QString& line = lines[i];
         static const QString command = QStringLiteral("require ");
         if (!line.startsWith(command))
             continue;

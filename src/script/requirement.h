@@ -41,7 +41,8 @@ bool isDumpField(QStringView name);
 // used, in the words of goal files' errors (translation context GoalErrors).
 Requirement parseRequirement(const QStringList& words, long line = 0);
 
-// The same from the text after "require", its words separated by blanks.
+// The same from the text after "require", its words separated by blanks; a "#" starts a
+// comment, as in a goal file.
 Requirement parseRequirement(const QString& arguments, long line = 0);
 
 // The requirement lines of a design text, in their order, each with its line number. The

@@ -11,6 +11,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace designer {
@@ -108,6 +109,9 @@ std::pair<QString, std::optional<QString>> splitWord(const QString& text) {
 // a typo, which would otherwise keep the driver busy for hours.
 constexpr qlonglong mostRepeats = 100000;
 
+// U+FEFF in UTF-8.
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+
 } // namespace
 
 namespace {
@@ -122,7 +126,58 @@ void appendCsvField(QString& out, const QString& text, QChar columnSeparator) {
     quoted.replace(u'"', QStringLiteral("\"\""));
     out += u'"' + quoted + u'"';
 }
+
+// A number as the tables write one after its sign: digits with a decimal point or comma,
+// and an exponent ("22,4", ".5", "1e-7").
+bool isUnsignedNumber(QStringView text) {
+    qsizetype i = 0;
+    const auto digits = [&] {
+        const qsizetype from = i;
+        while (i < text.size() && text[i] >= u'0' && text[i] <= u'9')
+            ++i;
+        return i - from;
+    };
+    qsizetype mantissa = digits();
+    if (i < text.size() && (text[i] == u'.' || text[i] == u',')) {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0)
+        return false;
+    if (i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
+            ++i;
+        if (digits() == 0)
+            return false;
+    }
+    return i == text.size();
+}
 } // namespace
+
+QStringList scriptLines(const QString& text) {
+    QStringList lines = text.split(u'\n');
+    if (lines.front().startsWith(QChar(QChar::ByteOrderMark)))
+        lines.front().remove(0, 1);
+    for (QString& line : lines)
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+    return lines;
+}
+
+QString csvCellText(const QString& text) {
+    if (text.isEmpty())
+        return text;
+    const QChar first = text.front();
+    const bool sign = first == u'+' || first == u'-';
+    if (!sign && first != u'=' && first != u'@' && first != u'\t' && first != u'\r')
+        return text;
+    // A signed number is a number; a lone "-" is the tables' mark of no value, which no
+    // spreadsheet takes for a formula.
+    if (sign && (text.size() == 1 || isUnsignedNumber(QStringView(text).sliced(1))))
+        return text;
+    return u'\'' + text;
+}
 
 QChar csvColumnSeparator(QChar decimalSeparator) {
     return decimalSeparator == u',' ? QChar(u';') : QChar(u',');
@@ -135,7 +190,7 @@ QString csvLine(const QStringList& cells, QChar columnSeparator) {
         if (!first)
             out += columnSeparator;
         first = false;
-        appendCsvField(out, cell, columnSeparator);
+        appendCsvField(out, csvCellText(cell), columnSeparator);
     }
     return out;
 }
@@ -237,9 +292,9 @@ TextField* inputField(TFormDesigner& f, const QString& command,
     auto [name, after] = splitWord(*arguments);
     TextField* field = f.findTextField(name);
     if (!field)
-        reason = Message(reasons::unknownField, {quoted(name)});
+        reason = Message(reasons::unknownField, {quotedWord(name)});
     else if (!field->enabled())
-        reason = Message(reasons::outputField, {quoted(name)});
+        reason = Message(reasons::outputField, {quotedWord(name)});
     else if (after)
         rest = withReplacementCharacters(*after);
     return reason.isEmpty() ? field : nullptr;
@@ -262,7 +317,8 @@ Message ScriptDriver::commandDump(const std::optional<QString>& arguments, std::
             out << '\n';
         designWritten_ = true;
         out << design.text().toStdString() << std::flush;
-        designNotes_ << design.differences();
+        for (const Message& note : design.notes())
+            designNotes_ << note.english();
         return {};
     }
     out << dump().toStdString() << (format_ == Options::Format::Csv ? "\r\n" : "\n") << std::flush;
@@ -315,7 +371,7 @@ Message ScriptDriver::commandErase(const std::optional<QString>& arguments, std:
     if (count) {
         const auto n = wholeNumber(*count);
         if (!n || *n < 0)
-            return Message(reasons::badCount, {quoted(*count)});
+            return Message(reasons::badCount, {quotedWord(*count)});
         if (*n > mostRepeats)
             return Message(reasons::manyPresses, {QString::number(mostRepeats)});
         presses = *n;
@@ -341,10 +397,10 @@ Message ScriptDriver::commandSlide(const std::optional<QString>& arguments, std:
     const auto [name, argument] = splitWord(*arguments);
     Slider* slider = form_->findSlider(name);
     if (!slider)
-        return Message(reasons::unknownSlider, {quoted(name)});
+        return Message(reasons::unknownSlider, {quotedWord(name)});
     const auto position = argument ? wholeNumber(*argument) : std::nullopt;
     if (!position)
-        return Message(reasons::badPosition, {quoted(argument.value_or(QString()))});
+        return Message(reasons::badPosition, {quotedWord(argument.value_or(QString()))});
     const qlonglong clamped = std::clamp<qlonglong>(*position, slider->min(), slider->max());
     form_->userSlide(*slider, static_cast<int>(clamped));
     return {};
@@ -353,7 +409,7 @@ Message ScriptDriver::commandSlide(const std::optional<QString>& arguments, std:
 Message ScriptDriver::commandSelect(const std::optional<QString>& arguments, std::ostream&) {
     const auto index = arguments ? wholeNumber(*arguments) : std::nullopt;
     if (!index || *index < 0 || *index >= bodyTypeCount)
-        return Message(reasons::badBodyType, {quoted(arguments.value_or(QString()))});
+        return Message(reasons::badBodyType, {quotedWord(arguments.value_or(QString()))});
     form_->userSelectBody(static_cast<int>(*index));
     return {};
 }
@@ -378,14 +434,14 @@ Message ScriptDriver::commandSweep(const std::optional<QString>& arguments, std:
         return usage;
     const QString& name = words[0];
     if (!form_->findSlider(name))
-        return Message(reasons::unknownSlider, {quoted(name)});
+        return Message(reasons::unknownSlider, {quotedWord(name)});
     // Slider positions are 32-bit, so the three numbers are too; nothing below overflows.
     std::optional<qlonglong> numbers[3];
     for (int i = 0; i < 3; ++i) {
         numbers[i] = wholeNumber(words[i + 1]);
         if (!numbers[i] || *numbers[i] < std::numeric_limits<std::int32_t>::min() ||
             *numbers[i] > std::numeric_limits<std::int32_t>::max())
-            return Message(reasons::badNumber, {quoted(words[i + 1])});
+            return Message(reasons::badNumber, {quotedWord(words[i + 1])});
     }
     const qlonglong from = *numbers[0];
     const qlonglong to = *numbers[1];
@@ -435,7 +491,7 @@ Message ScriptDriver::runLine(const QString& line, std::ostream& out) {
     }
     if (form_->state() == TFormDesigner::State::Closed)
         return reasons::windowClosed;
-    return Message(reasons::unknownCommand, {quoted(name)});
+    return Message(reasons::unknownCommand, {quotedWord(name)});
 }
 
 int ScriptDriver::run(std::istream& script, std::ostream& out, std::ostream& err,
@@ -456,6 +512,9 @@ int ScriptDriver::run(std::istream& script, std::ostream& out, std::ostream& err
     for (long number = 1; std::getline(script, raw); ++number) {
         if (!raw.empty() && raw.back() == '\r')
             raw.pop_back();
+        // The byte-order mark that scriptLines drops, as the bytes of UTF-8.
+        if (number == 1 && raw.starts_with(byteOrderMark))
+            raw.erase(0, byteOrderMark.size());
         designNotes_.clear();
         // The bytes that are not UTF-8 are kept for the reason to show them; the fields get
         // U+FFFD for them.
@@ -477,12 +536,9 @@ int ScriptDriver::run(std::istream& script, std::ostream& out, std::ostream& err
 std::optional<ScriptError> ScriptDriver::check(const QString& text) {
     ScriptDriver inert{Inert{}};
     std::ostringstream discarded;
-    const QStringList lines = text.split(u'\n');
+    const QStringList lines = scriptLines(text);
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        QString line = lines[i];
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-        const Message reason = inert.runLine(line, discarded);
+        const Message reason = inert.runLine(lines[i], discarded);
         discarded.str({});
         if (!reason.isEmpty())
             return ScriptError{static_cast<long>(i + 1), reason};

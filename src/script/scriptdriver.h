@@ -34,9 +34,20 @@ std::optional<qlonglong> wholeNumber(const QString& text);
 // the numbers need no quotes, and "," otherwise.
 QChar csvColumnSeparator(QChar decimalSeparator);
 
+// A cell's text as a CSV holds it so that a spreadsheet reads it as the text it is: a text
+// that begins like a formula ("=", "+", "-", "@", a tab or a carriage return) gets a
+// leading apostrophe, the spreadsheets' mark of a text; a number ("-22,4") and the tables'
+// "-" of no value stay as they are.
+QString csvCellText(const QString& text);
+
 // One CSV row without its line end: the cells separated by columnSeparator, each quoted
 // when it holds the column separator, a quote or a line break.
 QString csvLine(const QStringList& cells, QChar columnSeparator);
+
+// The lines of a script text as the driver reads them: split at each line feed, a carriage
+// return before it dropped, and a byte-order mark at the very start dropped, as an editor
+// may write one before the first line.
+QStringList scriptLines(const QString& text);
 
 class ScriptDriver {
 public:

@@ -1,12 +1,11 @@
 #include "settings/inifile.h"
 
 #include "numbers/errors.h"
+#include "platform/savefile.h"
 
 #include <QByteArrayView>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <unistd.h>
 
 namespace designer {
 
@@ -33,42 +32,6 @@ QByteArrayView trimmed(QByteArrayView text) {
 
 bool isBlank(QByteArrayView text) {
     return trimmed(text).isEmpty();
-}
-
-enum class Replace { Done, NotPossible, WriteFailed };
-
-// Writes a new file next to the old one and renames it over the old one in one step.
-// QSaveFile gives the new file the old one's permissions and, on any failure, removes it,
-// so that the old file stays as it was. Unbuffered, so that a write the disk refuses
-// (full, over a size limit) fails here: a buffered write would fail only inside commit,
-// which does not report it and would put the short file in place.
-Replace replaceFile(const QString& path, const QByteArray& content) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return Replace::NotPossible;
-    if (file.write(content) != content.size()) {
-        file.cancelWriting();
-        return Replace::WriteFailed;
-    }
-    return file.commit() ? Replace::Done : Replace::NotPossible;
-}
-
-// The whole file becomes bytes, and has reached the disk.
-bool writeWhole(QFile& file, const QByteArray& bytes) {
-    return file.seek(0) && file.write(bytes) == bytes.size() && file.resize(bytes.size()) &&
-           ::fsync(file.handle()) == 0;
-}
-
-// Writes content over the file's own bytes. A write that stops part-way (a full disk, a
-// size limit) puts the previous bytes back, so that the file is left as it was.
-bool writeInPlace(const QString& path, const QByteArray& content, const QByteArray& old) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered))
-        return false;
-    if (writeWhole(file, content))
-        return true;
-    writeWhole(file, old);
-    return false;
 }
 
 // Records where a name is found unless an earlier one of that name counts already.
@@ -296,18 +259,11 @@ void IniFile::updateFile() {
         document.setValue(write.section, write.key, write.value);
     const QByteArray content = document.content();
 
-    switch (replaceFile(path_, content)) {
-    case Replace::Done:
-        break;
-    case Replace::WriteFailed:
+    // The one writer of the program's files: a new file renamed over the old one, or, where
+    // the folder does not let a new file replace it (a shared folder where only the settings
+    // file is writable), the file itself changed in place.
+    if (writeFileAtOnce(path_, content, WhereFolderRefuses::WriteInPlace))
         fail();
-    case Replace::NotPossible:
-        // The folder takes no new file, or does not let one replace the old file (a shared
-        // folder where only the settings file is writable): change the file itself.
-        if (!existed || !writeInPlace(path_, content, old))
-            fail();
-        break;
-    }
 
     pending_.clear();
     cache_ = std::move(document);

@@ -2,6 +2,8 @@
 
 #include "contracts/coefficients.h"
 
+#include <stdexcept>
+
 namespace designer {
 
 WorkbookTable rosterWorkbookTable(const std::vector<RosterRow>& rows, QChar separator) {
@@ -41,6 +43,30 @@ WorkbookTable rosterWorkbookTable(const std::vector<RosterRow>& rows, QChar sepa
         const QString problems = row.problems.join(QStringLiteral("; "));
         cells.push_back(problems.isEmpty() ? WorkbookCell::empty() : WorkbookCell::plain(problems));
         sheet.rows.push_back(std::move(cells));
+    }
+    return sheet;
+}
+
+WorkbookTable armyWorkbookTable(const std::vector<ArmySheetRow>& rows, const QStringList& headers,
+                                QChar separator) {
+    std::vector<RosterRow> roster;
+    roster.reserve(rows.size());
+    for (const ArmySheetRow& row : rows)
+        roster.push_back(row.roster);
+    WorkbookTable sheet = rosterWorkbookTable(roster, separator);
+    if (headers.size() != sheet.headers.size() + 3)
+        throw std::invalid_argument("the army's sheet needs a header for each column");
+    sheet.headers = headers;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const ArmySheetRow& row = rows[r];
+        std::vector<WorkbookCell>& cells = sheet.rows[r];
+        // The count comes before the problems, the last of the driver's columns.
+        cells.insert(cells.end() - 1,
+                     row.changes ? WorkbookCell::numeric(*row.changes) : WorkbookCell::empty());
+        cells.push_back(row.requirements.isEmpty() ? WorkbookCell::empty()
+                                                   : WorkbookCell::plain(row.requirements));
+        cells.push_back(row.deviation ? WorkbookCell::numeric(*row.deviation)
+                                      : WorkbookCell::empty());
     }
     return sheet;
 }

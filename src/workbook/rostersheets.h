@@ -7,6 +7,8 @@
 #include "workbook/workbook.h"
 #include "workers/rostertable.h"
 
+#include <QStringList>
+#include <optional>
 #include <vector>
 
 namespace designer {
@@ -16,6 +18,22 @@ namespace designer {
 // units; numbers are numeric cells, texts texts, "-" and an empty text empty cells, and a
 // derived value is the formula over the cells it comes from with the value computed here.
 WorkbookTable rosterWorkbookTable(const std::vector<RosterRow>& rows, QChar separator);
+
+// A row of the army window's table: the driver's row, and the columns that only the window
+// has.
+struct ArmySheetRow {
+    RosterRow roster;
+    std::optional<int> changes;    // how many of its values the window's coefficients change
+    QString requirements;          // how its requirements stand ("✗ 1 из 3"); empty for none
+    std::optional<Real> deviation; // from the cost curve, in percent
+};
+
+// The sheet "Армия" as the army window shows it: the columns of rosterWorkbookTable with the
+// count of changed values before the problems, and the requirements and the deviation from
+// the cost curve after them, under the window's headers, one for each column in that order
+// (std::invalid_argument for another count).
+WorkbookTable armyWorkbookTable(const std::vector<ArmySheetRow>& rows, const QStringList& headers,
+                                QChar separator);
 
 // The sheet "Коэффициенты": the world's 54 coefficients as start-up reads them (its own
 // value, or the built-in one where it has none).

@@ -248,15 +248,20 @@ void write(const QString& path, const WorkbookTable& table, const WorkbookSettin
     if (!file.open(QIODevice::ReadOnly))
         throw WorkbookError(path, file.errorString());
     const QByteArray bytes = file.readAll();
-    if (const std::optional<QString> reason = writeFileAtOnce(path, bytes))
+    if (const std::optional<Message> reason = writeFileAtOnce(path, bytes))
         throw WorkbookError(path, *reason);
 }
 
 } // namespace
 
 WorkbookError::WorkbookError(const QString& path, const QString& reason)
-    : DesignerError(QCoreApplication::translate("Workbook", "Не удалось записать %1: %2")
-                        .arg(QDir::toNativeSeparators(path), reason)),
+    : WorkbookError(path, Message(reason)) {}
+
+WorkbookError::WorkbookError(const QString& path, const Message& reason)
+    : MessageError(Message(MessageCode{"Workbook",
+                                       QT_TRANSLATE_NOOP("Workbook", "Не удалось записать %1: %2"),
+                                       "could not write %1: %2"},
+                           {QDir::toNativeSeparators(path), reason})),
       reason_(reason) {}
 
 QString workbookColumnName(int column) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "numbers/errors.h"
+#include "numbers/message.h"
 #include "numbers/numbers.h"
 
 #include <QChar>
@@ -57,14 +58,19 @@ struct WorkbookSettings {
 };
 
 // The workbook could not be written: a sheet's name the format refuses, a text too long
-// for a cell, or a file that can't be written. The message names the file and the reason.
-class WorkbookError : public DesignerError {
+// for a cell, or a file that can't be written. The message names the file and the reason:
+// the window renders it in its language, the driver in English.
+class WorkbookError : public MessageError {
 public:
     WorkbookError(const QString& path, const QString& reason);
-    const QString& reason() const noexcept { return reason_; }
+    // A reason the writer of files gives, which each reader renders in its own language.
+    WorkbookError(const QString& path, const Message& reason);
+    // In the window's language.
+    QString reason() const { return reason_.text(); }
+    const Message& reasonMessage() const noexcept { return reason_; }
 
 private:
-    QString reason_;
+    Message reason_;
 };
 
 // Writes the table (and the settings' sheet after it) into the file at path, at once or

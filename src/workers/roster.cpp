@@ -18,7 +18,7 @@ DesignOutcome evaluateDesign(ScratchDesigner& scratch, const RosterDesign& desig
     if (!design.unreadable)
         outcome.remarks = replayDesign(scratch, design.text);
     for (const Message& remark : outcome.remarks)
-        outcome.problems << remark.text();
+        outcome.problems << remark.english();
     outcome.characteristics = characteristics(scratch.form());
     return outcome;
 }

@@ -61,21 +61,26 @@ QByteArray withRequirements(const QString& name, const QByteArray& lines) {
     return support::withRequirements(QString::fromUtf8(text), QString::fromUtf8(lines)).toUtf8();
 }
 
+// The assault unit's own requirements.
+constexpr const char* assaultRequirements = "require enerTotal >= 0\nrequire massTotal <= 400\n";
+
 // The examples with contracts: the assault unit's energy balance (202,6 MJ/s) turns
 // negative when the reactor gives 5 MJ/s a tonne instead of 20, the scout has no reactor and
-// keeps its contract, the heavy tank carries none.
+// keeps its contract, the heavy tank carries none. A test may give the assault unit and the
+// heavy tank requirement lines of its own.
 struct Fixture {
     // The pool's workers: threads, 0 for one per hardware thread.
-    explicit Fixture(unsigned threads = 0) : form(d.start()), document(form), pool(threads) {
+    explicit Fixture(const QByteArray& assault = assaultRequirements,
+                     const QByteArray& heavyTank = {}, unsigned threads = 0)
+        : form(d.start()), document(form), pool(threads) {
         document.takeStartup();
         writeFile(folder.filePath(QStringLiteral("assault.ud")),
-                  withRequirements(QStringLiteral("assault.ud"),
-                                   "require enerTotal >= 0\nrequire massTotal <= 400\n"));
+                  withRequirements(QStringLiteral("assault.ud"), assault));
         writeFile(folder.filePath(QStringLiteral("scout.ud")),
                   withRequirements(QStringLiteral("scout.ud"),
                                    "require bodyMaxVelocity >= 0,5\nrequire massTotal <= 200\n"));
         writeFile(folder.filePath(QStringLiteral("heavy-tank.ud")),
-                  withRequirements(QStringLiteral("heavy-tank.ud"), {}));
+                  withRequirements(QStringLiteral("heavy-tank.ud"), heavyTank));
         window = std::make_unique<ArmyWindow>(
             document, pool, 1.0, nullptr,
             ArmyWindow::Options{settings.filePath(QStringLiteral("army.ini"))});
@@ -157,6 +162,7 @@ private slots:
     void marginsAreSearchedWhileTheirTabIsShown();
     void aSearchOvertakenByAnEditIsDropped();
     void aClickOnACoefficientIsTold();
+    void theFirstRequirementThatBreaksIsNamed();
     void aFailureGoesWhenANewSearchRuns();
     void theWindowNeverWaitsWhileAGoalSearchRuns();
 };
@@ -200,10 +206,18 @@ void ArmyContractsTest::theColumnEqualsTheCheckUnderTwoWorlds() {
 
 void ArmyContractsTest::sortingAndTheFilterOfTheBroken() {
     Fixture f;
-    f.edit(f.form.koeffReactorEnergy, QStringLiteral("5"));
     f.settle();
     ArmyFilter& proxy = f.window->filter();
     const int column = f.model().contractsColumn();
+    // Every contract holds: the heavy tank, with none, still sorts apart from them, although
+    // its name falls between theirs.
+    proxy.sort(column, Qt::AscendingOrder);
+    QCOMPARE(proxy.index(0, 0).data().toString(), QStringLiteral("heavy-tank.ud"));
+    proxy.sort(column, Qt::DescendingOrder);
+    QCOMPARE(proxy.index(2, 0).data().toString(), QStringLiteral("heavy-tank.ud"));
+
+    f.edit(f.form.koeffReactorEnergy, QStringLiteral("5"));
+    f.settle();
     // No contract, then by the requirements broken.
     proxy.sort(column, Qt::AscendingOrder);
     QCOMPARE(proxy.index(0, 0).data().toString(), QStringLiteral("heavy-tank.ud"));
@@ -249,6 +263,10 @@ void ArmyContractsTest::marginsAreSearchedWhileTheirTabIsShown() {
     QCOMPARE(f.margin("koeffReactorEnergy", MarginsModel::AboveBrokenColumn), QString());
     QVERIFY2(f.margin("koeffReactorEnergy", MarginsModel::SensitivityColumn).contains(u'%'),
              qPrintable(f.margin("koeffReactorEnergy", MarginsModel::SensitivityColumn)));
+    // The scout's radar range is the coefficient times the radar's mass: a step of 1 % moves
+    // it by 1 %.
+    QCOMPARE(f.margin("koeffRadarRange", MarginsModel::SensitivityColumn),
+             QStringLiteral("1 % — scout.ud: radarRange"));
     // The nearest to breaking first.
     for (int row = 1; row < f.margins().rowCount(); ++row)
         QVERIFY(f.margins().index(row - 1, 0).data(MarginsModel::MarginRole).toDouble() <=
@@ -284,15 +302,15 @@ void ArmyContractsTest::aSearchOvertakenByAnEditIsDropped() {
     QCOMPARE(f.margins().dropped(), 1);
     QCOMPARE(f.margin("koeffReactorEnergy", MarginsModel::ValueColumn), QStringLiteral("10"));
 
-    // A contract broken at the world as given: nothing to search, the broken one named.
+    // A contract broken at the world as given: the coefficients are still searched over the
+    // requirements that hold now, and the broken one is never a boundary.
     f.edit(f.form.koeffReactorEnergy, QStringLiteral("5"));
     f.settle();
     f.settleMargins();
     QCOMPARE(f.margins().updates(), 2);
-    QCOMPARE(f.margin("koeffReactorEnergy", MarginsModel::BelowColumn),
-             QStringLiteral("нарушено уже сейчас"));
-    QCOMPARE(f.margin("maxSpeed", MarginsModel::AboveBrokenColumn),
-             QStringLiteral("assault.ud: enerTotal >= 0"));
+    QVERIFY(!f.margin("koeffReactorEnergy", MarginsModel::BelowColumn).isEmpty());
+    QVERIFY(f.margin("maxSpeed", MarginsModel::AboveBrokenColumn) !=
+            QStringLiteral("assault.ud: enerTotal >= 0"));
 }
 
 void ArmyContractsTest::aClickOnACoefficientIsTold() {
@@ -309,6 +327,21 @@ void ArmyContractsTest::aClickOnACoefficientIsTold() {
     QCOMPARE(chosen.size(), 1);
     QCOMPARE(chosen.front().at(0).toString(), QStringLiteral("main"));
     QCOMPARE(chosen.front().at(1).toString(), QStringLiteral("koeffReactorEnergy"));
+}
+
+// Below a reactor coefficient of 6,5 the assault unit's balance turns negative (-0,05 at
+// 6,49) and the heavy tank's falls from 7 to 6,8: three requirements break at 6,49, and the
+// first of them, in the order of the designs and then of their lines, is named.
+void ArmyContractsTest::theFirstRequirementThatBreaksIsNamed() {
+    Fixture f("require enerTotal >= 0\nrequire enerTotal >= 0,0\n", "require enerTotal >= 6,9\n");
+    f.settle();
+    f.showMargins();
+    f.settleMargins();
+    QCOMPARE(f.margins().contracts(), 3);
+    QCOMPARE(f.margin("koeffReactorEnergy", MarginsModel::BelowColumn),
+             QStringLiteral("6,5 / 6,49"));
+    QCOMPARE(f.margin("koeffReactorEnergy", MarginsModel::BelowBrokenColumn),
+             QStringLiteral("assault.ud: enerTotal >= 0"));
 }
 
 // A failed search says so below the table; the next search, started by a coefficient
@@ -349,7 +382,7 @@ void ArmyContractsTest::aFailureGoesWhenANewSearchRuns() {
 // seconds, and a batch that stayed in the queue behind it until a worker got to it would be
 // waited for that long.
 void ArmyContractsTest::theWindowNeverWaitsWhileAGoalSearchRuns() {
-    Fixture f(2);
+    Fixture f(assaultRequirements, {}, 2);
     f.settle();
     f.showMargins();
     GoalWindow goal(f.document, f.pool, 1.0);

@@ -16,6 +16,7 @@
 #include <QChartView>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGraphicsPathItem>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -31,8 +32,10 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 #include <cmath>
 #include <memory>
+#include <sys/stat.h>
 
 using namespace designer;
 using designer::testing::Designer;
@@ -181,6 +184,7 @@ private slots:
     void theDeviationsAreTheDrivers_data();
     void theDeviationsAreTheDrivers();
     void theCurveFollowsACoefficientEdit();
+    void aDashSaysWhy();
     void filteredDesignsLeaveTheFit();
     void theMarksFollowTheThreshold_data();
     void theMarksFollowTheThreshold();
@@ -222,6 +226,45 @@ void ArmyCurveTest::theDeviationsAreTheDrivers() {
                               fitName.constData()));
     QVERIFY(f.curve().curve().chart.fit.made());
     QVERIFY(!f.curve().formulaText().isEmpty());
+}
+
+// A deviation of "-" tells why in its tip, where the table does not show it already; an R²
+// of "-" tells why under the chart. Three designs of one payload capacity, one without a
+// radar.
+void ArmyCurveTest::aDashSaysWhy() {
+    Fixture f;
+    f.settle();
+    QTemporaryDir flat;
+    for (const int radar : {0, 5, 10})
+        writeFile(flat.filePath(QStringLiteral("radar-%1.ud").arg(radar)),
+                  QStringLiteral("slide tbRadar %1\ndump\n").arg(radar).toUtf8());
+    f.window->chooseFolder(flat.path());
+    f.settle();
+    QCOMPARE(f.model().rowCount(), 3);
+
+    f.curve().setKind(CurveKind::Power);
+    f.curve().setColumns(QStringLiteral("radarRange"), QStringLiteral("massTotal"));
+    QVERIFY2(f.curve().curve().chart.fit.made(), qPrintable(f.curve().formulaText()));
+    int told = 0;
+    for (int row = 0; row < f.model().rowCount(); ++row) {
+        const QModelIndex cell = f.model().index(row, f.model().deviationColumn());
+        const QVariant tip = cell.data(Qt::ToolTipRole);
+        if (f.name(row) != QStringLiteral("radar-0.ud")) {
+            QVERIFY(f.model().deviation(row));
+            QCOMPARE(tip.isValid(), f.model().beyond(row));
+            continue;
+        }
+        QCOMPARE(cell.data().toString(), QStringLiteral("-"));
+        QCOMPARE(tip.toString(),
+                 QStringLiteral("степенная кривая не имеет значения при X 0 и ниже"));
+        ++told;
+    }
+    QCOMPARE(told, 1);
+
+    f.curve().setKind(CurveKind::Line);
+    f.curve().setColumns(QStringLiteral("massTotal"), QStringLiteral("bodyMaxCargo"));
+    QVERIFY2(f.curve().formulaText().contains(QStringLiteral("R² = - (все Y подбора одинаковы)")),
+             qPrintable(f.curve().formulaText()));
 }
 
 void ArmyCurveTest::theCurveFollowsACoefficientEdit() {
@@ -452,6 +495,32 @@ void ArmyCurveTest::theChartSelectsAndOpensRows() {
     const QImage image(png);
     QCOMPARE(image.width(), view->width());
     QVERIFY(image.height() > view->height());
+
+    // Written as every file is: a named pipe in the image's place is refused and stays.
+    const QString pipe = f.settings.filePath(QStringLiteral("pipe.png"));
+    QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0644) == 0);
+    const QString refused = f.curve().saveImage(pipe);
+    QVERIFY2(refused.contains(QStringLiteral("именованный канал")), qPrintable(refused));
+    QVERIFY(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile());
+
+    // The SVG's title and description are the user's words kept as text: a folder's name
+    // with "&" and "<" makes a document an XML reader takes whole.
+    if (!f.curve().chart()->canWriteSvg())
+        return;
+    const QString svg = f.settings.filePath(QStringLiteral("curve.svg"));
+    const QString title = QStringLiteral("R&D <1> — Кривая стоимости");
+    QCOMPARE(f.curve().chart()->saveImage(svg, title), std::nullopt);
+    QFile file(svg);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader reader(&file);
+    QString description;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement() && reader.name() == u"desc")
+            description = reader.readElementText();
+    }
+    QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
+    QCOMPARE(description, title);
 }
 
 void ArmyCurveTest::theWorkbookIsTheTableShown() {
@@ -478,11 +547,48 @@ void ArmyCurveTest::theWorkbookIsTheTableShown() {
     const QJsonArray rows = army.value(QStringLiteral("cells")).toArray();
     const ArmyFilter& shown = f.window->filter();
     QCOMPARE(rows.size(), shown.rowCount() + 1);
+    // Every column the table shows, in its order, under its header.
+    const QHeaderView* header = f.window->table()->horizontalHeader();
+    QStringList visible;
+    for (int visual = 0; visual < header->count(); ++visual)
+        if (!header->isSectionHidden(header->logicalIndex(visual)))
+            visible
+                << f.model().headerData(header->logicalIndex(visual), Qt::Horizontal).toString();
+    QStringList written;
+    for (const QJsonValue& cell : rows[0].toArray())
+        written << cell.toArray()[1].toString();
+    QCOMPARE(written, visible);
     const RosterColumns table;
+    const auto number = [](const QJsonArray& cell) {
+        return cell[0].toString() == u"number"
+                   ? std::optional(std::strtod(cell[1].toString().toLatin1().constData(), nullptr))
+                   : std::nullopt;
+    };
+    int changed = 0, contracts = 0, deviations = 0;
     for (int r = 0; r < shown.rowCount(); ++r) {
         const int row = shown.mapToSource(shown.index(r, 0)).row();
         const QJsonArray sheetRow = rows[r + 1].toArray();
         QCOMPARE(sheetRow[0].toArray()[1].toString(), f.name(row));
+        QCOMPARE(sheetRow[1].toArray()[1].toString(), f.model().cellText(row, 1));
+        // The window's own columns: the count of changed values and the deviation from the
+        // cost curve as numbers, the requirements as the text the table shows.
+        const std::optional<double> changes = number(sheetRow[f.model().changesColumn()].toArray());
+        QCOMPARE(changes,
+                 std::optional(f.model().cellText(row, f.model().changesColumn()).toDouble()));
+        changed += *changes > 0;
+        const QString contract = f.model().cellText(row, f.model().contractsColumn());
+        QCOMPARE(sheetRow[f.model().contractsColumn()].toArray()[1].toString(), contract);
+        contracts += !contract.isEmpty();
+        const std::optional<Real> deviation = f.model().deviation(row);
+        // The workbook keeps 16 significant digits of the full-precision percent.
+        const std::optional<double> percent =
+            number(sheetRow[f.model().deviationColumn()].toArray());
+        QCOMPARE(percent.has_value(), deviation.has_value());
+        if (deviation)
+            QVERIFY2(std::fabs(*percent - static_cast<double>(*deviation)) <=
+                         1e-14 * std::fabs(static_cast<double>(*deviation)),
+                     qPrintable(QString::number(*percent, 'g', 17)));
+        deviations += deviation.has_value();
         const std::vector<std::optional<Real>> values = f.model().liveNumbers(row);
         for (int c = 1; c < table.count(); ++c) {
             const QJsonArray cell = sheetRow[c + 1].toArray();
@@ -497,6 +603,7 @@ void ArmyCurveTest::theWorkbookIsTheTableShown() {
             QCOMPARE(read, static_cast<double>(*value));
         }
     }
+    QVERIFY(changed > 0 && contracts > 0 && deviations > 0);
     // The coefficients the table was computed under: the window's, the edit included.
     const QJsonArray coefficients = sheets[1].toObject().value(QStringLiteral("cells")).toArray();
     QCOMPARE(coefficients.size(), 54 + 1);

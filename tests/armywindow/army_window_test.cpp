@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -173,7 +174,60 @@ private slots:
     void remembersFolderAndColumns();
     void aFailedEvaluationIsToldAndTheWindowStaysLive();
     void aChangeIsRelativeToTheOldMagnitudeAndTintedByItsDirection();
+    void tabWalksEveryTab();
 };
+
+// Tab walks the window top to bottom in each tab: the folder and the filters, the tab bar,
+// the shown tab's table or choosers, then the buttons, and round again; Ctrl+Tab changes
+// the tab; Enter in the margins chooses the row's coefficient.
+void ArmyWindowTest::tabWalksEveryTab() {
+    Fixture f;
+    f.window->show();
+    QApplication::setActiveWindow(f.window.get());
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    auto* tabs = f.window->findChild<QTabWidget*>("armyTabs");
+    const auto walk = [&] {
+        QStringList names;
+        f.window->findChild<QWidget*>("folder")->setFocus();
+        for (int i = 0; i < 16; ++i) {
+            const QWidget* focus = QApplication::focusWidget();
+            // A spin box's own line edit stands for the box.
+            while (focus && focus->objectName().startsWith(u"qt_spinbox"))
+                focus = focus->parentWidget();
+            names << (focus ? focus->objectName() : QStringLiteral("(none)"));
+            if (names.size() > 1 && names.back() == names.front())
+                break;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        return names;
+    };
+    const QStringList top{"folder", "bodyFilter", "nameFilter", "brokenOnly",
+                          "qt_tabwidget_tabbar"};
+    const QStringList bottom{"copy", "exportCsv", "exportXlsx", "folder"};
+    QCOMPARE(walk(), top + QStringList{"army"} + bottom);
+    QTest::keyClick(f.window->table(), Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(tabs->currentWidget()->objectName(), QStringLiteral("curveTab"));
+    const QStringList curve{"curveX", "curveY", "curveKind", "curveThreshold", "saveCurveImage"};
+    QCOMPARE(walk(), top + curve + bottom);
+    tabs->setCurrentWidget(f.window->findChild<QWidget*>("marginsTab"));
+    QCOMPARE(walk(), top + QStringList{"margins"} + bottom);
+
+    // Enter on a margin's row chooses its coefficient.
+    writeFile(f.folder.filePath(QStringLiteral("contract.ud")),
+              fileBytes(example(QStringLiteral("assault.ud"))) + "require enerTotal >= 0\n");
+    f.window->model().rescan();
+    f.settle();
+    QStringList chosen;
+    QObject::connect(
+        &f.window->margins(), &MarginsView::coefficientChosen,
+        [&](const QString& section, const QString& key) { chosen << section + u'/' + key; });
+    auto* margins = f.window->findChild<QTableView*>("margins");
+    QTRY_VERIFY_WITH_TIMEOUT(margins->model()->rowCount() > 0, 20000);
+    margins->setFocus();
+    margins->setCurrentIndex(margins->model()->index(0, 0));
+    QTest::keyClick(margins, Qt::Key_Return);
+    QCOMPARE(chosen.size(), 1);
+}
 
 void ArmyWindowTest::tableEqualsTheDriversCsv() {
     Fixture f;
@@ -520,6 +574,15 @@ void ArmyWindowTest::copyAndCsv() {
     QCOMPARE(copied[1], QStringLiteral("%1\tscout.ud")
                             .arg(f.model().liveValue(f.model().rowOf(QStringLiteral("scout.ud")),
                                                      ArmyModel::bodyColumn)));
+
+    // A name that begins like a formula is written as text, which a spreadsheet will not run.
+    QFile::copy(example(QStringLiteral("assault.ud")),
+                f.folder.filePath(QStringLiteral("=1+2.ud")));
+    f.window->model().rescan();
+    f.settle();
+    const QString marked = f.window->csvText();
+    QVERIFY2(marked.contains(QStringLiteral(";'=1+2.ud\r\n")), qPrintable(marked));
+    QVERIFY2(!marked.contains(QStringLiteral(";=1+2.ud")), qPrintable(marked));
 }
 
 void ArmyWindowTest::remembersFolderAndColumns() {

@@ -17,7 +17,9 @@ TEST(Judge, ReadsTheShownTextWithTheWindowsSeparator) {
         QChar separator;
         Verdict verdict;
     } cases[] = {
+        // A value met exactly holds, whichever the sign.
         {"bodyMaxVelocity >= 19,4", "19,4", u',', Verdict::Held},
+        {"bodyMaxVelocity <= 19,4", "19,4", u',', Verdict::Held},
         {"bodyMaxVelocity >= 20", "19,4", u',', Verdict::Broken},
         {"bodyMaxVelocity <= 19", "19,4", u',', Verdict::Broken},
         {"enerTotal = -26,8", "-26,8", u',', Verdict::Held},

@@ -1,11 +1,15 @@
 // The margin of every coefficient: the boundaries the search tells, each replayed on a
-// designer of its own; no break nearer on the grid; the case the steps miss; the same
-// answer under any number of workers.
+// designer of its own, every design holding at the last value told; no break nearer on the
+// grid; the first requirement that breaks named; the case the steps miss; the same answer
+// under any number of workers.
 #include "contracts/margins.h"
 
 #include "contracts/fixtures.h"
 #include "numbers/numbers.h"
 #include "support/printing.h"
+#include "support/variedexamples.h"
+
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -56,19 +60,26 @@ TEST(Margins, TheToldBoundariesHoldAndBreakWhenReplayedAlone) {
         const char* key;
         int side; // -1 below, +1 above
         double unit;
+        const char* ini; // world.ini; null for the built-in world
     } cases[] = {
-        {"heavy-tank.ud", "enerTotal >= 0", "main", "koeffReactorEnergy", -1, 0.01},
-        {"heavy-tank.ud", "gunRange <= 150", "main", "koeffGunRange", 1, 0.01},
-        {"heavy-tank.ud", "buildTime <= 1000", "main", "koeffBuildRate", -1, 0.0001},
-        {"scout.ud", "akkLiveTime >= 20", "main", "koeffRadarEnergy", -1, 0.001},
-        {"scout.ud", "radarRange <= 260", "main", "koeffRadarRange", 1, 0.01},
-        {"scout.ud", "enerTotal >= -30", "wheel", "koeffBodyEnergy", -1, 0.0001},
-        {"assault.ud", "bodyMaxVelocity <= 3,5", "track", "maxSpeed", 1, 1},
+        {"heavy-tank.ud", "enerTotal >= 0", "main", "koeffReactorEnergy", -1, 0.01, nullptr},
+        {"heavy-tank.ud", "gunRange <= 150", "main", "koeffGunRange", 1, 0.01, nullptr},
+        {"heavy-tank.ud", "buildTime <= 1000", "main", "koeffBuildRate", -1, 0.0001, nullptr},
+        {"scout.ud", "akkLiveTime >= 20", "main", "koeffRadarEnergy", -1, 0.001, nullptr},
+        {"scout.ud", "radarRange <= 260", "main", "koeffRadarRange", 1, 0.01, nullptr},
+        {"scout.ud", "enerTotal >= -30", "wheel", "koeffBodyEnergy", -1, 0.0001, nullptr},
+        {"assault.ud", "bodyMaxVelocity <= 3,5", "track", "maxSpeed", 1, 1, nullptr},
+        // A value with more digits than the grid, met exactly: 4,8 times 31,2449 is the range
+        // shown. The first grid values beyond it, 31,25 and 31,24, break.
+        {"heavy-tank.ud", "gunRange <= 149,97552", "main", "koeffGunRange", 1, 0.01,
+         "[main]\nkoeffGunRange=31,2449\n"},
+        {"heavy-tank.ud", "gunRange >= 149,97552", "main", "koeffGunRange", -1, 0.01,
+         "[main]\nkoeffGunRange=31,2449\n"},
     };
     WorkerPool pool(2);
-    const IniDocument world;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.design) + ": " + c.requirement + " over " + c.key);
+        const IniDocument world(c.ini ? QByteArray(c.ini) : QByteArray());
         const Contracts contracts =
             test::contractsOf({test::exampleContract(c.design, {c.requirement})});
         const Margins margins = findMargins(pool, contracts, world, u',');
@@ -173,22 +184,105 @@ TEST(Margins, MissesAContractThatBreaksBetweenTwoStepsAndHoldsAgainAtTheNext) {
     EXPECT_FALSE(holds(margin.above->breaks.toLatin1().constData()));
 }
 
-TEST(Margins, AContractBrokenAtTheValueIsToldRatherThanSearched) {
+// A design light enough to stay under its body type's speed cap: its speed, 22,8 times the
+// track's speed coefficient to hundredths, rises with the coefficient: 14,37 up to 0,6304,
+// 14,38 from 0,6305.
+Contract leanTank(const char* requirement) {
+    return makeContract(QStringLiteral("lean.ud"),
+                        QStringLiteral("select 4\nslide tbBodyMass 150\nslide tbSpeedCargo 760\n"),
+                        {test::requirement(requirement)});
+}
+
+// Every boundary told holds with every design of the roster, each replayed alone, and breaks
+// the requirement it names.
+void expectEveryBoundaryHoldsWithEveryDesign(const Margins& margins, const Contracts& contracts,
+                                             const IniDocument& world) {
+    for (const Margin& margin : margins.margins)
+        for (const std::optional<Boundary>* side : {&margin.below, &margin.above}) {
+            if (!*side)
+                continue;
+            const Boundary& boundary = **side;
+            SCOPED_TRACE(margin.coefficient.key.toStdString() + " " + boundary.holds.toStdString() +
+                         " / " + boundary.breaks.toStdString());
+            for (const Contract& contract : *contracts) {
+                IniDocument at = world;
+                at.setValue(margin.coefficient.section, margin.coefficient.key, boundary.holds);
+                EXPECT_TRUE(test::holdsAlone(at, contract)) << contract.name.toStdString();
+            }
+            IniDocument at = world;
+            at.setValue(margin.coefficient.section, margin.coefficient.key, boundary.breaks);
+            ASSERT_LT(boundary.broken.contract, contracts->size());
+            const Contract& named = (*contracts)[boundary.broken.contract];
+            const Contract one = makeContract(named.name, named.design.text,
+                                              {named.requirements[boundary.broken.requirement]});
+            EXPECT_FALSE(test::holdsAlone(at, one)) << named.name.toStdString();
+        }
+}
+
+// Above a track speed coefficient of 0,62 the light design breaks at 0,6305, found by halving
+// between two steps that both designs pass. The heavy tank's speed falls in a saw (see the
+// miss below) and dips under 10,75 from 0,63 to 0,6305: the light design's last holding value
+// breaks the heavy tank, so it is no margin; the margin ends below the dip.
+TEST(Margins, TheHoldingEndIsReplayedWithEveryDesign) {
     const Contracts contracts = test::contractsOf({
-        test::exampleContract("scout.ud", {"enerTotal <= 0"}),
-        test::exampleContract("assault.ud", {"buildTime <= 720", "enerTotal <= 0"}),
+        leanTank("bodyMaxVelocity <= 14,37"),
+        test::exampleContract("heavy-tank.ud", {"bodyMaxVelocity >= 10,75"}),
+    });
+    const IniDocument world(QByteArray("[track]\nkoeffBodySpeed=0,62\n"));
+    const auto heavyHolds = [&](const char* text) {
+        IniDocument at = world;
+        at.setValue(u"track", u"koeffBodySpeed", QString::fromLatin1(text));
+        return test::holdsAlone(at, (*contracts)[1]);
+    };
+    ASSERT_FALSE(heavyHolds("0,6304"));
+    ASSERT_TRUE(heavyHolds("0,6306"));
+    WorkerPool pool(2);
+    const Margins margins = findMargins(pool, contracts, world, u',');
+    ASSERT_TRUE(marginOf(margins, "track", "koeffBodySpeed").above);
+    expectEveryBoundaryHoldsWithEveryDesign(margins, contracts, world);
+}
+
+// Requirements that break at the same value: the first in the order of the designs, then of
+// their lines, is the one named.
+TEST(Margins, TheFirstRequirementThatBreaksIsNamed) {
+    const Contracts contracts = test::contractsOf({
+        test::exampleContract("heavy-tank.ud",
+                              {"gunRange <= 150", "enerTotal >= 0", "enerTotal >= 0,0"}),
+        test::exampleContract("heavy-tank.ud", {"enerTotal >= 0"}),
     });
     WorkerPool pool(2);
     const Margins margins = findMargins(pool, contracts, IniDocument(), u',');
-    EXPECT_EQ(margins.replays, 2u);
+    const Margin& reactor = marginOf(margins, "main", "koeffReactorEnergy");
+    ASSERT_TRUE(reactor.below);
+    EXPECT_EQ(reactor.below->breaks, QStringLiteral("6,14"));
+    EXPECT_EQ(reactor.below->broken.contract, 0u);
+    EXPECT_EQ(reactor.below->broken.requirement, 1u);
+}
+
+// A requirement broken under the world as given is named and left out; the coefficients are
+// still searched over the requirements that hold now.
+TEST(Margins, ARequirementBrokenNowIsNamedAndTheOthersStillSearched) {
+    const Contracts contracts = test::contractsOf({
+        test::exampleContract("scout.ud", {"enerTotal <= 0"}),
+        test::exampleContract("assault.ud", {"buildTime <= 720", "enerTotal <= 0"}),
+        test::exampleContract("heavy-tank.ud", {"gunRange <= 150"}),
+    });
+    WorkerPool pool(2);
+    const Margins margins = findMargins(pool, contracts, IniDocument(), u',');
+    ASSERT_EQ(margins.brokenNow.size(), 1u);
+    EXPECT_EQ(margins.brokenNow[0].contract, 1u);
+    EXPECT_EQ(margins.brokenNow[0].requirement, 1u);
     ASSERT_EQ(margins.margins.size(), 54u);
     for (const Margin& margin : margins.margins) {
-        EXPECT_EQ(margin.state, Margin::State::Broken);
-        ASSERT_EQ(margin.broken.size(), 1u);
-        EXPECT_EQ(margin.broken[0].contract, 1u);
-        EXPECT_EQ(margin.broken[0].requirement, 1u);
-        EXPECT_FALSE(margin.below);
+        EXPECT_EQ(margin.state, Margin::State::Searched);
+        for (const std::optional<Boundary>* side : {&margin.below, &margin.above})
+            if (*side) {
+                EXPECT_FALSE((*side)->broken.contract == 1u && (*side)->broken.requirement == 1u);
+            }
     }
+    const Margin& range = marginOf(margins, "main", "koeffGunRange");
+    ASSERT_TRUE(range.above);
+    EXPECT_EQ(range.above->broken.contract, 2u);
 }
 
 TEST(Margins, AValueThatIsNotANumberOrZeroIsNotSearched) {
@@ -277,6 +371,143 @@ TEST(Sensitivity, TheLargestChangeOfOnePercentAndWhatItTouches) {
     ASSERT_TRUE(reactor.largest);
     EXPECT_EQ(reactor.largest->contract, 1u);
     EXPECT_GT(reactor.largest->relative, 0.01L);
+}
+
+} // namespace
+} // namespace designer
+
+namespace designer {
+namespace {
+
+// A seeded random roster: varied examples, each with two requirements that hold under the
+// built-in world with a little room, and one design more whose requirement is broken now.
+Contracts randomRoster(unsigned seed, int count) {
+    std::mt19937 random(seed);
+    const QStringList designs = support::variedExamples(QStringLiteral(UD_EXAMPLES_DIR), count);
+    const char* fields[] = {"bodyMaxVelocity", "bodyMaxCargo", "enerTotal", "buildTime",
+                            "massTotal",       "radarRange",   "gunRange"};
+    std::vector<Contract> contracts;
+    ScratchDesigner scratch(u',');
+    for (int i = 0; i <= count; ++i) {
+        const QString& text = designs[i % designs.size()];
+        TFormDesigner& form = scratch.start(IniDocument());
+        runDesign(form, text);
+        std::vector<Requirement> requirements;
+        for (int k = 0; k < 2; ++k) {
+            const char* field = fields[random() % std::size(fields)];
+            const std::optional<Real> shown =
+                realOrNothing(form.findTextField(QLatin1StringView(field))->text(), u',');
+            if (!shown || *shown == 0)
+                continue;
+            const Real slack = (5 + random() % 45) / 1000.0L * std::fabs(*shown);
+            const bool atLeast = random() % 2 == 0;
+            const Real bound = atLeast ? *shown - slack : *shown + slack;
+            requirements.push_back(test::requirement(
+                (QLatin1StringView(field) + QLatin1StringView(atLeast ? " >= " : " <= ") +
+                 QString::number(static_cast<double>(bound), 'f', 3))
+                    .toLatin1()
+                    .constData()));
+        }
+        if (i == count) {
+            // Broken now by 3 %, which a faster build rate mends.
+            const Real time = readReal(form.buildTime.text(), u',');
+            requirements = {test::requirement(
+                ("buildTime <= " + QString::number(static_cast<double>(time * 0.97L), 'f', 3))
+                    .toLatin1()
+                    .constData())};
+        }
+        contracts.push_back(
+            makeContract(QStringLiteral("design%1.ud").arg(i), text, std::move(requirements)));
+    }
+    return test::contractsOf(std::move(contracts));
+}
+
+// Every requirement of the roster that counts holds under the world (those that hold now, or
+// with every one all of them).
+bool rosterHolds(WorkerPool& pool, const Contracts& contracts, const IniDocument& world,
+                 const Margins& margins, bool every) {
+    const std::vector<ContractCheck> checks = *checkContracts(pool, contracts, world, u',');
+    for (std::size_t c = 0; c < checks.size(); ++c)
+        for (std::size_t r = 0; r < checks[c].requirements.size(); ++r) {
+            bool counts = every;
+            if (!every) {
+                counts = true;
+                for (const ContractPlace& place : margins.brokenNow)
+                    if (place.contract == c && place.requirement == r)
+                        counts = false;
+            }
+            if (counts && !checks[c].requirements[r].held())
+                return false;
+        }
+    return true;
+}
+
+// On a random roster with one design broken now: every coefficient is searched; every
+// boundary and mend told replays as told; and no grid value within 3 % of the value breaks
+// nearer than the boundary told, or mends nearer than the mend told, each one replayed.
+TEST(Margins, ARandomRosterWithOneBrokenDesignIsSearchedExactlyNearTheValue) {
+    const Contracts contracts = randomRoster(37, 7);
+    WorkerPool pool(2);
+    const IniDocument world;
+    MarginOptions options;
+    options.digits = 3;
+    options.mends = true;
+    const Margins margins = findMargins(pool, contracts, world, u',', options);
+    ASSERT_FALSE(margins.brokenNow.empty());
+    int boundaries = 0;
+    int mends = 0;
+    int scanned = 0;
+    for (const Margin& margin : margins.margins) {
+        SCOPED_TRACE(margin.coefficient.section.toStdString() + "/" +
+                     margin.coefficient.key.toStdString());
+        ASSERT_EQ(margin.state, Margin::State::Searched);
+        const auto with = [&](const QString& text) {
+            IniDocument changed = world;
+            changed.setValue(margin.coefficient.section, margin.coefficient.key, text);
+            return changed;
+        };
+        const Real value = readReal(margin.value, u',');
+        const std::optional<detail::Grid> grid =
+            detail::gridOf(value, options.digits, margin.coefficient.integer);
+        ASSERT_TRUE(grid);
+        for (const int direction : {-1, 1}) {
+            const std::optional<Boundary>& boundary = direction < 0 ? margin.below : margin.above;
+            const std::optional<Mend>& mend = direction < 0 ? margin.mendBelow : margin.mendAbove;
+            if (boundary) {
+                ++boundaries;
+                EXPECT_TRUE(rosterHolds(pool, contracts, with(boundary->holds), margins, false));
+                EXPECT_FALSE(rosterHolds(pool, contracts, with(boundary->breaks), margins, false));
+            }
+            if (mend) {
+                ++mends;
+                EXPECT_TRUE(rosterHolds(pool, contracts, with(mend->value), margins, true));
+            }
+            const Real breaks = boundary ? readReal(boundary->breaks, u',') : 0;
+            const Real mended = mend ? readReal(mend->value, u',') : 0;
+            long long p = static_cast<long long>(direction > 0 ? std::floor(grid->units) + 1
+                                                               : std::ceil(grid->units) - 1);
+            for (; std::fabs(p - grid->units) <= std::fabs(grid->units) * 0.03L; p += direction) {
+                const QString text = gridText(margin.coefficient, p, grid->exponent, u',');
+                const Real x = readReal(text, u',');
+                const bool nearerThanBreak = !boundary || (x - breaks) * direction < 0;
+                const bool nearerThanMend = !mend || (x - mended) * direction < 0;
+                if (!nearerThanBreak && !nearerThanMend)
+                    break;
+                ++scanned;
+                if (nearerThanBreak) {
+                    EXPECT_TRUE(rosterHolds(pool, contracts, with(text), margins, false))
+                        << text.toStdString() << " breaks nearer than told";
+                }
+                if (nearerThanMend) {
+                    EXPECT_FALSE(rosterHolds(pool, contracts, with(text), margins, true))
+                        << text.toStdString() << " mends nearer than told";
+                }
+            }
+        }
+    }
+    EXPECT_GT(boundaries, 5);
+    EXPECT_GT(mends, 0);
+    EXPECT_GT(scanned, 100);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "contractspanel/requirementdialog.h"
 #include "contractspanel/requirementspanel.h"
 #include "document/designdocument.h"
+#include "script/characteristics.h"
 #include "script/design.h"
 #include "support/designer.h"
 #include "support/translator.h"
@@ -24,7 +25,9 @@
 #include <QUndoStack>
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <memory>
+#include <utility>
 
 using namespace designer;
 using designer::testing::Designer;
@@ -58,6 +61,8 @@ struct Fixture {
         panel = std::make_unique<RequirementsPanel>(document, 1.0);
         panel->setAskRequirement([this](QWidget*, const std::optional<Requirement>& current) {
             asked.push_back(current);
+            if (whileAsked)
+                std::exchange(whileAsked, {})();
             std::optional<Requirement> answer = answers.front();
             answers.pop_front();
             return answer;
@@ -94,6 +99,7 @@ struct Fixture {
     std::unique_ptr<RequirementsPanel> panel;
     std::deque<std::optional<Requirement>> answers;
     std::vector<std::optional<Requirement>> asked;
+    std::function<void()> whileAsked; // done once, while the next question is open
 };
 
 } // namespace
@@ -109,6 +115,12 @@ private slots:
     void followsTheLiveDesign() {
         Fixture f;
         f.open("assault.ud");
+        // The balance shown, 202,6, meets both bounds exactly.
+        f.document.setRequirements(
+            {requirement("enerTotal <= 202,6"), requirement("enerTotal >= 202,6")},
+            [] { return QStringLiteral("exact"); });
+        QCOMPARE(f.cell(0, 2), QStringLiteral("✓"));
+        QCOMPARE(f.cell(1, 2), QStringLiteral("✓"));
         f.document.setRequirements({requirement("enerTotal >= 0"), requirement("buildTime <= 720")},
                                    [] { return QStringLiteral("contract"); });
         QCOMPARE(f.table()->rowCount(), 2);
@@ -205,6 +217,50 @@ private slots:
                  (QStringList{"bodyMaxVelocity >= 25", "buildTime <= 900"}));
     }
 
+    // The list changes while the box is open (an undo from elsewhere): the edit lands on the
+    // requirement the box was opened for, found again by its text, and is refused when that
+    // is no longer in the list.
+    void anEditLandsOnTheRequirementItWasOpenedFor() {
+        Fixture f;
+        QUndoStack& history = f.document.history();
+        f.answers = {requirement("bodyMaxVelocity >= 20"), requirement("buildTime <= 900")};
+        f.click("add");
+        f.click("add");
+        f.select(0);
+        f.click("remove");
+        QCOMPARE(texts(f.document.requirements()), QStringList{"buildTime <= 900"});
+
+        // Opened on the only row; the undo puts the removed one back before it.
+        f.answers = {requirement("buildTime <= 800")};
+        f.whileAsked = [&] { history.undo(); };
+        f.select(0);
+        f.click("edit");
+        QCOMPARE(texts(f.document.requirements()),
+                 (QStringList{"bodyMaxVelocity >= 20", "buildTime <= 800"}));
+        QCOMPARE(history.undoText(), QStringLiteral("Требования: изменено buildTime <= 900 → "
+                                                    "buildTime <= 800"));
+
+        // Opened on the edited row; the undo turns it back to what it was: gone, refused.
+        const int steps = history.count();
+        f.answers = {requirement("buildTime <= 700")};
+        f.whileAsked = [&] { history.undo(); };
+        f.select(1);
+        f.click("edit");
+        QCOMPARE(texts(f.document.requirements()),
+                 (QStringList{"bodyMaxVelocity >= 20", "buildTime <= 900"}));
+        QCOMPARE(history.count(), steps);
+
+        // Opened on the last row; the undo takes the row away: refused.
+        history.redo();
+        f.answers = {requirement("enerTotal >= 0"), requirement("enerTotal >= 1")};
+        f.click("add");
+        f.whileAsked = [&] { history.undo(); };
+        f.select(2);
+        f.click("edit");
+        QCOMPARE(texts(f.document.requirements()),
+                 (QStringList{"bodyMaxVelocity >= 20", "buildTime <= 800"}));
+    }
+
     // The box takes what a design file's line takes and refuses the rest with the reason
     // the line would get, in the window's language, staying open.
     void boxRefusesWhatAFileRefuses() {
@@ -291,7 +347,7 @@ private slots:
         QTimer::singleShot(0, [&] {
             auto* box = dynamic_cast<RequirementDialog*>(QApplication::activeModalWidget());
             QVERIFY(box);
-            started = box->findChild<QComboBox*>("field")->currentText() + u' ' +
+            started = box->findChild<QComboBox*>("field")->currentData().toString() + u' ' +
                       box->findChild<QLineEdit*>("number")->text();
             box->reject();
         });
@@ -299,6 +355,105 @@ private slots:
         panel.findChild<QPushButton*>("edit")->click();
         QCOMPARE(started, QStringLiteral("bodyMaxVelocity 20"));
         QCOMPARE(texts(document.requirements()), QStringList{"bodyMaxVelocity >= 20"});
+    }
+
+    // Each sign opens the panel's box with that sign chosen, and OK writes it back: only the
+    // number typed anew changes.
+    void theBoxKeepsTheSign() {
+        Designer d;
+        TFormDesigner& form = d.start(u',');
+        DesignDocument document(form);
+        document.takeStartup();
+        RequirementsPanel panel(document, 1.0);
+        panel.show();
+        const QStringList signs{QStringLiteral(">="), QStringLiteral("<="), QStringLiteral("=")};
+        std::vector<Requirement> list;
+        for (const QString& sign : signs)
+            list.push_back(
+                parseRequirement(QStringLiteral("buildTime ") + sign + QStringLiteral(" 900")));
+        document.setRequirements(list, [] { return QStringLiteral("signs"); });
+        for (int row = 0; row < 3; ++row) {
+            QString chosen;
+            QTimer::singleShot(0, [&] {
+                auto* box = dynamic_cast<RequirementDialog*>(QApplication::activeModalWidget());
+                QVERIFY(box);
+                chosen = box->findChild<QComboBox*>("op")->currentText();
+                box->findChild<QLineEdit*>("number")->setText(QStringLiteral("901"));
+                box->accept();
+            });
+            panel.findChild<QTableWidget*>("requirements")->setCurrentCell(row, 0);
+            panel.findChild<QPushButton*>("edit")->click();
+            QCOMPARE(chosen, signs[row]);
+            QCOMPARE(document.requirements()[static_cast<std::size_t>(row)].text(),
+                     QStringLiteral("buildTime ") + signs[row] + QStringLiteral(" 901"));
+        }
+    }
+
+    // By keyboard: Enter edits the chosen requirement, Delete removes it, Tab leaves the
+    // table for the buttons; the arrows choose the row.
+    void keys() {
+        Fixture f;
+        f.document.setRequirements({requirement("enerTotal >= 0"), requirement("buildTime <= 720")},
+                                   [] { return QStringLiteral("contract"); });
+        QApplication::setActiveWindow(f.panel.get());
+        QVERIFY(QTest::qWaitForWindowActive(f.panel.get()));
+        QTableWidget* table = f.table();
+        table->setFocus();
+        f.select(0);
+        QTest::keyClick(table, Qt::Key_Down);
+        f.answers = {requirement("buildTime <= 700"), std::nullopt};
+        QTest::keyClick(table, Qt::Key_Return);
+        QCOMPARE(f.asked.size(), std::size_t{1});
+        QCOMPARE(f.asked.back()->text(), QStringLiteral("buildTime <= 720"));
+        QCOMPARE(texts(f.document.requirements()),
+                 (QStringList{"enerTotal >= 0", "buildTime <= 700"}));
+        QTest::keyClick(table, Qt::Key_Enter);
+        QCOMPARE(f.asked.size(), std::size_t{2});
+
+        f.select(0);
+        QTest::keyClick(table, Qt::Key_Delete);
+        QCOMPARE(texts(f.document.requirements()), QStringList{"buildTime <= 700"});
+
+        table->setFocus();
+        f.select(0);
+        QTest::keyClick(table, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), f.panel->findChild<QPushButton*>("add"));
+    }
+
+    // The box's list names each field with its caption beside it, in the window's language;
+    // an item chosen is its field, and a name typed is taken as it is.
+    void theBoxCaptionsItsFields() {
+        Designer d;
+        const TFormDesigner& form = d.start(u',');
+        RequirementDialog box(form, 1.0);
+        auto* field = box.findChild<QComboBox*>("field");
+        const int mass = field->findData(QStringLiteral("massBody"));
+        QVERIFY(mass >= 0);
+        QCOMPARE(field->itemText(mass), QStringLiteral("massBody — ") + controlName("massBody"));
+        QVERIFY(controlName("massBody") != QStringLiteral("massBody"));
+        field->setCurrentIndex(mass);
+        box.findChild<QLineEdit*>("number")->setText(QStringLiteral("300"));
+        box.accept();
+        QCOMPARE(box.requirement()->text(), QStringLiteral("massBody >= 300"));
+
+        MarkingTranslator english("Design");
+        QCoreApplication::installTranslator(&english);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        QVERIFY(field->itemText(mass).startsWith(u"massBody — EN "));
+        // The chosen item stays chosen, in the language of now.
+        QCOMPARE(field->currentText(), field->itemText(mass));
+        QCoreApplication::removeTranslator(&english);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+
+        RequirementDialog typed(form, 1.0);
+        typed.findChild<QComboBox*>("field")->setCurrentText(QStringLiteral("enerTotal"));
+        typed.findChild<QLineEdit*>("number")->setText(QStringLiteral("0"));
+        typed.accept();
+        QCOMPARE(typed.requirement()->text(), QStringLiteral("enerTotal >= 0"));
+        // Editing starts from the requirement's field, chosen in the list.
+        RequirementDialog edited(form, 1.0);
+        edited.setRequirement(requirement("massBody <= 200"));
+        QCOMPARE(edited.findChild<QComboBox*>("field")->currentText(), field->itemText(mass));
     }
 
     // The texts follow a switch of language.

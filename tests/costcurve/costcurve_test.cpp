@@ -242,6 +242,129 @@ TEST(CostCurve, AboveTheCurveIsAboveZeroWhereTheCurveRunsBelowZero) {
     EXPECT_TRUE(fit.points[1].beyond);
 }
 
+// One rule on both sides of the curve: a deviation is beyond the threshold when it is as
+// shown, one decimal, and never for a difference in the last bits that the text hides.
+TEST(CostCurve, TheThresholdIsTheSameOnBothSides) {
+    const double typed = 20.2; // the window's spin box holds a double
+    const struct {
+        Real percent;
+        Real threshold;
+        bool beyond;
+        const char* text;
+    } cases[] = {
+        {20, 20, false, "+20,0 %"},
+        {-20, 20, false, "-20,0 %"},
+        {20 + 1e-12L, 20, false, "+20,0 %"},
+        {-20 - 1e-12L, 20, false, "-20,0 %"},
+        {20.04L, 20, false, "+20,0 %"},
+        {-20.04L, 20, false, "-20,0 %"},
+        {20.1L, 20, true, "+20,1 %"},
+        {-20.1L, 20, true, "-20,1 %"},
+        {20.2L, typed, false, "+20,2 %"},
+        {-20.2L, typed, false, "-20,2 %"},
+        {20.3L, typed, true, "+20,3 %"},
+        {-20.3L, typed, true, "-20,3 %"},
+        // Half a tenth rounds away from 0 on both sides; a threshold between tenths.
+        {20.25L, 20.2L, true, "+20,3 %"},
+        {-20.25L, 20.2L, true, "-20,3 %"},
+        {20.1L, 20.05L, true, "+20,1 %"},
+        {-20.0L, 20.05L, false, "-20,0 %"},
+        // What shows as 0,0 % has no sign and is beyond nothing.
+        {0.04L, 0, false, "0,0 %"},
+        {-0.04L, 0, false, "0,0 %"},
+        {-0.06L, 0, true, "-0,1 %"},
+        {1e30L, 25, true, "+1000000000000000019884624838656,0 %"},
+        {-1e4000L, 25, true, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<double>(c.percent));
+        EXPECT_EQ(beyondThreshold(c.percent, c.threshold), c.beyond);
+        if (c.text) {
+            EXPECT_EQ(deviationText(c.percent, u','), QString::fromUtf8(c.text));
+        }
+    }
+
+    // Through a fit: y = x through (1; 1,2) and (1; 0,8), each 20 % off the curve in the
+    // last bits either way, and neither beyond ±20 %.
+    const CurvePoint points[] = {{1, 1.2L}, {1, 0.8L}};
+    const CurveFit fit = fitCurve(points, CurveKind::Origin, 20);
+    ASSERT_TRUE(fit.made());
+    for (const PointOnCurve& on : fit.points) {
+        ASSERT_TRUE(on.deviation);
+        EXPECT_NEAR(std::fabs(static_cast<double>(*on.deviation)), 20, 1e-12);
+        EXPECT_FALSE(on.beyond);
+    }
+    EXPECT_EQ(deviationText(*fit.points[0].deviation, u','), QStringLiteral("+20,0 %"));
+    EXPECT_EQ(deviationText(*fit.points[1].deviation, u','), QStringLiteral("-20,0 %"));
+}
+
+// Why a point or the fit shows "-": each reason where it arises.
+TEST(CostCurve, SaysWhyADeviationOrRSquaredIsNotThere) {
+    const struct {
+        const char* name;
+        std::vector<CurvePoint> points;
+        CurveKind kind;
+        std::size_t index; // the point without a deviation
+        NoDeviation why;
+    } cases[] = {
+        {"no curve", {{1, 2}}, CurveKind::Line, 0, NoDeviation::NoCurve},
+        {"no y", {{1, 2}, {2, 4}, {3, nan}}, CurveKind::Line, 2, NoDeviation::NoNumber},
+        {"no x for the power law",
+         {{1, 2}, {2, 4}, {nan, 1}},
+         CurveKind::Power,
+         2,
+         NoDeviation::NoNumber},
+        {"the power law at x = 0",
+         {{1, 2}, {2, 4}, {0, 1}},
+         CurveKind::Power,
+         2,
+         NoDeviation::NotDefined},
+        {"the power law below x = 0",
+         {{1, 2}, {2, 4}, {-3, 1}},
+         CurveKind::Power,
+         2,
+         NoDeviation::NotDefined},
+        {"the origin line at x = 0",
+         {{1, 2}, {2, 4}, {0, 1}},
+         CurveKind::Origin,
+         2,
+         NoDeviation::CurveZero},
+        // y = x², and y = x, with a point below 0 that the power law measures but leaves out.
+        {"a curve value beyond the reals",
+         {{1, 1}, {2, 4}, {1e3000L, -1}},
+         CurveKind::Power,
+         2,
+         NoDeviation::CurveOutOfRange},
+        {"a deviation beyond the reals",
+         {{1, 1}, {2, 2}, {1e-4000L, -1e4900L}},
+         CurveKind::Power,
+         2,
+         NoDeviation::DeviationOutOfRange},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CurveFit fit = fitCurve(c.points, c.kind);
+        EXPECT_FALSE(fit.points.at(c.index).deviation);
+        EXPECT_EQ(fit.points.at(c.index).noDeviation, c.why);
+        if (fit.made()) {
+            EXPECT_EQ(fit.points.at(0).noDeviation, NoDeviation::None);
+        }
+    }
+
+    const CurvePoint oneY[] = {{1, 2}, {3, 2}};
+    EXPECT_EQ(fitCurve(oneY, CurveKind::Line).noRSquared, NoRSquared::AllYEqual);
+    // The spread of y squared is beyond the reals, though the line is not.
+    const CurvePoint wide[] = {{0, -1e4000L}, {1, 1e4000L}, {2, -1e4000L}};
+    const CurveFit overflow = fitCurve(wide, CurveKind::Line);
+    ASSERT_TRUE(overflow.made());
+    EXPECT_FALSE(overflow.rSquared);
+    EXPECT_EQ(overflow.noRSquared, NoRSquared::OutOfRange);
+    const CurvePoint onePoint[] = {{1, 2}};
+    EXPECT_EQ(fitCurve(onePoint, CurveKind::Line).noRSquared, NoRSquared::NoCurve);
+    const CurvePoint fitted[] = {{1, 2}, {2, 3}};
+    EXPECT_EQ(fitCurve(fitted, CurveKind::Line).noRSquared, NoRSquared::None);
+}
+
 // The fit computes with the full 64-bit mantissa even on a thread whose precision a
 // library lowered to a double's 53 bits, and gives that precision back.
 TEST(CostCurve, ComputesWithTheFullPrecisionWhateverTheCallers) {

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <climits>
 #include <gtest/gtest.h>
+#include <string_view>
 
 using namespace designer;
 using designer::testing::Designer;
@@ -32,11 +33,27 @@ TEST(AutosaveBytes, AStateComesBackToTheBit) {
     const TFormDesigner::Snapshot state = form.snapshot();
     const QString path = QStringLiteral("/проекты/юнит.ud");
 
-    const std::optional<DecodedWork> back = decodeWork(encodeWork(state, path, someWorld), form);
+    const QByteArray saved = designDigest(QStringLiteral("select 4\n"));
+    const std::optional<DecodedWork> back =
+        decodeWork(encodeWork(state, path, someWorld, {}, saved), form);
     ASSERT_TRUE(back);
     EXPECT_TRUE(back->state == state);
     EXPECT_EQ(back->designPath, path);
     EXPECT_EQ(back->world, someWorld);
+    EXPECT_EQ(back->savedDesign, saved);
+
+    // Work of the version before the design file's saved text was kept reads as work whose
+    // saved text is not known.
+    const QByteArray bytes = encodeWork(state, path, someWorld);
+    const qsizetype pathEnd = 8 + 4 + path.size() * 2;
+    QByteArray previous = bytes.left(pathEnd) + bytes.mid(pathEnd + 4);
+    previous[7] = char(2);
+    const std::optional<DecodedWork> old = decodeWork(previous, form);
+    ASSERT_TRUE(old);
+    EXPECT_TRUE(old->state == state);
+    EXPECT_EQ(old->designPath, path);
+    EXPECT_EQ(old->world, someWorld);
+    EXPECT_TRUE(old->savedDesign.isEmpty());
 }
 
 // The contract comes back with the state; work kept before designs had one reads as work
@@ -74,10 +91,11 @@ TEST(AutosaveBytes, AnythingButAWholeAutosaveIsRefused) {
     TFormDesigner& form = d.start();
     const QByteArray bytes = encodeWork(form.snapshot(), QString(), someWorld);
     QByteArray newerVersion = bytes;
-    newerVersion[7] = char(3);
-    // The same state as the previous version wrote it: no digest of the world after the
-    // design file's path (an empty path is four bytes).
-    QByteArray previousVersion = bytes.left(12) + bytes.mid(12 + 4 + someWorld.size());
+    newerVersion[7] = char(4);
+    // The same state as the first version wrote it: no digest of the saved design nor of
+    // the world after the design file's path (an empty path and an empty digest are four
+    // bytes each).
+    QByteArray previousVersion = bytes.left(12) + bytes.mid(12 + 4 + 4 + someWorld.size());
     previousVersion[7] = char(1);
     TFormDesigner::Snapshot closing = form.snapshot();
     closing.state = TFormDesigner::State::Closed;
@@ -94,13 +112,15 @@ TEST(AutosaveBytes, AnythingButAWholeAutosaveIsRefused) {
         {"cut", bytes.left(bytes.size() - 1)},
         {"longer", bytes + QByteArray(1, '\0')},
         {"a newer version", newerVersion},
-        {"the previous version", previousVersion},
+        {"the first version", previousVersion},
         {"not an autosave", QByteArray("select 4\nslide tbReactor 20\n")},
         {"a closed window", encodeWork(closing, QString(), someWorld)},
         {"other controls", encodeWork(fewer, QString(), someWorld)},
         {"a slider beyond its maximum", encodeWork(beyond, QString(), someWorld)},
         {"a slider's range upside down", encodeWork(inverted, QString(), someWorld)},
         {"a cut digest of the world", encodeWork(form.snapshot(), QString(), someWorld.left(31))},
+        {"a cut digest of the saved design",
+         encodeWork(form.snapshot(), QString(), someWorld, {}, someWorld.left(31))},
     };
     for (const auto& [name, input] : cases)
         EXPECT_FALSE(decodeWork(input, form)) << name;
@@ -118,6 +138,31 @@ TEST(AutosaveBytes, OnlyTheSevenBodyTypesAreRestored) {
         EXPECT_EQ(bool(decodeWork(encodeWork(state, QString(), someWorld), form)), accepted)
             << body;
     }
+}
+
+// The digest of the world covers every coefficient of world.ini, the body types' maximum
+// speeds among them: a file whose only change is one key gives another digest, while a
+// file that writes out a built-in value gives the built-in world's.
+TEST(WorldDigest, EveryCoefficientCountsInIt) {
+    const auto digest = [](const QByteArray& file) {
+        Designer d;
+        d.writeFile(file);
+        DesignDocument document(d.start());
+        document.takeStartup();
+        return document.startupWorld();
+    };
+    const QByteArray builtIn = digest(QByteArray());
+    EXPECT_TRUE(digest("[main]\nkoeffReactorEnergy=20\n[track]\nmaxSpeed=15\n") == builtIn);
+    for (const MainKey& key : mainKeys) {
+        const QByteArray file = QByteArray("[main]\n") + key.key + '=' + key.defaultText + "1\n";
+        EXPECT_TRUE(digest(file) != builtIn) << file.constData();
+    }
+    for (const BodyTypeInfo& type : bodyTypes)
+        for (const char* key : bodyTypeKeys) {
+            const QByteArray file = QByteArray("[") + type.section + "]\n" + key +
+                                    (key == std::string_view("maxSpeed") ? "=77\n" : "=0,777\n");
+            EXPECT_TRUE(digest(file) != builtIn) << file.constData();
+        }
 }
 
 namespace {

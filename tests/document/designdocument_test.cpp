@@ -7,6 +7,10 @@
 #include "support/designer.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -200,6 +204,51 @@ TEST_F(History, TheRequirementsAreStepsOfTheDocument) {
     document.history().redo();
     document.startNew();
     EXPECT_TRUE(document.requirements().empty());
+}
+
+// A design file as an editor may write it, with a byte-order mark before its first line,
+// carriage returns and a comment after a requirement, opens with its contract and its unit.
+TEST_F(History, ADesignAsEditorsWriteItOpens) {
+    const QString path = QDir(d.folder()).filePath(QStringLiteral("edited.ud"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\xEF\xBB\xBFrequire buildTime <= 900 # one factory\r\nslide tbRadar 5\r\ndump\r\n");
+    file.close();
+    const DesignDocument::DesignFile read = DesignDocument::readDesign(path);
+    ASSERT_TRUE(read.error.isEmpty()) << read.error.english().toStdString();
+    document.openDesign(path, read.text);
+    ASSERT_EQ(document.requirements().size(), 1U);
+    EXPECT_EQ(document.requirements()[0].text(), QStringLiteral("buildTime <= 900"));
+    EXPECT_EQ(document.requirements()[0].line, 1);
+    EXPECT_EQ(form.tbRadar.position(), 5);
+}
+
+// A design and its CSV are written as every file is: a named pipe in the file's place is
+// refused with its kind, stays a pipe and leaves the design unsaved; a link is written
+// through and stays a link.
+TEST_F(History, ADesignIsNeverSavedOverANamedPipe) {
+    QTemporaryDir folder;
+    const QString pipe = folder.filePath(QStringLiteral("scout.ud"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+    slide(form.tbReactor, 10);
+    const QString text = designText(form);
+    const QString refused = document.saveDesign(pipe, text);
+    EXPECT_EQ(refused, QStringLiteral("Не удалось сохранить проект %1: это именованный канал, а "
+                                      "не обычный файл")
+                           .arg(pipe));
+    EXPECT_TRUE(document.exportCsv(pipe).contains(QStringLiteral("именованный канал")));
+    EXPECT_TRUE(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile());
+    EXPECT_TRUE(document.isModified());
+
+    const QString real = folder.filePath(QStringLiteral("real.ud"));
+    const QString link = folder.filePath(QStringLiteral("link.ud"));
+    ASSERT_TRUE(QFile::link(real, link));
+    EXPECT_EQ(document.saveDesign(link, text), QString());
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    QFile saved(real);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(saved.readAll()), text);
+    EXPECT_FALSE(document.isModified());
 }
 
 // The file questions start in the folder of the design in use, or in the current one.

@@ -52,7 +52,7 @@ TEST(BalanceReport, TellsTheChangedValuesAsTextAndAsCsv) {
 TEST(BalanceReport, TheProblemsOfOneWorldAlone) {
     WorkerPool pool(2);
     const Roster roster = patchedDesigns();
-    const std::string gun = "ползунок «Пушка»: строка просит 100, стоит 15";
+    const std::string gun = "tbGun: the line asks for 100, it stands at 15";
     for (const bool csv : {false, true}) {
         SCOPED_TRACE(csv ? "csv" : "text");
         std::ostringstream out, err;

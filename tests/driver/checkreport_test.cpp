@@ -69,7 +69,7 @@ protected:
             }
             text += line + '\n';
         }
-        return write(QStringLiteral("designs/") + QLatin1StringView(name ? name : example),
+        return write(QStringLiteral("designs/") + QString::fromUtf8(name ? name : example),
                      text.trimmed() + '\n');
     }
     QTemporaryDir folder;
@@ -80,6 +80,9 @@ const QString fast = QStringLiteral("bodyMaxVelocity >= 20");
 TEST_F(CheckProgram, ExitCodesAndErrorLines) {
     const QString held = design("scout.ud", {"bodyMaxVelocity >= 0,6", "radarRange <= 260"});
     const QString broken = design("heavy-tank.ud", {"enerTotal >= 0", "buildTime <= 900"});
+    // The scout shows 0,61 m/s: met exactly, either way.
+    const QString exact =
+        design("scout.ud", {"bodyMaxVelocity <= 0,61", "bodyMaxVelocity >= 0,61"}, "exact.ud");
     // The assault gun has no battery: its lifetime on the battery shows "-", no number.
     const QString noNumber = design("assault.ud", {"akkLiveTime >= 10"});
     const QString unknownField = write(QStringLiteral("designs/field.ud"),
@@ -94,6 +97,7 @@ TEST_F(CheckProgram, ExitCodesAndErrorLines) {
     } cases[] = {
         {{QStringLiteral("--check"), held}, 0, {}},
         {{QStringLiteral("--check"), held, broken}, 1, {}},
+        {{QStringLiteral("--check"), exact}, 0, {}},
         {{QStringLiteral("--check"), noNumber}, 1, {}},
         {{QStringLiteral("--check"), held, unknownField},
          2,
@@ -144,11 +148,15 @@ TEST_F(CheckProgram, ExitCodesAndErrorLines) {
         {{QStringLiteral("--check"), QStringLiteral("--goal"), QStringLiteral("g.goal")},
          2,
          QStringLiteral("unit-designer-script: --goal does not go with --check; see --help\n")},
-        // Margins are searched only from a world where every contract holds.
-        {{QStringLiteral("--check"), QStringLiteral("--margins"), held, broken},
+        // A requirement broken under the world as given is named and exits 1; the margins of
+        // the others are still searched.
+        {{QStringLiteral("--check"), QStringLiteral("--margins"), QStringLiteral("--format"),
+          QStringLiteral("csv"), held, broken},
          1,
-         QStringLiteral("designs/heavy-tank.ud: buildTime <= 900: broken under the world as "
-                        "given, no margin searched\n")},
+         QStringLiteral("broken now: designs/heavy-tank.ud: buildTime <= 900\n...")},
+        {{QStringLiteral("--mend"), held},
+         2,
+         QStringLiteral("unit-designer-script: --mend needs --check; see --help\n")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());
@@ -245,10 +253,11 @@ std::vector<Element> elementsOf(const QString& xml) {
 
 // A suite per design named by its path as given, a case per requirement named as written,
 // a failure with the value; the user's texts in names escaped for XML, and control
-// characters, which XML can't hold, escaped as the driver's error lines escape them.
+// characters and non-characters, which XML can't hold, escaped as the driver's error lines
+// escape them.
 TEST_F(CheckProgram, AJunitReportTheSchemaAcceptsWithTheUsersTextsEscaped) {
-    const QString scout =
-        design("scout.ud", {"bodyMaxVelocity >= 20", "buildTime <= 900"}, "a&b <\"c\">'\x1b.ud");
+    const QString scout = design("scout.ud", {"bodyMaxVelocity >= 20", "buildTime <= 900"},
+                                 "a&b <\"c\">'\x1b\xef\xbf\xbe.ud");
     const QString tank = design("heavy-tank.ud", {"enerTotal >= 0"});
     const Outcome r = run({QStringLiteral("--check"), QStringLiteral("--format"),
                            QStringLiteral("junit"), scout, tank});
@@ -256,7 +265,8 @@ TEST_F(CheckProgram, AJunitReportTheSchemaAcceptsWithTheUsersTextsEscaped) {
     EXPECT_EQ(r.err, QString());
     expectValidJunit(folder.path(), r.out);
     const std::vector<Element> elements = elementsOf(r.out);
-    const QString scoutName = QStringLiteral("designs/a&b <\"c\">'\\x1b.ud");
+    // U+FFFE, a non-character that XML can't hold, by its bytes as well.
+    const QString scoutName = QStringLiteral("designs/a&b <\"c\">'\\x1b\\xef\\xbf\\xbe.ud");
     const std::vector<std::pair<QString, std::map<QString, QString>>> expected{
         {QStringLiteral("testsuites"),
          {{QStringLiteral("name"), QStringLiteral("balance contracts")},
@@ -299,7 +309,7 @@ TEST_F(CheckProgram, AJunitReportTheSchemaAcceptsWithTheUsersTextsEscaped) {
     const Outcome told = run(
         {QStringLiteral("--check"), QStringLiteral("--format"), QStringLiteral("junit"), clamped});
     EXPECT_EQ(told.code, 0);
-    const QString problem = QStringLiteral("ползунок «Аккумулятор»: строка просит 1000, стоит 80");
+    const QString problem = QStringLiteral("tbAkk: the line asks for 1000, it stands at 80");
     EXPECT_EQ(told.err, QStringLiteral("designs/clamped.ud: ") + problem + u'\n');
     expectValidJunit(folder.path(), told.out);
     const std::vector<Element> toldElements = elementsOf(told.out);
@@ -374,14 +384,18 @@ TEST_F(CheckProgram, EachMarginsBoundaryHoldsAndBreaksWhenChecked) {
     ASSERT_EQ(margins.code, 0) << margins.err.toStdString();
     EXPECT_TRUE(margins.out.startsWith(QStringLiteral(
         "section;key;value;below_holds;below_breaks;below_design;below_requirement;above_holds;"
-        "above_breaks;above_design;above_requirement\r\n")));
+        "above_breaks;above_design;above_requirement;state;below_proven_percent;"
+        "above_proven_percent;sensitivity_percent;sensitivity_design;sensitivity_field\r\n")));
     EXPECT_TRUE(
         QRegularExpression(QStringLiteral("^\\d+ replays\n$")).match(margins.err).hasMatch())
         << margins.err.toStdString();
     const std::map<QString, QStringList> rows = marginRows(margins.out, u';');
     EXPECT_EQ(rows.size(), 54u);
     // A coefficient no design uses: its row has no boundary.
-    EXPECT_EQ(rows.at(QStringLiteral("walker2/koeffBodySpeed")).mid(3), QStringList(8, QString()));
+    EXPECT_EQ(rows.at(QStringLiteral("walker2/koeffBodySpeed")).mid(3, 8),
+              QStringList(8, QString()));
+    EXPECT_EQ(rows.at(QStringLiteral("walker2/koeffBodySpeed")).value(11),
+              QStringLiteral("searched"));
 
     const struct Case {
         const char* coefficient;
@@ -398,7 +412,7 @@ TEST_F(CheckProgram, EachMarginsBoundaryHoldsAndBreaksWhenChecked) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.coefficient);
         const QStringList row = rows.at(QLatin1StringView(c.coefficient));
-        ASSERT_EQ(row.size(), 11);
+        ASSERT_EQ(row.size(), 17);
         const qsizetype first = c.side < 0 ? 3 : 7;
         EXPECT_EQ(row[first + 2], QStringLiteral("designs/") + QLatin1StringView(c.design));
         EXPECT_EQ(row[first + 3], QLatin1StringView(c.requirement));
@@ -423,22 +437,104 @@ TEST_F(CheckProgram, EachMarginsBoundaryHoldsAndBreaksWhenChecked) {
 }
 
 // The table for a terminal: a row per coefficient, a side without a boundary said so, and
-// the replays at the end.
+// the replays at the end. The heavy tank's balance turns negative below a reactor coefficient
+// of 6,1446…: the boundary told is on the grid of the resolution asked, four significant
+// digits of 20 unless told otherwise.
 TEST_F(CheckProgram, TheMarginsAsText) {
     const QString tank = design("heavy-tank.ud", {"enerTotal >= 0"});
-    const Outcome r = run({QStringLiteral("--check"), QStringLiteral("--margins"), tank});
-    EXPECT_EQ(r.code, 0);
-    const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 56);
-    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("section"))) << lines[0].toStdString();
-    const QRegularExpression reactor(QStringLiteral(
-        "^main +koeffReactorEnergy +20 +(\\S+) holds, (\\S+) breaks \\(designs/heavy-tank.ud: "
-        "enerTotal >= 0\\) +no boundary within ×10$"));
-    EXPECT_TRUE(reactor.match(lines[1]).hasMatch()) << lines[1].toStdString();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^54 coefficients, \\d+ replays$"))
-                    .match(lines.back())
-                    .hasMatch())
-        << lines.back().toStdString();
+    const struct Case {
+        QStringList resolution;
+        const char* holds;
+        const char* breaks;
+    } cases[] = {
+        {{}, "6,15", "6,14"},
+        {{QStringLiteral("--resolution"), QStringLiteral("2")}, "7", "6"},
+        {{QStringLiteral("--resolution"), QStringLiteral("3")}, "6,2", "6,1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.resolution.join(u' ').toStdString());
+        const Outcome r = run(QStringList{QStringLiteral("--check"), QStringLiteral("--margins")} +
+                              c.resolution + QStringList{tank});
+        EXPECT_EQ(r.code, 0);
+        const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 56);
+        EXPECT_TRUE(lines[0].startsWith(QStringLiteral("section"))) << lines[0].toStdString();
+        const QRegularExpression reactor(
+            QStringLiteral("^main +koeffReactorEnergy +20 +%1 holds, %2 breaks "
+                           "\\(designs/heavy-tank.ud: enerTotal >= 0\\); proven to ±20 % +"
+                           "no boundary within ×10; proven to ±20 % +")
+                .arg(QLatin1StringView(c.holds), QLatin1StringView(c.breaks)));
+        EXPECT_TRUE(reactor.match(lines[1]).hasMatch()) << lines[1].toStdString();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^54 coefficients, \\d+ replays$"))
+                        .match(lines.back())
+                        .hasMatch())
+            << lines.back().toStdString();
+    }
+}
+
+// Three requirements break at the same reactor coefficient, below 6,15: the first of them in
+// the order of the designs as given, then of each design's lines, is the one named, in the
+// text and in the CSV.
+TEST_F(CheckProgram, TheMarginsNameTheFirstRequirementThatBreaks) {
+    const QStringList designs{
+        design("heavy-tank.ud", {"gunRange <= 150", "enerTotal >= 0", "enerTotal >= 0,0"}, "z.ud"),
+        design("heavy-tank.ud", {"enerTotal >= 0"}, "a.ud"),
+    };
+    const QStringList margins{QStringLiteral("--check"), QStringLiteral("--margins")};
+    const Outcome text = run(margins + designs);
+    ASSERT_EQ(text.code, 0) << text.err.toStdString();
+    const QStringList lines = text.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_GT(lines.size(), 1);
+    EXPECT_TRUE(lines[1].contains(
+        QStringLiteral(" 6,15 holds, 6,14 breaks (designs/z.ud: enerTotal >= 0);")))
+        << lines[1].toStdString();
+    const Outcome csv =
+        run(margins + QStringList{QStringLiteral("--format"), QStringLiteral("csv")} + designs);
+    const QStringList reactor =
+        marginRows(csv.out, u';')[QStringLiteral("main/koeffReactorEnergy")];
+    ASSERT_EQ(reactor.size(), 17);
+    EXPECT_EQ(reactor.mid(3, 4), (QStringList{"6,15", "6,14", "designs/z.ud", "enerTotal >= 0"}));
+}
+
+// A design's name is the user's text: one that begins like a formula is written into every
+// CSV of the driver with the apostrophe that makes a spreadsheet read it as text, while
+// the numbers, a negative one too, stay numbers.
+TEST_F(CheckProgram, ANameLikeAFormulaIsTextInEveryCsv) {
+    write(QStringLiteral("world.ini"), "[main]\nkoeffRadarEnergy=0,5\n");
+    write(QStringLiteral("old.ini"), "");
+    const QString named = QStringLiteral("=HYPERLINK(x)+1.ud");
+    ASSERT_TRUE(QFile::copy(folder.filePath(design("scout.ud", {"enerTotal >= -20"})),
+                            folder.filePath(named)));
+    const QString guarded = u'\'' + named;
+    const QString csv = QStringLiteral("csv");
+    const QString format = QStringLiteral("--format");
+    const struct {
+        const char* what;
+        QStringList arguments;
+        const char* number; // a cell of the output that is a negative number
+    } runs[] = {
+        {"--check", {QStringLiteral("--check"), format, csv, named}, ";-9,3;"},
+        {"--margins",
+         {QStringLiteral("--check"), QStringLiteral("--margins"), format, csv, named},
+         ";-"},
+        {"--compare",
+         {QStringLiteral("--compare"), QStringLiteral("old.ini"), format, csv, named},
+         ";-26,8;"},
+        {"--cost-curve",
+         {QStringLiteral("--cost-curve"), QStringLiteral("massTotal"), QStringLiteral("enerTotal"),
+          format, csv, named},
+         ";-9,3;"},
+    };
+    for (const auto& r : runs) {
+        SCOPED_TRACE(r.what);
+        const Outcome outcome = run(r.arguments);
+        EXPECT_TRUE(outcome.code == 0 || outcome.code == 1) << outcome.err.toStdString();
+        EXPECT_TRUE(outcome.out.contains(guarded)) << outcome.out.toStdString();
+        EXPECT_TRUE(outcome.out.contains(QString::fromUtf8(r.number))) << outcome.out.toStdString();
+        for (const QString& line : outcome.out.split(QStringLiteral("\r\n")))
+            for (const QString& cell : line.split(u';'))
+                EXPECT_FALSE(cell.startsWith(u'=')) << line.toStdString();
+    }
 }
 
 } // namespace

@@ -11,11 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cmath>
@@ -23,6 +26,8 @@
 #include <map>
 #include <sstream>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace designer {
 namespace {
@@ -103,6 +108,30 @@ TEST(CostCurveReport, TheFitAndTheDeviationsAsText) {
                                    "fit\n"
                                    "  a.ud: x 1, y 0, left out of the fit: not above 0\n"
                                    "  b.ud: x 2, y 3\n"));
+
+    // Each "-" says why: the power law at x = 0, an R² with nothing to explain.
+    const std::vector<RosterRow> dashes = tableOf({{{"massTotal", "0"}, {"bodyMaxVelocity", "2"}},
+                                                   {{"massTotal", "1"}, {"bodyMaxVelocity", "2"}},
+                                                   {{"massTotal", "2"}, {"bodyMaxVelocity", "2"}}});
+    const CostCurveReport power =
+        costCurve(table, dashes, commandOf("massTotal", "bodyMaxVelocity", "power"));
+    EXPECT_EQ(costCurveText(power, u','),
+              QStringLiteral("bodyMaxVelocity (Скорость, м/с) against massTotal (Всего: вес, т)\n"
+                             "a power law through 2 of 3 designs: y = 2·x^0; R² = - (every y of "
+                             "the fit is the same)\n"
+                             "  a.ud: x 0, y 2, no deviation: a power law has no value at x 0 or "
+                             "below, left out of the fit: not above 0\n"
+                             "  b.ud: x 1, y 2, curve 2 0,0 %\n"
+                             "  c.ud: x 2, y 2, curve 2 0,0 %\n"
+                             "0 of 3 designs beyond ±25 %\n"));
+    const QStringList csvRows = costCurveCsv(power, u',').split(QStringLiteral("\r\n"));
+    EXPECT_EQ(csvRows.value(1),
+              QStringLiteral("a.ud;0;2;-;-;;not above 0;power;2;0;-;a power law has "
+                             "no value at x 0 or below;every y of the fit is the "
+                             "same"));
+    EXPECT_EQ(csvRows.value(2),
+              QStringLiteral("b.ud;1;2;2;0;;;power;2;0;-;;every y of the fit is the "
+                             "same"));
 }
 
 // The CSV holds the full numbers, with the separators of the driver's other tables.
@@ -112,13 +141,13 @@ TEST(CostCurveReport, TheFitAndTheDeviationsAsCsv) {
     const QStringList comma = costCurveCsv(report, u',').split(QStringLiteral("\r\n"));
     ASSERT_EQ(comma.size(), 6) << comma.join(u'|').toStdString();
     EXPECT_EQ(comma[0], QStringLiteral("file;massTotal;bodyMaxVelocity;curve;deviation %;beyond;"
-                                       "left out;fit;a;b;R²"));
-    EXPECT_EQ(comma[1], QStringLiteral("a.ud;1;1;1,5;-33,3333333333333;yes;;line;1;0,5;0,25"));
-    EXPECT_EQ(comma[3], QStringLiteral("c.ud;3;2;2,5;-20;;;line;1;0,5;0,25"));
-    EXPECT_EQ(comma[4], QStringLiteral("d.ud;4;-;3;-;;no number;line;1;0,5;0,25"));
+                                       "left out;fit;a;b;R²;no deviation;no R²"));
+    EXPECT_EQ(comma[1], QStringLiteral("a.ud;1;1;1,5;-33,3333333333333;yes;;line;1;0,5;0,25;;"));
+    EXPECT_EQ(comma[3], QStringLiteral("c.ud;3;2;2,5;-20;;;line;1;0,5;0,25;;"));
+    EXPECT_EQ(comma[4], QStringLiteral("d.ud;4;-;3;-;;no number;line;1;0,5;0,25;;"));
     EXPECT_EQ(comma[5], QString());
     const QStringList point = costCurveCsv(report, u'.').split(QStringLiteral("\r\n"));
-    EXPECT_EQ(point.value(2), QStringLiteral("b.ud,2,3,2,50,yes,,line,1,0.5,0.25"));
+    EXPECT_EQ(point.value(2), QStringLiteral("b.ud,2,3,2,50,yes,,line,1,0.5,0.25,,"));
 }
 
 // The columns by their fields, the three fits, a threshold with the separator or a point;
@@ -202,10 +231,17 @@ struct Outcome {
 
 class RosterProgram : public ::testing::Test {
 protected:
-    // Runs the program in the test's folder, where no world.ini is: the built-in world.
-    Outcome run(const QStringList& arguments) {
+    // Runs the program in the test's folder, where no world.ini is: the built-in world;
+    // locale, when given, is the environment's LC_ALL.
+    Outcome run(const QStringList& arguments, const QString& locale = {}) {
         QProcess process;
         process.setWorkingDirectory(folder.path());
+        if (!locale.isEmpty()) {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("LC_ALL"), locale);
+            environment.insert(QStringLiteral("LANGUAGE"), locale.left(2));
+            process.setProcessEnvironment(environment);
+        }
         process.start(program, arguments);
         process.closeWriteChannel();
         Outcome result;
@@ -239,8 +275,8 @@ TEST_F(RosterProgram, TheCostCurveOfTheExamples) {
     EXPECT_EQ(csv.err, QString());
     const QStringList lines = csv.out.split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.size(), 5) << csv.out.toStdString();
-    EXPECT_EQ(lines[1], designs()[0] + QStringLiteral(";359;718;718;0;;;origin;0;2;1"));
-    EXPECT_EQ(lines[3], designs()[2] + QStringLiteral(";118;236;236;0;;;origin;0;2;1"));
+    EXPECT_EQ(lines[1], designs()[0] + QStringLiteral(";359;718;718;0;;;origin;0;2;1;;"));
+    EXPECT_EQ(lines[3], designs()[2] + QStringLiteral(";118;236;236;0;;;origin;0;2;1;;"));
 
     const Outcome text =
         run(QStringList{QStringLiteral("--separator"), QStringLiteral("."),
@@ -268,7 +304,7 @@ TEST_F(RosterProgram, AReplayThatDoesOtherwiseIsStillAPoint) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     }
-    const QString problem = QStringLiteral("ползунок «Пушка»: строка просит 100, стоит 15");
+    const QString problem = QStringLiteral("tbGun: the line asks for 100, it stands at 15");
     const Outcome curve =
         run({QStringLiteral("--separator"), QStringLiteral(","), QStringLiteral("--cost-curve"),
              QStringLiteral("massTotal"), QStringLiteral("buildTime"), design, designs()[0]});
@@ -331,6 +367,125 @@ TEST_F(RosterProgram, ArgumentsThatCantBeUsed) {
         EXPECT_EQ(outcome.out, QString());
     }
     EXPECT_FALSE(QFile::exists(book));
+}
+
+// The workbook's --output is written as every file of the program is: never over what is
+// not a regular file (a named pipe, a device node, a folder), which stays as it was, never
+// over one of the run's own input files, and through a symbolic link to its file, the link
+// kept. Each refusal is one English line and exit code 2, before any work.
+TEST_F(RosterProgram, TheWorkbookIsWrittenOnlyOverARegularFileThatIsNoInput) {
+    const QString scout = designs()[2];
+    const QByteArray scoutBytes = [&] {
+        QFile file(scout);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    const QString world = folder.filePath(QStringLiteral("world.ini"));
+    {
+        QFile file(world);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[main]\nkoeffGunPower=2,5\n");
+    }
+    const QString copy = folder.filePath(QStringLiteral("scout.ud"));
+    ASSERT_TRUE(QFile::copy(scout, copy));
+    const QString pipe = folder.filePath(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+    const QString device = folder.filePath(QStringLiteral("device"));
+    // A node of the test's own, never the machine's; only the superuser makes one.
+    const bool haveDevice =
+        ::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    const QString linkToCopy = folder.filePath(QStringLiteral("link-to-input.xlsx"));
+    ASSERT_TRUE(QFile::link(copy, linkToCopy));
+
+    const auto xlsx = [&](const QStringList& outputs) {
+        QStringList arguments{QStringLiteral("--format"), QStringLiteral("xlsx")};
+        for (const QString& output : outputs)
+            arguments << QStringLiteral("--output") << output;
+        return run(arguments << copy);
+    };
+    struct Case {
+        QStringList outputs;
+        QString says;
+    };
+    std::vector<Case> cases = {
+        {{pipe}, pipe + QStringLiteral(": it is a named pipe, not a regular file")},
+        {{folder.path()}, folder.path() + QStringLiteral(": it is a folder, not a file")},
+        {{copy}, QStringLiteral("--output '%1' is one of the run's input files ('%1')").arg(copy)},
+        {{linkToCopy},
+         QStringLiteral("--output '%1' is one of the run's input files ('%2')")
+             .arg(linkToCopy, copy)},
+        {{QStringLiteral("world.ini")},
+         QStringLiteral("--output 'world.ini' is one of the run's input files ('world.ini')")},
+        {{folder.filePath(QStringLiteral("a.xlsx")), folder.filePath(QStringLiteral("b.xlsx"))},
+         QStringLiteral("--output is given more than once")},
+    };
+    if (haveDevice)
+        cases.push_back({{device},
+                         device + QStringLiteral(": it is a device or another special "
+                                                 "file, not a regular file")});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.outputs.join(u' ').toStdString());
+        const Outcome outcome = xlsx(c.outputs);
+        EXPECT_EQ(outcome.code, 2);
+        EXPECT_TRUE(outcome.err.startsWith(QStringLiteral("unit-designer-script: ") + c.says))
+            << outcome.err.toStdString();
+        EXPECT_EQ(outcome.out, QString());
+    }
+    EXPECT_TRUE(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile());
+    struct stat status {};
+    if (haveDevice) {
+        ASSERT_EQ(::lstat(QFile::encodeName(device).constData(), &status), 0);
+        EXPECT_TRUE(S_ISCHR(status.st_mode));
+        EXPECT_EQ(status.st_rdev, makedev(1, 3));
+    }
+    QFile input(copy);
+    ASSERT_TRUE(input.open(QIODevice::ReadOnly));
+    EXPECT_EQ(input.readAll(), scoutBytes);
+    EXPECT_TRUE(QFileInfo(linkToCopy).isSymLink());
+    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("a.xlsx"))));
+    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("b.xlsx"))));
+
+    // A link to a workbook of before: the new one is written where the link points.
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("books")));
+    const QString book = folder.filePath(QStringLiteral("books/army.xlsx"));
+    {
+        QFile old(book);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("an older workbook");
+    }
+    const QString link = folder.filePath(QStringLiteral("army.xlsx"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("books/army.xlsx"), link));
+    const Outcome written = xlsx({link});
+    ASSERT_EQ(written.code, 0) << written.err.toStdString();
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    const QJsonArray sheets = readBack(book)[u"sheets"].toArray();
+    EXPECT_EQ(sheets.size(), 2);
+}
+
+// A workbook that can't be written ends the run with exit code 2 and one line in the
+// driver's English under a Russian environment too: its own words and the system's reason
+// (a folder that is not there, a file where a folder should be, which the C library tells
+// in the environment's language unless told otherwise).
+TEST_F(RosterProgram, AWorkbookThatCantBeWrittenIsToldInEnglish) {
+    const QString plain = folder.filePath(QStringLiteral("plain"));
+    {
+        QFile file(plain);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    static const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
+    for (const QString& book : {folder.filePath(QStringLiteral("no/such/army.xlsx")),
+                                plain + QStringLiteral("/army.xlsx")}) {
+        SCOPED_TRACE(book.toStdString());
+        const Outcome outcome = run({QStringLiteral("--format"), QStringLiteral("xlsx"),
+                                     QStringLiteral("--output"), book, designs()[2]},
+                                    QStringLiteral("ru_RU.UTF-8"));
+        EXPECT_EQ(outcome.code, 2);
+        EXPECT_TRUE(outcome.err.startsWith(
+            QStringLiteral("unit-designer-script: could not write ") + book + QStringLiteral(": ")))
+            << outcome.err.toStdString();
+        EXPECT_EQ(outcome.err.count(u'\n'), 1) << outcome.err.toStdString();
+        EXPECT_FALSE(outcome.err.contains(cyrillic)) << outcome.err.toStdString();
+        EXPECT_EQ(outcome.out, QString());
+    }
 }
 
 double hexDouble(const QJsonValue& value) {

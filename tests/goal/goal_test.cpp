@@ -36,10 +36,12 @@ TEST(GoalFile, ReadsTheExample) {
     EXPECT_FALSE(g.pareto());
 }
 
+// A byte-order mark before the first line, as an editor may write one, is no part of it.
 TEST(GoalFile, ReadsParetoBarrelsOperatorsAndBothSeparators) {
-    const ParsedGoal parsed = parseGoal(QStringLiteral(
-        "body 0 5\r\nvary barrelGunCount -1 3\r\n\tvary tbGun\r\nrequire enerTotal <= -0,5\r\n"
-        "require gunRange = 1.5e2\r\npareto max gunPower min massTotal\r\n"));
+    const ParsedGoal parsed = parseGoal(
+        QStringLiteral("\uFEFFbody 0 5\r\nvary barrelGunCount -1 3\r\n\tvary tbGun\r\nrequire "
+                       "enerTotal <= -0,5\r\n"
+                       "require gunRange = 1.5e2\r\npareto max gunPower min massTotal\r\n"));
     ASSERT_FALSE(parsed.error) << parsed.error->reason.toStdString();
     const Goal& g = *parsed.goal;
     EXPECT_EQ(g.bodies, (std::vector<int>{0, 5}));
@@ -90,6 +92,9 @@ TEST(GoalFile, NamesTheFirstLineThatCantBeUsed) {
         {"", 1, "no minimise, maximise or pareto line"},
         // The user's text is escaped as the driver's other error lines escape it.
         {"vary tb\x1b[2J\n", 1, "unknown slider 'tb\\x1b[2J'"},
+        // A word too long for a line by its beginning and its length.
+        {"vary tbAkk 1 9999999999999999999999999999999999999999999999999999999999999\n", 1,
+         "bad position '9999999999999999999999999999999999999999'... (61 characters)"},
     };
     for (const auto& c : cases) {
         const ParsedGoal parsed = parseGoal(QString::fromUtf8(c.text));

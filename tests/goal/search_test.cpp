@@ -344,6 +344,19 @@ TEST_F(GoalSearch, ABoundEqualToTheBestKeepsASubtreeThatCanWinTheTie) {
     }
 }
 
+// The most payload within 160 t is 224 t, on the 160 t hull with the whole split on cargo:
+// the answer's total mass equals the bound. A bound judged strictly would give 223 t on the
+// 159 t hull, brute force agreeing, as the proven best.
+TEST_F(GoalSearch, AnAnswerExactlyOnAnAtMostBoundIsTheBest) {
+    const GoalSpace s = space("body 4\nvary tbBodyMass 150 170\nvary tbSpeedCargo\n"
+                              "require massTotal <= 160\nmaximise bodyMaxCargo\n");
+    const SearchResult r = searchGoal(s, 2, never);
+    EXPECT_TRUE(r.proven);
+    ASSERT_EQ(r.found.size(), 1u);
+    EXPECT_EQ(r.found[0].key, (std::vector<qlonglong>{4, 160, 0}));
+    EXPECT_EQ(r.found[0].values, (std::vector<Real>{224}));
+}
+
 // Each state the search reaches through the snapshots of prefixes is the state the design's
 // lines leave from start-up: here from a design whose fixed lines follow the varied ones.
 TEST_F(GoalSearch, PrefixSnapshotsGiveTheStateOfTheWholeReplay) {

@@ -13,6 +13,7 @@
 #include "support/translator.h"
 #include "workers/workerpool.h"
 
+#include <QApplication>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
@@ -722,6 +723,46 @@ private slots:
         const QSize before = view->size();
         f.window->resize(1100, 1000);
         QTRY_VERIFY(view->width() > before.width() && view->height() > before.height());
+    }
+
+    // The dialog's keys: it opens with the focus drawn on the first control; Enter in the
+    // question (a row of the table, a range, an objective's list) and in the time limit
+    // presses «Найти», Enter on a button presses that button, and Escape closes the dialog.
+    void keysOfADialog() {
+        Fixture f;
+        f.vary("tbReactor", 0, 10);
+        f.objective(false, QStringLiteral("massTotal"));
+        int searches = 0;
+        f.window->setSearch([&](const GoalSpace&, WorkerPool&, Deadline, SearchControl*) {
+            ++searches;
+            return SearchResult{};
+        });
+        f.window->show();
+        QApplication::setActiveWindow(f.window.get());
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        QCOMPARE(QApplication::focusWidget(), f.controls());
+        QCOMPARE(f.controls()->currentIndex(), f.controls()->model()->index(0, 0));
+
+        auto* from = static_cast<QSpinBox*>(f.controls()->cellWidget(0, 1));
+        QWidget* const enterIn[] = {f.controls(), from, f.window->findChild<QComboBox*>("field1"),
+                                    f.window->findChild<QSpinBox*>("timeLimit")};
+        for (QWidget* widget : enterIn) {
+            const int before = searches;
+            widget->setFocus();
+            QTest::keyClick(widget, widget == from ? Qt::Key_Enter : Qt::Key_Return);
+            QTRY_VERIFY(!f.window->running());
+            QVERIFY2(searches == before + 1, qPrintable(widget->objectName()));
+        }
+
+        f.path.clear(); // the file box answers nothing
+        auto* open = f.window->findChild<QPushButton*>("openConditions");
+        open->setFocus();
+        QTest::keyClick(open, Qt::Key_Return);
+        QCOMPARE(f.asked, QList<GoalWindow::FileKind>{GoalWindow::FileKind::OpenConditions});
+        QCOMPARE(searches, static_cast<int>(std::size(enterIn)));
+
+        QTest::keyClick(f.controls(), Qt::Key_Escape);
+        QVERIFY(!f.window->isVisible());
     }
 
     // The field lists offer the unit's characteristics, in the order of the window's rows,

@@ -9,11 +9,14 @@
 #include <QChartView>
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineSeries>
 #include <QTimer>
 #include <QToolTip>
+#include <QXmlStreamReader>
+#include <sys/stat.h>
 
 using namespace designer;
 using namespace designer::test;
@@ -170,20 +173,33 @@ private slots:
         ChartsWindow* charts = f.openCharts();
         QVERIFY(QTest::qWaitForWindowExposed(charts));
         const QString png = f.dir.filePath(QStringLiteral("all.png"));
-        QVERIFY(charts->saveImage(png));
+        QVERIFY(!charts->saveImage(png));
         QVERIFY(!QImage(png).isNull());
         const QString one = f.dir.filePath(QStringLiteral("energy.png"));
-        QVERIFY(charts->saveImage(one, ChartsWindow::Chart::Energy));
+        QVERIFY(!charts->saveImage(one, ChartsWindow::Chart::Energy));
         QCOMPARE(QImage(one).width(),
                  charts->view(ChartsWindow::Chart::Energy)->width() * charts->devicePixelRatio());
         if (ChartsWindow::canWriteSvg()) {
             const QString svg = f.dir.filePath(QStringLiteral("split.svg"));
-            QVERIFY(charts->saveImage(svg, ChartsWindow::Chart::Split));
+            QVERIFY(!charts->saveImage(svg, ChartsWindow::Chart::Split));
             QFile file(svg);
             QVERIFY(file.open(QIODevice::ReadOnly));
             QVERIFY(file.readAll().contains("<svg"));
         }
-        QVERIFY(!charts->saveImage(f.dir.filePath(QStringLiteral("missing/folder/x.png"))));
+        QVERIFY(charts->saveImage(f.dir.filePath(QStringLiteral("missing/folder/x.png"))));
+        // Written as every file is: what is not a regular file is refused with its kind and
+        // left as it was, and a link is written through.
+        const QString pipe = f.dir.filePath(QStringLiteral("pipe.png"));
+        QVERIFY(::mkfifo(QFile::encodeName(pipe).constData(), 0644) == 0);
+        const std::optional<Message> refused = charts->saveImage(pipe);
+        QVERIFY(refused);
+        QCOMPARE(refused->english(), QStringLiteral("it is a named pipe, not a regular file"));
+        QVERIFY(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile());
+        const QString link = f.dir.filePath(QStringLiteral("link.png"));
+        QVERIFY(QFile::link(png, link));
+        QVERIFY(!charts->saveImage(link, ChartsWindow::Chart::Energy));
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(QImage(png).size(), QImage(one).size());
     }
 
     // A charts window that can't be built (its module missing) is told in the error box,
@@ -216,7 +232,7 @@ private slots:
         // The PNG: the chart as the window shows it, under a strip with text in it.
         QChartView* view = charts->view(ChartsWindow::Chart::Hull);
         const QString png = f.dir.filePath(QStringLiteral("hull.png"));
-        QVERIFY(charts->saveImage(png, ChartsWindow::Chart::Hull));
+        QVERIFY(!charts->saveImage(png, ChartsWindow::Chart::Hull));
         const QImage chart = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const QImage saved = QImage(png).convertToFormat(QImage::Format_RGB32);
         QCOMPARE(saved.width(), chart.width());
@@ -234,7 +250,7 @@ private slots:
             return;
         const auto svgText = [&](const QString& name) {
             const QString svg = f.dir.filePath(name);
-            if (!charts->saveImage(svg))
+            if (charts->saveImage(svg))
                 return QString();
             QFile file(svg);
             return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
@@ -255,6 +271,24 @@ private slots:
         }
         QVERIFY(f.window->saveDesignTo(f.dir.filePath(QStringLiteral("heavy-tank.ud"))));
         QVERIFY(hasTitle(svgText(QStringLiteral("named.svg")), QStringLiteral("heavy-tank.ud")));
+
+        // A name with XML's own characters is kept as text: the document reads whole, its
+        // description the line above the charts.
+        const QString marked = QStringLiteral("R&D <1>.ud");
+        QVERIFY(f.window->saveDesignTo(f.dir.filePath(marked)));
+        const QString svg = f.dir.filePath(QStringLiteral("marked.svg"));
+        QVERIFY(!charts->saveImage(svg));
+        QFile file(svg);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QXmlStreamReader reader(&file);
+        QString description;
+        while (!reader.atEnd()) {
+            reader.readNext();
+            if (reader.isStartElement() && reader.name() == u"desc")
+                description = reader.readElementText();
+        }
+        QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
+        QVERIFY2(description.startsWith(marked + QStringLiteral(" — ")), qPrintable(description));
     }
 
     void closesWithTheDesignerWindow() {

@@ -5,6 +5,7 @@
 // language anywhere.
 #include "armywindow/armywindow.h"
 #include "contractspanel/requirementspanel.h"
+#include "goal/goal.h"
 #include "goalwindow/goalwindow.h"
 #include "goalwindow/module.h"
 #include "gui/layout.h"
@@ -21,19 +22,24 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QClipboard>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolTip>
@@ -741,6 +747,101 @@ private slots:
         }
         QCOMPARE(cell(clamped, ArmyModel::bodyColumn), QStringLiteral("Траковый"));
         QVERIFY(cell(clamped, model.problemsColumn()).contains(QStringLiteral("строка просит")));
+    }
+
+    // A design file's lines do not depend on the window's language: the same unit saved by
+    // the Russian window, by the English one and by the driver's --format design is the same
+    // bytes. Only the note shown before saving a unit that opens otherwise follows the
+    // language; the file keeps it as every other line, in one language.
+    void designFilesAreTheSameInEveryLanguage() {
+        WindowFixture f;
+        QVERIFY(f.show());
+        f.core().userSelectBody(3);
+        f.core().userSlide(f.core().tbGun, 10);
+        f.core().userSlide(f.core().tbRadar, 5);
+        f.designBoxes.saveInexact = true;
+        const auto saved = [&](const QString& name) {
+            f.designBoxes.path = f.dir.filePath(name);
+            if (!f.window->saveDesignAs())
+                return QByteArray();
+            QFile file(f.designBoxes.path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        const auto inEnglish = [&](const QString& name) {
+            const ScopedLanguage english(QStringLiteral("en"));
+            return saved(name);
+        };
+
+        const QByteArray russian = saved(QStringLiteral("ru.ud"));
+        QVERIFY2(russian.startsWith("# Тип кузова: Шагающий 6-х ногий\n# Корпус: "),
+                 russian.constData());
+        QCOMPARE(inEnglish(QStringLiteral("en.ud")), russian);
+        QProcess driver;
+        driver.setWorkingDirectory(f.dir.path());
+        driver.start(QStringLiteral(UD_SCRIPT_PROGRAM),
+                     {QStringLiteral("--separator"), QString(f.core().decimalSeparator()),
+                      QStringLiteral("--format"), QStringLiteral("design"),
+                      f.dir.filePath(QStringLiteral("ru.ud"))});
+        QVERIFY(driver.waitForFinished(60000));
+        QCOMPARE(driver.exitCode(), 0);
+        QCOMPARE(driver.readAllStandardOutput(), russian);
+
+        // A gun taken off keeps its reload time, and an edited coefficient is not kept:
+        // the unit opens otherwise, and the file says so.
+        f.core().userSlide(f.core().tbGun, 0);
+        retype(f.edit("koeffRadarRange"), QStringLiteral("60"));
+        const QByteArray russianNotes = saved(QStringLiteral("ru-notes.ud"));
+        QVERIFY2(russianNotes.contains("\n# При открытии проекта будет иначе:\n# - "),
+                 russianNotes.constData());
+        QVERIFY(hasCyrillic(f.designBoxes.differences.join(u'\n')));
+        QCOMPARE(inEnglish(QStringLiteral("en-notes.ud")), russianNotes);
+        QVERIFY2(!f.designBoxes.differences.isEmpty() &&
+                     !hasCyrillic(f.designBoxes.differences.join(u'\n')),
+                 qPrintable(f.designBoxes.differences.join(u'\n')));
+        QVERIFY(f.dialogs.errors.isEmpty());
+    }
+
+    // The body type reads as the English selector shows it in the designer's copied table
+    // and in the goal dialog's answer beside the current design.
+    void bodyTypesReadAsTheSelectorShowsThem() {
+        WindowFixture f;
+        QVERIFY(f.show());
+        f.core().userSelectBody(4);
+        WorkerPool pool(2);
+        const std::unique_ptr<QWidget> goal(
+            goalmodule::create(*f.window, f.window->document(), pool, f.window->scale()));
+        auto* dialog = static_cast<GoalWindow*>(goal.get());
+        // The lightest wheeled unit with a reactor of up to 5 t.
+        auto* controls = goal->findChild<QTableWidget*>(QStringLiteral("controls"));
+        const int reactor = goalControlIndex(u"tbReactor");
+        controls->item(reactor, 0)->setCheckState(Qt::Checked);
+        static_cast<QSpinBox*>(controls->cellWidget(reactor, 2))->setValue(5);
+        auto* bodies = goal->findChild<QListWidget*>(QStringLiteral("bodies"));
+        for (int i = 0; i < bodies->count(); ++i)
+            bodies->item(i)->setCheckState(i == 0 ? Qt::Checked : Qt::Unchecked);
+        auto* field = goal->findChild<QComboBox*>(QStringLiteral("field1"));
+        field->setCurrentIndex(field->findData(QStringLiteral("massTotal")));
+        const auto copiedBody = [&] {
+            f.window->copyAsTable();
+            return QApplication::clipboard()->text().section(u'\n', 0, 0).section(u'\t', 1, 1);
+        };
+        auto* answer = goal->findChild<QTableWidget*>(QStringLiteral("result"));
+        // The answer's first row is the body type: now, and found.
+        const auto answered = [&](int column) -> QString {
+            if (!dialog->find() || !QTest::qWaitFor([&] { return !dialog->running(); }, 60000) ||
+                dialog->outcome() != GoalWindow::Outcome::Found || !answer->item(0, column))
+                return QStringLiteral("no answer");
+            return answer->item(0, column)->text();
+        };
+        QCOMPARE(copiedBody(), QStringLiteral("Траковый"));
+        QCOMPARE(answered(1), QStringLiteral("Траковый"));
+        QCOMPARE(answered(2), QStringLiteral("Колесный"));
+        const ScopedLanguage english(QStringLiteral("en"));
+        auto* selector = f.widget<QComboBox>("cbBody");
+        QCOMPARE(selector->itemText(4), QStringLiteral("Tracked"));
+        QCOMPARE(copiedBody(), selector->itemText(4));
+        QCOMPARE(answered(1), selector->itemText(4));
+        QCOMPARE(answered(2), selector->itemText(0));
     }
 
 private:

@@ -4,6 +4,8 @@
 //   hull        the hull's keys of those changes alone
 //   reactor     keys on the reactor's slider, which leave the designer's own mark of
 //               unsaved changes as it was
+//   open=PATH   opens the design PATH
+//   require=R   adds the requirement R ("bodyMaxVelocity >= 2") to the design's, one step
 //   save=PATH   saves the design as PATH
 //   recover     restores the work a window left behind (it must find some)
 //   wait        waits until its autosave has written the work as it stands
@@ -29,6 +31,15 @@ bool run(WindowFixture& f, const QString& step) {
     }
     if (step == u"reactor") {
         moveReactor(f);
+        return true;
+    }
+    if (step.startsWith(u"open="))
+        return f.window->openDesign(step.mid(5));
+    if (step.startsWith(u"require=")) {
+        DesignDocument& document = f.window->document();
+        std::vector<Requirement> requirements = document.requirements();
+        requirements.push_back(parseRequirement(step.mid(8)));
+        document.setRequirements(requirements, [] { return QStringLiteral("requirement"); });
         return true;
     }
     if (step.startsWith(u"save=")) {

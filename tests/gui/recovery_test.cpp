@@ -8,9 +8,12 @@
 #include "windowtest.h"
 
 #include <QDir>
+#include <QLabel>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTimer>
 
 using namespace designer;
@@ -40,6 +43,50 @@ bool killAfter(const QString& folder, const QStringList& steps) {
 // The test's changes in a child window, killed once its autosave has written them.
 bool killAfterAutosave(const QString& folder) {
     return killAfter(folder, {QStringLiteral("changes"), QStringLiteral("wait")});
+}
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("can't write %s", qPrintable(path));
+}
+
+// The heavy tracked unit with its contract.
+constexpr char contractLines[] = "require enerTotal >= 0\n"
+                                 "require buildTime <= 1000\n"
+                                 "select 4\n"
+                                 "slide tbBodyMass 400\n"
+                                 "slide tbSpeedCargo 281\n"
+                                 "slide tbReactor 20\n"
+                                 "slide tbGun 20\n";
+
+// A window under settings (its own empty folder's world.ini when none) with the design at
+// path opened: what it shows, and what it writes when it saves that design.
+struct Opened {
+    TFormDesigner::Snapshot state;
+    QByteArray saved;
+};
+Opened openedUnder(const std::optional<QString>& settings, const QString& path) {
+    WindowFixture w(120, settings);
+    if (!w.window->openDesign(path))
+        qFatal("the design %s did not open", qPrintable(path));
+    const QString copy = w.dir.filePath(QStringLiteral("copy.ud"));
+    if (!w.window->saveDesignTo(copy))
+        qFatal("the design %s was not saved", qPrintable(path));
+    return {w.core().snapshot(), readAll(copy)};
+}
+
+// The requirements of a design file's lines.
+std::vector<Requirement> contractOf(const QStringList& lines) {
+    std::vector<Requirement> contract;
+    for (const QString& line : lines)
+        contract.push_back(parseRequirement(line));
+    return contract;
 }
 
 // What a window shows after the test's changes (or the hull's alone) under the built-in
@@ -114,6 +161,126 @@ private slots:
         QVERIFY(f.show());
         QVERIFY(f.window->offerRecovery());
         QVERIFY(f.core().snapshot() == changed(makeChanges));
+    }
+
+    // Under the recovered work lies the design as its file holds it: one undo goes back to
+    // it, the clean state while the file is as the killed window left it, and a save there
+    // writes the file's own unit with its requirements, never the unit start-up leaves; a
+    // file changed since is no clean state, and under work whose file is gone or that had
+    // none lies start-up. The requirements come back with the work (the state written
+    // holds them) and the next save writes them, under the window's coefficients or the
+    // file's; a world.ini whose only change is a body type's maximum speed is told, and
+    // its coefficient taken.
+    void oneUndoAfterTheRecoveryGoesBackToTheFile() {
+        using Recovery = DesignFileDialogs::Recovery;
+        enum class File { Unchanged, Changed, Gone, None };
+        struct Case {
+            const char* name;
+            Recovery answer;
+            bool trackSpeed; // world.ini changes [track] maxSpeed alone
+            File file;
+        };
+        const Case cases[] = {
+            {"the window's coefficients", Recovery::Restore, false, File::Unchanged},
+            {"the file's coefficients", Recovery::TakeFileCoefficients, true, File::Unchanged},
+            {"the window's coefficients, another world", Recovery::Restore, true, File::Unchanged},
+            {"a file changed since", Recovery::Restore, false, File::Changed},
+            {"a file gone since", Recovery::Restore, false, File::Gone},
+            {"no file", Recovery::TakeFileCoefficients, false, File::None},
+        };
+        const QString added = QStringLiteral("bodyMaxVelocity >= 2");
+        for (const Case& c : cases) {
+            qInfo("%s", c.name);
+            QTemporaryDir folder;
+            QTemporaryDir designs;
+            const QString lines = QDir(designs.path()).filePath(QStringLiteral("lines.ud"));
+            writeAll(lines, contractLines);
+            const QString design = QDir(designs.path()).filePath(QStringLiteral("тяжёлый.ud"));
+            // The design file as the window writes it.
+            writeAll(design, openedUnder(std::nullopt, lines).saved);
+            QStringList steps = {QStringLiteral("require=") + added, QStringLiteral("changes"),
+                                 QStringLiteral("wait")};
+            QStringList contract = {added};
+            if (c.file != File::None) {
+                steps.prepend(QStringLiteral("open=") + design);
+                contract = QStringList{QStringLiteral("enerTotal >= 0"),
+                                       QStringLiteral("buildTime <= 1000"), added};
+            }
+            QVERIFY(killAfter(folder.path(), steps));
+            if (c.file == File::Changed)
+                writeAll(design, readAll(design) + "slide tbReactor 30\n");
+            if (c.file == File::Gone)
+                QVERIFY(QFile::remove(design));
+            std::optional<QString> settings;
+            QTemporaryDir world;
+            if (c.trackSpeed) {
+                settings = QDir(world.path()).filePath(QStringLiteral("world.ini"));
+                writeAll(*settings, "[track]\nmaxSpeed=9\n");
+            }
+            // Before this test's window, which then keeps the keyboard.
+            const bool onFile = c.file == File::Unchanged || c.file == File::Changed;
+            const Opened base = onFile ? openedUnder(settings, design) : Opened{};
+            WindowFixture start(120, settings);
+            const TFormDesigner::Snapshot startUp = start.core().snapshot();
+
+            // The state the killed window wrote holds the design's requirements.
+            const QStringList states =
+                QDir(folder.path()).entryList({QStringLiteral("*.state")}, QDir::Files);
+            QCOMPARE(states.size(), 1);
+            const std::optional<DecodedWork> written =
+                decodeWork(readAll(QDir(folder.path()).filePath(states.front())), start.core());
+            QVERIFY(written);
+            QCOMPARE(written->requirements, contractOf(contract));
+
+            WindowFixture f(120, settings, u',', nullptr, nullptr, folder.path());
+            QVERIFY(f.show());
+            f.designBoxes.recover = c.answer;
+            // The window's coefficient typed differs from world.ini: saved all the same.
+            f.designBoxes.saveInexact = true;
+            QVERIFY(f.window->offerRecovery());
+            QCOMPARE(f.designBoxes.worldChangedAsked, QList<bool>{c.trackSpeed});
+            DesignDocument& document = f.window->document();
+            QCOMPARE(document.requirements(), contractOf(contract));
+            QVERIFY(document.isModified());
+            if (c.file != File::None) {
+                QCOMPARE(f.text("maxSpeed"),
+                         c.trackSpeed && c.answer == Recovery::TakeFileCoefficients
+                             ? QStringLiteral("9")
+                             : QStringLiteral("15"));
+            }
+
+            QTest::keyClick(f.window.get(), Qt::Key_Z, Qt::ControlModifier);
+            const bool clean = c.file == File::Unchanged || c.file == File::None;
+            QCOMPARE(document.isModified(), !clean);
+            if (c.file == File::None) {
+                QCOMPARE(f.window->windowTitle(), QStringLiteral("Проектирование юнитов"));
+            } else {
+                QVERIFY2(f.window->windowTitle().startsWith(QStringLiteral("тяжёлый.ud[*] — ")),
+                         qPrintable(f.window->windowTitle()));
+                QCOMPARE(f.window->isWindowModified(), !clean);
+            }
+            QVERIFY(f.core().snapshot() == (onFile ? base.state : startUp));
+            QCOMPARE(document.requirements(),
+                     onFile ? contractOf(contract.mid(0, 2)) : std::vector<Requirement>{});
+            if (onFile) {
+                QTest::keyClick(f.window.get(), Qt::Key_S, Qt::ControlModifier);
+                QCOMPARE(readAll(design), base.saved);
+                QVERIFY(!document.isModified());
+            }
+
+            // Forward again: the recovered work, with its requirements, which the save writes.
+            QTest::keyClick(f.window.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+            QVERIFY(document.isModified());
+            QCOMPARE(document.requirements(), contractOf(contract));
+            if (c.file != File::None) {
+                QTest::keyClick(f.window.get(), Qt::Key_S, Qt::ControlModifier);
+                const QByteArray saved = readAll(design);
+                for (const QString& requirement : contract)
+                    QVERIFY2(saved.contains((QStringLiteral("\nrequire ") + requirement).toUtf8()),
+                             saved.constData());
+                QVERIFY(!document.isModified());
+            }
+        }
     }
 
     // A save with nothing else unsaved removes the work at once: killed right after the
@@ -320,6 +487,62 @@ private slots:
         QVERIFY(f->window->close());
         f.reset();
         QVERIFY(work(folder.path()).isEmpty());
+    }
+
+    // Work that can't be kept is told once, at the right of the menus, and tried again
+    // without a change of the unit until it is kept, which is told too; not even the
+    // superuser can write into a folder that is a regular file.
+    void aFailingAutosaveIsToldOnceAndItsRepairToo() {
+        QTemporaryDir top;
+        const QString folder = QDir(top.path()).filePath(QStringLiteral("work"));
+        WindowFixture f(120, std::nullopt, u',', nullptr, nullptr, folder);
+        QVERIFY(f.show());
+        Autosave* autosave = f.window->document().autosave();
+        QLabel* note = f.window->autosaveNote();
+        QVERIFY(!note->isVisible());
+        QSignalSpy told(autosave, &Autosave::failingChanged);
+        const QString away = QDir(top.path()).filePath(QStringLiteral("away"));
+        QVERIFY(QDir().rename(folder, away));
+        writeAll(folder, "no folder");
+
+        // Told by the timer's write, and once however often it is tried again.
+        moveHull(f);
+        QTRY_VERIFY_WITH_TIMEOUT(note->isVisible(), 10000);
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(note->text().startsWith(QStringLiteral("Работа не сохраняется на случай сбоя: ")),
+                 qPrintable(note->text()));
+        QVERIFY2(note->toolTip().contains(QDir::toNativeSeparators(folder)),
+                 qPrintable(note->toolTip()));
+        moveReactor(f);
+        QVERIFY(!autosave->writeNow());
+        // Longer than the autosave's delay: the timer has tried the change again, failed,
+        // and is to try once more.
+        QTest::qWait(2500);
+        QVERIFY(autosave->pending());
+        QCOMPARE(told.size(), 1);
+        {
+            ScopedLanguage english(QStringLiteral("en"));
+            QVERIFY2(note->text().startsWith(QStringLiteral("Work is not kept against a crash: ")),
+                     qPrintable(note->text()));
+        }
+        // Beside the menus, within the window.
+        const QMenuBar* menus = f.window->menuBar();
+        QVERIFY(note->geometry().left() > menus->actionGeometry(menus->actions().last()).right());
+        QVERIFY(note->geometry().right() < menus->width());
+
+        // Repaired: the next try keeps the work, with no change of the unit, and says so.
+        const TFormDesigner::Snapshot unsaved = f.core().snapshot();
+        QVERIFY(QFile::remove(folder));
+        QVERIFY(QDir().rename(away, folder));
+        QTRY_VERIFY_WITH_TIMEOUT(told.size() == 2, 10000);
+        QVERIFY(!autosave->failure());
+        const std::optional<DecodedWork> kept =
+            decodeWork(readAll(autosave->base() + QStringLiteral(".state")), f.core());
+        QVERIFY(kept);
+        QVERIFY(kept->state == unsaved);
+        QVERIFY(note->isVisible());
+        QCOMPARE(note->text(), QStringLiteral("Работа снова сохраняется на случай сбоя"));
+        QVERIFY(!autosave->pending());
     }
 
     // A window that is gone without leaving work leaves no lock for long: the next window

@@ -45,6 +45,9 @@ TEST(Message, RendersInTheLanguageOfTheMomentAndTheDriversEnglishAlways) {
         EXPECT_EQ(error.text(),
                   QStringLiteral("The design a.ud was not opened: line 2: not a number: 'abc'"));
         EXPECT_EQ(reason.english(), QStringLiteral("bad number 'abc'"));
+        // The source texts do not move either, nested ones included.
+        EXPECT_EQ(error.source(),
+                  QStringLiteral("Проект a.ud не открыт: строка 2: неверное число 'abc'"));
     }
     // Back in Russian once the translation goes.
     EXPECT_EQ(reason.text(), QStringLiteral("неверное число 'abc'"));

@@ -2,6 +2,7 @@
 // show otherwise, the check that runs nothing, and the run on a started designer.
 #include "script/characteristics.h"
 #include "script/design.h"
+#include "script/escape.h"
 #include "script/requirement.h"
 #include "support/fixture.h"
 #include "support/translator.h"
@@ -185,25 +186,43 @@ TEST_F(DesignOf, UnsavedCoefficientsAreToldAndTheUnitIsReplayedUnderTheWindowsOw
     EXPECT_TRUE(Design(form).exact());
 }
 
-// A translation changes the comments and the notes, never the commands.
-TEST_F(DesignOf, CommentsFollowTheLanguageAndTheCommandsDoNot) {
+// A translation changes nothing of the file: its comments and its notes are the same bytes
+// in every language. The notes that the window shows before saving follow the language,
+// and the driver tells them in its English.
+TEST_F(DesignOf, TheFileIsTheSameInEveryLanguage) {
     using English = designer::testing::MarkingTranslator;
     int argc = 1;
     char name[] = "design_test";
     char* argv[] = {name, nullptr};
     QCoreApplication app(argc, argv);
-    TFormDesigner& form = after("select 4\nslide tbGun 10\nslide tbGun 0\nslide tbRadar 5\n");
+    TFormDesigner& form = after("select 4\nslide tbGun 10\nslide tbGun 0\nslide tbRadar 5\n"
+                                "edit koeffRadarRange 60\n");
     const Design russian(form);
     English english;
     ASSERT_TRUE(QCoreApplication::installTranslator(&english));
     const Design translated(form);
     QCoreApplication::removeTranslator(&english);
 
-    EXPECT_EQ(translated.commands(), russian.commands());
-    EXPECT_EQ(translated.comments().value(0), QStringLiteral("EN Тип кузова: %1").arg(u"Траковый"));
-    EXPECT_TRUE(translated.differences().value(0).startsWith(u"EN "));
-    EXPECT_TRUE(
-        translated.text().contains(QStringLiteral("# EN При открытии проекта будет иначе:")));
+    EXPECT_EQ(translated.text(), russian.text());
+    EXPECT_EQ(translated.comments().value(0), QStringLiteral("Тип кузова: Траковый"));
+    EXPECT_TRUE(russian.text().contains(
+        QStringLiteral("\n# При открытии проекта будет иначе:\n# - коэффициенты мира в окне")))
+        << russian.text().toStdString();
+    EXPECT_TRUE(russian.text().contains(
+        QStringLiteral("\n# - Пушка: перезарядка: в окне 13,3333333333333 с, при открытии 0 с\n")))
+        << russian.text().toStdString();
+    // The notes shown before saving follow the language; the driver's do not.
+    ASSERT_EQ(translated.differences().size(), 2);
+    EXPECT_TRUE(translated.differences()[0].startsWith(u"EN "));
+    EXPECT_TRUE(translated.differences()[1].startsWith(u"EN "));
+    EXPECT_EQ(russian.differences(),
+              (QStringList{russian.notes()[0].source(), russian.notes()[1].source()}));
+    EXPECT_EQ(russian.notes()[0].english(),
+              QStringLiteral("the window's coefficients of the world differ from world.ini; the "
+                             "design does not keep them and opens with the file's "
+                             "(koeffRadarRange: 60 in the window, 50 in world.ini)"));
+    EXPECT_EQ(russian.notes()[1].english(),
+              QStringLiteral("gunReloadTime: 13,3333333333333 s in the window, 0 s when opened"));
 }
 
 TEST(CheckDesign, FindsTheFirstLineItCannotUnderstandWithoutRunningAnything) {
@@ -228,9 +247,20 @@ TEST(CheckDesign, FindsTheFirstLineItCannotUnderstandWithoutRunningAnything) {
         {"require bodyMaxVelocity >= fast\n", 1, "bad number 'fast'"},
         {"require bodyMaxVelocity >= 20 30\n", 1, "require needs FIELD OP NUMBER"},
         {"require\n", 1, "require needs FIELD OP NUMBER"},
+        // Files as editors write them: a byte-order mark before the first line, a comment
+        // after a requirement as in a goal file. A mark further on is no mark.
+        {"\xEF\xBB\xBFselect 4\nrequire massTotal <= 90 # light\ndump\n", 0, ""},
+        {"require massTotal <= 90#light\n", 0, ""},
+        {"require massTotal # <= 90\n", 1, "require needs FIELD OP NUMBER"},
+        {"select 4\n\xEF\xBB\xBF"
+         "dump\n",
+         2,
+         "unknown command '\xEF\xBB\xBF"
+         "dump'"},
     };
     for (const Case& c : cases) {
-        const std::optional<ScriptError> error = checkDesign(QString::fromUtf8(c.text));
+        // As the driver reads a file, which keeps a byte-order mark.
+        const std::optional<ScriptError> error = checkDesign(decodeBytes(c.text));
         if (c.line == 0) {
             EXPECT_FALSE(error) << c.text;
             continue;
@@ -279,6 +309,46 @@ TEST_F(DesignOf, RequirementsStandBetweenTheCommentsAndTheCommands) {
     std::ostringstream out, err;
     ASSERT_EQ(driver.run(script, out, err), 0) << err.str();
     EXPECT_EQ(QString::fromStdString(out.str()), design.text());
+}
+
+// A design file as editors write it reads the same in every reader of design files: the
+// check, the contract, the run on the window's designer, the replay of the army and the
+// contracts, and the driver, which reads it as bytes.
+TEST_F(DesignOf, AFileAsEditorsWriteItReadsTheSameEverywhere) {
+    const char* bytes = "\xEF\xBB\xBFrequire bodyMaxVelocity >= 0,5 # fast enough\r\n"
+                        "slide tbRadar 5\r\n"
+                        "dump\r\n";
+    // The window's files decode as UTF-8, which drops the mark; the driver keeps the bytes
+    // that are not UTF-8 for its error lines, and with them the mark.
+    const QString byWindow = QString::fromUtf8(bytes);
+    const QString byDriver = decodeBytes(bytes);
+    ASSERT_TRUE(byDriver.startsWith(QChar(QChar::ByteOrderMark)));
+    std::vector<Requirement> contract;
+    for (const QString& text : {byWindow, byDriver}) {
+        EXPECT_FALSE(checkDesign(text));
+        contract = designRequirements(text);
+        ASSERT_EQ(contract.size(), 1U);
+        EXPECT_EQ(contract[0].text(), QStringLiteral("bodyMaxVelocity >= 0,5"));
+        EXPECT_EQ(contract[0].line, 1);
+        TFormDesigner& form = designer.start();
+        runDesign(form, text);
+        EXPECT_EQ(form.tbRadar.position(), 5);
+        ScratchDesigner scratch(u',');
+        scratch.start(designer.path());
+        EXPECT_TRUE(replayDesign(scratch, text).empty());
+        EXPECT_EQ(scratch.form().tbRadar.position(), 5);
+    }
+    TFormDesigner& form = after(bytes);
+
+    ScriptDriver::Options options;
+    options.settingsPath = designer.path();
+    options.separator = u',';
+    options.format = ScriptDriver::Options::Format::Design;
+    ScriptDriver driver(options);
+    std::istringstream script(bytes);
+    std::ostringstream out, err;
+    ASSERT_EQ(driver.run(script, out, err), 0) << err.str();
+    EXPECT_EQ(QString::fromStdString(out.str()), Design(form, contract).text());
 }
 
 TEST_F(DesignOf, RunningADesignIsTheUsersOwnActionsEachWithItsErrorBox) {

@@ -266,6 +266,31 @@ TEST(Program, RefusesScriptsThatAreNotRegularFilesAtOnce) {
     EXPECT_EQ(atTheLimit.out.count(u'\n'), 1);
 }
 
+// A settings file named for a comparison or a check that is not a regular file is refused
+// as a settings file, not as a script: it can't come on standard input.
+TEST(Program, RefusesSettingsFilesThatAreNotRegularFilesAsSettingsFiles) {
+    QTemporaryDir folder;
+    const QString fifo = folder.filePath(QStringLiteral("world.ini"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const std::pair<QString, QString> cases[] = {
+        {folder.path(), QStringLiteral("a folder, not a settings file")},
+        {fifo, QStringLiteral("a named pipe, not a settings file")},
+        {QStringLiteral("/dev/null"),
+         QStringLiteral("a device or other special file, not a settings file")},
+    };
+    for (const auto& [path, reason] : cases) {
+        for (const QStringList& arguments :
+             {QStringList{QStringLiteral("--compare"), path, example("scout.ud")},
+              QStringList{QStringLiteral("--check"), QStringLiteral("--settings"), path,
+                          example("scout.ud")}}) {
+            const Outcome r = run(arguments);
+            EXPECT_EQ(r.code, 2) << arguments.join(u' ').toStdString();
+            EXPECT_EQ(r.out, QString()) << arguments.join(u' ').toStdString();
+            EXPECT_EQ(r.err, QStringLiteral("unit-designer-script: %1: %2\n").arg(path, reason));
+        }
+    }
+}
+
 // --help and --version answer on standard output; a wrong option is one line on standard
 // error and exit code 2, before anything runs.
 TEST(CommandLine, HelpVersionAndWrongOptions) {

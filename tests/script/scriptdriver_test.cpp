@@ -221,12 +221,36 @@ TEST_F(Script, ReasonsEscapeTheWordsTheyQuote) {
         {"jump\xc0\xaf\xed\xa0\x80\xe2\x82",
          R"(unknown command 'jump\xc0\xaf\xed\xa0\x80\xe2\x82')"},
         {"jump😀", "unknown command 'jump😀'"},
+        // Non-characters, which no text holds and XML can't always, by their bytes.
+        {"jump\xef\xbf\xbe\xef\xbf\xbf\xef\xb7\x90\xf0\x9f\xbf\xbf",
+         R"(unknown command 'jump\xef\xbf\xbe\xef\xbf\xbf\xef\xb7\x90\xf0\x9f\xbf\xbf')"},
+        {"jump\xef\xb7\xaf\xef\xb7\xb0", R"(unknown command 'jump\xef\xb7\xaf)"
+                                         "\xef\xb7\xb0'"},
     };
     for (const Case& c : cases) {
         const Outcome r = run(c.line + "\n");
         EXPECT_EQ(r.code, 2) << c.reason;
         EXPECT_EQ(r.err, std::string("line 1: ") + c.reason + "\n");
     }
+}
+
+// A word too long for a line is quoted by its beginning and told by its length, in the
+// driver's English and the window's language; a word of 60 characters is quoted whole.
+TEST_F(Script, AHugeWordIsQuotedByItsBeginningAndItsLength) {
+    const Outcome huge = run("jump" + std::string(100000, 'x') + "\n");
+    EXPECT_EQ(huge.code, 2);
+    EXPECT_EQ(huge.err, "line 1: unknown command 'jump" + std::string(36, 'x') +
+                            "'... (100004 characters)\n");
+    const Outcome bound = run("slide tbGun " + std::string(60, '7') + "\n");
+    EXPECT_EQ(bound.err, "line 1: bad position '" + std::string(60, '7') + "'\n");
+
+    // Characters, not UTF-16 units, and a pair is never cut.
+    const QString smiles = QString(30, u'a') + QStringLiteral("😀").repeated(31);
+    EXPECT_EQ(quotedWord(smiles).english(), QStringLiteral("'") + QString(30, u'a') +
+                                                QStringLiteral("😀").repeated(10) +
+                                                QStringLiteral("'... (61 characters)"));
+    EXPECT_EQ(quotedWord(QString(61, u'ж')).text(),
+              QStringLiteral("'") + QString(40, u'ж') + QStringLiteral("'… (длина 61)"));
 }
 
 // Each of the 33 control characters, C0 and DEL, as a quoted word and as the script's name
@@ -342,8 +366,8 @@ TEST_F(Script, DesignFormatPrintsEachDumpAsADesign) {
     EXPECT_TRUE(designs[0].endsWith(QStringLiteral("\nslide tbRadar 5\ndump")));
     EXPECT_TRUE(designs[1].endsWith(QStringLiteral("\nslide tbRadar 5\ndump\n")));
     EXPECT_EQ(QString::fromStdString(err.str()),
-              QStringLiteral("line 5: the design opens otherwise: Пушка: перезарядка: в окне "
-                             "13,3333333333333 с, при открытии 0 с\n"));
+              QStringLiteral("line 5: the design opens otherwise: gunReloadTime: "
+                             "13,3333333333333 s in the window, 0 s when opened\n"));
 }
 
 // The window runs designs on its own designer through the same driver.
@@ -360,6 +384,56 @@ TEST(ScriptOnADesigner, LinesRunAsTheUsersActionsAndErrorsGoToItsErrorBox) {
     EXPECT_EQ(form.radarRange.text(), QStringLiteral("250"));
     EXPECT_EQ(designer.errors(),
               QStringList{QStringLiteral("'-' is not a valid floating point value.")});
+}
+
+// A CSV cell that begins like a formula is written as text, with the apostrophe that
+// spreadsheets read as the mark of one; numbers, signed ones too, and the tables' "-" of no
+// value stay as they are. Every CSV of the program goes through csvLine.
+TEST(CsvCells, ATextThatBeginsLikeAFormulaIsMarkedAsText) {
+    const struct {
+        const char* cell;
+        const char* written;
+    } cases[] = {
+        {"=HYPERLINK(x).ud", "'=HYPERLINK(x).ud"},
+        {"+7 495", "'+7 495"},
+        {"-abc", "'-abc"},
+        {"-INF", "'-INF"},
+        {"@SUM(A1)", "'@SUM(A1)"},
+        {"\tcmd", "'\tcmd"},
+        {"\rcmd", "\"'\rcmd\""},
+        {"-22,4", "\"-22,4\""}, // quoted for the column separator ",", not marked
+        {"-22.4", "-22.4"},
+        {"+5", "+5"},
+        {"-.5e-3", "-.5e-3"},
+        {"-1e", "'-1e"},
+        {"-", "-"},
+        {"a=b", "a=b"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cell);
+        EXPECT_EQ(csvLine({QString::fromUtf8(c.cell), QStringLiteral("x")}, u','),
+                  QString::fromUtf8(c.written) + QStringLiteral(",x"));
+    }
+}
+
+// The design's CSV holds the fields' texts as typed: a text typed into a coefficient's
+// field that begins with "=" is marked, the negative values beside it are not.
+TEST_F(Script, TheDesignsCsvMarksATypedFormulaAsText) {
+    ScriptDriver::Options options;
+    options.settingsPath = dir.path() + QStringLiteral("/world.ini");
+    options.format = ScriptDriver::Options::Format::Csv;
+    options.separator = u',';
+    ScriptDriver driver(options);
+    std::istringstream script("slide tbRadar 3\nedit koeffGunPower =1+1\ndump\n");
+    std::ostringstream out, err;
+    driver.run(script, out, err);
+    const QStringList lines = QString::fromStdString(out.str()).split(QStringLiteral("\r\n"));
+    ASSERT_GE(lines.size(), 2);
+    const QStringList header = lines[0].split(u';');
+    const QStringList row = lines[1].split(u';');
+    EXPECT_EQ(row.value(header.indexOf(QStringLiteral("koeffGunPower"))), QStringLiteral("'=1+1"));
+    EXPECT_EQ(row.value(header.indexOf(QStringLiteral("enerRadar"))), QStringLiteral("-9"));
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
+#include <sys/stat.h>
 
 namespace designer {
 namespace {
@@ -256,6 +257,8 @@ TEST_F(Workbook, FormulasComputeToTheirCachedValues) {
 }
 
 TEST_F(Workbook, WhatCantBeWrittenIsToldAndLeavesTheOldFileAsItWas) {
+    const QString pipe = folder_.filePath(QStringLiteral("pipe.xlsx"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
     const struct {
         const char* name;
         QString path; // empty: the test's file, holding an older workbook
@@ -266,6 +269,8 @@ TEST_F(Workbook, WhatCantBeWrittenIsToldAndLeavesTheOldFileAsItWas) {
         {"a folder that is not there", folder_.filePath(QStringLiteral("missing/army.xlsx")),
          QStringLiteral("Армия"), QStringLiteral("Коэффициенты"), 4},
         {"a folder in the file's place", folder_.path(), QStringLiteral("Армия"),
+         QStringLiteral("Коэффициенты"), 4},
+        {"a named pipe in the file's place", pipe, QStringLiteral("Армия"),
          QStringLiteral("Коэффициенты"), 4},
         {"a character no sheet's name may hold",
          {},
@@ -303,7 +308,9 @@ TEST_F(Workbook, WhatCantBeWrittenIsToldAndLeavesTheOldFileAsItWas) {
             ADD_FAILURE() << "written";
         } catch (const WorkbookError& error) {
             EXPECT_FALSE(error.reason().isEmpty());
-            EXPECT_TRUE(error.message().contains(path)) << error.message().toStdString();
+            const QString said = error.message().english();
+            EXPECT_TRUE(said.startsWith(QStringLiteral("could not write ") + path))
+                << said.toStdString();
         }
         if (c.path.isEmpty()) {
             QFile old(file_);
@@ -311,6 +318,19 @@ TEST_F(Workbook, WhatCantBeWrittenIsToldAndLeavesTheOldFileAsItWas) {
             EXPECT_EQ(old.readAll(), QByteArray("an older workbook"));
         }
     }
+    // The pipe is refused with its kind and stays a pipe, never opened (that would wait).
+    WorkbookTable empty;
+    empty.sheet = QStringLiteral("Армия");
+    try {
+        writeWorkbook(pipe, empty);
+        ADD_FAILURE() << "written";
+    } catch (const WorkbookError& error) {
+        EXPECT_EQ(error.reasonMessage().english(),
+                  QStringLiteral("it is a named pipe, not a regular file"));
+    }
+    struct stat status {};
+    ASSERT_EQ(::lstat(QFile::encodeName(pipe).constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
 }
 
 TEST(WorkbookColumns, AreNamedAsSpreadsheetsNameThem) {

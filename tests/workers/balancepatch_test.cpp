@@ -81,7 +81,7 @@ TEST(BalancePatch, ReportsTheValuesThatTheDumpsShowChanged) {
     // The gun does not fit under the new world alone (worlds.h).
     EXPECT_EQ(changes[0].onlyBefore, QStringList{});
     EXPECT_EQ(changes[0].onlyAfter,
-              QStringList{QStringLiteral("ползунок «Пушка»: строка просит 100, стоит 15")});
+              QStringList{QStringLiteral("tbGun: the line asks for 100, it stands at 15")});
     EXPECT_FALSE(changes[2].changed());
 }
 

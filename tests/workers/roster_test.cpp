@@ -64,11 +64,11 @@ TEST(Roster, TellsTheSlidersLeftElsewhereThanAskedAndTheErrors) {
         // The capacity of 115 t leaves the gun at 15 t (see worlds.h).
         {"[track]\nkoeffBodyCargo=2\n",
          test::worldDesign,
-         {QStringLiteral("ползунок «Пушка»: строка просит 100, стоит 15")}},
+         {QStringLiteral("tbGun: the line asks for 100, it stands at 15")}},
         // The lightest hull is 500 t.
         {"[track]\nmaxSpeed=50\n",
          test::worldDesign,
-         {QStringLiteral("ползунок «Корпус»: строка просит 400, стоит 500")}},
+         {QStringLiteral("tbBodyMass: the line asks for 400, it stands at 500")}},
         // A later line that moves the slider back to where its line asked is no departure.
         {"", "slide tbReactor 500\nslide tbReactor 10\n", {}},
         // Start-up stops at the bad coefficient, before the hull gives a capacity: the
@@ -76,7 +76,7 @@ TEST(Roster, TellsTheSlidersLeftElsewhereThanAskedAndTheErrors) {
         {"[main]\nkoeffReactorEnergy=abc\n",
          "slide tbReactor 10\n",
          {QStringLiteral("'abc' is not a valid floating point value."),
-          QStringLiteral("ползунок «Реактор»: строка просит 10, стоит 0")}},
+          QStringLiteral("tbReactor: the line asks for 10, it stands at 0")}},
     };
     WorkerPool pool(1);
     for (const Case& c : cases) {

@@ -194,8 +194,8 @@ with the window&apos;s coefficients: %2</translation>
         <translation>0: no step from it</translation>
     </message>
     <message>
-        <source>нарушено уже сейчас</source>
-        <translation>broken already</translation>
+        <source>вне диапазона чисел</source>
+        <translation>beyond the reals</translation>
     </message>
     <message>
         <source>нет границы в пределах ×10</source>
@@ -338,6 +338,34 @@ first value that breaks: %2</translation>
     <message>
         <source>Прокрутить вправо</source>
         <translation>Scroll right</translation>
+    </message>
+    <message>
+        <source>степенная кривая не имеет значения при X 0 и ниже</source>
+        <translation>a power law has no value at X 0 or below</translation>
+    </message>
+    <message>
+        <source>значение кривой здесь вне диапазона чисел</source>
+        <translation>the curve&apos;s value here leaves the range of the numbers</translation>
+    </message>
+    <message>
+        <source>кривая здесь проходит через 0</source>
+        <translation>the curve passes through 0 here</translation>
+    </message>
+    <message>
+        <source>отклонение вне диапазона чисел</source>
+        <translation>the deviation leaves the range of the numbers</translation>
+    </message>
+    <message>
+        <source> (все Y подбора одинаковы)</source>
+        <translation> (every Y of the fit is the same)</translation>
+    </message>
+    <message>
+        <source> (суммы квадратов вне диапазона чисел)</source>
+        <translation> (the sums of squares leave the range of the numbers)</translation>
+    </message>
+    <message>
+        <source>Не удалось записать изображение в %1: %2</source>
+        <translation>Could not write the image to %1: %2</translation>
     </message>
 </context>
 <context>
@@ -494,10 +522,6 @@ first value that breaks: %2</translation>
         <translation>Save as image</translation>
     </message>
     <message>
-        <source>Не удалось записать изображение в %1.</source>
-        <translation>Could not write the image to %1.</translation>
-    </message>
-    <message>
         <source>Положение ползунка: %1</source>
         <translation>Slider position: %1</translation>
     </message>
@@ -524,6 +548,10 @@ first value that breaks: %2</translation>
     <message>
         <source>Предел скорости: %1 м/с</source>
         <translation>Speed cap: %1 m/s</translation>
+    </message>
+    <message>
+        <source>Не удалось записать изображение в %1: %2</source>
+        <translation>Could not write the image to %1: %2</translation>
     </message>
 </context>
 <context>
@@ -568,74 +596,6 @@ first value that breaks: %2</translation>
 <context>
     <name>Design</name>
     <message>
-        <source>Тип кузова: %1</source>
-        <translation>Body type: %1</translation>
-    </message>
-    <message>
-        <source>Корпус: %1 т</source>
-        <translation>Hull: %1 t</translation>
-    </message>
-    <message>
-        <source>Скорость: %1 м/с</source>
-        <translation>Speed: %1 m/s</translation>
-    </message>
-    <message>
-        <source>Грузоподъёмность: %1 т</source>
-        <translation>Payload capacity: %1 t</translation>
-    </message>
-    <message>
-        <source>Всего: %1 т</source>
-        <translation>Total: %1 t</translation>
-    </message>
-    <message>
-        <source>Энергобаланс: %1 МДж/с, на аккумуляторах %2 с</source>
-        <translation>Energy balance: %1 MJ/s, on accumulators %2 s</translation>
-    </message>
-    <message>
-        <source>Энергобаланс: %1 МДж/с</source>
-        <translation>Energy balance: %1 MJ/s</translation>
-    </message>
-    <message>
-        <source>Время постройки не считается: скорость постройки не больше нуля</source>
-        <translation>No build time: the build rate is not above zero</translation>
-    </message>
-    <message>
-        <source>Построится на 1 заводе за %1 с</source>
-        <translation>Build time at 1 factory: %1 s</translation>
-    </message>
-    <message>
-        <source>Реактор: %1 т, энергия %2 МДж/с</source>
-        <translation>Reactor: %1 t, energy %2 MJ/s</translation>
-    </message>
-    <message>
-        <source>Аккумулятор: %1 т, запас %2 МДж</source>
-        <translation>Accumulator: %1 t, store %2 MJ</translation>
-    </message>
-    <message>
-        <source>Радар: %1 т, энергия %2 МДж/с, радиус %3 м</source>
-        <translation>Radar: %1 t, energy %2 MJ/s, range %3 m</translation>
-    </message>
-    <message>
-        <source>Кузов: %1 т, энергия %2 МДж/с, макс. груз %3 т</source>
-        <translation>Cargo body: %1 t, energy %2 MJ/s, max. cargo %3 t</translation>
-    </message>
-    <message>
-        <source>Добывалка: %1 т, энергия %2 МДж/с, скорость добычи %3 т/с</source>
-        <translation>Mining device: %1 t, energy %2 MJ/s, mining rate %3 t/s</translation>
-    </message>
-    <message>
-        <source>Генератор ЗП: %1 т, энергия %2 МДж/с, ёмкость %3 МДж, восстановление %4 МДж/с за %5 с</source>
-        <translation>Shield generator: %1 t, energy %2 MJ/s, capacity %3 MJ, regeneration %4 MJ/s in %5 s</translation>
-    </message>
-    <message>
-        <source>Пушка: %1 × %2 т, энергия %3 МДж/с, дальность %4 м, сила %5 МДж, перезарядка %6 МДж/с за %7 с</source>
-        <translation>Gun: %1 × %2 t, energy %3 MJ/s, range %4 m, power %5 MJ, reload %6 MJ/s in %7 s</translation>
-    </message>
-    <message>
-        <source>Ракетница: %1 × %2 т, энергия %3 МДж/с, сила %4 МДж, перезарядка %5 МДж/с за %6 с</source>
-        <translation>Rocket launcher: %1 × %2 t, energy %3 MJ/s, power %4 MJ, reload %5 MJ/s in %6 s</translation>
-    </message>
-    <message>
         <source>%1: в окне %2, в world.ini %3</source>
         <translation>%1: %2 in the window, %3 in world.ini</translation>
     </message>
@@ -674,10 +634,6 @@ first value that breaks: %2</translation>
     <message>
         <source>коэффициенты мира в окне отличаются от world.ini, а проект их не хранит и откроется с коэффициентами из файла (%1)</source>
         <translation>the world coefficients in the window differ from world.ini; the design does not keep them and opens with those of the file (%1)</translation>
-    </message>
-    <message>
-        <source>При открытии проекта будет иначе:</source>
-        <translation>When the design is opened, this will differ:</translation>
     </message>
     <message>
         <source>Максимальная скорость</source>
@@ -1047,6 +1003,18 @@ first value that breaks: %2</translation>
         <source>%1: строка просит %2, стоит %3</source>
         <translation>%1: the line asks for %2, it stands at %3</translation>
     </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>%1; %2</source>
+        <translation>%1; %2</translation>
+    </message>
 </context>
 <context>
     <name>DesignFiles</name>
@@ -1239,10 +1207,6 @@ first value that breaks: %2</translation>
         <translation>&lt;start&gt;</translation>
     </message>
     <message>
-        <source>ошибка записи</source>
-        <translation>write error</translation>
-    </message>
-    <message>
         <source>Восстановить несохранённый проект?</source>
         <translation>Restore the unsaved design?</translation>
     </message>
@@ -1285,6 +1249,57 @@ first value that breaks: %2</translation>
     <message>
         <source>модуль %1 не от этой версии программы (%2)</source>
         <translation>module %1 is not of this version of the program (%2)</translation>
+    </message>
+    <message>
+        <source>Работа не сохраняется на случай сбоя: %1</source>
+        <translation>Work is not kept against a crash: %1</translation>
+    </message>
+    <message>
+        <source>Несохранённая работа не записана на случай сбоя в %1: %2. Запись повторяется каждые несколько секунд.</source>
+        <translation>The unsaved work could not be written against a crash to %1: %2. Writing is tried again every few seconds.</translation>
+    </message>
+    <message>
+        <source>Работа снова сохраняется на случай сбоя</source>
+        <translation>Work is kept against a crash again</translation>
+    </message>
+    <message>
+        <source>ошибка записи</source>
+        <translation>write error</translation>
+    </message>
+</context>
+<context>
+    <name>FileWriting</name>
+    <message>
+        <source>изображение не нарисовано</source>
+        <translation>the image could not be drawn</translation>
+    </message>
+    <message>
+        <source>эта сборка не пишет SVG</source>
+        <translation>this build does not write SVG</translation>
+    </message>
+    <message>
+        <source>это папка, а не файл</source>
+        <translation>it is a folder, not a file</translation>
+    </message>
+    <message>
+        <source>это именованный канал, а не обычный файл</source>
+        <translation>it is a named pipe, not a regular file</translation>
+    </message>
+    <message>
+        <source>это устройство или другой особый файл, а не обычный файл</source>
+        <translation>it is a device or another special file, not a regular file</translation>
+    </message>
+    <message>
+        <source>файл только для чтения</source>
+        <translation>the file is read-only</translation>
+    </message>
+    <message>
+        <source>ошибка записи: %1</source>
+        <translation>write error: %1</translation>
+    </message>
+    <message>
+        <source>ошибка записи</source>
+        <translation>write error</translation>
     </message>
 </context>
 <context>
@@ -2716,6 +2731,10 @@ vertical: %2</translation>
     <message>
         <source>окно уже закрыто</source>
         <translation>the window has closed</translation>
+    </message>
+    <message>
+        <source>%1… (длина %2)</source>
+        <translation>%1… (%2 characters)</translation>
     </message>
 </context>
 <context>
