@@ -38,8 +38,7 @@ const QColor altered(210, 153, 34, 80);
 } // namespace
 
 ArmyModel::ArmyModel(DesignDocument& document, WorkerPool& pool, QObject* parent)
-    : QAbstractTableModel(parent), document_(document), pool_(pool) {
-    inbox_->model = this;
+    : QAbstractTableModel(parent), document_(document), pool_(pool), jobs_(pool) {
     retranslate();
     characteristicCount_ = static_cast<int>(names_.size());
 
@@ -63,11 +62,6 @@ ArmyModel::ArmyModel(DesignDocument& document, WorkerPool& pool, QObject* parent
 
 ArmyModel::~ArmyModel() {
     document_.core().removeActionListener(listener_);
-    {
-        const std::lock_guard lock(inbox_->mutex);
-        inbox_->model = nullptr;
-    }
-    batch_.cancel();
 }
 
 // ---- Columns ------------------------------------------------------------------------------
@@ -452,24 +446,28 @@ void ArmyModel::schedule() {
     batch.reads = reads_;
     batch.evaluate = evaluate_;
     const std::uint64_t generation = ++generation_;
-    batch_ = submitArmy(
-        pool_, batch,
-        [inbox = inbox_, generation](BatchEnd<ArmyEntry> end) {
-            const std::lock_guard lock(inbox->mutex);
-            ArmyModel* model = inbox->model;
-            if (!model)
-                return;
-            QMetaObject::invokeMethod(
-                model, [model, generation, end] { model->receive(generation, end); },
-                Qt::QueuedConnection);
+    // The batch before is of an older world or folder: its tasks not started leave the
+    // pool's queue now.
+    jobs_.drop(batch_);
+    batch_ = jobs_.submit<ArmyEntry>(
+        JobStamp{worldStamp(core), QByteArray::number(static_cast<qulonglong>(generation))},
+        [this, &batch](std::function<void(BatchEnd<ArmyEntry>)> done) {
+            return submitArmy(pool_, batch, std::move(done), nullptr);
         },
-        &lane_);
+        [this](JobEnd<Batch<ArmyEntry>::Results> end) { receive(std::move(end)); });
 }
 
-void ArmyModel::receive(std::uint64_t generation, BatchEnd<ArmyEntry> end) {
+void ArmyModel::receive(JobEnd<Batch<ArmyEntry>::Results> end) {
+    const std::uint64_t generation = end.stamp.state.toULongLong();
     if (generation != generation_)
         return;
-    if (end.failed()) {
+    // Coefficients changed without a user action the model heard of: the values of now are
+    // computed.
+    if (end.stamp.world != worldStamp(document_.core())) {
+        schedule();
+        return;
+    }
+    if (end.error) {
         // The values shown stay; the window tells why they were not recomputed.
         failure_ = errorMessage(end.error);
         pending_.reset();
@@ -479,7 +477,7 @@ void ArmyModel::receive(std::uint64_t generation, BatchEnd<ArmyEntry> end) {
         return;
     }
     pendingGeneration_ = generation;
-    pending_ = std::move(end.results);
+    pending_ = std::move(*end.result);
     if (!frameTimer_.isActive())
         frameTimer_.start();
 }

@@ -11,6 +11,7 @@
 
 #include "armywindow/armyevaluator.h"
 #include "costcurve/costcurve.h"
+#include "workers/jobs.h"
 #include "workers/rostertable.h"
 
 #include <QHash>
@@ -193,7 +194,7 @@ private:
     void watch();
     void coefficientsMaybeChanged();
     void schedule();
-    void receive(std::uint64_t generation, BatchEnd<ArmyEntry> end);
+    void receive(JobEnd<Batch<ArmyEntry>::Results> end);
     void apply();
     QStringList cellsOf(const DesignOutcome& outcome) const;
     QString shown(const Row& row, int column) const;
@@ -243,15 +244,10 @@ private:
     Message failure_;                   // rendered when shown
     Evaluate evaluate_ = evaluateDesign;
     WorkerPool& pool_;
-    WorkerPool::Lane lane_;
-    Batch<ArmyEntry> batch_; // the latest
-    // Where a batch's end is posted: the model while it lives, nothing once it is gone (a
+    Jobs::Id batch_ = 0; // the latest
+    // Last: destroyed first, it drops the batch in flight, whose end then goes nowhere (a
     // task that runs on meanwhile ends on the pool, which outlives the model).
-    struct Inbox {
-        std::mutex mutex;
-        ArmyModel* model = nullptr;
-    };
-    std::shared_ptr<Inbox> inbox_ = std::make_shared<Inbox>();
+    Jobs jobs_;
 };
 
 // The table as the window shows it: sorted by any column (numbers as numbers), filtered by

@@ -77,19 +77,16 @@ struct MarginsModel::Outcome {
 };
 
 MarginsModel::MarginsModel(DesignDocument& document, ArmyModel& army, QObject* parent)
-    : QAbstractTableModel(parent), document_(document), army_(army) {
+    : QAbstractTableModel(parent), document_(document), army_(army), jobs_(army.pool()) {
     connect(&army_, &ArmyModel::updated, this, [this] { recompute(); });
 }
 
-MarginsModel::~MarginsModel() {
-    stop();
-}
+MarginsModel::~MarginsModel() = default;
 
+// The search in flight stops at its next batch; its end, when it comes, is dropped.
 void MarginsModel::stop() {
-    if (cancel_)
-        cancel_->store(true);
-    if (thread_.joinable())
-        thread_.join();
+    if (running_ != 0)
+        jobs_.stop(running_);
     running_ = 0;
 }
 
@@ -104,7 +101,7 @@ void MarginsModel::setActive(bool active) {
     // Not shown: the search in flight is not worth its seconds; it starts anew when shown.
     if (running_ != 0) {
         stop();
-        key_.clear();
+        stamp_ = {};
     }
 }
 
@@ -123,60 +120,76 @@ void MarginsModel::recompute() {
         roster.texts << std::move(text);
         roster.requirements.push_back(army_.requirements(row));
     }
-    QString key = QString::fromUtf8(world.content()) + separator;
+    QString rosterKey;
     for (qsizetype i = 0; i < roster.names.size(); ++i)
-        key += QChar() + roster.names[i] + QChar() + roster.texts[i];
-    if (key == key_)
+        rosterKey += QChar() + roster.names[i] + QChar() + roster.texts[i];
+    JobStamp stamp{worldStamp(core), rosterKey.toUtf8()};
+    if (stamp == stamp_)
         return;
     stop();
-    key_ = std::move(key);
-    running_ = ++generation_;
-    cancel_ = std::make_shared<std::atomic<bool>>(false);
+    stamp_ = stamp;
+    // A failure told belongs to the search before: this one is told as it runs.
+    failure_.clear();
+    auto cancel = std::make_shared<std::atomic<bool>>(false);
     WorkerPool& pool = army_.pool();
-    thread_ = std::thread([this, &pool, world, separator, roster = std::move(roster),
-                           cancel = cancel_, generation = running_] {
-        auto outcome = std::make_shared<Outcome>();
-        try {
-            const Contracts contracts = contractsOf(roster, true);
-            for (const Contract& contract : *contracts) {
-                outcome->contractNames << contract.name;
-                outcome->requirements.push_back(contract.requirements);
+    // The search owns what it reads: it may outlive the tab.
+    running_ = jobs_.start<std::shared_ptr<Outcome>>(
+        std::move(stamp), cancel,
+        [&pool, world, separator, roster = std::move(roster), cancel, before = beforeSearch_] {
+            auto outcome = std::make_shared<Outcome>();
+            try {
+                if (before)
+                    before();
+                const Contracts contracts = contractsOf(roster, true);
+                for (const Contract& contract : *contracts) {
+                    outcome->contractNames << contract.name;
+                    outcome->requirements.push_back(contract.requirements);
+                }
+                MarginOptions options;
+                options.cancel = cancel.get();
+                outcome->margins = findMargins(pool, contracts, world, separator, options);
+                if (!outcome->margins.cancelled) {
+                    const Contracts designs = contractsOf(roster, false);
+                    outcome->designNames = roster.names;
+                    outcome->sensitivities =
+                        findSensitivities(pool, designs, world, separator, cancel.get());
+                }
+            } catch (...) {
+                outcome->error = std::current_exception();
             }
-            MarginOptions options;
-            options.cancel = cancel.get();
-            outcome->margins = findMargins(pool, contracts, world, separator, options);
-            if (!outcome->margins.cancelled) {
-                const Contracts designs = contractsOf(roster, false);
-                outcome->designNames = roster.names;
-                outcome->sensitivities =
-                    findSensitivities(pool, designs, world, separator, cancel.get());
-            }
-        } catch (...) {
-            outcome->error = std::current_exception();
-        }
-        QMetaObject::invokeMethod(
-            this, [this, generation, outcome] { receive(generation, outcome); },
-            Qt::QueuedConnection);
-    });
+            return outcome;
+        },
+        [this](JobEnd<std::shared_ptr<Outcome>> end) { receive(std::move(end)); });
     emit started();
 }
 
-void MarginsModel::receive(std::uint64_t generation, std::shared_ptr<Outcome> outcome) {
-    if (generation != running_) {
+void MarginsModel::receive(JobEnd<std::shared_ptr<Outcome>> end) {
+    // Only the end of the search in flight, under the world and the designs it was asked
+    // for, is shown; a search overtaken by a newer one, or stopped, is dropped.
+    if (end.job != running_ || !(end.stamp == stamp_)) {
         ++dropped_;
         return;
     }
-    if (thread_.joinable())
-        thread_.join();
     running_ = 0;
+    // The window's coefficients moved on before the army told of it: the margins of now
+    // are searched at once, and the army's news of them finds them searched.
+    if (end.stamp.world != worldStamp(document_.core())) {
+        ++dropped_;
+        stamp_ = {};
+        recompute();
+        return;
+    }
+    std::shared_ptr<Outcome> outcome = end.result ? *end.result : std::make_shared<Outcome>();
+    if (!end.result)
+        outcome->error = end.error;
     if (outcome->error) {
         failure_ = errorMessage(outcome->error).text();
         emit updated();
         return;
     }
-    if (outcome->margins.cancelled || outcome->sensitivities.cancelled) {
+    if (end.stopped || outcome->margins.cancelled || outcome->sensitivities.cancelled) {
         ++dropped_;
-        key_.clear();
+        stamp_ = {};
         return;
     }
     failure_.clear();
@@ -206,7 +219,6 @@ void MarginsModel::receive(std::uint64_t generation, std::shared_ptr<Outcome> ou
     contractCount_ = static_cast<int>(names_.size());
     replays_ = outcome->margins.replays + outcome->sensitivities.replays;
     endResetModel();
-    shown_ = generation;
     ++updates_;
     emit updated();
 }

@@ -4,19 +4,21 @@
 // design and requirement break there), the rows sorted by the smallest relative margin; and
 // beside it the largest relative change a step of 1 % of the coefficient causes in any
 // characteristic of any design. The search (contracts/margins.h) takes seconds: it runs only
-// while the tab is shown, on a thread of its own that hands its batches to the army's worker
-// pool and waits for them; a newer world or roster cancels the one in flight, whose batches
-// are dropped and whose end is never shown.
+// while the tab is shown, as a job (workers/jobs.h) on a thread aside of the army's worker
+// pool that hands its batches to the workers and waits for them; a newer world or roster
+// stops the one in flight, whose batches leave the pool's queue at once and whose end is
+// never shown. Nothing waits for the search on the window's thread.
 #pragma once
 
 #include "contracts/margins.h"
+#include "workers/jobs.h"
 
 #include <QAbstractTableModel>
 #include <QWidget>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
-#include <thread>
 #include <vector>
 
 class QLabel;
@@ -53,7 +55,7 @@ public:
     // The coefficients of the document's designer window, the contracts of the army's
     // designs, searched on the army's pool.
     MarginsModel(DesignDocument& document, ArmyModel& army, QObject* parent = nullptr);
-    // Cancels the search in flight and waits for its thread.
+    // Stops the search in flight; its end goes nowhere.
     ~MarginsModel() override;
 
     // Searches only while active (the tab is shown); a search in flight is cancelled when it
@@ -64,15 +66,15 @@ public:
     // flight is of the same; a search in flight of others is cancelled.
     void recompute();
 
-    // Whether a search is in flight or wanted.
-    bool busy() const { return running_ != 0; }
+    // Whether a search is in flight or wanted, or one stopped has not yet ended.
+    bool busy() const { return running_ != 0 || !jobs_.empty(); }
     // How many searches were shown, and how many ended after a newer one started and were
     // dropped.
     int updates() const { return updates_; }
     int dropped() const { return dropped_; }
     // How many designs were replayed by the search shown.
     std::uint64_t replays() const { return replays_; }
-    // Why the latest search failed; empty when it ended well.
+    // Why the latest search failed; empty when it ended well or a newer one runs.
     QString failure() const { return failure_; }
     // How many designs of the army carry requirements, as the search shown saw them.
     int contracts() const { return contractCount_; }
@@ -84,6 +86,10 @@ public:
                         int role = Qt::DisplayRole) const override;
     // The names of the columns anew, in the language now chosen.
     void retranslate();
+
+    // For the tests: run on the search's thread before each search; what it throws is the
+    // search's failure.
+    void setBeforeSearch(std::function<void()> before) { beforeSearch_ = std::move(before); }
 
 signals:
     // A search started.
@@ -99,7 +105,7 @@ private:
     };
     struct Outcome;
 
-    void receive(std::uint64_t generation, std::shared_ptr<Outcome> outcome);
+    void receive(JobEnd<std::shared_ptr<Outcome>> end);
     void stop();
     QString boundaryText(const Row& row, const std::optional<Boundary>& boundary) const;
     QString brokenText(const ContractPlace& place) const;
@@ -108,12 +114,11 @@ private:
     DesignDocument& document_;
     ArmyModel& army_;
     bool active_ = false;
-    QString key_; // what the latest search started searched
-    std::uint64_t generation_ = 0;
-    std::uint64_t running_ = 0; // the generation of the search in flight; 0 for none
-    std::uint64_t shown_ = 0;   // the generation of the rows shown
-    std::thread thread_;
-    std::shared_ptr<std::atomic<bool>> cancel_;
+    // What the latest search started searched: the world and the army's designs with their
+    // texts; empty for none.
+    JobStamp stamp_;
+    Jobs::Id running_ = 0; // the search in flight; 0 for none
+    std::function<void()> beforeSearch_;
 
     std::vector<Row> rows_;
     QStringList names_;       // the contracts' design names, as the search shown saw them
@@ -124,6 +129,8 @@ private:
     QString failure_;
     int updates_ = 0;
     int dropped_ = 0;
+    // Last: destroyed first, it stops the search and forgets its end.
+    Jobs jobs_;
 };
 
 // The tab: the table of the margins and a line that tells what it shows.

@@ -12,6 +12,7 @@
 #include "script/characteristics.h"
 #include "script/design.h"
 #include "settings/bodytypes.h"
+#include "workers/jobs.h"
 
 // The question's form, made by uic from goalquestion.ui in the build.
 #include <ui_goalquestion.h>
@@ -35,6 +36,7 @@
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTableWidget>
@@ -117,11 +119,17 @@ GoalWindow::GoalWindow(DesignDocument& document, WorkerPool& pool, qreal scale, 
     connect(&document_, &DesignDocument::requirementsChanged, this, [this] { contractChanged(); });
     // The current design's column follows the user's steps.
     connect(&document_.history(), &QUndoStack::indexChanged, this, [this] { refreshRows(); });
+    // An answer is marked as soon as the window's coefficients are no longer those it was
+    // found under, and unmarked when they are again (an undo).
+    listener_ = document_.core().addActionListener([this] { worldMaybeChanged(); });
     fitToScreen();
 }
 
-// The runner, the last member, goes first: it cancels the search and waits for its thread.
-GoalWindow::~GoalWindow() = default;
+// The runner, the last member, goes first: it cancels the search, whose end then goes
+// nowhere; nothing waits for its thread.
+GoalWindow::~GoalWindow() {
+    document_.core().removeActionListener(listener_);
+}
 
 void GoalWindow::build() {
     auto* layout = new QVBoxLayout(this);
@@ -645,7 +653,8 @@ bool GoalWindow::find() {
     }
     const Deadline deadline =
         Clock::now() + std::chrono::seconds(static_cast<long>(timeLimit_->value()));
-    runner_->start(space_, search_, deadline);
+    runner_->start(space_, search_, deadline,
+                   JobStamp{worldStamp(core), designText(core).toUtf8()});
     question_->setEnabled(false);
     openButton_->setEnabled(false);
     findButton_->setEnabled(false);
@@ -678,6 +687,7 @@ void GoalWindow::finished(const GoalRunner::Finished& done) {
     blocking_ = done.blocking;
     closest_ = done.closest;
     failure_ = done.error;
+    stamp_ = done.stamp;
     if (done.error)
         outcome_ = Outcome::Failed;
     else if (runner_->cancelled())
@@ -732,7 +742,28 @@ QString GoalWindow::failureText(const Fault& fault) {
                              : tr("Подбор не удался: %1").arg(message);
 }
 
+bool GoalWindow::answerStale() const {
+    return !result_.found.empty() && stamp_.world != worldStamp(document_.core());
+}
+
+void GoalWindow::worldMaybeChanged() {
+    if (running() || result_.found.empty())
+        return;
+    if (answerStale() != shownStale_)
+        showAnswer();
+}
+
 QString GoalWindow::statusText() const {
+    // Found under other coefficients, the answer is no answer for the window's world: it is
+    // shown as what it was, marked.
+    if (answerStale())
+        return tr("Ответ найден при других коэффициентах мира, чем в окне сейчас; для этих "
+                  "коэффициентов он не доказан. Найдите заново. (%1)")
+            .arg(answerText());
+    return answerText();
+}
+
+QString GoalWindow::answerText() const {
     const std::size_t count = result_.found.size();
     const QString covered = tr("пройдено %1 из %2 частей пространства")
                                 .arg(countText(static_cast<double>(result_.chunksDone)),
@@ -783,8 +814,9 @@ QString GoalWindow::statusText() const {
 void GoalWindow::showAnswer() {
     status_->setText(statusText());
     const bool any = !result_.found.empty();
-    applyButton_->setEnabled(any);
-    saveFoundButton_->setEnabled(any);
+    shownStale_ = answerStale();
+    applyButton_->setEnabled(any && !shownStale_);
+    saveFoundButton_->setEnabled(any && !shownStale_);
     if (any && space_)
         answer_->showFront(space_->goal, result_.found, document_.core().decimalSeparator());
     else
@@ -871,7 +903,7 @@ bool GoalWindow::apply(int index) {
     // The answer holds under the world it was searched in; coefficients changed since then
     // make it the answer to another question.
     const TFormDesigner::Snapshot start = space_->startup;
-    if (!(startState() == start)) {
+    if (answerStale() || !(startState() == start)) {
         clearAnswer();
         error(tr("Коэффициенты мира изменились после поиска: найдите заново."));
         return false;
@@ -889,6 +921,10 @@ bool GoalWindow::saveCandidate(int index, const QString& path) {
     const QString text = candidateDesign(index);
     if (text.isEmpty())
         return false;
+    if (answerStale()) {
+        error(tr("Коэффициенты мира изменились после поиска: найдите заново."));
+        return false;
+    }
     if (const auto reason = writeFileAtOnce(path, text.toUtf8())) {
         error(tr("Не удалось сохранить проект %1: %2")
                   .arg(QDir::toNativeSeparators(path), reason->text()));
@@ -909,12 +945,17 @@ void GoalWindow::retranslate() {
     form_->controls->setHorizontalHeaderLabels({tr("ползунок"), tr("от"), tr("до")});
     form_->requirements->setHorizontalHeaderLabels({tr("поле"), tr("знак"), tr("число")});
     answer_->retranslate();
-    for (int row = 0; row < form_->controls->rowCount(); ++row)
-        form_->controls->item(row, ccName)
-            ->setText(controlName(goalControls()[static_cast<std::size_t>(row)].name));
-    for (int i = 0; i < form_->bodies->count(); ++i)
-        form_->bodies->item(i)->setText(
-            shownBodyType(QString::fromUtf8(bodyTypes[static_cast<std::size_t>(i)].caption)));
+    {
+        // New names change no question: the answer found stays.
+        const QSignalBlocker controls(form_->controls);
+        const QSignalBlocker bodies(form_->bodies);
+        for (int row = 0; row < form_->controls->rowCount(); ++row)
+            form_->controls->item(row, ccName)
+                ->setText(controlName(goalControls()[static_cast<std::size_t>(row)].name));
+        for (int i = 0; i < form_->bodies->count(); ++i)
+            form_->bodies->item(i)->setText(
+                shownBodyType(QString::fromUtf8(bodyTypes[static_cast<std::size_t>(i)].caption)));
+    }
     for (QComboBox* sense : {form_->sense1, form_->sense2}) {
         sense->setItemText(0, tr("минимум"));
         sense->setItemText(1, tr("максимум"));

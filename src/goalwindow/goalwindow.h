@@ -97,6 +97,9 @@ public:
     const SearchResult& result() const { return result_; }
     // What the status line says of the answer.
     QString statusText() const;
+    // Whether the answer was found under other coefficients than the window holds now: it
+    // is marked so, and neither applied nor saved.
+    bool answerStale() const;
 
     // ---- The answer ----------------------------------------------------------------------
     // Shows the found design index (of the front, for a pareto goal) beside the current
@@ -113,7 +116,8 @@ public:
     // design file in use stays, and the document is unsaved. When the window's coefficients
     // changed since the search, the answer is of another world: it is cleared, and false.
     bool apply(int index);
-    // Writes the found design at path; false, with the error shown, when it can't.
+    // Writes the found design at path; false, with the error shown, when it can't or the
+    // answer is of other coefficients.
     bool saveCandidate(int index, const QString& path);
     // The pareto front's points, one for each found design, in the order of result().found
     // (nullptr until a front is found): hovering one shows its design, a click applies it.
@@ -175,6 +179,9 @@ private:
     void progress(std::size_t done, std::size_t total);
     void finished(const GoalRunner::Finished& done);
     void showAnswer();
+    // The status line's text of the answer, as found.
+    QString answerText() const;
+    void worldMaybeChanged();
     void refreshRows();
     void error(const QString& text);
     TFormDesigner::Snapshot replayed(int index);
@@ -215,11 +222,17 @@ private:
     std::optional<std::size_t> blocking_;
     std::optional<Real> closest_;
     std::exception_ptr failure_; // what the failed search threw
+    // The world and the design the answer was searched under. Only the world decides
+    // whether the answer holds: a design changed since leaves it standing (Применить puts
+    // the whole found design in place, and the table compares it with the design of now).
+    JobStamp stamp_;
+    bool shownStale_ = false; // whether the answer shown is marked as of another world
+    int listener_ = 0;
 
     std::unique_ptr<GoalWorker> replay_; // replays the found designs
     int shown_ = -1;
     std::vector<ComparedCharacteristic> rows_;
-    // Last: its destructor cancels the search and waits for its thread, which posts to it.
+    // Last: its destructor stops the search and forgets its end.
     std::unique_ptr<GoalRunner> runner_;
 };
 

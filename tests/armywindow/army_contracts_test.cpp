@@ -2,23 +2,39 @@
 // designs under the same world says, under world.ini as read and after a coefficient edit in
 // the designer window; its text, colour, tool tip and sorting, and the filter of the broken
 // ones; the tab "Запас": the margins searched only while it is shown, a search overtaken by
-// a newer world dropped, a click on a coefficient told.
+// a newer world dropped, a failure told only until a new search runs, a click on a
+// coefficient told; and the window's event loop, which never waits for the searches while
+// a goal search runs on the same pool and the tab is switched or a coefficient edited.
 #include "armywindow/armywindow.h"
 #include "contracts/contracts.h"
 #include "document/designdocument.h"
+#include "goalwindow/goalwindow.h"
+#include "numbers/message.h"
 #include "script/requirement.h"
 #include "support/designer.h"
 #include "support/variedexamples.h"
 
 #include <QCheckBox>
 #include <QColor>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <thread>
 
 using namespace designer;
 using designer::testing::Designer;
@@ -45,15 +61,18 @@ QByteArray withRequirements(const QString& name, const QByteArray& lines) {
     return support::withRequirements(QString::fromUtf8(text), QString::fromUtf8(lines)).toUtf8();
 }
 
+// The assault unit's own requirements.
+constexpr const char* assaultRequirements = "require enerTotal >= 0\nrequire massTotal <= 400\n";
+
 // The examples with contracts: the assault unit's energy balance (202,6 MJ/s) turns
 // negative when the reactor gives 5 MJ/s a tonne instead of 20, the scout has no reactor and
 // keeps its contract, the heavy tank carries none. A test may give the assault unit and the
 // heavy tank requirement lines of its own.
 struct Fixture {
-    explicit Fixture(
-        const QByteArray& assault = "require enerTotal >= 0\nrequire massTotal <= 400\n",
-        const QByteArray& heavyTank = {})
-        : form(d.start()), document(form) {
+    // The pool's workers: threads, 0 for one per hardware thread.
+    explicit Fixture(const QByteArray& assault = assaultRequirements,
+                     const QByteArray& heavyTank = {}, unsigned threads = 0)
+        : form(d.start()), document(form), pool(threads) {
         document.takeStartup();
         writeFile(folder.filePath(QStringLiteral("assault.ud")),
                   withRequirements(QStringLiteral("assault.ud"), assault));
@@ -144,6 +163,8 @@ private slots:
     void aSearchOvertakenByAnEditIsDropped();
     void aClickOnACoefficientIsTold();
     void theFirstRequirementThatBreaksIsNamed();
+    void aFailureGoesWhenANewSearchRuns();
+    void theWindowNeverWaitsWhileAGoalSearchRuns();
 };
 
 void ArmyContractsTest::theColumnEqualsTheCheckUnderTwoWorlds() {
@@ -321,6 +342,121 @@ void ArmyContractsTest::theFirstRequirementThatBreaksIsNamed() {
              QStringLiteral("6,5 / 6,49"));
     QCOMPARE(f.margin("koeffReactorEnergy", MarginsModel::BelowBrokenColumn),
              QStringLiteral("assault.ud: enerTotal >= 0"));
+}
+
+// A failed search says so below the table; the next search, started by a coefficient
+// edited, is told as running from its start, the old failure gone.
+void ArmyContractsTest::aFailureGoesWhenANewSearchRuns() {
+    Fixture f;
+    f.settle();
+    static constexpr MessageCode broken{"Test", "поиск сломан", "the search broke"};
+    f.margins().setBeforeSearch([] { throw MessageError(broken); });
+    f.showMargins();
+    f.settleMargins();
+    auto* status = f.window->margins().findChild<QLabel*>("marginsStatus");
+    QCOMPARE(f.margins().failure(), QStringLiteral("поиск сломан"));
+    QCOMPARE(status->text(), QStringLiteral("Запас: не удалось найти: поиск сломан"));
+
+    // The next search waits until the test lets it go on.
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    f.margins().setBeforeSearch([release] {
+        for (int i = 0; i < 20000 && !*release; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    f.edit(f.form.koeffReactorEnergy, QStringLiteral("10"));
+    f.settle();
+    QTRY_VERIFY(f.margins().busy());
+    QCOMPARE(f.margins().failure(), QString());
+    QCOMPARE(status->text(), QStringLiteral("Запас считается…"));
+    *release = true;
+    f.settleMargins();
+    QVERIFY2(status->text().startsWith(u"Проектов с требованиями: 2"), qPrintable(status->text()));
+    QCOMPARE(f.margin("koeffReactorEnergy", MarginsModel::ValueColumn), QStringLiteral("10"));
+}
+
+// While a goal search fills the pool's workers, the margins tab is switched away and back
+// (its search stopped and started again) and coefficients are edited (the army, the margins
+// and the goal dialog's answer follow): the window's event loop, timed by a probe, never
+// waits more than 50 ms. A search stopped on the window's thread is never waited for there.
+// Two workers, as on a small machine: a wave of the goal search then holds the queue for
+// seconds, and a batch that stayed in the queue behind it until a worker got to it would be
+// waited for that long.
+void ArmyContractsTest::theWindowNeverWaitsWhileAGoalSearchRuns() {
+    Fixture f(assaultRequirements, {}, 2);
+    f.settle();
+    f.showMargins();
+    GoalWindow goal(f.document, f.pool, 1.0);
+    goal.setShowError([](const QString&) {});
+    auto* bodies = goal.findChild<QListWidget*>("bodies");
+    for (int body = 0; body < bodies->count(); ++body)
+        bodies->item(body)->setCheckState(Qt::Checked);
+    auto* controls = goal.findChild<QTableWidget*>("controls");
+    for (const char* name : {"tbBodyMass", "tbSpeedCargo", "tbReactor", "tbAkk"})
+        controls->item(goalControlIndex(QString::fromLatin1(name)), 0)->setCheckState(Qt::Checked);
+    goal.findChild<QComboBox*>("sense1")->setCurrentIndex(1);
+    auto* field = goal.findChild<QComboBox*>("field1");
+    field->setCurrentIndex(field->findData(QStringLiteral("bodyMaxVelocity")));
+    // The front of speed against mass over every hull and split of every body type: a search
+    // of many seconds.
+    goal.findChild<QCheckBox*>("pareto")->setChecked(true);
+    goal.findChild<QComboBox*>("sense2")->setCurrentIndex(0);
+    auto* second = goal.findChild<QComboBox*>("field2");
+    second->setCurrentIndex(second->findData(QStringLiteral("massTotal")));
+
+    // The steps run from the window's own event loop (QTest::qWait sleeps between its
+    // turns, which the probe would count), a step every 50 ms.
+    std::vector<std::function<void()>> steps;
+    for (int round = 0; round < 4; ++round) {
+        steps.push_back([&] { f.window->tabs()->setCurrentWidget(f.window->table()); });
+        steps.push_back([&] { f.window->tabs()->setCurrentWidget(&f.window->margins()); });
+        steps.push_back(
+            [&f, round] { f.edit(f.form.koeffReactorEnergy, QString::number(18 + round)); });
+        steps.push_back([] {});
+        steps.push_back([] {});
+    }
+    QVERIFY(goal.find());
+    QTest::qWait(100);
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 longest = 0;
+    QTimer probe;
+    probe.setTimerType(Qt::PreciseTimer);
+    probe.setInterval(1);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+    });
+    QEventLoop loop;
+    QTimer stepper;
+    stepper.setTimerType(Qt::PreciseTimer);
+    stepper.setInterval(50);
+    std::size_t next = 0;
+    QObject::connect(&stepper, &QTimer::timeout, [&] {
+        if (next == steps.size()) {
+            loop.quit();
+            return;
+        }
+        steps[next++]();
+    });
+    clock.start();
+    probe.start();
+    stepper.start();
+    loop.exec();
+    const bool searched = goal.running();
+    probe.stop();
+    goal.cancel();
+    QTRY_VERIFY_WITH_TIMEOUT(!goal.running(), 30000);
+    qInfo("the event loop's longest wait with a goal search running: %.1f ms",
+          static_cast<double>(longest) / 1e6);
+    QVERIFY2(searched, "the goal search ended before the probe");
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+    // Under a sanitizer the window's own work is many times slower: the run checks the
+    // threads, not the time.
+    QSKIP("the wait is measured in the release build");
+#else
+    QVERIFY2(longest < 50'000'000, qPrintable(QString::number(longest / 1e6) + " ms"));
+#endif
 }
 
 QTEST_MAIN(ArmyContractsTest)

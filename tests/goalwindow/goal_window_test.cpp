@@ -10,6 +10,7 @@
 #include "script/design.h"
 #include "script/scriptdriver.h"
 #include "support/designer.h"
+#include "support/translator.h"
 #include "workers/workerpool.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -365,6 +367,87 @@ private slots:
         QCOMPARE(f.form.findTextField("koeffReactorEnergy")->text(), QStringLiteral("4"));
         QCOMPARE(f.errors.size(), 1);
         QCOMPARE(f.window->outcome(), GoalWindow::Outcome::None);
+    }
+
+    // A coefficient edited after an answer was found makes it an answer of another world:
+    // the status line says so, Применить and Сохранить как… are off and saving refuses;
+    // the coefficient put back, the answer is this world's again.
+    void anAnswerUnderOtherCoefficientsIsMarked() {
+        Fixture f;
+        f.onlyBody(4);
+        f.vary("tbReactor", 0, 60);
+        f.require(QStringLiteral("enerTotal"), 0, QStringLiteral("0"));
+        f.objective(false, QStringLiteral("massTotal"));
+        QVERIFY(f.run());
+        QCOMPARE(f.window->outcome(), GoalWindow::Outcome::Found);
+        auto* status = f.window->findChild<QLabel*>("status");
+        auto* apply = f.window->findChild<QPushButton*>("apply");
+        auto* saveFound = f.window->findChild<QPushButton*>("saveFound");
+        const QString found = status->text();
+        QVERIFY(found.startsWith(u"Найден лучший проект"));
+        QVERIFY(apply->isEnabled() && saveFound->isEnabled());
+        TextField& reactor = *f.form.findTextField("koeffReactorEnergy");
+        const QString value = reactor.text();
+
+        f.d.edit(reactor, "3");
+        QVERIFY(f.window->answerStale());
+        QVERIFY2(status->text().startsWith(u"Ответ найден при других коэффициентах мира") &&
+                     status->text().contains(found),
+                 qPrintable(status->text()));
+        QVERIFY(!apply->isEnabled());
+        QVERIFY(!saveFound->isEnabled());
+        f.path = f.d.folder() + QStringLiteral("/stale.ud");
+        QVERIFY(!f.window->saveCandidate(0, f.path));
+        QVERIFY(!QFile::exists(f.path));
+        QCOMPARE(f.errors.size(), 1);
+        // The answer is still there to look at.
+        QCOMPARE(f.window->outcome(), GoalWindow::Outcome::Found);
+        QVERIFY(!f.window->rows().empty());
+
+        f.d.edit(reactor, value.toUtf8().constData());
+        QVERIFY(!f.window->answerStale());
+        QCOMPARE(status->text(), found);
+        QVERIFY(apply->isEnabled() && saveFound->isEnabled());
+        QVERIFY(f.window->saveCandidate(0, f.path));
+
+        // Edited while the search runs: the answer comes marked.
+        QVERIFY(f.window->find());
+        f.d.edit(reactor, "3");
+        QVERIFY(QTest::qWaitFor([&] { return !f.window->running(); }, 60000));
+        QVERIFY(f.window->answerStale());
+        QVERIFY(!saveFound->isEnabled());
+    }
+
+    // A change of language keeps the answer found, its table and its buttons; the status
+    // line speaks the new language.
+    void aChangeOfLanguageKeepsTheAnswer() {
+        Fixture f;
+        f.onlyBody(4);
+        f.vary("tbReactor", 0, 60);
+        f.require(QStringLiteral("enerTotal"), 0, QStringLiteral("0"));
+        f.objective(false, QStringLiteral("massTotal"));
+        QVERIFY(f.run());
+        QCOMPARE(f.window->outcome(), GoalWindow::Outcome::Found);
+        const std::size_t rows = f.window->rows().size();
+        // The dialog's own texts and the body types' names, which its list shows.
+        testing::MarkingTranslator english("GoalWindow");
+        testing::MarkingTranslator bodies("BodyType");
+        QCoreApplication::installTranslator(&english);
+        QCoreApplication::installTranslator(&bodies);
+        QCoreApplication::processEvents();
+        const QString status = f.window->findChild<QLabel*>("status")->text();
+        const QString body = f.window->findChild<QListWidget*>("bodies")->item(4)->text();
+        QCoreApplication::removeTranslator(&bodies);
+        QCoreApplication::removeTranslator(&english);
+        QCoreApplication::processEvents();
+        QVERIFY2(body.startsWith(u"EN "), qPrintable(body));
+        QCOMPARE(f.window->outcome(), GoalWindow::Outcome::Found);
+        QCOMPARE(f.window->result().found.size(), std::size_t{1});
+        QCOMPARE(f.window->rows().size(), rows);
+        QCOMPARE(f.window->shownCandidate(), 0);
+        QVERIFY2(status.startsWith(u"EN Найден лучший проект"), qPrintable(status));
+        QVERIFY(f.window->findChild<QPushButton*>("apply")->isEnabled());
+        QVERIFY(f.window->findChild<QPushButton*>("saveFound")->isEnabled());
     }
 
     // An answer never stays beside another question: each change of the question, a goal

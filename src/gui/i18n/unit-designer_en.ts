@@ -1662,6 +1662,10 @@ vertical: %2</translation>
         <source>Коэффициенты мира изменились после поиска: найдите заново.</source>
         <translation>The world&apos;s coefficients changed after the search: search again.</translation>
     </message>
+    <message>
+        <source>Ответ найден при других коэффициентах мира, чем в окне сейчас; для этих коэффициентов он не доказан. Найдите заново. (%1)</source>
+        <translation>The answer was found under other world coefficients than the window holds now; it is not proven for these. Search again. (%1)</translation>
+    </message>
 </context>
 <context>
     <name>Layout</name>
