@@ -275,7 +275,7 @@ struct OptionRow {
     ValueCheck check = nullptr;
 };
 
-const OptionRow optionRows[optionCount] = {
+constexpr OptionRow optionRows[optionCount] = {
     {Option::Goal, "--goal", 1, nullptr},
     {Option::Margins, "--margins", 0, "--margins needs --check"},
     {Option::Mend, "--mend", 0, "--mend needs --check"},
@@ -292,6 +292,14 @@ const OptionRow optionRows[optionCount] = {
     {Option::Output, "--output", 1, "--output goes with --format xlsx"},
     {Option::Resolution, "--resolution", 1, "--resolution needs --margins"},
 };
+
+constexpr bool inTheOptionsOrder() {
+    for (std::size_t i = 0; i < optionCount; ++i)
+        if (indexOf(optionRows[i].option) != i)
+            return false;
+    return true;
+}
+static_assert(inTheOptionsOrder(), "the rows of the options follow Option");
 
 // What the command line gave: each option's values as last given and how many times it was
 // given, the designs (or scripts) named, and the options of the scripts' driver.
