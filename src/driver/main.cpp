@@ -330,8 +330,10 @@ int runScripts(const Call& call);
 
 // A command of the driver: the options that choose it (all given, and the format when it
 // names one), every option it takes, the formats it prints (the first unless one is given)
-// and what runs it. The first row that the command line chooses runs; every option it
-// does not take is refused.
+// and what runs it. A new command is a row of its own. The first row that the command line
+// chooses runs, so a row comes before those whose options it holds (--check --margins
+// before --check); every option given that it does not take is refused, with the reason
+// `refusal` gives.
 struct CommandRow {
     const char* name; // as its refusals name it; empty for the scripts, which no option chooses
     std::vector<Option> chosenBy;
@@ -399,9 +401,8 @@ bool chooses(const Call& call, const CommandRow& command) {
     return !command.chosenByFormat || call.format == command.chosenByFormat;
 }
 
-// Whether every command line that chooses `wider` also gives what chooses `command`: an
-// option of `wider` missing from `command` only lacks the options that choose it
-// (--resolution under --check lacks --margins).
+// Whether `wider` is chosen by what chooses `command` and more: --check --margins widens
+// --check, and every command widens the scripts, which no option chooses.
 bool widens(const CommandRow& wider, const CommandRow& command) {
     for (const Option option : command.chosenBy)
         if (!contains(wider.chosenBy, option))
@@ -417,12 +418,15 @@ Option namingOption(const CommandRow& command) {
     return command.chosenByFormat ? Format : command.chosenBy.back();
 }
 
-// Why the command does not take the option given.
+// Why the command does not take the option given: what the option needs when a wider
+// command takes it (--resolution under --check needs --margins, --fit without any command
+// needs --cost-curve), else that the two don't go together.
 std::string refusal(const OptionRow& option, const CommandRow& command) {
     for (const CommandRow& wider : commandRows)
         if (option.needs && contains(wider.takes, option.option) && widens(wider, command))
             return option.needs;
-    // Of two options that choose commands, the one first in the table is named first.
+    // An option of a command's own is named first; of two options that choose commands,
+    // the one first in the table, whichever of them chose.
     if (option.option <= Format && namingOption(command) < option.option)
         return std::string(command.name) + " does not go with " + option.name;
     return std::string(option.name) + " does not go with " + command.name;
