@@ -1,5 +1,6 @@
 #include "driver/balancereport.h"
 
+#include "driver/evaluation.h"
 #include "script/compare.h"
 #include "script/escape.h"
 
@@ -50,14 +51,10 @@ int reportBalancePatch(WorkerPool& pool, const Roster& roster, const QStringList
                        const IniDocument& before, const IniDocument& after, QChar separator,
                        bool csv, std::ostream& out, std::ostream& err, const Evaluate& evaluate) {
     std::vector<DesignChange> changes;
-    try {
-        changes = compareWorlds(pool, roster, names, before, after, separator, evaluate);
-    } catch (...) {
-        const QString reason = errorText(std::current_exception());
-        err << "unit-designer-script: the designs could not be evaluated: "
-            << escaped(reason).toStdString() << '\n';
+    if (!evaluated(err, [&] {
+            changes = compareWorlds(pool, roster, names, before, after, separator, evaluate);
+        }))
         return evaluationFailed;
-    }
     if (!csv) {
         out << balanceReportText(changes).toStdString() << std::flush;
         return 0;

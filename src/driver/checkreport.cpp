@@ -1,6 +1,6 @@
 #include "driver/checkreport.h"
 
-#include "driver/balancereport.h"
+#include "driver/evaluation.h"
 #include "script/escape.h"
 #include "script/requirement.h"
 #include "script/scriptdriver.h"
@@ -199,19 +199,15 @@ int reportCheck(WorkerPool& pool, const Contracts& contracts, const IniDocument&
                 std::ostream& out, std::ostream& err) {
     std::optional<PatchCheck> patch;
     std::vector<ContractCheck> checks;
-    try {
-        if (oldWorld) {
-            patch = checkPatch(pool, contracts, *oldWorld, world, separator);
-            checks = patch->after;
-        } else {
-            checks = *checkContracts(pool, contracts, world, separator);
-        }
-    } catch (...) {
-        const QString reason = errorText(std::current_exception());
-        err << "unit-designer-script: the designs could not be evaluated: "
-            << escaped(reason).toStdString() << '\n';
+    if (!evaluated(err, [&] {
+            if (oldWorld) {
+                patch = checkPatch(pool, contracts, *oldWorld, world, separator);
+                checks = patch->after;
+            } else {
+                checks = *checkContracts(pool, contracts, world, separator);
+            }
+        }))
         return evaluationFailed;
-    }
     const PatchCheck* patchCheck = patch ? &*patch : nullptr;
     switch (format) {
     case CheckFormat::Text:
@@ -351,14 +347,6 @@ std::size_t brokenDesigns(const Margins& margins) {
     return count;
 }
 
-// The search's errors as the driver tells them.
-int evaluationError(std::ostream& err) {
-    const QString reason = errorText(std::current_exception());
-    err << "unit-designer-script: the designs could not be evaluated: "
-        << escaped(reason).toStdString() << '\n';
-    return evaluationFailed;
-}
-
 } // namespace
 
 QString brokenNowText(const std::vector<Contract>& contracts, const Margins& margins) {
@@ -429,12 +417,11 @@ int reportMargins(WorkerPool& pool, const Contracts& contracts, const IniDocumen
                   std::ostream& err) {
     Margins margins;
     Sensitivities sensitivities;
-    try {
-        margins = findMargins(pool, contracts, world, separator, options);
-        sensitivities = findSensitivities(pool, contracts, world, separator, options.cancel);
-    } catch (...) {
-        return evaluationError(err);
-    }
+    if (!evaluated(err, [&] {
+            margins = findMargins(pool, contracts, world, separator, options);
+            sensitivities = findSensitivities(pool, contracts, world, separator, options.cancel);
+        }))
+        return evaluationFailed;
     out << (csv ? marginsCsv(*contracts, margins, sensitivities, separator)
                 : marginsText(*contracts, margins, sensitivities, separator))
                .toStdString()
@@ -520,11 +507,8 @@ int reportMends(WorkerPool& pool, const Contracts& contracts, const IniDocument&
     Margins margins;
     MarginOptions mending = options;
     mending.mends = true;
-    try {
-        margins = findMargins(pool, contracts, world, separator, mending);
-    } catch (...) {
-        return evaluationError(err);
-    }
+    if (!evaluated(err, [&] { margins = findMargins(pool, contracts, world, separator, mending); }))
+        return evaluationFailed;
     out << (csv ? mendsCsv(margins, separator) : mendsText(*contracts, margins, separator))
                .toStdString()
         << std::flush;

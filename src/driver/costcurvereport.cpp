@@ -1,6 +1,6 @@
 #include "driver/costcurvereport.h"
 
-#include "driver/balancereport.h"
+#include "driver/evaluation.h"
 #include "script/escape.h"
 #include "script/scriptdriver.h"
 
@@ -285,14 +285,10 @@ int reportCostCurve(WorkerPool& pool, const Roster& roster, const QStringList& n
                     const IniDocument& world, QChar separator, const CostCurveCommand& command,
                     std::ostream& out, std::ostream& err, const Evaluate& evaluate) {
     std::vector<RosterRow> rows;
-    try {
-        rows = evaluateRosterRows(pool, roster, names, world, separator, evaluate);
-    } catch (...) {
-        const QString reason = errorText(std::current_exception());
-        err << "unit-designer-script: the designs could not be evaluated: "
-            << escaped(reason).toStdString() << '\n';
+    if (!evaluated(err, [&] {
+            rows = evaluateRosterRows(pool, roster, names, world, separator, evaluate);
+        }))
         return evaluationFailed;
-    }
     const CostCurveReport report = costCurve(RosterColumns(), rows, command);
     out << (command.csv ? costCurveCsv(report, separator) : costCurveText(report, separator))
                .toStdString()

@@ -1,5 +1,6 @@
 #include "driver/goalreport.h"
 
+#include "driver/evaluation.h"
 #include "goal/search.h"
 #include "script/design.h"
 #include "script/escape.h"
@@ -81,13 +82,10 @@ int runGoalUnguarded(const GoalCommand& command, std::ostream& out, std::ostream
 int runGoal(const GoalCommand& command, std::ostream& out, std::ostream& err) {
     // A search that fails (a worker that can't compute, memory that runs out) is told and
     // ends the driver with its own exit code, never with an abort.
-    try {
-        return runGoalUnguarded(command, out, err);
-    } catch (...) {
-        err << "unit-designer-script: goal seeking failed: "
-            << escaped(errorText(std::current_exception())).toStdString() << '\n';
-        return 5;
-    }
+    int code = evaluationFailed;
+    evaluated(
+        err, [&] { code = runGoalUnguarded(command, out, err); }, "goal seeking failed");
+    return code;
 }
 
 namespace {
