@@ -3,6 +3,8 @@
 #include "contractspanel/requirementdialog.h"
 #include "document/designdocument.h"
 
+#include <ui_requirementspanel.h>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QCoreApplication>
@@ -47,12 +49,8 @@ constexpr const char* titleContext = "QDockWidget";
 } // namespace
 
 RequirementsPanel::RequirementsPanel(DesignDocument& document, qreal scale, QWidget* parent)
-    : QDockWidget(parent), document_(document), core_(document.core()), scale_(scale) {
-    setObjectName(QStringLiteral("requirementsPanel"));
-    // The designer window's frame is its layout table, with no room for docks: the panel
-    // floats beside it, a window of its own with no button to dock it.
-    setFloating(true);
-    setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
+    : QDockWidget(parent), document_(document), core_(document.core()), scale_(scale),
+      form_(std::make_unique<Ui_RequirementsPanel>()) {
     ask_ = [this](QWidget* owner, const std::optional<Requirement>& current) {
         RequirementDialog dialog(core_, scale_, owner);
         if (current)
@@ -60,70 +58,20 @@ RequirementsPanel::RequirementsPanel(DesignDocument& document, qreal scale, QWid
         return dialog.exec() == QDialog::Accepted ? dialog.requirement()
                                                   : std::optional<Requirement>();
     };
+    form_->setupUi(this);
+    layOut();
 
-    body_ = new QWidget(this);
-    QWidget* body = body_;
-    table_ = new QTableWidget(body);
-    table_->setObjectName(QStringLiteral("requirements"));
-    table_->setColumnCount(columnCount);
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table_->setSelectionMode(QAbstractItemView::SingleSelection);
-    // Tab goes on to the buttons; the arrows move between the rows.
-    table_->setTabKeyNavigation(false);
-    table_->setWordWrap(false);
-    // A requirement too long for a narrow panel ends in "…"; its tool tip holds it whole.
-    table_->setTextElideMode(Qt::ElideRight);
-    table_->verticalHeader()->hide();
-    QHeaderView* header = table_->horizontalHeader();
-    header->setSectionResizeMode(cRequirement, QHeaderView::Stretch);
-    header->setSectionResizeMode(cValue, QHeaderView::ResizeToContents);
-    header->setSectionResizeMode(cMark, QHeaderView::ResizeToContents);
-    table_->verticalHeader()->setMinimumSectionSize(1);
-    table_->verticalHeader()->setDefaultSectionSize(QFontMetrics(table_->font()).height() +
-                                                    scaled(6));
-    table_->setContextMenuPolicy(Qt::ActionsContextMenu);
-    connect(table_, &QTableWidget::cellDoubleClicked, this,
+    QTableWidget* table = form_->requirements;
+    connect(table, &QTableWidget::cellDoubleClicked, this,
             [this](int row, int) { editRequirement(row); });
-    connect(table_, &QTableWidget::itemSelectionChanged, this, [this] { updateButtons(); });
-
-    addAction_ = new QAction(this);
-    addAction_->setObjectName(QStringLiteral("addRequirement"));
-    connect(addAction_, &QAction::triggered, this, [this] { addRequirement(); });
-    editAction_ = new QAction(this);
-    editAction_->setObjectName(QStringLiteral("editRequirement"));
-    // Enter edits the chosen requirement, as a double click does, in every style.
-    editAction_->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
-    editAction_->setShortcutContext(Qt::WidgetShortcut);
-    connect(editAction_, &QAction::triggered, this, [this] { editRequirement(); });
-    removeAction_ = new QAction(this);
-    removeAction_->setObjectName(QStringLiteral("removeRequirement"));
-    removeAction_->setShortcut(QKeySequence::Delete);
-    removeAction_->setShortcutContext(Qt::WidgetShortcut);
-    connect(removeAction_, &QAction::triggered, this, [this] { removeRequirement(); });
-    table_->addActions({addAction_, editAction_, removeAction_});
-
-    addButton_ = new QPushButton(body);
-    addButton_->setObjectName(QStringLiteral("add"));
-    connect(addButton_, &QPushButton::clicked, this, [this] { addRequirement(); });
-    editButton_ = new QPushButton(body);
-    editButton_->setObjectName(QStringLiteral("edit"));
-    connect(editButton_, &QPushButton::clicked, this, [this] { editRequirement(); });
-    removeButton_ = new QPushButton(body);
-    removeButton_->setObjectName(QStringLiteral("remove"));
-    connect(removeButton_, &QPushButton::clicked, this, [this] { removeRequirement(); });
-
-    buttons_ = new QGridLayout;
-    buttons_->setColumnStretch(3, 1);
-    auto* layout = new QVBoxLayout(body);
-    const int margin = scaled(6);
-    layout->setContentsMargins(margin, margin, margin, margin);
-    layout->setSpacing(scaled(6));
-    layout->addWidget(table_, 1);
-    layout->addLayout(buttons_);
-    setWidget(body);
-    body->installEventFilter(this);
-    resize(scaled(designWidth), scaled(designHeight));
+    connect(table, &QTableWidget::itemSelectionChanged, this, [this] { updateButtons(); });
+    connect(form_->addRequirement, &QAction::triggered, this, [this] { addRequirement(); });
+    connect(form_->editRequirement, &QAction::triggered, this, [this] { editRequirement(); });
+    connect(form_->removeRequirement, &QAction::triggered, this, [this] { removeRequirement(); });
+    connect(form_->add, &QPushButton::clicked, this, [this] { addRequirement(); });
+    connect(form_->edit, &QPushButton::clicked, this, [this] { editRequirement(); });
+    connect(form_->remove, &QPushButton::clicked, this, [this] { removeRequirement(); });
+    form_->body->installEventFilter(this);
 
     retranslate();
     refresh();
@@ -135,6 +83,26 @@ RequirementsPanel::RequirementsPanel(DesignDocument& document, qreal scale, QWid
     connect(&timer_, &QTimer::timeout, this, [this] { refresh(); });
     listener_ = core_.addActionListener([this] { scheduleRefresh(); });
     connect(&document_, &DesignDocument::requirementsChanged, this, [this] { refresh(); });
+}
+
+// What the form leaves to the panel: the sizes that follow its scale and the fonts, the
+// columns' resizing and the shortcuts of the platform.
+void RequirementsPanel::layOut() {
+    QTableWidget* table = form_->requirements;
+    QHeaderView* header = table->horizontalHeader();
+    header->setSectionResizeMode(cRequirement, QHeaderView::Stretch);
+    header->setSectionResizeMode(cValue, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(cMark, QHeaderView::ResizeToContents);
+    table->verticalHeader()->setDefaultSectionSize(QFontMetrics(table->font()).height() +
+                                                   scaled(6));
+    // Enter edits the chosen requirement, as a double click does, in every style.
+    form_->editRequirement->setShortcuts(
+        {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    form_->removeRequirement->setShortcut(QKeySequence::Delete);
+    const int margin = scaled(6);
+    form_->layout->setContentsMargins(margin, margin, margin, margin);
+    form_->layout->setSpacing(scaled(6));
+    resize(scaled(designWidth), scaled(designHeight));
 }
 
 RequirementsPanel::~RequirementsPanel() {
@@ -166,7 +134,7 @@ void RequirementsPanel::refresh() {
 
 void RequirementsPanel::showRows() {
     const int count = static_cast<int>(rows_.size());
-    table_->setRowCount(count);
+    form_->requirements->setRowCount(count);
     for (int r = 0; r < count; ++r) {
         const Row& row = rows_[static_cast<std::size_t>(r)];
         const bool held = row.verdict == Verdict::Held;
@@ -179,10 +147,10 @@ void RequirementsPanel::showRows() {
                       ? tr("нет поля %1").arg(row.requirement.field)
                       : tr("нарушено: %1 = %2").arg(row.requirement.field, row.shown);
         for (int c = 0; c < columnCount; ++c) {
-            QTableWidgetItem* item = table_->item(r, c);
+            QTableWidgetItem* item = form_->requirements->item(r, c);
             if (!item) {
                 item = new QTableWidgetItem;
-                table_->setItem(r, c, item);
+                form_->requirements->setItem(r, c, item);
             }
             item->setText(texts[c]);
             // The requirement's cell tells the whole requirement, however narrow its column.
@@ -203,15 +171,15 @@ void RequirementsPanel::showRows() {
 
 void RequirementsPanel::updateButtons() {
     const bool chosen = chosenRow(-1) >= 0;
-    editButton_->setEnabled(chosen);
-    editAction_->setEnabled(chosen);
-    removeButton_->setEnabled(chosen);
-    removeAction_->setEnabled(chosen);
+    form_->edit->setEnabled(chosen);
+    form_->editRequirement->setEnabled(chosen);
+    form_->remove->setEnabled(chosen);
+    form_->removeRequirement->setEnabled(chosen);
 }
 
 int RequirementsPanel::chosenRow(int row) const {
     if (row < 0) {
-        const QList<QTableWidgetItem*> items = table_->selectedItems();
+        const QList<QTableWidgetItem*> items = form_->requirements->selectedItems();
         row = items.isEmpty() ? -1 : items.front()->row();
     }
     return row >= 0 && row < static_cast<int>(rows_.size()) ? row : -1;
@@ -220,24 +188,24 @@ int RequirementsPanel::chosenRow(int row) const {
 void RequirementsPanel::arrangeButtons() {
     const int margin = scaled(6);
     const int spacing = scaled(6);
-    const int add = addButton_->sizeHint().width();
-    const int edit = editButton_->sizeHint().width();
-    const int remove = removeButton_->sizeHint().width();
+    const int add = form_->add->sizeHint().width();
+    const int edit = form_->edit->sizeHint().width();
+    const int remove = form_->remove->sizeHint().width();
     const int oneRow = 2 * margin + add + edit + remove + 2 * spacing;
     // As narrow as the buttons on two rows allow; the table's requirements end in "…".
-    body_->setMinimumWidth(2 * margin + std::max(add + spacing + edit, remove));
-    const bool twoRows = body_->width() < oneRow;
-    if (twoRows == twoRows_ && buttons_->count() == 3)
+    form_->body->setMinimumWidth(2 * margin + std::max(add + spacing + edit, remove));
+    const bool twoRows = form_->body->width() < oneRow;
+    if (twoRows == twoRows_ && form_->buttons->count() == 3)
         return;
     twoRows_ = twoRows;
-    for (QPushButton* button : {addButton_, editButton_, removeButton_})
-        buttons_->removeWidget(button);
-    buttons_->addWidget(addButton_, 0, 0, Qt::AlignLeft);
-    buttons_->addWidget(editButton_, 0, 1, Qt::AlignLeft);
+    for (QPushButton* button : {form_->add, form_->edit, form_->remove})
+        form_->buttons->removeWidget(button);
+    form_->buttons->addWidget(form_->add, 0, 0, Qt::AlignLeft);
+    form_->buttons->addWidget(form_->edit, 0, 1, Qt::AlignLeft);
     if (twoRows)
-        buttons_->addWidget(removeButton_, 1, 0, Qt::AlignLeft);
+        form_->buttons->addWidget(form_->remove, 1, 0, Qt::AlignLeft);
     else
-        buttons_->addWidget(removeButton_, 0, 2, Qt::AlignLeft);
+        form_->buttons->addWidget(form_->remove, 0, 2, Qt::AlignLeft);
 }
 
 // ---- The user's edits -----------------------------------------------------------------------
@@ -250,7 +218,8 @@ void RequirementsPanel::addRequirement() {
     list.push_back(*added);
     const QString text = added->text();
     document_.setRequirements(list, [text] { return tr("Требования: добавлено %1").arg(text); });
-    table_->setCurrentCell(static_cast<int>(document_.requirements().size()) - 1, cRequirement);
+    form_->requirements->setCurrentCell(static_cast<int>(document_.requirements().size()) - 1,
+                                        cRequirement);
 }
 
 void RequirementsPanel::editRequirement(int row) {
@@ -298,7 +267,7 @@ void RequirementsPanel::showEvent(QShowEvent* event) {
 }
 
 bool RequirementsPanel::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == body_ && event->type() == QEvent::Resize)
+    if (watched == form_->body && event->type() == QEvent::Resize)
         arrangeButtons();
     return QDockWidget::eventFilter(watched, event);
 }
@@ -310,7 +279,7 @@ void RequirementsPanel::changeEvent(QEvent* event) {
 }
 
 void RequirementsPanel::retranslate() {
-    setWindowTitle(tr("Требования"));
+    form_->retranslateUi(this);
     for (const TitleButton& title : titleButtons) {
         if (auto* button = findChild<QAbstractButton*>(QLatin1StringView(title.object))) {
             button->setAccessibleName(QCoreApplication::translate(titleContext, title.name));
@@ -318,13 +287,6 @@ void RequirementsPanel::retranslate() {
                 QCoreApplication::translate(titleContext, title.description));
         }
     }
-    table_->setHorizontalHeaderLabels({tr("Требование"), tr("Значение"), QString()});
-    addButton_->setText(tr("Добавить…"));
-    editButton_->setText(tr("Изменить…"));
-    removeButton_->setText(tr("Убрать"));
-    addAction_->setText(tr("Добавить…"));
-    editAction_->setText(tr("Изменить…"));
-    removeAction_->setText(tr("Убрать"));
     arrangeButtons();
     showRows();
 }

@@ -12,13 +12,11 @@
 #include <QDockWidget>
 #include <QTimer>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
-class QAction;
-class QGridLayout;
-class QPushButton;
-class QTableWidget;
+class Ui_RequirementsPanel;
 
 namespace designer {
 
@@ -64,6 +62,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void layOut();
     void scheduleRefresh();
     void retranslate();
     void showRows();
@@ -81,16 +80,9 @@ private:
     int listener_ = 0;
     QTimer timer_;
 
-    QWidget* body_ = nullptr;
-    QGridLayout* buttons_ = nullptr;
+    // The panel's widgets and actions, of requirementspanel.ui.
+    std::unique_ptr<Ui_RequirementsPanel> form_;
     bool twoRows_ = false;
-    QTableWidget* table_ = nullptr;
-    QPushButton* addButton_ = nullptr;
-    QPushButton* editButton_ = nullptr;
-    QPushButton* removeButton_ = nullptr;
-    QAction* addAction_ = nullptr;
-    QAction* editAction_ = nullptr;
-    QAction* removeAction_ = nullptr;
 };
 
 } // namespace designer
