@@ -16,6 +16,7 @@
 
 // The question's form, made by uic from goalquestion.ui in the build.
 #include <ui_goalquestion.h>
+#include <ui_goalwindow.h>
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -23,7 +24,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -80,16 +80,24 @@ QStringList offeredFields(const TFormDesigner& core) {
     return fields;
 }
 
+// The widgets of root that take the focus by Tab, in the order Tab goes through them.
+QWidgetList tabStops(QWidget* root) {
+    QWidgetList stops;
+    for (QWidget* w = root->nextInFocusChain(); root->isAncestorOf(w); w = w->nextInFocusChain())
+        if (w->focusPolicy() & Qt::TabFocus)
+            stops << w;
+    return stops;
+}
+
 } // namespace
 
 GoalWindow::GoalWindow(DesignDocument& document, WorkerPool& pool, qreal scale, QWidget* parent)
     : QWidget(parent), document_(document), scale_(scale),
-      form_(std::make_unique<Ui_GoalQuestion>()),
+      window_(std::make_unique<Ui_GoalWindow>()), form_(std::make_unique<Ui_GoalQuestion>()),
       runner_(std::make_unique<GoalRunner>(
           pool, [this](std::size_t done, std::size_t total) { progress(done, total); },
           [this](const GoalRunner::Finished& done) { finished(done); })) {
     setWindowFlag(Qt::Window);
-    setObjectName(QStringLiteral("goalWindow"));
     askPath_ = [](QWidget* owner, FileKind kind, const QString& suggested) {
         const QString goals = tr("Условия подбора (*.goal)");
         const QString designs = tr("Проекты (*.ud)");
@@ -131,106 +139,57 @@ GoalWindow::~GoalWindow() {
     document_.core().removeActionListener(listener_);
 }
 
+// The dialog's form (goalwindow.ui) with the question's (goalquestion.ui) in its scroll area
+// and the answer under the search; what follows the window's scale; the buttons wired.
 void GoalWindow::build() {
-    auto* layout = new QVBoxLayout(this);
-    // The question above, the search and its answer below, in a splitter the user moves;
-    // the question scrolls, so that the dialog fits a small screen.
-    parts_ = new QSplitter(Qt::Vertical);
-    parts_->setObjectName(QStringLiteral("parts"));
-    parts_->setChildrenCollapsible(false);
-    layout->addWidget(parts_, 1);
-
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("questionScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
+    window_->setupUi(this);
     // A few rows of the controls show however small the dialog.
-    scroll->setMinimumHeight(qRound(140 * scale_));
+    window_->questionScroll->setMinimumHeight(qRound(140 * scale_));
     question_ = new QWidget;
     buildQuestion();
-    scroll->setWidget(question_);
-    parts_->addWidget(scroll);
+    window_->questionScroll->setWidget(question_);
+    answer_ = new GoalAnswerView(scale_);
+    window_->lowerLayout->addWidget(answer_, 1);
+    orderTabs();
 
-    auto* lower = new QWidget;
-    auto* lowerLayout = new QVBoxLayout(lower);
-    lowerLayout->setContentsMargins(0, 0, 0, 0);
-    parts_->addWidget(lower);
-    parts_->setStretchFactor(0, 1);
-    parts_->setStretchFactor(1, 1);
-
-    auto* run = new QHBoxLayout;
-    openButton_ = new QPushButton;
-    openButton_->setObjectName(QStringLiteral("openConditions"));
-    saveButton_ = new QPushButton;
-    saveButton_->setObjectName(QStringLiteral("saveConditions"));
-    timeLabel_ = new QLabel;
-    timeLimit_ = new QSpinBox;
-    timeLimit_->setObjectName(QStringLiteral("timeLimit"));
-    timeLimit_->setRange(1, 3600);
-    timeLimit_->setValue(60);
-    findButton_ = new QPushButton;
-    findButton_->setObjectName(QStringLiteral("find"));
-    findButton_->setDefault(true);
-    cancelButton_ = new QPushButton;
-    cancelButton_->setObjectName(QStringLiteral("cancel"));
-    cancelButton_->setEnabled(false);
-    for (QWidget* w : std::initializer_list<QWidget*>{openButton_, saveButton_})
-        run->addWidget(w);
-    run->addStretch();
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{timeLabel_, timeLimit_, findButton_, cancelButton_})
-        run->addWidget(w);
-    lowerLayout->addLayout(run);
-    connect(findButton_, &QPushButton::clicked, this, [this] { find(); });
-    connect(cancelButton_, &QPushButton::clicked, this, [this] { cancel(); });
-    connect(openButton_, &QPushButton::clicked, this, [this] {
+    connect(window_->find, &QPushButton::clicked, this, [this] { find(); });
+    connect(window_->cancel, &QPushButton::clicked, this, [this] { cancel(); });
+    connect(window_->openConditions, &QPushButton::clicked, this, [this] {
         const QString path = askPath_(this, FileKind::OpenConditions, document_.folder());
         if (!path.isEmpty())
             openConditions(path);
     });
-    connect(saveButton_, &QPushButton::clicked, this, [this] {
+    connect(window_->saveConditions, &QPushButton::clicked, this, [this] {
         const QString path = askPath_(this, FileKind::SaveConditions,
                                       QDir(document_.folder()).filePath(tr("подбор.goal")));
         if (!path.isEmpty())
             saveConditions(path);
     });
-
-    progress_ = new QProgressBar;
-    progress_->setObjectName(QStringLiteral("progress"));
-    progress_->setRange(0, 1);
-    progress_->setValue(0);
-    lowerLayout->addWidget(progress_);
-    status_ = new QLabel;
-    status_->setObjectName(QStringLiteral("status"));
-    status_->setWordWrap(true);
-    status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    lowerLayout->addWidget(status_);
-
-    answer_ = new GoalAnswerView(scale_);
-    lowerLayout->addWidget(answer_, 1);
     // A point of the front shows its design while the pointer rests on it; a click applies
     // it.
     answer_->setHovered([this](int index) { showCandidate(index); });
     answer_->setClicked([this](int index) { apply(index); });
-
-    auto* found = new QHBoxLayout;
-    found->addStretch();
-    applyButton_ = new QPushButton;
-    applyButton_->setObjectName(QStringLiteral("apply"));
-    saveFoundButton_ = new QPushButton;
-    saveFoundButton_->setObjectName(QStringLiteral("saveFound"));
-    for (QPushButton* b : {applyButton_, saveFoundButton_}) {
-        b->setEnabled(false);
-        found->addWidget(b);
-    }
-    layout->addLayout(found);
-    connect(applyButton_, &QPushButton::clicked, this, [this] { apply(shown_); });
-    connect(saveFoundButton_, &QPushButton::clicked, this, [this] {
+    connect(window_->apply, &QPushButton::clicked, this, [this] { apply(shown_); });
+    connect(window_->saveFound, &QPushButton::clicked, this, [this] {
         const QString path = askPath_(this, FileKind::SaveDesign,
                                       QDir(document_.folder()).filePath(tr("подбор.ud")));
         if (!path.isEmpty())
             saveCandidate(shown_, path);
     });
+}
+
+// Tab goes through the dialog in the order it shows: the question, built apart and set into
+// its scroll area after the form's widgets, before the search's; the answer, built for the
+// window's scale, after «Отмена».
+void GoalWindow::orderTabs() {
+    QWidgetList order{window_->questionScroll};
+    order << tabStops(question_);
+    order << QWidgetList{window_->openConditions, window_->saveConditions, window_->timeLimit,
+                         window_->find, window_->cancel};
+    order << tabStops(answer_);
+    order << QWidgetList{window_->apply, window_->saveFound};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 // The question's form (goalquestion.ui) with its rows: a check box and a range for each
@@ -306,7 +265,7 @@ void GoalWindow::fitToScreen() {
     QSize size(qRound(900 * scale_), qRound(860 * scale_));
     if (!screen) {
         resize(size);
-        parts_->setSizes({size.height() / 2, size.height() - size.height() / 2});
+        window_->parts->setSizes({size.height() / 2, size.height() - size.height() / 2});
         return;
     }
     const QRect area = screen->availableGeometry();
@@ -318,7 +277,7 @@ void GoalWindow::fitToScreen() {
     resize(size);
     // The question and the answer share the height at first, room for the front's chart; the
     // question scrolls.
-    parts_->setSizes({size.height() / 2, size.height() - size.height() / 2});
+    window_->parts->setSizes({size.height() / 2, size.height() - size.height() / 2});
     // A window's position is that of its frame.
     const QSize outer = size + QSize(2 * frame, title + 2 * frame);
     move(area.left() + std::max(0, (area.width() - outer.width()) / 2),
@@ -652,15 +611,15 @@ bool GoalWindow::find() {
         return false;
     }
     const Deadline deadline =
-        Clock::now() + std::chrono::seconds(static_cast<long>(timeLimit_->value()));
+        Clock::now() + std::chrono::seconds(static_cast<long>(window_->timeLimit->value()));
     runner_->start(space_, search_, deadline,
                    JobStamp{worldStamp(core), designText(core).toUtf8()});
     question_->setEnabled(false);
-    openButton_->setEnabled(false);
-    findButton_->setEnabled(false);
-    cancelButton_->setEnabled(true);
-    progress_->setRange(0, 0);
-    status_->setText(tr("Поиск…"));
+    window_->openConditions->setEnabled(false);
+    window_->find->setEnabled(false);
+    window_->cancel->setEnabled(true);
+    window_->progress->setRange(0, 0);
+    window_->status->setText(tr("Поиск…"));
     return true;
 }
 
@@ -668,20 +627,20 @@ void GoalWindow::cancel() {
     if (!running())
         return;
     runner_->cancel();
-    cancelButton_->setEnabled(false);
-    status_->setText(tr("Отмена…"));
+    window_->cancel->setEnabled(false);
+    window_->status->setText(tr("Отмена…"));
 }
 
 void GoalWindow::progress(std::size_t done, std::size_t total) {
     if (total > 0) {
-        progress_->setRange(0, static_cast<int>(total));
-        progress_->setValue(static_cast<int>(std::min(done, total)));
+        window_->progress->setRange(0, static_cast<int>(total));
+        window_->progress->setValue(static_cast<int>(std::min(done, total)));
     }
 }
 
 void GoalWindow::finished(const GoalRunner::Finished& done) {
     question_->setEnabled(true);
-    openButton_->setEnabled(true);
+    window_->openConditions->setEnabled(true);
     result_ = done.result;
     spaceSize_ = done.size;
     blocking_ = done.blocking;
@@ -700,8 +659,8 @@ void GoalWindow::finished(const GoalRunner::Finished& done) {
         outcome_ = Outcome::Found;
     if (!result_.found.empty())
         replay_ = std::make_unique<GoalWorker>(*space_);
-    findButton_->setEnabled(true);
-    cancelButton_->setEnabled(false);
+    window_->find->setEnabled(true);
+    window_->cancel->setEnabled(false);
     showAnswer();
     if (!result_.found.empty())
         showCandidate(0);
@@ -812,11 +771,11 @@ QString GoalWindow::answerText() const {
 }
 
 void GoalWindow::showAnswer() {
-    status_->setText(statusText());
+    window_->status->setText(statusText());
     const bool any = !result_.found.empty();
     shownStale_ = answerStale();
-    applyButton_->setEnabled(any && !shownStale_);
-    saveFoundButton_->setEnabled(any && !shownStale_);
+    window_->apply->setEnabled(any && !shownStale_);
+    window_->saveFound->setEnabled(any && !shownStale_);
     if (any && space_)
         answer_->showFront(space_->goal, result_.found, document_.core().decimalSeparator());
     else
@@ -837,8 +796,8 @@ void GoalWindow::clearAnswer() {
     shown_ = -1;
     rows_.clear();
     answer_->showRows(rows_);
-    progress_->setRange(0, 1);
-    progress_->setValue(0);
+    window_->progress->setRange(0, 1);
+    window_->progress->setValue(0);
     showAnswer();
 }
 
@@ -936,12 +895,11 @@ bool GoalWindow::saveCandidate(int index, const QString& path) {
 // ---- Language and closing -------------------------------------------------------------------
 
 void GoalWindow::retranslate() {
-    setWindowTitle(tr("Подбор"));
+    window_->retranslateUi(this);
     form_->controlsLabel->setText(tr("Что можно двигать:"));
     form_->bodiesLabel->setText(tr("Типы кузова:"));
     form_->requirementsLabel->setText(tr("Условия:"));
     form_->objectiveLabel->setText(tr("Цель:"));
-    timeLabel_->setText(tr("Время, с:"));
     form_->controls->setHorizontalHeaderLabels({tr("ползунок"), tr("от"), tr("до")});
     form_->requirements->setHorizontalHeaderLabels({tr("поле"), tr("знак"), tr("число")});
     answer_->retranslate();
@@ -970,12 +928,6 @@ void GoalWindow::retranslate() {
     form_->pareto->setText(tr("фронт Парето и"));
     form_->addRequirement->setText(tr("Добавить условие"));
     form_->removeRequirement->setText(tr("Убрать условие"));
-    openButton_->setText(tr("Открыть условия…"));
-    saveButton_->setText(tr("Сохранить условия…"));
-    findButton_->setText(tr("Найти"));
-    cancelButton_->setText(tr("Отмена"));
-    applyButton_->setText(tr("Применить"));
-    saveFoundButton_->setText(tr("Сохранить как…"));
     if (!running())
         showAnswer();
     if (!rows_.empty())
@@ -1003,9 +955,9 @@ void GoalWindow::keyPressEvent(QKeyEvent* event) {
         return;
     }
     const QWidget* focus = focusWidget();
-    if (enter && (question_->isAncestorOf(focus) || focus == timeLimit_)) {
-        if (findButton_->isEnabled())
-            findButton_->click();
+    if (enter && (question_->isAncestorOf(focus) || focus == window_->timeLimit)) {
+        if (window_->find->isEnabled())
+            window_->find->click();
         return;
     }
     QWidget::keyPressEvent(event);

@@ -24,14 +24,10 @@
 #include <vector>
 
 class QComboBox;
-class QLabel;
-class QProgressBar;
-class QPushButton;
-class QSpinBox;
-class QSplitter;
 class QChartView;
 class QScatterSeries;
 class Ui_GoalQuestion;
+class Ui_GoalWindow;
 
 namespace designer {
 
@@ -155,6 +151,7 @@ private:
     static QString failureText(const Fault& fault);
 
     void build();
+    void orderTabs();
     void buildQuestion();
     void fitToScreen();
     void questionChanged();
@@ -192,21 +189,12 @@ private:
     ShowError showError_;
     Search search_;
 
-    // The question's widgets, of goalquestion.ui.
+    // The dialog's widgets, of goalwindow.ui; the question's, of goalquestion.ui, in its
+    // scroll area.
+    std::unique_ptr<Ui_GoalWindow> window_;
     std::unique_ptr<Ui_GoalQuestion> form_;
-    QSpinBox* timeLimit_ = nullptr;
-    QPushButton* openButton_ = nullptr;
-    QPushButton* saveButton_ = nullptr;
-    QPushButton* findButton_ = nullptr;
-    QPushButton* cancelButton_ = nullptr;
-    QPushButton* applyButton_ = nullptr;
-    QPushButton* saveFoundButton_ = nullptr;
-    QProgressBar* progress_ = nullptr;
-    QLabel* status_ = nullptr;
     GoalAnswerView* answer_ = nullptr; // the answer's table beside the front's chart
-    QLabel* timeLabel_ = nullptr;
-    QSplitter* parts_ = nullptr;  // the question above, the search and its answer below
-    QWidget* question_ = nullptr; // the widgets of the question, off while a search runs
+    QWidget* question_ = nullptr;      // the widgets of the question, off while a search runs
     // Set while the dialog itself puts values into the question's widgets.
     bool filling_ = false;
     QStringList contractRows_; // the design's requirements as last put into the rows
