@@ -103,7 +103,9 @@ driverCurve(const QString& settingsPath, const QStringList& paths, const char* x
 
 // The examples and six designs varied from them, in a folder, under the army window.
 struct Fixture {
-    Fixture() : form(d.start()), document(form) {
+    // Under the built-in world, or the world.ini text given.
+    explicit Fixture(const QByteArray& world = {})
+        : form((world.isEmpty() ? void() : d.writeFile(world), d.start())), document(form) {
         document.takeStartup();
         const QStringList texts = support::variedExamples(QStringLiteral(UD_EXAMPLES_DIR), 9);
         for (qsizetype i = 0; i < texts.size(); ++i)
@@ -191,6 +193,7 @@ private slots:
     void theChartDrawsWhatItIsHanded();
     void theChartSelectsAndOpensRows();
     void theWorkbookIsTheTableShown();
+    void theWorkbooksCoefficientsAreTheTables();
 };
 
 void ArmyCurveTest::theDeviationsAreTheDrivers_data() {
@@ -616,6 +619,38 @@ void ArmyCurveTest::theWorkbookIsTheTableShown() {
         QCOMPARE(cellsOf[2].toArray()[1].toString(), QStringLiteral("30"));
     }
     QVERIFY(found);
+}
+
+// Start-up stopped at a value it could not read: the fields after it hold what they held
+// before, and so does the start-up under the window's coefficients that the table is
+// computed under once one is typed in; the sheet of coefficients lists those.
+void ArmyCurveTest::theWorkbooksCoefficientsAreTheTables() {
+    Fixture f("[main]\nkoeffRadarRange=abc\nkoeffBuildRate=0,7\n");
+    f.settle();
+    f.edit(f.form.koeffBuildRate, QStringLiteral("0,6"));
+    f.settle();
+    const QString path = f.settings.filePath(QStringLiteral("army.xlsx"));
+    QCOMPARE(f.window->exportXlsx(path), QString());
+    QProcess reader;
+    reader.start(QStringLiteral(UD_PYTHON3), {QStringLiteral(UD_READ_WORKBOOK), path});
+    QVERIFY(reader.waitForFinished(120000));
+    QCOMPARE(reader.exitCode(), 0);
+    const QJsonArray sheets = QJsonDocument::fromJson(reader.readAllStandardOutput())
+                                  .object()
+                                  .value(QStringLiteral("sheets"))
+                                  .toArray();
+    QCOMPARE(sheets.size(), 2);
+    // No build times: the build rate the table was computed under is 0.
+    const int buildTime = RosterColumns().columnOf("buildTime");
+    for (int row = 0; row < f.model().rowCount(); ++row)
+        QVERIFY(!f.model().liveNumbers(row)[static_cast<std::size_t>(buildTime)]);
+    QHash<QString, QString> held;
+    for (const QJsonValue& line : sheets[1].toObject().value(QStringLiteral("cells")).toArray()) {
+        const QJsonArray cellsOf = line.toArray();
+        held[cellsOf[1].toArray()[1].toString()] = cellsOf[2].toArray()[1].toString();
+    }
+    QCOMPARE(held.value(QStringLiteral("koeffRadarRange")), QStringLiteral("abc"));
+    QCOMPARE(held.value(QStringLiteral("koeffBuildRate")), QStringLiteral("0"));
 }
 
 QTEST_MAIN(ArmyCurveTest)
