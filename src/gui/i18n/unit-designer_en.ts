@@ -1266,6 +1266,22 @@ first value that breaks: %2</translation>
         <source>ошибка записи</source>
         <translation>write error</translation>
     </message>
+    <message>
+        <source>Восстановить несохранённые коэффициенты?</source>
+        <translation>Restore the unsaved coefficients?</translation>
+    </message>
+    <message>
+        <source>Окно закрылось не как обычно и оставило коэффициенты мира, изменённые в окне и не сохранённые в world.ini (записаны %1).</source>
+        <translation>The window did not close normally and left coefficients of the world changed in the window and not saved to world.ini (written %1).</translation>
+    </message>
+    <message>
+        <source>Окно закрылось не как обычно и оставило коэффициенты мира, изменённые в окне и не сохранённые в world.ini (записаны %1). Проект «%2» сохранён.</source>
+        <translation>The window did not close normally and left coefficients of the world changed in the window and not saved to world.ini (written %1). The design “%2” is saved.</translation>
+    </message>
+    <message>
+        <source>Коэффициенты мира, изменённые в окне, тоже не сохранены в world.ini.</source>
+        <translation>The coefficients of the world changed in the window are not saved to world.ini either.</translation>
+    </message>
 </context>
 <context>
     <name>FileWriting</name>
