@@ -241,11 +241,19 @@ ArmyWindow::ArmyWindow(DesignDocument& document, WorkerPool& pool, qreal scale, 
         size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
     resize(size);
 
-    connect(model_.get(), &ArmyModel::updated, this, [this] { updateStatus(); });
+    connect(model_.get(), &ArmyModel::updated, this, [this] {
+        updateStatus();
+        widenColumns();
+    });
     connect(model_.get(), &QAbstractItemModel::modelReset, this, [this] {
         updateStatus();
         fitColumns();
     });
+    // The line tells how many designs the filters show.
+    connect(filter_, &QAbstractItemModel::rowsInserted, this, [this] { updateStatus(); });
+    connect(filter_, &QAbstractItemModel::rowsRemoved, this, [this] { updateStatus(); });
+    connect(filter_, &QAbstractItemModel::modelReset, this, [this] { updateStatus(); });
+    connect(filter_, &QAbstractItemModel::layoutChanged, this, [this] { updateStatus(); });
     connect(&document_, &DesignDocument::documentChanged, this, [this] { followDocument(); });
 
     // The folder the user chose last time, while it is there; else the open design's.
@@ -459,8 +467,18 @@ void ArmyWindow::updateStatus() {
         if (model_->cellText(r, model_->changesColumn()).toInt() > 0)
             ++changed;
     }
-    status_->setText(tr("Проектов: %1, изменилось: %2, с замечаниями: %3")
+    const int shown = filter_->rowCount();
+    if (shown == model_->rowCount()) {
+        status_->setText(tr("Проектов: %1, изменилось: %2, с замечаниями: %3")
+                             .arg(model_->rowCount())
+                             .arg(changed)
+                             .arg(problems));
+        return;
+    }
+    // The counts are of the whole folder; the filters show some of it.
+    status_->setText(tr("Проектов: %1, показано: %2, изменилось: %3, с замечаниями: %4")
                          .arg(model_->rowCount())
+                         .arg(shown)
                          .arg(changed)
                          .arg(problems));
 }
@@ -470,6 +488,24 @@ void ArmyWindow::fitColumns() {
         return;
     columnsFitted_ = true;
     table_->resizeColumnsToContents();
+}
+
+void ArmyWindow::widenColumns() {
+    // Not while the designs are evaluated: the values come a frame at a time.
+    if (!columnsFitted_ || model_->busy())
+        return;
+    QHeaderView* header = table_->horizontalHeader();
+    // A long remark is not worth a column wider than this: its tip shows it whole.
+    const int widest = scaled(360);
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        if (header->isSectionHidden(c))
+            continue;
+        // The view's own hint (public on the base) measures the cells of the rows shown.
+        const int hint = static_cast<const QAbstractItemView*>(table_)->sizeHintForColumn(c);
+        const int wanted = std::min(widest, std::max(hint, header->sectionSizeHint(c)));
+        if (header->sectionSize(c) < wanted)
+            header->resizeSection(c, wanted);
+    }
 }
 
 void ArmyWindow::showEvent(QShowEvent* event) {
@@ -520,6 +556,7 @@ void ArmyWindow::retranslate() {
     model_->retranslate();
     curve_->retranslate();
     updateStatus();
+    widenColumns();
 }
 
 } // namespace designer

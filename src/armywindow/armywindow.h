@@ -98,6 +98,9 @@ protected:
     void showEvent(QShowEvent* event) override;
     // Sizes the columns to their contents once, unless the user's widths were restored.
     void fitColumns();
+    // Widens the columns whose cells are cut now (new values, "old → new", another
+    // language's body types), once the table has its values.
+    void widenColumns();
     void changeEvent(QEvent* event) override;
 
 private:

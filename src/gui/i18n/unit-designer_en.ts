@@ -367,6 +367,14 @@ first value that breaks: %2</translation>
         <source>Не удалось записать изображение в %1: %2</source>
         <translation>Could not write the image to %1: %2</translation>
     </message>
+    <message>
+        <source>Проектов: %1, показано: %2, изменилось: %3, с замечаниями: %4</source>
+        <translation>Designs: %1, shown: %2, changed: %3, with remarks: %4</translation>
+    </message>
+    <message>
+        <source>Кривая: %1, порог: %2 %</source>
+        <translation>Curve: %1, threshold: %2 %</translation>
+    </message>
 </context>
 <context>
     <name>BodyType</name>
