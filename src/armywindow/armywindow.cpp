@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -488,21 +489,36 @@ void ArmyWindow::fitColumns() {
         return;
     columnsFitted_ = true;
     table_->resizeColumnsToContents();
+    // The values come after the names: their widths then (widenColumns).
+    fitBeforeValues_ = true;
 }
 
 void ArmyWindow::widenColumns() {
     // Not while the designs are evaluated: the values come a frame at a time.
-    if (!columnsFitted_ || model_->busy())
+    if (!columnsFitted_ || model_->busy() || model_->rowCount() == 0)
         return;
+    // Columns this window fitted before the values came take their values' widths once;
+    // after that, and over the widths the user left, only a cell of a changed value
+    // ("old → new") widens its column.
+    const bool whole = fitBeforeValues_;
+    fitBeforeValues_ = false;
     QHeaderView* header = table_->horizontalHeader();
     // A long remark is not worth a column wider than this: its tip shows it whole.
     const int widest = scaled(360);
+    QStyleOptionViewItem option;
+    option.initFrom(table_);
+    option.font = table_->font();
+    const int rows = std::min(filter_->rowCount(), 1000);
     for (int c = 0; c < model_->columnCount(); ++c) {
         if (header->isSectionHidden(c))
             continue;
-        // The view's own hint (public on the base) measures the cells of the rows shown.
-        const int hint = static_cast<const QAbstractItemView*>(table_)->sizeHintForColumn(c);
-        const int wanted = std::min(widest, std::max(hint, header->sectionSizeHint(c)));
+        int wanted = whole ? header->sectionSizeHint(c) : 0;
+        for (int r = 0; r < rows; ++r) {
+            const QModelIndex cell = filter_->index(r, c);
+            if (whole || cell.data().toString().contains(u'→'))
+                wanted = std::max(wanted, table_->itemDelegate()->sizeHint(option, cell).width());
+        }
+        wanted = std::min(widest, wanted);
         if (header->sectionSize(c) < wanted)
             header->resizeSection(c, wanted);
     }

@@ -120,8 +120,9 @@ private:
     std::unique_ptr<QSettings> settings_;
     std::unique_ptr<ArmyModel> model_;
     ArmyFilter* filter_ = nullptr;
-    bool chosen_ = false;        // the user chose the folder; else it follows the open design
-    bool columnsFitted_ = false; // the columns took their widths, or the user's
+    bool chosen_ = false;          // the user chose the folder; else it follows the open design
+    bool columnsFitted_ = false;   // the columns took their widths, or the user's
+    bool fitBeforeValues_ = false; // fitted to the names alone, the values yet to come
 
     OpenRequested openRequested_;
     AskFolder askFolder_;
