@@ -160,8 +160,9 @@ void CostCurveView::build() {
     QChart* c = chart();
     x_ = new QValueAxis;
     y_ = new QValueAxis;
-    x_->setLabelFormat(QStringLiteral("%g"));
-    y_->setLabelFormat(QStringLiteral("%g"));
+    // With its numbers localized the chart draws no label of a format without a precision.
+    x_->setLabelFormat(QStringLiteral("%.6g"));
+    y_->setLabelFormat(QStringLiteral("%.6g"));
     c->addAxis(x_, Qt::AlignBottom);
     c->addAxis(y_, Qt::AlignLeft);
     old_ = new QScatterSeries;

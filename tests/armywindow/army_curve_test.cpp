@@ -525,8 +525,8 @@ void ArmyCurveTest::theAxesFitTheValues() {
     }
 }
 
-// An empty chart, a chart of fractions: the axes' numbers are written in a locale of the
-// window's decimal separator, without group separators.
+// An empty chart, a chart of fractions: the axes' numbers are drawn, with the window's
+// decimal separator and no other.
 void ArmyCurveTest::theEmptyChartsNumbersTakeTheSeparator() {
     for (const QChar separator : {u',', u'.'}) {
         for (const bool empty : {true, false}) {
@@ -542,13 +542,30 @@ void ArmyCurveTest::theEmptyChartsNumbersTakeTheSeparator() {
                     p.y = y;
                     data.points.push_back(p);
                 }
+            parent.resize(600, 400);
+            view.resize(600, 400);
+            parent.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&parent));
             view.show(data);
-            const QString where =
-                QStringLiteral("%1, %2").arg(separator).arg(empty ? "empty" : "fractions");
-            QVERIFY2(view.chart()->localizeNumbers(), qPrintable(where));
-            const QLocale locale = view.chart()->locale();
-            QCOMPARE(locale.toString(0.5, 'g', 6), QString(QStringLiteral("0") + separator + u'5'));
-            QCOMPARE(locale.toString(12000.0, 'g', 6), QStringLiteral("12000"));
+            QTest::qWait(100); // the chart laid out, its labels written
+            // The axes' labels are text items of the chart's scene (of a type of Qt Charts'
+            // own, which only the item's type tells).
+            QStringList labels;
+            for (QGraphicsItem* item : view.scene()->items())
+                if (const auto* text = qgraphicsitem_cast<QGraphicsTextItem*>(item))
+                    if (text->isVisible() && !text->toPlainText().isEmpty())
+                        labels << text->toPlainText();
+            const QString where = QStringLiteral("%1, %2: %3")
+                                      .arg(separator)
+                                      .arg(empty ? "empty" : "fractions")
+                                      .arg(labels.join(u' '));
+            const QChar other = separator == u',' ? u'.' : u',';
+            int fractions = 0;
+            for (const QString& label : std::as_const(labels)) {
+                fractions += label.contains(separator) ? 1 : 0;
+                QVERIFY2(!label.contains(other), qPrintable(where));
+            }
+            QVERIFY2(fractions >= 4, qPrintable(where));
         }
     }
 }
