@@ -190,6 +190,11 @@ private:
     // Builds the menu bar and moves the layout's controls into the area below it; the
     // window grows by the menu's height.
     void buildMenus();
+    void buildFileMenu();
+    void buildEditMenu();
+    void buildViewMenu();
+    void buildAutosaveNote();
+    void placeMenuBar();
     void retranslateMenus();
     void retranslateHistory();
     void fillRecentMenu();

@@ -207,6 +207,19 @@ void DesignerWindow::buildMenus() {
     menuBar_->setPalette(menuPalette);
     menuBar_->setAutoFillBackground(true);
 
+    buildFileMenu();
+    buildEditMenu();
+    buildViewMenu();
+    retranslateMenus();
+    buildAutosaveNote();
+    placeMenuBar();
+    control(layout::tabOrder.front())->setFocus();
+    setAcceptDrops(true);
+}
+
+// Файл: the design's files, the recent ones, its copy as a table and its CSV, the end; their
+// shortcuts work wherever the focus is in the window.
+void DesignerWindow::buildFileMenu() {
     fileMenu_ = menuBar_->addMenu(QString());
     newAction_ = fileMenu_->addAction(QString(), this, [this] { newDesign(); });
     newAction_->setObjectName(QStringLiteral("newDesign"));
@@ -240,9 +253,11 @@ void DesignerWindow::buildMenus() {
     for (QAction* a : {newAction_, openAction_, saveAction_, saveAsAction_, copyAction_, csvAction_,
                        quitAction_})
         addAction(a);
+}
 
-    // Undo and redo go back and forth through the document's history; nothing happens
-    // while an action runs or a box is open.
+// Правка: undo and redo go back and forth through the document's history (nothing happens
+// while an action runs or a box is open); the goal dialog and the requirements panel.
+void DesignerWindow::buildEditMenu() {
     editMenu_ = menuBar_->addMenu(QString());
     QUndoStack& history = document_->history();
     undoAction_ = editMenu_->addAction(QString(), this, [this] {
@@ -274,7 +289,10 @@ void DesignerWindow::buildMenus() {
     requirementsAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     requirementsAction_->setShortcutContext(Qt::WindowShortcut);
     addAction(requirementsAction_);
+}
 
+// Вид: the charts, the compare and army windows, the history, the language.
+void DesignerWindow::buildViewMenu() {
     viewMenu_ = menuBar_->addMenu(QString());
     viewMenu_->addAction(chartsAction());
     compareAction_ = viewMenu_->addAction(QString());
@@ -304,9 +322,10 @@ void DesignerWindow::buildMenus() {
     }
     connect(englishAction_, &QAction::triggered, this, [] { setLanguage(QStringLiteral("en")); });
     connect(russianAction_, &QAction::triggered, this, [] { setLanguage(QStringLiteral("ru")); });
-    retranslateMenus();
+}
 
-    // The autosave's note, at the right of the menus.
+// The autosave's note, at the right of the menus; it follows the autosave's failures.
+void DesignerWindow::buildAutosaveNote() {
     autosaveNote_ = new QLabel(menuBar_);
     autosaveNote_->setObjectName(QStringLiteral("autosaveNote"));
     autosaveNote_->setContentsMargins(scaled(8), 0, scaled(8), 0);
@@ -322,15 +341,15 @@ void DesignerWindow::buildMenus() {
     });
     if (Autosave* autosave = document_->autosave())
         connect(autosave, &Autosave::failingChanged, this, [this] { autosaveChanged(); });
+}
 
-    // The window grows by the menu's height; its outer corner stays where it is.
+// The window grows by the menu's height; its outer corner stays where it is.
+void DesignerWindow::placeMenuBar() {
     const int menuHeight = menuBar_->sizeHint().height();
     const QSize areaSize(scaled(layout::clientWidth), scaled(layout::clientHeight));
     menuBar_->setGeometry(0, 0, areaSize.width(), menuHeight);
     area_->setGeometry(0, menuHeight, areaSize.width(), areaSize.height());
     setFixedSize(areaSize.width(), menuHeight + areaSize.height());
-    control(layout::tabOrder.front())->setFocus();
-    setAcceptDrops(true);
 }
 
 void DesignerWindow::retranslateMenus() {
