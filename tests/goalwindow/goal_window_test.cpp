@@ -765,6 +765,36 @@ private slots:
         QVERIFY(!f.window->isVisible());
     }
 
+    // Tab goes through the dialog as it shows, though the question and the answer join its
+    // form after the form is set up: the question (its ranges after its objective), the
+    // search's row, the answer, the answer's buttons.
+    void tabGoesAsTheDialogShows() {
+        Fixture f;
+        QWidgetList chain;
+        for (QWidget* w = f.window->nextInFocusChain(); w != f.window.get();
+             w = w->nextInFocusChain())
+            if (w->focusPolicy() & Qt::TabFocus)
+                chain << w;
+        const QStringList named =
+            QStringLiteral("questionScroll controls bodies addRequirement removeRequirement "
+                           "requirements sense1 field1 pareto sense2 field2 openConditions "
+                           "saveConditions timeLimit find cancel result frontChart apply saveFound")
+                .split(u' ');
+        QStringList order;
+        for (const QWidget* w : chain)
+            if (named.contains(w->objectName()))
+                order << w->objectName();
+        QCOMPARE(order, named);
+        const auto at = [&](const char* name) {
+            return chain.indexOf(f.window->findChild<QWidget*>(QLatin1StringView(name)));
+        };
+        for (int row = 0; row < f.controls()->rowCount(); ++row)
+            for (const int column : {1, 2}) {
+                const qsizetype range = chain.indexOf(f.controls()->cellWidget(row, column));
+                QVERIFY(range > at("field2") && range < at("openConditions"));
+            }
+    }
+
     // The field lists offer the unit's characteristics, in the order of the window's rows,
     // before the coefficients of the world.
     void fieldListsPutTheUnitFirst() {
