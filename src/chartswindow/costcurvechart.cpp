@@ -279,34 +279,13 @@ bool CostCurveView::canWriteSvg() const {
 }
 
 std::optional<Message> CostCurveView::saveImage(const QString& path, const QString& title) {
-    // The chart with a line of text above it, black on white as the chart is, in the
-    // window's font: as the charts window saves its images.
-    const int padding = qRound(4 * scale_);
-    const int titleHeight = QFontMetrics(font()).height() + 2 * padding;
-    const QSize size(width(), height() + titleHeight);
-    const auto drawTitle = [&](QPainter& painter) {
-        painter.fillRect(QRect(0, 0, size.width(), titleHeight), Qt::white);
-        painter.setFont(font());
-        painter.setPen(Qt::black);
-        painter.drawText(QRect(padding, 0, size.width() - 2 * padding, titleHeight),
-                         Qt::AlignLeft | Qt::AlignVCenter, title);
-    };
-    if (isSvgPath(path))
-        return saveSvg(path, size, data_.yTitle + QStringLiteral(" / ") + data_.xTitle, title,
-                       [&](QPainter& painter) {
-                           drawTitle(painter);
-                           render(&painter, QRectF(0, titleHeight, width(), height()));
-                       });
-    const QPixmap shot = grab();
-    const qreal ratio = shot.devicePixelRatio();
-    QImage image(size * ratio, QImage::Format_RGB32);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    drawTitle(painter);
-    painter.drawPixmap(QPoint(0, titleHeight), shot);
-    painter.end();
-    return savePng(path, image);
+    // The chart with the title above it, as the charts window saves its images; the SVG
+    // drawn from the chart's scene.
+    return saveWithTitleLine(path, *this, font(), qRound(4 * scale_), title,
+                             data_.yTitle + QStringLiteral(" / ") + data_.xTitle,
+                             [this](QPainter& painter, QPoint offset) {
+                                 render(&painter, QRectF(offset, QSizeF(width(), height())));
+                             });
 }
 
 } // namespace designer

@@ -4,8 +4,11 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QPixmap>
+#include <QWidget>
 #ifdef UD_HAVE_SVG
 #include <QSvgGenerator>
 #endif
@@ -69,6 +72,35 @@ std::optional<Message> savePng(const QString& path, const QImage& image) {
     if (!image.save(&buffer, "PNG"))
         return Message(notDrawn);
     return writeFileAtOnce(path, buffer.data());
+}
+
+std::optional<Message> saveWithTitleLine(const QString& path, QWidget& source, const QFont& font,
+                                         int padding, const QString& line, const QString& svgTitle,
+                                         const std::function<void(QPainter&, QPoint)>& draw) {
+    const int lineHeight = QFontMetrics(font).height() + 2 * padding;
+    const QSize size(source.width(), source.height() + lineHeight);
+    const auto drawLine = [&](QPainter& painter) {
+        painter.fillRect(QRect(0, 0, size.width(), lineHeight), Qt::white);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(QRect(padding, 0, size.width() - 2 * padding, lineHeight),
+                         Qt::AlignLeft | Qt::AlignVCenter, line);
+    };
+    if (isSvgPath(path))
+        return saveSvg(path, size, svgTitle, line, [&](QPainter& painter) {
+            drawLine(painter);
+            draw(painter, QPoint(0, lineHeight));
+        });
+    const QPixmap shot = source.grab();
+    const qreal ratio = shot.devicePixelRatio();
+    QImage image(size * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    drawLine(painter);
+    painter.drawPixmap(QPoint(0, lineHeight), shot);
+    painter.end();
+    return savePng(path, image);
 }
 
 } // namespace designer

@@ -240,6 +240,19 @@ std::vector<const char*> characteristicFields() {
     return fields;
 }
 
+QStringList offeredFields(const TFormDesigner& form) {
+    QStringList fields;
+    for (const char* name : characteristicFields())
+        if (form.findTextField(QLatin1StringView(name)))
+            fields << QString::fromLatin1(name);
+    for (const TextField* field : form.textFields()) {
+        const QString name = QString::fromLatin1(field->name());
+        if (!fields.contains(name))
+            fields << name;
+    }
+    return fields;
+}
+
 QString tableCell(QString text) {
     for (QChar& c : text)
         if (c == u'\t' || c == u'\n' || c == u'\r')

@@ -8,6 +8,7 @@
 #include "numbers/message.h"
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 namespace designer {
@@ -26,6 +27,11 @@ std::vector<Characteristic> characteristics(const TFormDesigner& form);
 // The name of each row of characteristics() in the driver's JSON dump, in the same order:
 // "body" for the body type, the field's name ("radarRange") for the others.
 std::vector<const char*> characteristicFields();
+
+// The fields a requirement or an objective is offered: the unit's characteristics in the
+// order of the window's rows (speed, capacity, modules, mass, balance, build time) first,
+// then every other field of the designer (the coefficients of the world) in its order.
+QStringList offeredFields(const TFormDesigner& form);
 
 // The table as text that a spreadsheet pastes as a table: one row a line, the three
 // columns separated by tabs; the names, the units and the body type in the language of the

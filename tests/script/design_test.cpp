@@ -387,5 +387,21 @@ TEST(Characteristics, NameEveryControlOnceAndListTheUnitInTheWindowsOrder) {
         QStringLiteral("Тип кузова\tКолесный\t\nКорпус: вес\t180\tт\n")));
 }
 
+// What the goal dialog and the requirement box offer: every text field once, the unit's
+// characteristics before the coefficients of the world.
+TEST(Characteristics, OfferEveryFieldOnceTheUnitsBeforeTheCoefficients) {
+    testing::Designer designer;
+    const TFormDesigner& form = designer.start();
+    const QStringList offered = offeredFields(form);
+    EXPECT_EQ(offered.size(), static_cast<qsizetype>(form.textFields().size()));
+    EXPECT_EQ(QSet<QString>(offered.begin(), offered.end()).size(), offered.size());
+    EXPECT_EQ(offered.value(0), QStringLiteral("massBody"));
+    const qsizetype lastCharacteristic = offered.indexOf(QStringLiteral("buildTime"));
+    ASSERT_GE(lastCharacteristic, 0);
+    for (const char* coefficient : {"maxSpeed", "koeffBodyEnergy", "koeffReactorEnergy"})
+        EXPECT_GT(offered.indexOf(QLatin1StringView(coefficient)), lastCharacteristic)
+            << coefficient;
+}
+
 } // namespace
 } // namespace designer
