@@ -6,6 +6,7 @@
 #include "document/designdocument.h"
 #include "script/design.h"
 #include "support/designer.h"
+#include "support/files.h"
 #include "support/translator.h"
 
 #include <QAction>
@@ -28,15 +29,10 @@ using designer::testing::MarkingTranslator;
 
 namespace {
 
+using designer::testing::fileText;
+
 QString example(const char* name) {
     return QStringLiteral(UD_EXAMPLES_DIR "/") + QLatin1StringView(name);
-}
-
-QString fileText(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("can't read %s", qPrintable(path));
-    return QString::fromUtf8(file.readAll());
 }
 
 // A live designer with its document and the window over them; the window's boxes are

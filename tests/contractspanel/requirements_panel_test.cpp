@@ -9,6 +9,7 @@
 #include "script/characteristics.h"
 #include "script/design.h"
 #include "support/designer.h"
+#include "support/files.h"
 #include "support/translator.h"
 
 #include <QAction>
@@ -35,12 +36,7 @@ using designer::testing::MarkingTranslator;
 
 namespace {
 
-QString fileText(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("can't read %s", qPrintable(path));
-    return QString::fromUtf8(file.readAll());
-}
+using designer::testing::fileText;
 
 Requirement requirement(const char* text) {
     return parseRequirement(QString::fromUtf8(text));

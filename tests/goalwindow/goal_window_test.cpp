@@ -10,6 +10,7 @@
 #include "script/design.h"
 #include "script/scriptdriver.h"
 #include "support/designer.h"
+#include "support/files.h"
 #include "support/translator.h"
 #include "workers/workerpool.h"
 
@@ -43,18 +44,8 @@ using designer::testing::Designer;
 
 namespace {
 
-QString fileText(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("can't read %s", qPrintable(path));
-    return QString::fromUtf8(file.readAll());
-}
-
-void writeText(const QString& path, const QString& text) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0)
-        qFatal("can't write %s", qPrintable(path));
-}
+using designer::testing::fileText;
+using designer::testing::writeFile;
 
 // A live designer (decimal comma) with its document and the dialog over them; the dialog's
 // errors are recorded and its file questions answered with path.
@@ -228,7 +219,7 @@ private slots:
         QVERIFY(f.questionText().contains(u"require buildTime <= 800\nminimise"));
 
         f.path = f.d.folder() + QStringLiteral("/own.goal");
-        writeText(f.path, QStringLiteral("require enerTotal >= 0\nminimise massTotal\n"));
+        writeFile(f.path, QStringLiteral("require enerTotal >= 0\nminimise massTotal\n").toUtf8());
         QVERIFY(f.window->openConditions(f.path));
         QCOMPARE(f.questionText(),
                  QStringLiteral("body 0\nrequire enerTotal >= 0\nminimise massTotal\n"));
@@ -242,11 +233,12 @@ private slots:
     void questionErrors() {
         Fixture f;
         f.path = f.d.folder() + QStringLiteral("/bad.goal");
-        writeText(f.path, QStringLiteral("vary tbReactor\nvary nope\nminimise massTotal\n"));
+        writeFile(f.path,
+                  QStringLiteral("vary tbReactor\nvary nope\nminimise massTotal\n").toUtf8());
         QVERIFY(!f.window->openConditions(f.path));
         QCOMPARE(f.errors,
                  QStringList{QStringLiteral("bad.goal: строка 2: неизвестный ползунок 'nope'")});
-        writeText(f.path, QStringLiteral("vary tbReactor\n"));
+        writeFile(f.path, QStringLiteral("vary tbReactor\n").toUtf8());
         QVERIFY(!f.window->openConditions(f.path));
         QVERIFY(f.errors.last().startsWith(u"bad.goal: строка 1: нет строки minimise"));
         QVERIFY(!f.window->openConditions(f.d.folder() + QStringLiteral("/missing.goal")));
@@ -471,7 +463,7 @@ private slots:
             {"conditions opened",
              [](Fixture& f) {
                  f.path = f.d.folder() + QStringLiteral("/other.goal");
-                 writeText(f.path, QStringLiteral("vary tbAkk 0 5\nminimise massTotal\n"));
+                 writeFile(f.path, QStringLiteral("vary tbAkk 0 5\nminimise massTotal\n").toUtf8());
                  f.window->findChild<QPushButton*>("openConditions")->click();
              }},
             {"search without an answer",
