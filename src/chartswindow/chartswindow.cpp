@@ -594,8 +594,8 @@ std::optional<Message> ChartsWindow::saveImage(const QString& path, std::optiona
     // The image is the charts with the design's name and the day above them.
     const QString svgTitle =
         chart ? views_[static_cast<std::size_t>(*chart)]->chart()->title() : windowTitle();
-    return saveWithTitleLine(
-        path, *source, font(), scaled(4), imageTitle(owner_), svgTitle,
+    return saveChartImage(
+        path, *source, font(), scaled(4), imageTitle(owner_), {}, svgTitle,
         [source](QPainter& painter, QPoint offset) { source->render(&painter, offset); });
 }
 

@@ -74,22 +74,37 @@ std::optional<Message> savePng(const QString& path, const QImage& image) {
     return writeFileAtOnce(path, buffer.data());
 }
 
-std::optional<Message> saveWithTitleLine(const QString& path, QWidget& source, const QFont& font,
-                                         int padding, const QString& line, const QString& svgTitle,
-                                         const std::function<void(QPainter&, QPoint)>& draw) {
-    const int lineHeight = QFontMetrics(font).height() + 2 * padding;
-    const QSize size(source.width(), source.height() + lineHeight);
-    const auto drawLine = [&](QPainter& painter) {
-        painter.fillRect(QRect(0, 0, size.width(), lineHeight), Qt::white);
+std::optional<Message> saveChartImage(const QString& path, QWidget& source, const QFont& font,
+                                      int padding, const QString& title, const QString& footer,
+                                      const QString& svgTitle,
+                                      const std::function<void(QPainter&, QPoint)>& draw) {
+    const QFontMetrics metrics(font);
+    const int titleHeight = metrics.height() + 2 * padding;
+    const int textWidth = source.width() - 2 * padding;
+    const QRect footerText = footer.isEmpty()
+                                 ? QRect()
+                                 : metrics.boundingRect(QRect(0, 0, textWidth, 100000),
+                                                        Qt::AlignLeft | Qt::TextWordWrap, footer);
+    const int footerHeight = footer.isEmpty() ? 0 : footerText.height() + 2 * padding;
+    const int chartHeight = source.height();
+    const QSize size(source.width(), titleHeight + chartHeight + footerHeight);
+    const auto drawTexts = [&](QPainter& painter) {
+        painter.fillRect(QRect(0, 0, size.width(), titleHeight), Qt::white);
+        painter.fillRect(QRect(0, titleHeight + chartHeight, size.width(), footerHeight),
+                         Qt::white);
         painter.setFont(font);
         painter.setPen(Qt::black);
-        painter.drawText(QRect(padding, 0, size.width() - 2 * padding, lineHeight),
-                         Qt::AlignLeft | Qt::AlignVCenter, line);
+        painter.drawText(QRect(padding, 0, textWidth, titleHeight),
+                         Qt::AlignLeft | Qt::AlignVCenter, title);
+        if (!footer.isEmpty())
+            painter.drawText(
+                QRect(padding, titleHeight + chartHeight + padding, textWidth, footerText.height()),
+                Qt::AlignLeft | Qt::TextWordWrap, footer);
     };
     if (isSvgPath(path))
-        return saveSvg(path, size, svgTitle, line, [&](QPainter& painter) {
-            drawLine(painter);
-            draw(painter, QPoint(0, lineHeight));
+        return saveSvg(path, size, svgTitle, title, [&](QPainter& painter) {
+            drawTexts(painter);
+            draw(painter, QPoint(0, titleHeight));
         });
     const QPixmap shot = source.grab();
     const qreal ratio = shot.devicePixelRatio();
@@ -97,8 +112,8 @@ std::optional<Message> saveWithTitleLine(const QString& path, QWidget& source, c
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::white);
     QPainter painter(&image);
-    drawLine(painter);
-    painter.drawPixmap(QPoint(0, lineHeight), shot);
+    drawTexts(painter);
+    painter.drawPixmap(QPoint(0, titleHeight), shot);
     painter.end();
     return savePng(path, image);
 }

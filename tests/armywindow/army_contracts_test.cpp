@@ -64,7 +64,7 @@ struct Fixture : designer::testing::ArmyWindowFixture {
     // The pool's workers: threads, 0 for one per hardware thread.
     explicit Fixture(const QByteArray& assault = assaultRequirements,
                      const QByteArray& heavyTank = {}, unsigned threads = 0)
-        : ArmyWindowFixture(threads) {
+        : ArmyWindowFixture({}, threads) {
         writeFile(folder.filePath(QStringLiteral("assault.ud")),
                   withRequirements(QStringLiteral("assault.ud"), assault));
         writeFile(folder.filePath(QStringLiteral("scout.ud")),

@@ -8,6 +8,7 @@
 #include "document/designdocument.h"
 #include "support/designer.h"
 
+#include <QByteArray>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,9 +17,10 @@
 namespace designer::testing {
 
 struct ArmyWindowFixture {
-    // The pool's workers: threads, 0 for one per hardware thread.
-    explicit ArmyWindowFixture(unsigned threads = 0)
-        : form(d.start()), document(form),
+    // Under the built-in world, or the world.ini text given; the pool's workers: threads, 0
+    // for one per hardware thread.
+    explicit ArmyWindowFixture(const QByteArray& world = {}, unsigned threads = 0)
+        : form((world.isEmpty() ? void() : d.writeFile(world), d.start())), document(form),
           settingsFile(settings.filePath(QStringLiteral("army.ini"))), pool(threads) {
         document.takeStartup();
     }
