@@ -304,7 +304,7 @@ private slots:
         RequirementDialog box(form, 1.0);
         box.findChild<QLineEdit*>("number")->setText(QStringLiteral("x"));
         box.accept();
-        MarkingTranslator english("GoalErrors");
+        MarkingTranslator english("ScriptReasons");
         QCoreApplication::installTranslator(&english);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
         QCOMPARE(box.findChild<QLabel*>("refusal")->text(),

@@ -1313,20 +1313,12 @@ first value that breaks: %2</translation>
         <translation>body needs one or more body type indices</translation>
     </message>
     <message>
-        <source>неверный тип кузова %1</source>
-        <translation>bad body type %1</translation>
-    </message>
-    <message>
         <source>тип кузова %1 указан дважды</source>
         <translation>body type %1 given twice</translation>
     </message>
     <message>
         <source>строке vary нужно имя ползунка</source>
         <translation>vary needs a slider name</translation>
-    </message>
-    <message>
-        <source>неизвестный ползунок %1</source>
-        <translation>unknown slider %1</translation>
     </message>
     <message>
         <source>%1 уже меняется в строке %2</source>
@@ -1341,20 +1333,12 @@ first value that breaks: %2</translation>
         <translation>vary takes a slider name, or a slider name, FROM and TO</translation>
     </message>
     <message>
-        <source>неверное положение %1</source>
-        <translation>bad position %1</translation>
-    </message>
-    <message>
         <source>FROM %1 больше TO %2</source>
         <translation>FROM %1 is above TO %2</translation>
     </message>
     <message>
         <source>больше 100000 значений числа стволов</source>
         <translation>more than 100000 barrel counts</translation>
-    </message>
-    <message>
-        <source>неизвестное поле %1</source>
-        <translation>unknown field %1</translation>
     </message>
     <message>
         <source>вторая цель (цель уже есть в строке %1)</source>
@@ -1391,10 +1375,6 @@ first value that breaks: %2</translation>
     <message>
         <source>неизвестный оператор %1 (&gt;=, &lt;= или =)</source>
         <translation>unknown operator %1 (&gt;=, &lt;= or =)</translation>
-    </message>
-    <message>
-        <source>неверное число %1</source>
-        <translation>bad number %1</translation>
     </message>
 </context>
 <context>
