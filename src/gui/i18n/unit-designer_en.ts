@@ -276,18 +276,6 @@ first value that breaks: %2</translation>
         <translation>Save as image</translation>
     </message>
     <message>
-        <source>Кривой нет: все проекты стоят в одном X.</source>
-        <translation>No curve: every design stands at the same X.</translation>
-    </message>
-    <message>
-        <source>Кривой нет: её коэффициенты вне диапазона чисел.</source>
-        <translation>No curve: its coefficients are beyond the range of numbers.</translation>
-    </message>
-    <message>
-        <source>Кривой нет: меньше двух проектов с числами в обоих столбцах.</source>
-        <translation>No curve: fewer than two designs have numbers in both columns.</translation>
-    </message>
-    <message>
         <source>%1   (проектов в подборе: %2, за порогом: %3)</source>
         <translation>%1   (designs in the fit: %2, beyond the threshold: %3)</translation>
     </message>
@@ -340,32 +328,12 @@ first value that breaks: %2</translation>
         <translation>Scroll right</translation>
     </message>
     <message>
-        <source>степенная кривая не имеет значения при X 0 и ниже</source>
-        <translation>a power law has no value at X 0 or below</translation>
-    </message>
-    <message>
-        <source>значение кривой здесь вне диапазона чисел</source>
-        <translation>the curve&apos;s value here leaves the range of the numbers</translation>
-    </message>
-    <message>
-        <source>кривая здесь проходит через 0</source>
-        <translation>the curve passes through 0 here</translation>
-    </message>
-    <message>
-        <source>отклонение вне диапазона чисел</source>
-        <translation>the deviation leaves the range of the numbers</translation>
-    </message>
-    <message>
-        <source> (все Y подбора одинаковы)</source>
-        <translation> (every Y of the fit is the same)</translation>
-    </message>
-    <message>
-        <source> (суммы квадратов вне диапазона чисел)</source>
-        <translation> (the sums of squares leave the range of the numbers)</translation>
-    </message>
-    <message>
         <source>Не удалось записать изображение в %1: %2</source>
         <translation>Could not write the image to %1: %2</translation>
+    </message>
+    <message>
+        <source>Кривой нет: %1.</source>
+        <translation>No curve: %1.</translation>
     </message>
 </context>
 <context>
@@ -591,6 +559,45 @@ first value that breaks: %2</translation>
     <message>
         <source>Копировать как таблицу</source>
         <translation>Copy as table</translation>
+    </message>
+</context>
+<context>
+    <name>CostCurve</name>
+    <message>
+        <source>меньше двух проектов с числами в обоих столбцах</source>
+        <translation>fewer than two designs have numbers in both columns</translation>
+    </message>
+    <message>
+        <source>все проекты стоят в одном X</source>
+        <translation>every design stands at the same X</translation>
+    </message>
+    <message>
+        <source>её коэффициенты вне диапазона чисел</source>
+        <translation>its coefficients are beyond the range of numbers</translation>
+    </message>
+    <message>
+        <source>степенная кривая не имеет значения при X 0 и ниже</source>
+        <translation>a power law has no value at X 0 or below</translation>
+    </message>
+    <message>
+        <source>значение кривой здесь вне диапазона чисел</source>
+        <translation>the curve&apos;s value here leaves the range of the numbers</translation>
+    </message>
+    <message>
+        <source>кривая здесь проходит через 0</source>
+        <translation>the curve passes through 0 here</translation>
+    </message>
+    <message>
+        <source>отклонение вне диапазона чисел</source>
+        <translation>the deviation leaves the range of the numbers</translation>
+    </message>
+    <message>
+        <source>все Y подбора одинаковы</source>
+        <translation>every Y of the fit is the same</translation>
+    </message>
+    <message>
+        <source>суммы квадратов вне диапазона чисел</source>
+        <translation>the sums of squares leave the range of the numbers</translation>
     </message>
 </context>
 <context>
