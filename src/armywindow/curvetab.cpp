@@ -49,7 +49,7 @@ ArmyCurve armyCurve(const ArmyModel& model, const ArmyFilter& filter, const TFor
     ArmyCurve curve;
     const QStringList bodies = core.cbBody.items();
     for (const QString& body : bodies)
-        curve.chart.bodies << shownBodyType(body);
+        curve.chart.bodies << bodyTypeName(body).text();
     curve.chart.xTitle = columnTitle(model, x);
     curve.chart.yTitle = columnTitle(model, y);
     curve.chart.curveLegend = QCoreApplication::translate("ArmyWindow", "Кривая");

@@ -16,14 +16,11 @@ QString numberText(const std::optional<Real>& value, QChar separator) {
     return value ? realText(*value, separator) : QStringLiteral("-");
 }
 
-// "buildTime (Построится на 1 заводе за, с)"
+// "buildTime (Построится на 1 заводе за, с)": the table's names as the workbook writes
+// them, the same in every language.
 QString columnTitle(const RosterColumns& table, int column) {
-    const QString unit = table.unit(column);
-    QString title =
-        QString::fromLatin1(table.field(column)) + QStringLiteral(" (") + table.name(column);
-    if (!unit.isEmpty())
-        title += QStringLiteral(", ") + unit;
-    return title + u')';
+    return QString::fromLatin1(table.field(column)) + QStringLiteral(" (") +
+           table.title(column).source() + u')';
 }
 
 const char* kindName(CurveKind kind) {

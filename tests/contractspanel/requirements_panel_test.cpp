@@ -429,8 +429,9 @@ private slots:
         auto* field = box.findChild<QComboBox*>("field");
         const int mass = field->findData(QStringLiteral("massBody"));
         QVERIFY(mass >= 0);
-        QCOMPARE(field->itemText(mass), QStringLiteral("massBody — ") + controlName("massBody"));
-        QVERIFY(controlName("massBody") != QStringLiteral("massBody"));
+        QCOMPARE(field->itemText(mass),
+                 QStringLiteral("massBody — ") + controlName("massBody").text());
+        QVERIFY(controlName("massBody").text() != QStringLiteral("massBody"));
         field->setCurrentIndex(mass);
         box.findChild<QLineEdit*>("number")->setText(QStringLiteral("300"));
         box.accept();
