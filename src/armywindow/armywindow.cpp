@@ -437,7 +437,8 @@ QString ArmyWindow::exportXlsx(const QString& path) const {
         writeWorkbook(path, armyWorkbookTable(rows, headers, separator),
                       rosterWorkbookSettings(document_.core().coefficientsDocument(), separator));
     } catch (const WorkbookError& error) {
-        return tr("Не удалось записать %1: %2").arg(QDir::toNativeSeparators(path), error.reason());
+        return tr("Не удалось записать %1: %2")
+            .arg(QDir::toNativeSeparators(path), error.reasonMessage().text());
     }
     return {};
 }
