@@ -2,6 +2,7 @@
 
 #include "costcurve/curvereasons.h"
 #include "document/designdocument.h"
+#include "numbers/numbers.h"
 #include "script/characteristics.h"
 
 #include <QComboBox>
@@ -54,6 +55,7 @@ ArmyCurve armyCurve(const ArmyModel& model, const ArmyFilter& filter, const TFor
     curve.chart.yTitle = columnTitle(model, y);
     curve.chart.curveLegend = QCoreApplication::translate("ArmyWindow", "Кривая");
     curve.chart.beyondLegend = QCoreApplication::translate("ArmyWindow", "За порогом");
+    curve.chart.separator = core.decimalSeparator();
 
     // A design without a number in either column stays out of the fit, as the driver's.
     const Real none = std::numeric_limits<Real>::quiet_NaN();
@@ -263,8 +265,10 @@ void CurveTab::refresh() {
         const Real threshold = threshold_->value();
         curve_ = armyCurve(model_, filter_, document_.core(), x, y, kind(), threshold);
         model_.setCurveMarks(curve_.marks);
-        if (chart_)
+        if (chart_) {
             chart_->show(curve_.chart);
+            showHighlight();
+        }
     }
     formula_->setText(formulaText());
     refreshing_ = false;
@@ -290,6 +294,13 @@ QString CurveTab::formulaText() const {
         .arg(beyond);
 }
 
+QString CurveTab::imageFooter() const {
+    const QChar separator = document_.core().decimalSeparator();
+    return formulaText() + u'\n' +
+           QCoreApplication::translate("ArmyWindow", "Кривая: %1, порог: %2 %")
+               .arg(kind_->currentText(), realText(threshold_->value(), separator));
+}
+
 QString CurveTab::tipOf(int point) const {
     if (point < 0 || point >= static_cast<int>(curve_.rows.size()))
         return {};
@@ -300,6 +311,20 @@ QString CurveTab::tipOf(int point) const {
     return curve_.chart.points[static_cast<std::size_t>(point)].name + u'\n' + curve_.chart.xTitle +
            QStringLiteral(": ") + model_.cellText(row, x + 1) + u'\n' + curve_.chart.yTitle +
            QStringLiteral(": ") + model_.cellText(row, y + 1);
+}
+
+int CurveTab::pointOf(const QString& path) const {
+    if (path.isEmpty())
+        return -1;
+    for (std::size_t i = 0; i < curve_.rows.size(); ++i)
+        if (model_.index(curve_.rows[i], 0).data(ArmyModel::PathRole).toString() == path)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void CurveTab::showHighlight() {
+    if (chart_)
+        chart_->highlight(pointOf(highlighted_));
 }
 
 int CurveTab::filterRow(int point) const {
@@ -328,6 +353,13 @@ void CurveTab::makeChart() {
     setTabOrder(save_, chart_->widget());
     chart_->onHover([this](int point) { return tipOf(point); });
     chart_->onClick([this](int point) {
+        if (point < 0 || point >= static_cast<int>(curve_.rows.size()))
+            return;
+        // Marked on the chart, and kept through new values while the design is a point.
+        highlighted_ = model_.index(curve_.rows[static_cast<std::size_t>(point)], 0)
+                           .data(ArmyModel::PathRole)
+                           .toString();
+        showHighlight();
         const int row = filterRow(point);
         if (row >= 0 && select_)
             select_(row);
@@ -338,6 +370,7 @@ void CurveTab::makeChart() {
             open_(row);
     });
     chart_->show(curve_.chart);
+    showHighlight();
 }
 
 void CurveTab::showEvent(QShowEvent* event) {
@@ -353,7 +386,7 @@ QString CurveTab::saveImage(const QString& path) {
     if (!chart_)
         return QCoreApplication::translate("ArmyWindow", "Не удалось записать изображение в %1.")
             .arg(QDir::toNativeSeparators(path));
-    if (const std::optional<Message> reason = chart_->saveImage(path, title))
+    if (const std::optional<Message> reason = chart_->saveImage(path, title, imageFooter()))
         return QCoreApplication::translate("ArmyWindow", "Не удалось записать изображение в %1: %2")
             .arg(QDir::toNativeSeparators(path), reason->text());
     return {};

@@ -1,6 +1,7 @@
 #include "workbook/rostersheets.h"
 
 #include "contracts/coefficients.h"
+#include "designer/scratch.h"
 
 #include <stdexcept>
 
@@ -76,9 +77,12 @@ WorkbookSettings rosterWorkbookSettings(const IniDocument& world, QChar separato
     settings.headers = {QStringLiteral("Раздел"), QStringLiteral("Ключ"),
                         QStringLiteral("Значение"), QStringLiteral("Число")};
     settings.separator = separator;
+    // Start-up as the designs' evaluation runs it (startupState), on a designer of its own.
+    ScratchDesigner scratch(separator);
+    const IniDocument held = scratch.start(world).coefficientsDocument();
     for (const Coefficient& coefficient : worldCoefficients())
         settings.rows.push_back(
-            {coefficient.section, coefficient.key, coefficientText(world, coefficient, separator)});
+            {coefficient.section, coefficient.key, coefficientText(held, coefficient, separator)});
     return settings;
 }
 

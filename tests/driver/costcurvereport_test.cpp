@@ -615,5 +615,56 @@ TEST_F(RosterProgram, TheWorkbookHoldsTheDriversValues) {
     EXPECT_TRUE(found);
 }
 
+// Start-up stops at a coefficient it can't read, and the fields after it keep what they held
+// before: the designs are computed under those, so the sheet of coefficients lists them,
+// not what the file holds (the build rate 0, and so no build times, however the file goes on).
+TEST_F(RosterProgram, TheCoefficientsAreThoseTheTableWasComputedUnder) {
+    const QString world = folder.filePath(QStringLiteral("world.ini"));
+    {
+        QFile file(world);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[main]\nkoeffAkkCapacity=2,5\nkoeffRadarRange=abc\nkoeffBuildRate=0,7\n"
+                   "[track]\nkoeffBodyCargo=2\n");
+    }
+    const QString book = folder.filePath(QStringLiteral("army.xlsx"));
+    const Outcome written =
+        run({QStringLiteral("--separator"), QStringLiteral(","), QStringLiteral("--format"),
+             QStringLiteral("xlsx"), QStringLiteral("--output"), book, designs()[0]});
+    ASSERT_EQ(written.code, 0) << written.err.toStdString();
+    const QJsonArray sheets = readBack(book)[u"sheets"].toArray();
+    ASSERT_EQ(sheets.size(), 2);
+    const RosterColumns table;
+    const QJsonArray design = sheets[0].toObject()[u"cells"].toArray()[1].toArray();
+    EXPECT_EQ(design[table.columnOf(u"buildTime") + 1].toArray()[0].toString(),
+              QStringLiteral("empty"));
+    std::map<QString, QJsonArray> held;
+    for (const QJsonValue& value : sheets[1].toObject()[u"cells"].toArray()) {
+        const QJsonArray row = value.toArray();
+        held[row[0].toArray()[1].toString() + u'/' + row[1].toArray()[1].toString()] = row;
+    }
+    ASSERT_EQ(held.size(), std::size_t{1 + 54});
+    const struct {
+        const char* key;
+        const char* text;
+        std::optional<double> number;
+    } expected[] = {
+        {"main/koeffAkkCapacity", "2,5", 2.5}, // read before the stop
+        {"main/koeffRadarRange", "abc", {}},   // the field took the text, then its handler failed
+        {"main/koeffBuildRate", "0", 0.0},     // never read
+        {"track/koeffBodyCargo", "0", 0.0},    // the body types' table never read
+        {"track/maxSpeed", "0", 0.0},
+    };
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.key);
+        const QJsonArray row = held[QString::fromLatin1(e.key)];
+        ASSERT_EQ(row.size(), 4);
+        EXPECT_EQ(row[2].toArray()[1].toString(), QString::fromUtf8(e.text));
+        if (e.number)
+            EXPECT_EQ(hexDouble(row[3].toArray()[1]), *e.number);
+        else
+            EXPECT_EQ(row[3].toArray()[0].toString(), QStringLiteral("empty"));
+    }
+}
+
 } // namespace
 } // namespace designer

@@ -332,6 +332,14 @@ first value that breaks: %2</translation>
         <translation>Could not write the image to %1: %2</translation>
     </message>
     <message>
+        <source>Проектов: %1, показано: %2, изменилось: %3, с замечаниями: %4</source>
+        <translation>Designs: %1, shown: %2, changed: %3, with remarks: %4</translation>
+    </message>
+    <message>
+        <source>Кривая: %1, порог: %2 %</source>
+        <translation>Curve: %1, threshold: %2 %</translation>
+    </message>
+    <message>
         <source>Кривой нет: %1.</source>
         <translation>No curve: %1.</translation>
     </message>
@@ -1272,6 +1280,22 @@ first value that breaks: %2</translation>
     <message>
         <source>ошибка записи</source>
         <translation>write error</translation>
+    </message>
+    <message>
+        <source>Восстановить несохранённые коэффициенты?</source>
+        <translation>Restore the unsaved coefficients?</translation>
+    </message>
+    <message>
+        <source>Окно закрылось не как обычно и оставило коэффициенты мира, изменённые в окне и не сохранённые в world.ini (записаны %1).</source>
+        <translation>The window did not close normally and left coefficients of the world changed in the window and not saved to world.ini (written %1).</translation>
+    </message>
+    <message>
+        <source>Окно закрылось не как обычно и оставило коэффициенты мира, изменённые в окне и не сохранённые в world.ini (записаны %1). Проект «%2» сохранён.</source>
+        <translation>The window did not close normally and left coefficients of the world changed in the window and not saved to world.ini (written %1). The design “%2” is saved.</translation>
+    </message>
+    <message>
+        <source>Коэффициенты мира, изменённые в окне, тоже не сохранены в world.ini.</source>
+        <translation>The coefficients of the world changed in the window are not saved to world.ini either.</translation>
     </message>
 </context>
 <context>
