@@ -70,8 +70,8 @@ void ArmyModel::retranslate() {
     names_.clear();
     units_.clear();
     for (const Characteristic& c : characteristics(document_.core())) {
-        names_ << c.name;
-        units_ << c.unit;
+        names_ << c.name.text();
+        units_ << c.unit.text();
     }
     if (characteristicCount_ > 0)
         emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
@@ -190,7 +190,7 @@ QString ArmyModel::shown(const Row& row, int column) const {
     if (column == deviationColumn())
         return deviationData(row, Qt::DisplayRole).toString();
     if (column == bodyColumn)
-        return shownBodyType(row.liveCells.value(column - 1));
+        return bodyTypeName(row.liveCells.value(column - 1)).text();
     if (column == changesColumn())
         return row.liveCells.isEmpty() ? QString() : QString::number(row.changes);
     const QString live = row.liveCells.value(column - 1);

@@ -132,7 +132,7 @@ void RequirementDialog::retranslate() {
     const int chosen = field_->findText(typed);
     for (int i = 0; i < field_->count(); ++i) {
         const QString name = field_->itemData(i).toString();
-        const QString caption = controlName(name.toLatin1().constData());
+        const QString caption = controlName(name.toLatin1().constData()).text();
         field_->setItemText(i, caption == name ? name : name + QStringLiteral(" — ") + caption);
     }
     field_->setEditText(chosen >= 0 ? field_->itemText(chosen) : typed);

@@ -935,10 +935,11 @@ void GoalWindow::retranslate() {
         const QSignalBlocker bodies(form_->bodies);
         for (int row = 0; row < form_->controls->rowCount(); ++row)
             form_->controls->item(row, ccName)
-                ->setText(controlName(goalControls()[static_cast<std::size_t>(row)].name));
+                ->setText(controlName(goalControls()[static_cast<std::size_t>(row)].name).text());
         for (int i = 0; i < form_->bodies->count(); ++i)
             form_->bodies->item(i)->setText(
-                shownBodyType(QString::fromUtf8(bodyTypes[static_cast<std::size_t>(i)].caption)));
+                bodyTypeName(QString::fromUtf8(bodyTypes[static_cast<std::size_t>(i)].caption))
+                    .text());
     }
     for (QComboBox* sense : {form_->sense1, form_->sense2}) {
         sense->setItemText(0, tr("минимум"));

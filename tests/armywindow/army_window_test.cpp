@@ -116,7 +116,7 @@ struct Fixture : designer::testing::ArmyWindowFixture {
         openWindow();
         window->chooseFolder(folder.path());
     }
-    int column(const char* control) { return model().columnOf(controlName(control)); }
+    int column(const char* control) { return model().columnOf(controlName(control).text()); }
     QString live(const QString& file, const char* control) {
         return model().liveValue(model().rowOf(file), column(control));
     }
@@ -211,7 +211,8 @@ void ArmyWindowTest::tableEqualsTheDriversCsv() {
         QCOMPARE(f.model().liveValue(row, ArmyModel::bodyColumn), csv[i].value("bodyName"));
         int compared = 0;
         for (auto it = csv[i].begin(); it != csv[i].end(); ++it) {
-            const int column = f.model().columnOf(controlName(it.key().toLatin1().constData()));
+            const int column =
+                f.model().columnOf(controlName(it.key().toLatin1().constData()).text());
             if (column < 0)
                 continue;
             QCOMPARE(f.model().liveValue(row, column), it.value());
@@ -299,7 +300,7 @@ void ArmyWindowTest::aDesignPushedBackTellsWhy() {
     f.edit(f.form.koeffBodyCargo, QStringLiteral("1"));
     f.settle();
     const QString problem = f.model().problem(0);
-    QVERIFY2(problem.contains(controlName("tbReactor")), qPrintable(problem));
+    QVERIFY2(problem.contains(controlName("tbReactor").text()), qPrintable(problem));
     QVERIFY(f.model().index(0, f.model().problemsColumn()).data(Qt::BackgroundRole).isValid());
 }
 

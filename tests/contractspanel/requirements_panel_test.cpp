@@ -300,7 +300,7 @@ private slots:
         RequirementDialog box(form, 1.0);
         box.findChild<QLineEdit*>("number")->setText(QStringLiteral("x"));
         box.accept();
-        MarkingTranslator english("GoalErrors");
+        MarkingTranslator english("ScriptReasons");
         QCoreApplication::installTranslator(&english);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
         QCOMPARE(box.findChild<QLabel*>("refusal")->text(),
@@ -425,8 +425,9 @@ private slots:
         auto* field = box.findChild<QComboBox*>("field");
         const int mass = field->findData(QStringLiteral("massBody"));
         QVERIFY(mass >= 0);
-        QCOMPARE(field->itemText(mass), QStringLiteral("massBody — ") + controlName("massBody"));
-        QVERIFY(controlName("massBody") != QStringLiteral("massBody"));
+        QCOMPARE(field->itemText(mass),
+                 QStringLiteral("massBody — ") + controlName("massBody").text());
+        QVERIFY(controlName("massBody").text() != QStringLiteral("massBody"));
         field->setCurrentIndex(mass);
         box.findChild<QLineEdit*>("number")->setText(QStringLiteral("300"));
         box.accept();

@@ -122,7 +122,7 @@ struct Fixture {
         for (const QString& line :
              candidateLines(*window->space(), window->result().found[index].key))
             driver.runLine(line, discarded);
-        return characteristicsText(driver.form());
+        return characteristicsText(driver.form(), &Message::text);
     }
 
     Designer d;
@@ -283,7 +283,7 @@ private slots:
         QVERIFY2(f.window->statusText().contains(u"доказано на всех 1\u00a0281 кандидатах"),
                  qPrintable(f.window->statusText()));
 
-        const QString before = characteristicsText(f.form);
+        const QString before = characteristicsText(f.form, &Message::text);
         const int steps = f.document.history().count();
         QCOMPARE(f.window->shownCandidate(), 0);
         bool anyDiffers = false;
@@ -296,7 +296,7 @@ private slots:
                  static_cast<int>(f.window->rows().size()));
 
         f.window->findChild<QPushButton*>("apply")->click();
-        QCOMPARE(characteristicsText(f.form), f.driverReplay(0));
+        QCOMPARE(characteristicsText(f.form, &Message::text), f.driverReplay(0));
         QCOMPARE(f.document.history().count(), steps + 1);
         QCOMPARE(f.document.history().undoText(), QStringLiteral("подбор"));
         QVERIFY(f.document.isModified());
@@ -305,7 +305,7 @@ private slots:
         for (const ComparedCharacteristic& row : f.window->rows())
             QVERIFY(!row.differs);
         f.document.history().undo();
-        QCOMPARE(characteristicsText(f.form), before);
+        QCOMPARE(characteristicsText(f.form, &Message::text), before);
 
         // Saved as a design file, it opens as the found design.
         f.path = f.d.folder() + QStringLiteral("/found.ud");
@@ -316,7 +316,7 @@ private slots:
         Designer other;
         TFormDesigner& replay = other.start(u',');
         runDesign(replay, saved);
-        QCOMPARE(characteristicsText(replay), f.driverReplay(0));
+        QCOMPARE(characteristicsText(replay, &Message::text), f.driverReplay(0));
         QVERIFY(f.errors.isEmpty());
     }
 
@@ -345,7 +345,7 @@ private slots:
         QVERIFY(f.document.coefficientsChanged());
         QVERIFY(!f.window->rows().empty());
         for (const ComparedCharacteristic& row : f.window->rows())
-            QVERIFY2(!row.differs, qPrintable(row.name + QStringLiteral(": ") + row.a +
+            QVERIFY2(!row.differs, qPrintable(row.name.text() + QStringLiteral(": ") + row.a +
                                               QStringLiteral(" / ") + row.b));
         QCOMPARE(f.form.findTextField("massTotal")->text(),
                  realText(f.window->result().found[0].values[0], u','));
@@ -687,13 +687,13 @@ private slots:
             realText(found[static_cast<std::size_t>(last)].values[0], f.form.decimalSeparator());
         bool shown = false;
         for (const ComparedCharacteristic& row : f.window->rows())
-            shown = shown || (row.name.startsWith(u"Всего") && row.b == mass);
+            shown = shown || (row.name.text().startsWith(u"Всего") && row.b == mass);
         QVERIFY(shown);
 
         const int steps = f.document.history().count();
         emit series->clicked(series->at(1));
         QCOMPARE(f.document.history().count(), steps + 1);
-        QCOMPARE(characteristicsText(f.form), f.driverReplay(1));
+        QCOMPARE(characteristicsText(f.form, &Message::text), f.driverReplay(1));
         QCOMPARE(f.window->shownCandidate(), 1);
 
         // The points show in the palette's highlight colour at a size that shows; the axes
@@ -705,8 +705,8 @@ private slots:
         QChart* chart = view->chart();
         QVERIFY(chart->localizeNumbers());
         QCOMPARE(chart->locale().decimalPoint(), QStringLiteral(","));
-        QCOMPARE(chart->axes(Qt::Horizontal).front()->titleText(), controlName("massTotal"));
-        QCOMPARE(chart->axes(Qt::Vertical).front()->titleText(), controlName("enerTotal"));
+        QCOMPARE(chart->axes(Qt::Horizontal).front()->titleText(), controlName("massTotal").text());
+        QCOMPARE(chart->axes(Qt::Vertical).front()->titleText(), controlName("enerTotal").text());
         QVERIFY(view->toolTip().contains(u"massTotal") && view->toolTip().contains(u"enerTotal"));
         // The chart grows with the dialog.
         f.window->resize(700, 700);

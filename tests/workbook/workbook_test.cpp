@@ -301,7 +301,7 @@ TEST_F(Workbook, WhatCantBeWrittenIsToldAndLeavesTheOldFileAsItWas) {
             writeWorkbook(path, table, settings);
             ADD_FAILURE() << "written";
         } catch (const WorkbookError& error) {
-            EXPECT_FALSE(error.reason().isEmpty());
+            EXPECT_FALSE(error.reasonMessage().isEmpty());
             const QString said = error.message().english();
             EXPECT_TRUE(said.startsWith(QStringLiteral("could not write ") + path))
                 << said.toStdString();
