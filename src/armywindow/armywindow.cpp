@@ -308,7 +308,7 @@ void ArmyWindow::fillBodies() {
     bodies_->clear();
     bodies_->addItem(tr("все"), QString());
     for (const QString& body : document_.core().cbBody.items())
-        bodies_->addItem(shownBodyType(body), body);
+        bodies_->addItem(bodyTypeName(body).text(), body);
     bodies_->setCurrentIndex(std::max(0, bodies_->findData(current)));
 }
 
@@ -429,7 +429,7 @@ QString ArmyWindow::exportXlsx(const QString& path) const {
         shown.roster.texts = model_->liveTexts(row);
         // The body type as the table shows it.
         if (!shown.roster.texts.isEmpty())
-            shown.roster.texts[0] = shownBodyType(shown.roster.texts[0]);
+            shown.roster.texts[0] = bodyTypeName(shown.roster.texts[0]).text();
         shown.roster.values = model_->liveNumbers(row);
         const QString problem = model_->problem(row);
         if (!problem.isEmpty())
@@ -446,7 +446,8 @@ QString ArmyWindow::exportXlsx(const QString& path) const {
         writeWorkbook(path, armyWorkbookTable(rows, headers, separator),
                       rosterWorkbookSettings(document_.core().coefficientsDocument(), separator));
     } catch (const WorkbookError& error) {
-        return tr("Не удалось записать %1: %2").arg(QDir::toNativeSeparators(path), error.reason());
+        return tr("Не удалось записать %1: %2")
+            .arg(QDir::toNativeSeparators(path), error.reasonMessage().text());
     }
     return {};
 }

@@ -1,5 +1,6 @@
 #include "armywindow/curvetab.h"
 
+#include "costcurve/curvereasons.h"
 #include "document/designdocument.h"
 #include "numbers/numbers.h"
 #include "script/characteristics.h"
@@ -49,7 +50,7 @@ ArmyCurve armyCurve(const ArmyModel& model, const ArmyFilter& filter, const TFor
     ArmyCurve curve;
     const QStringList bodies = core.cbBody.items();
     for (const QString& body : bodies)
-        curve.chart.bodies << shownBodyType(body);
+        curve.chart.bodies << bodyTypeName(body).text();
     curve.chart.xTitle = columnTitle(model, x);
     curve.chart.yTitle = columnTitle(model, y);
     curve.chart.curveLegend = QCoreApplication::translate("ArmyWindow", "Кривая");
@@ -275,32 +276,17 @@ void CurveTab::refresh() {
 
 QString CurveTab::formulaText() const {
     const CurveFit& fit = curve_.chart.fit;
-    if (!fit.made()) {
-        switch (fit.failure) {
-        case NoFit::AllXEqual:
-            return QCoreApplication::translate("ArmyWindow",
-                                               "Кривой нет: все проекты стоят в одном X.");
-        case NoFit::OutOfRange:
-            return QCoreApplication::translate("ArmyWindow",
-                                               "Кривой нет: её коэффициенты вне диапазона чисел.");
-        case NoFit::None:
-        case NoFit::TooFewPoints:
-            break;
-        }
-        return QCoreApplication::translate(
-            "ArmyWindow", "Кривой нет: меньше двух проектов с числами в обоих столбцах.");
-    }
+    if (!fit.made())
+        return QCoreApplication::translate("ArmyWindow", "Кривой нет: %1.")
+            .arg(noFitReason(fit).text());
     int beyond = 0;
     for (const CurveChartPoint& p : curve_.chart.points)
         beyond += p.beyond ? 1 : 0;
     const QChar separator = document_.core().decimalSeparator();
     QString formula = curveText(fit, separator);
     // "R² = -" with why.
-    if (fit.noRSquared == NoRSquared::AllYEqual)
-        formula += QCoreApplication::translate("ArmyWindow", " (все Y подбора одинаковы)");
-    else if (fit.noRSquared == NoRSquared::OutOfRange)
-        formula +=
-            QCoreApplication::translate("ArmyWindow", " (суммы квадратов вне диапазона чисел)");
+    if (const Message why = noRSquaredReason(fit.noRSquared); !why.isEmpty())
+        formula += QStringLiteral(" (") + why.text() + u')';
     return QCoreApplication::translate("ArmyWindow",
                                        "%1   (проектов в подборе: %2, за порогом: %3)")
         .arg(formula)

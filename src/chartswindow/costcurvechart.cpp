@@ -363,46 +363,13 @@ bool CostCurveView::canWriteSvg() const {
 
 std::optional<Message> CostCurveView::saveImage(const QString& path, const QString& title,
                                                 const QString& footer) {
-    // The chart with a line of text above it and the lines under it below, black on white
-    // as the chart is, in the window's font: as the charts window saves its images.
-    const int padding = qRound(4 * scale_);
-    const QFontMetrics metrics(font());
-    const int titleHeight = metrics.height() + 2 * padding;
-    const int textWidth = width() - 2 * padding;
-    const QRect footerText = footer.isEmpty()
-                                 ? QRect()
-                                 : metrics.boundingRect(QRect(0, 0, textWidth, 100000),
-                                                        Qt::AlignLeft | Qt::TextWordWrap, footer);
-    const int footerHeight = footer.isEmpty() ? 0 : footerText.height() + 2 * padding;
-    const QSize size(width(), titleHeight + height() + footerHeight);
-    const auto drawTexts = [&](QPainter& painter) {
-        painter.fillRect(QRect(0, 0, size.width(), titleHeight), Qt::white);
-        painter.fillRect(QRect(0, titleHeight + height(), size.width(), footerHeight), Qt::white);
-        painter.setFont(font());
-        painter.setPen(Qt::black);
-        painter.drawText(QRect(padding, 0, textWidth, titleHeight),
-                         Qt::AlignLeft | Qt::AlignVCenter, title);
-        if (!footer.isEmpty())
-            painter.drawText(
-                QRect(padding, titleHeight + height() + padding, textWidth, footerText.height()),
-                Qt::AlignLeft | Qt::TextWordWrap, footer);
-    };
-    if (isSvgPath(path))
-        return saveSvg(path, size, data_.yTitle + QStringLiteral(" / ") + data_.xTitle, title,
-                       [&](QPainter& painter) {
-                           drawTexts(painter);
-                           render(&painter, QRectF(0, titleHeight, width(), height()));
-                       });
-    const QPixmap shot = grab();
-    const qreal ratio = shot.devicePixelRatio();
-    QImage image(size * ratio, QImage::Format_RGB32);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    drawTexts(painter);
-    painter.drawPixmap(QPoint(0, titleHeight), shot);
-    painter.end();
-    return savePng(path, image);
+    // The chart with the title above it and the lines under it below, as the charts window
+    // saves its images; the SVG drawn from the chart's scene.
+    return saveChartImage(path, *this, font(), qRound(4 * scale_), title, footer,
+                          data_.yTitle + QStringLiteral(" / ") + data_.xTitle,
+                          [this](QPainter& painter, QPoint offset) {
+                              render(&painter, QRectF(offset, QSizeF(width(), height())));
+                          });
 }
 
 } // namespace designer

@@ -171,7 +171,7 @@ void CompareWindow::refresh() {
 }
 
 void CompareWindow::showRows() {
-    form_->comparison->setHorizontalHeaderLabels(comparisonHeader());
+    form_->comparison->setHorizontalHeaderLabels(comparisonHeader(&Message::text));
     const int count = static_cast<int>(rows_.size());
     if (form_->comparison->rowCount() != count)
         form_->comparison->setRowCount(count);
@@ -189,8 +189,8 @@ void CompareWindow::showRows() {
     bold.setBold(true);
     for (int r = 0; r < count; ++r) {
         const ComparedCharacteristic& row = rows_[static_cast<std::size_t>(r)];
-        const QString texts[] = {comparedName(row), shownBodyType(row.a), shownBodyType(row.b),
-                                 row.difference, row.percent};
+        const QString texts[] = {comparedName(row).text(), bodyTypeName(row.a).text(),
+                                 bodyTypeName(row.b).text(), row.difference, row.percent};
         for (int c = 0; c < 5; ++c) {
             QTableWidgetItem* item = form_->comparison->item(r, c);
             if (!item) {
@@ -221,10 +221,10 @@ void CompareWindow::showRows() {
 }
 
 QString CompareWindow::tableText() const {
-    QString text = comparisonHeader().join(u'\t') + u'\n';
+    QString text = comparisonHeader(&Message::text).join(u'\t') + u'\n';
     for (const ComparedCharacteristic& row : rows_) {
-        const QString texts[] = {comparedName(row), shownBodyType(row.a), shownBodyType(row.b),
-                                 row.difference, row.percent};
+        const QString texts[] = {comparedName(row).text(), bodyTypeName(row.a).text(),
+                                 bodyTypeName(row.b).text(), row.difference, row.percent};
         QStringList cells;
         for (const QString& t : texts)
             cells << tableCell(t);

@@ -23,21 +23,6 @@ namespace {
 constexpr Requirement::Op ops[] = {Requirement::Op::AtLeast, Requirement::Op::AtMost,
                                    Requirement::Op::Equal};
 
-// The fields of the dump: the unit's characteristics in the order of the window's rows
-// first, then every other field in the designer's order.
-QStringList offeredFields(const TFormDesigner& core) {
-    QStringList fields;
-    for (const char* name : characteristicFields())
-        if (core.findTextField(QLatin1StringView(name)))
-            fields << QString::fromLatin1(name);
-    for (const TextField* field : core.textFields()) {
-        const QString name = QString::fromLatin1(field->name());
-        if (!fields.contains(name))
-            fields << name;
-    }
-    return fields;
-}
-
 } // namespace
 
 RequirementDialog::RequirementDialog(const TFormDesigner& core, qreal scale, QWidget* parent)
@@ -117,7 +102,7 @@ void RequirementDialog::retranslate() {
     const int chosen = form_->field->findText(typed);
     for (int i = 0; i < form_->field->count(); ++i) {
         const QString name = form_->field->itemData(i).toString();
-        const QString caption = controlName(name.toLatin1().constData());
+        const QString caption = controlName(name.toLatin1().constData()).text();
         form_->field->setItemText(i,
                                   caption == name ? name : name + QStringLiteral(" — ") + caption);
     }

@@ -613,9 +613,9 @@ bool DesignerWindow::saveDesignTo(const QString& path) {
     const Design design(core_, document_->requirements());
     if (!design.exact() && !fileDialogs_->confirmInexact(this, design.differences()))
         return false;
-    const QString error = document_->saveDesign(path, design.text());
+    const Message error = document_->saveDesign(path, design.text());
     if (!error.isEmpty()) {
-        showError(error);
+        showError(error.text());
         return false;
     }
     recent_->add(designPath());
@@ -625,7 +625,7 @@ bool DesignerWindow::saveDesignTo(const QString& path) {
 // ---- The unit as a table ----------------------------------------------------------------
 
 void DesignerWindow::copyAsTable() {
-    QApplication::clipboard()->setText(characteristicsText(core_));
+    QApplication::clipboard()->setText(characteristicsText(core_, &Message::text));
 }
 
 bool DesignerWindow::exportCsv() {
@@ -639,9 +639,9 @@ bool DesignerWindow::exportCsv() {
 }
 
 bool DesignerWindow::exportCsvTo(const QString& path) {
-    const QString error = document_->exportCsv(path);
+    const Message error = document_->exportCsv(path);
     if (!error.isEmpty()) {
-        showError(error);
+        showError(error.text());
         return false;
     }
     return true;

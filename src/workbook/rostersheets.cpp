@@ -14,9 +14,8 @@ WorkbookTable rosterWorkbookTable(const std::vector<RosterRow>& rows, QChar sepa
     sheet.separator = separator;
     sheet.headers << QStringLiteral("Файл");
     for (int c = 0; c < table.count(); ++c) {
-        const QString unit = table.unit(c);
-        sheet.headers << (unit.isEmpty() ? table.name(c)
-                                         : table.name(c) + QStringLiteral(", ") + unit);
+        // The file's own words, the same in every language.
+        sheet.headers << table.title(c).source();
     }
     sheet.headers << QStringLiteral("Замечания");
     // The table starts in the sheet's second column, after the file.

@@ -9,7 +9,9 @@
 #include "chartswindow/module.h"
 #include "document/designdocument.h"
 #include "numbers/numbers.h"
+#include "support/armywindow.h"
 #include "support/designer.h"
+#include "support/files.h"
 #include "support/variedexamples.h"
 
 #include <QChart>
@@ -47,11 +49,7 @@ using designer::testing::Designer;
 
 namespace {
 
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("can't write %s", qPrintable(path));
-}
+using designer::testing::writeFile;
 
 // One CSV line split into its cells (no quoted separators in these files' names).
 QStringList cells(const QString& line) {
@@ -107,31 +105,19 @@ driverCurve(const QString& settingsPath, const QStringList& paths, const char* x
 }
 
 // The examples and six designs varied from them, in a folder, under the army window.
-struct Fixture {
+struct Fixture : designer::testing::ArmyWindowFixture {
     // Under the built-in world, or the world.ini text given.
-    explicit Fixture(const QByteArray& world = {})
-        : form((world.isEmpty() ? void() : d.writeFile(world), d.start())), document(form) {
-        document.takeStartup();
+    explicit Fixture(const QByteArray& world = {}) : ArmyWindowFixture(world) {
         const QStringList texts = support::variedExamples(QStringLiteral(UD_EXAMPLES_DIR), 9);
         for (qsizetype i = 0; i < texts.size(); ++i)
             writeFile(folder.filePath(QStringLiteral("design-%1.ud").arg(i)), texts[i].toUtf8());
-        window = std::make_unique<ArmyWindow>(
-            document, pool, 1.0, nullptr,
-            ArmyWindow::Options{settings.filePath(QStringLiteral("army.ini"))});
-        window->setOpenRequested([this](const QString& path) { opened << path; });
+        openWindow();
         window->setCurveChartFactory([](QWidget& parent, qreal scale, QString&) {
             return chartsmodule::createCostCurve(parent, scale);
         });
         window->chooseFolder(folder.path());
     }
-    ArmyModel& model() { return window->model(); }
     CurveTab& curve() { return window->curve(); }
-    void settle() { QTRY_VERIFY_WITH_TIMEOUT(!model().busy(), 20000); }
-    void edit(TextField& field, const QString& text) {
-        DesignDocument::Step step{2, [] { return QStringLiteral("edit"); },
-                                  [&field] { return field.text(); }};
-        document.userAction(step, [&] { form.userEdit(field, text); });
-    }
     QStringList paths() const {
         QStringList all;
         for (const QString& name : QDir(folder.path()).entryList({QStringLiteral("*.ud")}))
@@ -164,15 +150,6 @@ struct Fixture {
         QCOMPARE(fit.made() ? realText(fit.b, separator) : QStringLiteral("-"),
                  any.value(QStringLiteral("b")));
     }
-
-    Designer d;
-    TFormDesigner& form;
-    DesignDocument document;
-    QTemporaryDir folder;
-    QTemporaryDir settings;
-    WorkerPool pool;
-    std::unique_ptr<ArmyWindow> window;
-    QStringList opened;
 };
 
 QScatterSeries* seriesNamed(QChartView* view, const QString& name) {
