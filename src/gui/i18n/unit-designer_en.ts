@@ -367,6 +367,83 @@ first value that breaks: %2</translation>
         <source>Не удалось записать изображение в %1: %2</source>
         <translation>Could not write the image to %1: %2</translation>
     </message>
+    <message>
+        <source>Вниз: проверено</source>
+        <translation>Down: proven</translation>
+    </message>
+    <message>
+        <source>Вверх: проверено</source>
+        <translation>Up: proven</translation>
+    </message>
+    <message>
+        <source>Значение → починка</source>
+        <translation>Value → mend</translation>
+    </message>
+    <message>
+        <source>Изменение</source>
+        <translation>Change</translation>
+    </message>
+    <message>
+        <source>Что даёт</source>
+        <translation>What it does</translation>
+    </message>
+    <message>
+        <source>проверено до границы</source>
+        <translation>proven to the boundary</translation>
+    </message>
+    <message>
+        <source>проверено до ±%1 %</source>
+        <translation>proven to ±%1 %</translation>
+    </message>
+    <message numerus="yes">
+        <source>чинит %n проект, ничего не ломает</source>
+        <translation>
+            <numerusform>mends %n design, breaks nothing</numerusform>
+            <numerusform>mends %n designs, breaks nothing</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>чинит %n проекта, ничего не ломает</source>
+        <translation>
+            <numerusform>mends %n design, breaks nothing</numerusform>
+            <numerusform>mends %n designs, breaks nothing</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>чинит %n проектов, ничего не ломает</source>
+        <translation>
+            <numerusform>mends %n design, breaks nothing</numerusform>
+            <numerusform>mends %n designs, breaks nothing</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Каждое значение сетки ближе этого повторено или доказано неизменным; дальше граница ищется шагами и может быть пропущена.</source>
+        <translation>Every grid value nearer than this was replayed or proven unchanged; beyond, the boundary is searched by steps and can be missed.</translation>
+    </message>
+    <message>
+        <source>Нарушено при нынешних коэффициентах (запас ниже — по требованиям, которые держатся сейчас):</source>
+        <translation>Broken under the coefficients of now (the margins below are those of the requirements that hold now):</translation>
+    </message>
+    <message>
+        <source>  %1: %2 (сейчас %3)</source>
+        <translation>  %1: %2 (now %3)</translation>
+    </message>
+    <message>
+        <source>Ни один коэффициент сам по себе не чинит это в пределах ×10.</source>
+        <translation>No coefficient alone mends it within ×10.</translation>
+    </message>
+    <message>
+        <source>Применить</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>Ввести %1 в поле %2 окна проекта</source>
+        <translation>Type %1 into the field %2 of the design window</translation>
+    </message>
+    <message>
+        <source>Применить: %1</source>
+        <translation>Apply: %1</translation>
+    </message>
 </context>
 <context>
     <name>BodyType</name>
