@@ -369,8 +369,13 @@ QString MarginsModel::provenText(const Row& row, const std::optional<Boundary>& 
 QString MarginsModel::mendChange(const MendChoice& choice) const {
     const QChar separator = document_.core().decimalSeparator();
     const QString percent = percentText(choice.mend.change, separator);
+    // A body type's coefficient with its section, as the driver names it ("track
+    // koeffBodyCargo"); one of the main section by its key alone.
+    const QString name = choice.coefficient.section == QLatin1StringView("main")
+                             ? choice.coefficient.key
+                             : choice.coefficient.section + u' ' + choice.coefficient.key;
     return QStringLiteral("%1 %2 → %3 (%4 %)")
-        .arg(choice.coefficient.key, choice.value, choice.mend.value,
+        .arg(name, choice.value, choice.mend.value,
              choice.mend.change > 0 ? u'+' + percent : percent);
 }
 
