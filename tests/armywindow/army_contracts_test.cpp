@@ -467,14 +467,14 @@ void ArmyContractsTest::theWindowNeverWaitsWhileAGoalSearchRuns() {
 #endif
 }
 
-// The assault unit's balance and the heavy tank's break when the reactor gives 5 MJ/s a
-// tonne: both are named above the table with the values their fields show, the margins are
-// still those of the scout's requirements, which hold, and the mends come first, the smallest
-// change first, each mending both designs. «Применить» and Enter on a row tell its value; a
-// search under way leaves the mends of the world before unusable; applied, the mend leaves
-// nothing broken.
+// The assault unit's balance (twice) and the heavy tank's break when the reactor gives 5
+// MJ/s a tonne: the three are named above the table with the values their fields show, the
+// margins are still those of the scout's requirements, which hold, and the mends come first,
+// the smallest change first, each mending the two designs. «Применить» and Enter on a row
+// tell its value; a search under way leaves the mends of the world before unusable; applied,
+// the mend leaves nothing broken.
 void ArmyContractsTest::whatIsBrokenNowIsNamedAndItsMendsComeFirst() {
-    Fixture f("require enerTotal >= 0\n", "require enerTotal >= 6,9\n");
+    Fixture f("require enerTotal >= 0\nrequire enerTotal >= 0,0\n", "require enerTotal >= 6,9\n");
     f.settle();
     f.showMargins();
     f.settleMargins();
@@ -490,6 +490,7 @@ void ArmyContractsTest::whatIsBrokenNowIsNamedAndItsMendsComeFirst() {
     QVERIFY(!view.brokenLabel()->isHidden());
     const QString broken = view.brokenLabel()->text();
     QVERIFY2(broken.contains(u"\n  assault.ud: enerTotal >= 0 (сейчас -22,4)\n"
+                             u"  assault.ud: enerTotal >= 0,0 (сейчас -22,4)\n"
                              u"  heavy-tank.ud: enerTotal >= 6,9 (сейчас -23)"),
              qPrintable(broken));
     QCOMPARE(f.margins().brokenDesigns(), 2);
