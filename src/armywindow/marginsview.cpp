@@ -12,6 +12,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTableView>
 #include <QTableWidget>
@@ -521,17 +522,17 @@ MarginsView::MarginsView(DesignDocument& document, ArmyModel& army, qreal scale,
     // A long failure takes more lines rather than width.
     status_->setWordWrap(true);
     // The mends above the margins, the user's to divide.
-    auto* split = new QSplitter(Qt::Vertical, this);
-    split->setChildrenCollapsible(false);
-    split->addWidget(mends_);
-    split->addWidget(table_);
-    split->setStretchFactor(0, 1);
-    split->setStretchFactor(1, 2);
+    split_ = new QSplitter(Qt::Vertical, this);
+    split_->setChildrenCollapsible(false);
+    split_->addWidget(mends_);
+    split_->addWidget(table_);
+    split_->setStretchFactor(0, 1);
+    split_->setStretchFactor(1, 2);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(qRound(6 * scale));
     layout->addWidget(broken_);
-    layout->addWidget(split, 1);
+    layout->addWidget(split_, 1);
     layout->addWidget(status_);
     setTabOrder(mends_, table_);
     connect(model_, &MarginsModel::started, this, [this] {
@@ -569,6 +570,7 @@ void MarginsView::applyMend(int row) {
 void MarginsView::showMends() {
     const std::vector<MarginsModel::BrokenNow>& broken = model_->brokenNow();
     const std::vector<MarginsModel::MendChoice>& mends = model_->mends();
+    const bool appears = mends_->isHidden() && !broken.empty();
     broken_->setVisible(!broken.empty());
     mends_->setVisible(!broken.empty());
     mends_->setEnabled(!model_->busy());
@@ -618,6 +620,15 @@ void MarginsView::showMends() {
         mends_->setCellWidget(row, MendApplyColumn, button);
     }
     mends_->resizeColumnsToContents();
+    // As they appear, the mends take the height of their rows, up to half of the tables'.
+    if (appears) {
+        const int total = split_->height();
+        const int rows = mends_->horizontalHeader()->sizeHint().height() +
+                         mends_->verticalHeader()->length() + 2 * mends_->frameWidth() +
+                         mends_->horizontalScrollBar()->sizeHint().height();
+        const int wanted = std::min(rows, total / 2);
+        split_->setSizes({wanted, total - wanted});
+    }
 }
 
 void MarginsView::retranslate() {

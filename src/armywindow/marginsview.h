@@ -27,6 +27,7 @@
 #include <vector>
 
 class QLabel;
+class QSplitter;
 class QTableView;
 class QTableWidget;
 
@@ -223,6 +224,7 @@ private:
     MarginsModel* model_ = nullptr;
     QLabel* broken_ = nullptr;
     QTableWidget* mends_ = nullptr;
+    QSplitter* split_ = nullptr;
     QTableView* table_ = nullptr;
     QLabel* status_ = nullptr;
 };

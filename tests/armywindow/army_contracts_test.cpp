@@ -497,8 +497,8 @@ void ArmyContractsTest::whatIsBrokenNowIsNamedAndItsMendsComeFirst() {
     QCOMPARE(f.margin("koeffBodySpeed", MarginsModel::BelowBrokenColumn),
              QStringLiteral("scout.ud: massTotal <= 200"));
 
-    // The reactor's balance 15 k - 97,4 holds again from 6,4933…: 6,495 on the grid of 5's
-    // four digits (6,494 gives -0,005 for the assault unit's two 5-tonne launchers' rounding).
+    // The assault unit's balance 15 k - 97,4 holds again from 6,4933…, the heavy tank's 6,9
+    // a little above: 6,495 on the grid of 5's four digits.
     QVERIFY(!mends->isHidden());
     QVERIFY(mends->isEnabled());
     const std::vector<MarginsModel::MendChoice>& told = f.margins().mends();
