@@ -381,19 +381,19 @@ QString MarginsModel::mendChange(const MendChoice& choice) const {
 }
 
 QString MarginsModel::mendEffect() const {
-    // The Russian form for the count: 1, 21 проект; 2–4, 22–24 проекта; else проектов. The
-    // English translation of each form takes its own plural by the count.
+    // The Russian form for the count (1, 21 проект; 2–4, 22–24 проекта; else проектов), and
+    // one design alone apart, whose English is the only singular.
     const int n = brokenDesigns_;
     const int tens = n % 100;
     const int ones = n % 10;
+    if (n == 1)
+        return armyText(QT_TRANSLATE_NOOP("ArmyWindow", "чинит 1 проект, ничего не ломает"));
+    const char* text = QT_TRANSLATE_NOOP("ArmyWindow", "чинит %1 проектов, ничего не ломает");
     if (ones == 1 && tens != 11)
-        return QCoreApplication::translate("ArmyWindow", "чинит %n проект, ничего не ломает",
-                                           nullptr, n);
-    if (ones >= 2 && ones <= 4 && (tens < 12 || tens > 14))
-        return QCoreApplication::translate("ArmyWindow", "чинит %n проекта, ничего не ломает",
-                                           nullptr, n);
-    return QCoreApplication::translate("ArmyWindow", "чинит %n проектов, ничего не ломает", nullptr,
-                                       n);
+        text = QT_TRANSLATE_NOOP("ArmyWindow", "чинит %1 проект, ничего не ломает");
+    else if (ones >= 2 && ones <= 4 && (tens < 12 || tens > 14))
+        text = QT_TRANSLATE_NOOP("ArmyWindow", "чинит %1 проекта, ничего не ломает");
+    return armyText(text).arg(n);
 }
 
 QString MarginsModel::touchText(const Row& row) const {

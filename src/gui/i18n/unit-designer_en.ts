@@ -395,27 +395,6 @@ first value that breaks: %2</translation>
         <source>проверено до ±%1 %</source>
         <translation>proven to ±%1 %</translation>
     </message>
-    <message numerus="yes">
-        <source>чинит %n проект, ничего не ломает</source>
-        <translation>
-            <numerusform>mends %n design, breaks nothing</numerusform>
-            <numerusform>mends %n designs, breaks nothing</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>чинит %n проекта, ничего не ломает</source>
-        <translation>
-            <numerusform>mends %n design, breaks nothing</numerusform>
-            <numerusform>mends %n designs, breaks nothing</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>чинит %n проектов, ничего не ломает</source>
-        <translation>
-            <numerusform>mends %n design, breaks nothing</numerusform>
-            <numerusform>mends %n designs, breaks nothing</numerusform>
-        </translation>
-    </message>
     <message>
         <source>Каждое значение сетки ближе этого повторено или доказано неизменным; дальше граница ищется шагами и может быть пропущена.</source>
         <translation>Every grid value nearer than this was replayed or proven unchanged; beyond, the boundary is searched by steps and can be missed.</translation>
@@ -443,6 +422,22 @@ first value that breaks: %2</translation>
     <message>
         <source>Применить: %1</source>
         <translation>Apply: %1</translation>
+    </message>
+    <message>
+        <source>чинит 1 проект, ничего не ломает</source>
+        <translation>mends 1 design, breaks nothing</translation>
+    </message>
+    <message>
+        <source>чинит %1 проектов, ничего не ломает</source>
+        <translation>mends %1 designs, breaks nothing</translation>
+    </message>
+    <message>
+        <source>чинит %1 проект, ничего не ломает</source>
+        <translation>mends %1 designs, breaks nothing</translation>
+    </message>
+    <message>
+        <source>чинит %1 проекта, ничего не ломает</source>
+        <translation>mends %1 designs, breaks nothing</translation>
     </message>
 </context>
 <context>
