@@ -70,8 +70,8 @@ void ArmyModel::retranslate() {
     names_.clear();
     units_.clear();
     for (const Characteristic& c : characteristics(document_.core())) {
-        names_ << c.name;
-        units_ << c.unit;
+        names_ << c.name.text();
+        units_ << c.unit.text();
     }
     if (characteristicCount_ > 0)
         emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
@@ -190,7 +190,7 @@ QString ArmyModel::shown(const Row& row, int column) const {
     if (column == deviationColumn())
         return deviationData(row, Qt::DisplayRole).toString();
     if (column == bodyColumn)
-        return shownBodyType(row.liveCells.value(column - 1));
+        return bodyTypeName(row.liveCells.value(column - 1)).text();
     if (column == changesColumn())
         return row.liveCells.isEmpty() ? QString() : QString::number(row.changes);
     const QString live = row.liveCells.value(column - 1);
@@ -431,17 +431,8 @@ void ArmyModel::schedule() {
     }
     auto entries = std::make_shared<std::vector<ArmyEntry>>();
     entries->reserve(rows_.size());
-    for (const Row& row : rows_) {
-        ArmyEntry entry;
-        entry.path = row.path;
-        entry.read = row.read;
-        entry.text = row.text;
-        entry.fileError = row.fileError;
-        entry.saved = row.saved;
-        entry.requirements = row.requirements;
-        entry.savedChecks = row.savedChecks;
-        entries->push_back(std::move(entry));
-    }
+    for (const Row& row : rows_)
+        entries->push_back(static_cast<const ArmyEntry&>(row));
     batch.entries = std::move(entries);
     batch.reads = reads_;
     batch.evaluate = evaluate_;
@@ -489,15 +480,8 @@ void ArmyModel::apply() {
         return;
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         Row& row = rows_[i];
-        const ArmyEntry& entry = (*results)[i];
-        row.read = entry.read;
-        row.text = entry.text;
-        row.fileError = entry.fileError;
-        row.saved = entry.saved;
-        row.requirements = entry.requirements;
-        row.savedChecks = entry.savedChecks;
-        row.checks = entry.liveChecks;
-        if (!row.fileError.isEmpty() || !row.saved || !entry.live) {
+        static_cast<ArmyEntry&>(row) = (*results)[i];
+        if (!row.fileError.isEmpty() || !row.saved || !row.live) {
             row.savedCells.clear();
             row.liveCells.clear();
             row.remarks.clear();
@@ -505,8 +489,8 @@ void ArmyModel::apply() {
             continue;
         }
         row.savedCells = cellsOf(*row.saved);
-        row.liveCells = cellsOf(*entry.live);
-        row.remarks = entry.live->remarks;
+        row.liveCells = cellsOf(*row.live);
+        row.remarks = row.live->remarks;
         row.changes = 0;
         for (qsizetype c = 0; c < row.liveCells.size(); ++c)
             if (row.liveCells[c] != row.savedCells.value(c))

@@ -173,21 +173,16 @@ private:
         QDateTime modified;
         bool operator==(const Stamp&) const = default;
     };
-    struct Row {
-        QString path;
+    // A row is its design file as the evaluator knows it (handed to the next batch as it is,
+    // and taken back whole from its results; the file's error is rendered when shown, in the
+    // language of then) with what the table shows of it.
+    struct Row : ArmyEntry {
         QString name;
         Stamp stamp;
-        bool read = false;
-        QString text;
-        Message fileError;                  // rendered when shown, in the language of then
-        std::optional<DesignOutcome> saved; // under world.ini as read at start-up
-        QStringList savedCells;             // the value columns, derived ones included
+        QStringList savedCells; // the value columns, derived ones included
         QStringList liveCells;
         std::vector<Message> remarks; // under the window's coefficients; rendered when shown
         int changes = 0;
-        std::vector<Requirement> requirements;
-        std::vector<RequirementCheck> savedChecks; // under world.ini as read
-        std::vector<RequirementCheck> checks;      // under the window's coefficients
     };
 
     // Watches the folder (or, while it is not there, its nearest ancestor) and its files.

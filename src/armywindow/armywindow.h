@@ -101,6 +101,9 @@ protected:
     void showEvent(QShowEvent* event) override;
     // Sizes the columns to their contents once, unless the user's widths were restored.
     void fitColumns();
+    // Widens the columns whose cells are cut now (new values, "old → new", another
+    // language's body types), once the table has its values.
+    void widenColumns();
     void changeEvent(QEvent* event) override;
 
 private:
@@ -120,8 +123,9 @@ private:
     std::unique_ptr<QSettings> settings_;
     std::unique_ptr<ArmyModel> model_;
     ArmyFilter* filter_ = nullptr;
-    bool chosen_ = false;        // the user chose the folder; else it follows the open design
-    bool columnsFitted_ = false; // the columns took their widths, or the user's
+    bool chosen_ = false;          // the user chose the folder; else it follows the open design
+    bool columnsFitted_ = false;   // the columns took their widths, or the user's
+    bool fitBeforeValues_ = false; // fitted to the names alone, the values yet to come
 
     OpenRequested openRequested_;
     AskFolder askFolder_;

@@ -192,7 +192,7 @@ void CompareWindow::refresh() {
 }
 
 void CompareWindow::showRows() {
-    table_->setHorizontalHeaderLabels(comparisonHeader());
+    table_->setHorizontalHeaderLabels(comparisonHeader(&Message::text));
     const int count = static_cast<int>(rows_.size());
     if (table_->rowCount() != count)
         table_->setRowCount(count);
@@ -210,8 +210,8 @@ void CompareWindow::showRows() {
     bold.setBold(true);
     for (int r = 0; r < count; ++r) {
         const ComparedCharacteristic& row = rows_[static_cast<std::size_t>(r)];
-        const QString texts[] = {comparedName(row), shownBodyType(row.a), shownBodyType(row.b),
-                                 row.difference, row.percent};
+        const QString texts[] = {comparedName(row).text(), bodyTypeName(row.a).text(),
+                                 bodyTypeName(row.b).text(), row.difference, row.percent};
         for (int c = 0; c < 5; ++c) {
             QTableWidgetItem* item = table_->item(r, c);
             if (!item) {
@@ -241,10 +241,10 @@ void CompareWindow::showRows() {
 }
 
 QString CompareWindow::tableText() const {
-    QString text = comparisonHeader().join(u'\t') + u'\n';
+    QString text = comparisonHeader(&Message::text).join(u'\t') + u'\n';
     for (const ComparedCharacteristic& row : rows_) {
-        const QString texts[] = {comparedName(row), shownBodyType(row.a), shownBodyType(row.b),
-                                 row.difference, row.percent};
+        const QString texts[] = {comparedName(row).text(), bodyTypeName(row.a).text(),
+                                 bodyTypeName(row.b).text(), row.difference, row.percent};
         QStringList cells;
         for (const QString& t : texts)
             cells << tableCell(t);

@@ -24,21 +24,6 @@ namespace {
 constexpr Requirement::Op ops[] = {Requirement::Op::AtLeast, Requirement::Op::AtMost,
                                    Requirement::Op::Equal};
 
-// The fields of the dump: the unit's characteristics in the order of the window's rows
-// first, then every other field in the designer's order.
-QStringList offeredFields(const TFormDesigner& core) {
-    QStringList fields;
-    for (const char* name : characteristicFields())
-        if (core.findTextField(QLatin1StringView(name)))
-            fields << QString::fromLatin1(name);
-    for (const TextField* field : core.textFields()) {
-        const QString name = QString::fromLatin1(field->name());
-        if (!fields.contains(name))
-            fields << name;
-    }
-    return fields;
-}
-
 } // namespace
 
 RequirementDialog::RequirementDialog(const TFormDesigner& core, qreal scale, QWidget* parent)
@@ -147,7 +132,7 @@ void RequirementDialog::retranslate() {
     const int chosen = field_->findText(typed);
     for (int i = 0; i < field_->count(); ++i) {
         const QString name = field_->itemData(i).toString();
-        const QString caption = controlName(name.toLatin1().constData());
+        const QString caption = controlName(name.toLatin1().constData()).text();
         field_->setItemText(i, caption == name ? name : name + QStringLiteral(" — ") + caption);
     }
     field_->setEditText(chosen >= 0 ? field_->itemText(chosen) : typed);

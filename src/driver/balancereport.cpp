@@ -16,7 +16,7 @@ QString balanceReportText(const std::vector<DesignChange>& changes) {
         text += escaped(change.design) + QStringLiteral(":\n");
         for (const ChangedValue& value : change.values) {
             text += QStringLiteral("  %1 (%2): %3 -> %4")
-                        .arg(value.field, escaped(value.name), escaped(value.before),
+                        .arg(value.field, escaped(value.name.source()), escaped(value.before),
                              escaped(value.after));
             if (value.percent != noValue)
                 text += QStringLiteral(" (%1 %)").arg(value.percent);

@@ -765,8 +765,9 @@ int runScripts(const Call& call) {
         const std::vector<designer::ComparedCharacteristic> rows =
             designer::compareCharacteristics(first.form(), second.form());
         const QString table = call.format == "diff-csv"
-                                  ? designer::comparisonCsv(rows, second.form().decimalSeparator())
-                                  : designer::comparisonText(rows);
+                                  ? designer::comparisonCsv(rows, second.form().decimalSeparator(),
+                                                            &designer::Message::source)
+                                  : designer::comparisonText(rows, &designer::Message::source);
         std::cout << table.toStdString() << std::flush;
         return code;
     }

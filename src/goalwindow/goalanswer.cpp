@@ -20,7 +20,7 @@ namespace {
 // The caption of a field alone, for an axis; a field the table does not know by its name.
 QString axisTitle(const QString& field) {
     const QByteArray name = field.toLatin1();
-    return controlName(name.constData());
+    return controlName(name.constData()).text();
 }
 
 // The numbers on the chart's axes with the designer's decimal separator and no group
@@ -35,7 +35,7 @@ QLocale axisLocale(QChar separator) {
 
 QString fieldCaption(const QString& field) {
     const QByteArray name = field.toLatin1();
-    const QString caption = controlName(name.constData());
+    const QString caption = controlName(name.constData()).text();
     return caption == field ? field : QStringLiteral("%1 (%2)").arg(caption, field);
 }
 
@@ -105,8 +105,8 @@ void GoalAnswerView::showRows(const std::vector<ComparedCharacteristic>& rows) {
     for (int row = 0; row < table_->rowCount(); ++row) {
         const ComparedCharacteristic& r = rows[static_cast<std::size_t>(row)];
         // The body type's cells as the selector shows it, in the window's language.
-        const QString cells[] = {comparedName(r), shownBodyType(r.a), shownBodyType(r.b),
-                                 r.difference};
+        const QString cells[] = {comparedName(r).text(), bodyTypeName(r.a).text(),
+                                 bodyTypeName(r.b).text(), r.difference};
         for (int column = 0; column < 4; ++column) {
             auto* item = new QTableWidgetItem(cells[column]);
             if (column > 0)

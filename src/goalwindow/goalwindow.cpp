@@ -64,22 +64,6 @@ constexpr int barrelFrom = 1;
 constexpr int barrelTo = 10;
 constexpr int spinLimit = 1000000;
 
-// The fields offered for requirements and objectives: the unit's characteristics in the
-// order of the window's rows (speed, capacity, modules, mass, balance, build time) first,
-// then every other field (the coefficients of the world) in the designer's order.
-QStringList offeredFields(const TFormDesigner& core) {
-    QStringList fields;
-    for (const char* name : characteristicFields())
-        if (core.findTextField(QLatin1StringView(name)))
-            fields << QString::fromLatin1(name);
-    for (const TextField* field : core.textFields()) {
-        const QString name = QString::fromLatin1(field->name());
-        if (!fields.contains(name))
-            fields << name;
-    }
-    return fields;
-}
-
 } // namespace
 
 GoalWindow::GoalWindow(DesignDocument& document, WorkerPool& pool, qreal scale, QWidget* parent)
@@ -951,10 +935,11 @@ void GoalWindow::retranslate() {
         const QSignalBlocker bodies(form_->bodies);
         for (int row = 0; row < form_->controls->rowCount(); ++row)
             form_->controls->item(row, ccName)
-                ->setText(controlName(goalControls()[static_cast<std::size_t>(row)].name));
+                ->setText(controlName(goalControls()[static_cast<std::size_t>(row)].name).text());
         for (int i = 0; i < form_->bodies->count(); ++i)
             form_->bodies->item(i)->setText(
-                shownBodyType(QString::fromUtf8(bodyTypes[static_cast<std::size_t>(i)].caption)));
+                bodyTypeName(QString::fromUtf8(bodyTypes[static_cast<std::size_t>(i)].caption))
+                    .text());
     }
     for (QComboBox* sense : {form_->sense1, form_->sense2}) {
         sense->setItemText(0, tr("минимум"));

@@ -521,7 +521,7 @@ void DesignerWindow::retranslate() {
     // The designer keeps the body types' own names; the selector shows them translated.
     const QStringList& types = core_.cbBody.items();
     for (int i = 0; i < types.size(); ++i)
-        selector_->setItemText(i, shownBodyType(types[i]));
+        selector_->setItemText(i, bodyTypeName(types[i]).text());
 }
 
 QString DesignerWindow::speedCaption() const {

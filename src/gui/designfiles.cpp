@@ -109,21 +109,40 @@ bool DesignFileBoxes::confirmDiscardCoefficients(QWidget* parent) {
 
 DesignFileDialogs::Recovery DesignFileBoxes::askRecover(QWidget* parent, const QDateTime& saved,
                                                         const QString& fileName,
-                                                        bool worldChanged) {
+                                                        UnsavedWork unsaved, bool worldChanged) {
+    // A saved design with coefficients typed in the window: only those are unsaved, and
+    // they belong to world.ini, not to the design.
+    const bool onlyWorld = !unsaved.unit && unsaved.coefficients;
     QMessageBox box(QMessageBox::Question,
                     applicationTitle(QCoreApplication::applicationFilePath()),
-                    DesignFiles::tr("Восстановить несохранённый проект?"), {}, parent);
+                    onlyWorld ? DesignFiles::tr("Восстановить несохранённые коэффициенты?")
+                              : DesignFiles::tr("Восстановить несохранённый проект?"),
+                    {}, parent);
     // The date as the window's language writes it.
     const QLocale locale(language() == u"en" ? QLocale::English : QLocale::Russian);
     const QString when = locale.toString(saved, QLocale::ShortFormat);
-    QString left =
-        fileName.isEmpty()
-            ? DesignFiles::tr("Окно закрылось не как обычно и оставило несохранённый проект "
-                              "(записан %1).")
-                  .arg(when)
-            : DesignFiles::tr("Окно закрылось не как обычно и оставило несохранённые "
-                              "изменения проекта «%1» (записаны %2).")
-                  .arg(fileName, when);
+    QString left;
+    if (onlyWorld)
+        left = fileName.isEmpty()
+                   ? DesignFiles::tr("Окно закрылось не как обычно и оставило коэффициенты "
+                                     "мира, изменённые в окне и не сохранённые в world.ini "
+                                     "(записаны %1).")
+                         .arg(when)
+                   : DesignFiles::tr("Окно закрылось не как обычно и оставило коэффициенты "
+                                     "мира, изменённые в окне и не сохранённые в world.ini "
+                                     "(записаны %1). Проект «%2» сохранён.")
+                         .arg(when, fileName);
+    else
+        left = fileName.isEmpty()
+                   ? DesignFiles::tr("Окно закрылось не как обычно и оставило несохранённый "
+                                     "проект (записан %1).")
+                         .arg(when)
+                   : DesignFiles::tr("Окно закрылось не как обычно и оставило несохранённые "
+                                     "изменения проекта «%1» (записаны %2).")
+                         .arg(fileName, when);
+    if (unsaved.unit && unsaved.coefficients)
+        left += u' ' + DesignFiles::tr("Коэффициенты мира, изменённые в окне, тоже не "
+                                       "сохранены в world.ini.");
     if (!worldChanged) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setInformativeText(left);
@@ -535,8 +554,8 @@ bool DesignerWindow::offerRecovery() {
     const Autosave::LeftWork& work = *left.work;
     const QString name =
         work.designPath.isEmpty() ? QString() : QFileInfo(work.designPath).fileName();
-    const DesignFileDialogs::Recovery answer =
-        fileDialogs_->askRecover(this, work.saved, name, document_->worldChanged(work));
+    const DesignFileDialogs::Recovery answer = fileDialogs_->askRecover(
+        this, work.saved, name, work.work.unsaved, document_->worldChanged(work));
     const bool restore = answer != DesignFileDialogs::Recovery::Decline;
     if (restore)
         document_->recover(work, answer == DesignFileDialogs::Recovery::TakeFileCoefficients
@@ -575,9 +594,9 @@ bool DesignerWindow::saveDesignTo(const QString& path) {
     const Design design(core_, document_->requirements());
     if (!design.exact() && !fileDialogs_->confirmInexact(this, design.differences()))
         return false;
-    const QString error = document_->saveDesign(path, design.text());
+    const Message error = document_->saveDesign(path, design.text());
     if (!error.isEmpty()) {
-        showError(error);
+        showError(error.text());
         return false;
     }
     recent_->add(designPath());
@@ -587,7 +606,7 @@ bool DesignerWindow::saveDesignTo(const QString& path) {
 // ---- The unit as a table ----------------------------------------------------------------
 
 void DesignerWindow::copyAsTable() {
-    QApplication::clipboard()->setText(characteristicsText(core_));
+    QApplication::clipboard()->setText(characteristicsText(core_, &Message::text));
 }
 
 bool DesignerWindow::exportCsv() {
@@ -601,9 +620,9 @@ bool DesignerWindow::exportCsv() {
 }
 
 bool DesignerWindow::exportCsvTo(const QString& path) {
-    const QString error = document_->exportCsv(path);
+    const Message error = document_->exportCsv(path);
     if (!error.isEmpty()) {
-        showError(error);
+        showError(error.text());
         return false;
     }
     return true;

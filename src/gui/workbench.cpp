@@ -53,8 +53,15 @@ void Workbench::showArmy(bool on) {
                                              window_.get(), ArmyWindow::Options{settingsFile_});
         army_->installEventFilter(this);
         army_->addAction(window_->armyAction());
-        // A design of the army opens in the designer window with its usual questions.
-        army_->setOpenRequested([this](const QString& path) { window_->openDesign(path); });
+        // A design of the army opens in the designer window with its usual questions, and
+        // the designer window comes to the front with it.
+        army_->setOpenRequested([this](const QString& path) {
+            if (!window_->openDesign(path))
+                return;
+            window_->show();
+            window_->raise();
+            window_->activateWindow();
+        });
         // The chart of the cost curve from the charts module, loaded the first time its tab
         // shows (modules.h).
         army_->setCurveChartFactory(

@@ -13,7 +13,9 @@
 #include "goalwindow/goalwindow.h"
 #include "numbers/message.h"
 #include "script/requirement.h"
+#include "support/armywindow.h"
 #include "support/designer.h"
+#include "support/files.h"
 #include "support/variedexamples.h"
 
 #include <QApplication>
@@ -46,18 +48,8 @@ using designer::testing::Designer;
 
 namespace {
 
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("can't read %s", qPrintable(path));
-    return file.readAll();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("can't write %s", qPrintable(path));
-}
+using designer::testing::fileBytes;
+using designer::testing::writeFile;
 
 // An example design with these requirement lines, in place of its own, after its comment
 // header.
@@ -73,12 +65,11 @@ constexpr const char* assaultRequirements = "require enerTotal >= 0\nrequire mas
 // negative when the reactor gives 5 MJ/s a tonne instead of 20, the scout has no reactor and
 // keeps its contract, the heavy tank carries none. A test may give the assault unit and the
 // heavy tank requirement lines of its own.
-struct Fixture {
+struct Fixture : designer::testing::ArmyWindowFixture {
     // The pool's workers: threads, 0 for one per hardware thread.
     explicit Fixture(const QByteArray& assault = assaultRequirements,
                      const QByteArray& heavyTank = {}, unsigned threads = 0)
-        : form(d.start()), document(form), pool(threads) {
-        document.takeStartup();
+        : ArmyWindowFixture({}, threads) {
         writeFile(folder.filePath(QStringLiteral("assault.ud")),
                   withRequirements(QStringLiteral("assault.ud"), assault));
         writeFile(folder.filePath(QStringLiteral("scout.ud")),
@@ -86,17 +77,8 @@ struct Fixture {
                                    "require bodyMaxVelocity >= 0,5\nrequire massTotal <= 200\n"));
         writeFile(folder.filePath(QStringLiteral("heavy-tank.ud")),
                   withRequirements(QStringLiteral("heavy-tank.ud"), heavyTank));
-        window = std::make_unique<ArmyWindow>(
-            document, pool, 1.0, nullptr,
-            ArmyWindow::Options{settings.filePath(QStringLiteral("army.ini"))});
+        openWindow();
         window->chooseFolder(folder.path());
-    }
-    ArmyModel& model() { return window->model(); }
-    void settle() { QTRY_VERIFY_WITH_TIMEOUT(!model().busy(), 20000); }
-    void edit(TextField& field, const QString& text) {
-        DesignDocument::Step step{2, [] { return QStringLiteral("edit"); },
-                                  [&field] { return field.text(); }};
-        document.userAction(step, [&] { form.userEdit(field, text); });
     }
     MarginsModel& margins() { return window->margins().model(); }
     // Shows the window on the tab "Запас".
@@ -146,14 +128,6 @@ struct Fixture {
             QCOMPARE(model().brokenRequirements(row), static_cast<int>(expected.broken()));
         }
     }
-
-    Designer d;
-    TFormDesigner& form;
-    DesignDocument document;
-    QTemporaryDir folder;
-    QTemporaryDir settings;
-    WorkerPool pool;
-    std::unique_ptr<ArmyWindow> window;
 };
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "script/characteristics.h"
 #include "script/design.h"
 #include "support/designer.h"
+#include "support/files.h"
 #include "support/translator.h"
 
 #include <QAction>
@@ -35,12 +36,7 @@ using designer::testing::MarkingTranslator;
 
 namespace {
 
-QString fileText(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("can't read %s", qPrintable(path));
-    return QString::fromUtf8(file.readAll());
-}
+using designer::testing::fileText;
 
 Requirement requirement(const char* text) {
     return parseRequirement(QString::fromUtf8(text));
@@ -304,7 +300,7 @@ private slots:
         RequirementDialog box(form, 1.0);
         box.findChild<QLineEdit*>("number")->setText(QStringLiteral("x"));
         box.accept();
-        MarkingTranslator english("GoalErrors");
+        MarkingTranslator english("ScriptReasons");
         QCoreApplication::installTranslator(&english);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
         QCOMPARE(box.findChild<QLabel*>("refusal")->text(),
@@ -429,8 +425,9 @@ private slots:
         auto* field = box.findChild<QComboBox*>("field");
         const int mass = field->findData(QStringLiteral("massBody"));
         QVERIFY(mass >= 0);
-        QCOMPARE(field->itemText(mass), QStringLiteral("massBody — ") + controlName("massBody"));
-        QVERIFY(controlName("massBody") != QStringLiteral("massBody"));
+        QCOMPARE(field->itemText(mass),
+                 QStringLiteral("massBody — ") + controlName("massBody").text());
+        QVERIFY(controlName("massBody").text() != QStringLiteral("massBody"));
         field->setCurrentIndex(mass);
         box.findChild<QLineEdit*>("number")->setText(QStringLiteral("300"));
         box.accept();

@@ -95,8 +95,8 @@ TEST_F(Usage, EveryCommandTakesTheOptionsOfItsUsageLine) {
         "--settings world.ini --format diff-csv d.ud d.ud",
         "--compare old.ini --settings world.ini --format csv d.ud",
         "--settings world.ini --goal g.goal --from d.ud --time-limit 600 --format json",
-        "--settings world.ini --cost-curve massTotal buildTime --fit origin --threshold 5 "
-        "--format csv d.ud",
+        ("--settings world.ini --cost-curve massTotal buildTime --fit origin --threshold 5 "
+         "--format csv d.ud"),
         "--settings world.ini --format xlsx --output book.xlsx d.ud",
         "--check --settings world.ini --compare old.ini --format junit --time-limit 600 d.ud",
         "--check --margins --resolution 2 --settings world.ini --format csv --time-limit 600 d.ud",

@@ -4,6 +4,7 @@
 // front, with the properties and without, on one worker and on two.
 #include "goal/search.h"
 
+#include "designer/scratch.h"
 #include "script/scriptdriver.h"
 #include "support/printing.h"
 #include "workers/workerpool.h"
@@ -22,12 +23,6 @@
 namespace designer {
 namespace {
 
-struct Silent : ErrorReporter, CloseConfirmation {
-    void showError(const QString&) override { ++errors; }
-    bool askSave() override { return false; }
-    int errors = 0;
-};
-
 struct BruteForce {
     std::vector<Candidate> found;
     std::size_t candidates = 0;
@@ -36,7 +31,7 @@ struct BruteForce {
 // Every tuple of the vary lines' FROM..TO, each replayed from start-up.
 BruteForce bruteForce(const GoalSpace& space) {
     const Goal& goal = space.goal;
-    Silent silent;
+    SilentReporter silent;
     TFormDesigner f(silent, silent, space.separator);
     BruteForce result;
     std::set<std::vector<qlonglong>> seen;
@@ -46,7 +41,7 @@ BruteForce bruteForce(const GoalSpace& space) {
     for (const int body : space.bodies) {
         for (;;) {
             f.restore(space.startup);
-            silent.errors = 0;
+            silent.errors.clear();
             f.userSelectBody(body);
             std::vector<qlonglong> key(1 + goal.varies.size(), 0);
             key[0] = body;
@@ -76,7 +71,7 @@ BruteForce bruteForce(const GoalSpace& space) {
             }
             if (seen.insert(key).second) {
                 ++result.candidates;
-                bool ok = silent.errors == 0;
+                bool ok = silent.errors.isEmpty();
                 // Where each varied control stands once every line has run.
                 std::vector<qlonglong> standing(goal.varies.size());
                 for (std::size_t v = 0; v < goal.varies.size(); ++v) {

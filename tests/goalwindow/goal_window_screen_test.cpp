@@ -29,15 +29,15 @@ private slots:
         qInfo("screen %dx%d, logical dpi %g, scale %g", area.width(), area.height(),
               screen->logicalDotsPerInch(), scale);
         WorkerPool pool(1); // outlives the dialog, which its owner takes with it
-        QWidget owner;
-        QFont font = owner.font();
-        font.setPixelSize(qMax(1, qRound(14 * scale)));
-        owner.setFont(font);
-
         Designer d;
         TFormDesigner& form = d.start(u',');
         DesignDocument document(form);
         document.takeStartup();
+        // The owner goes first and takes the dialog, which follows the core, with it.
+        QWidget owner;
+        QFont font = owner.font();
+        font.setPixelSize(qMax(1, qRound(14 * scale)));
+        owner.setFont(font);
         auto* window = new GoalWindow(document, pool, scale, &owner);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));

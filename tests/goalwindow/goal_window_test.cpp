@@ -10,6 +10,7 @@
 #include "script/design.h"
 #include "script/scriptdriver.h"
 #include "support/designer.h"
+#include "support/files.h"
 #include "support/translator.h"
 #include "workers/workerpool.h"
 
@@ -43,18 +44,8 @@ using designer::testing::Designer;
 
 namespace {
 
-QString fileText(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("can't read %s", qPrintable(path));
-    return QString::fromUtf8(file.readAll());
-}
-
-void writeText(const QString& path, const QString& text) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0)
-        qFatal("can't write %s", qPrintable(path));
-}
+using designer::testing::fileText;
+using designer::testing::writeFile;
 
 // A live designer (decimal comma) with its document and the dialog over them; the dialog's
 // errors are recorded and its file questions answered with path.
@@ -131,7 +122,7 @@ struct Fixture {
         for (const QString& line :
              candidateLines(*window->space(), window->result().found[index].key))
             driver.runLine(line, discarded);
-        return characteristicsText(driver.form());
+        return characteristicsText(driver.form(), &Message::text);
     }
 
     Designer d;
@@ -228,7 +219,7 @@ private slots:
         QVERIFY(f.questionText().contains(u"require buildTime <= 800\nminimise"));
 
         f.path = f.d.folder() + QStringLiteral("/own.goal");
-        writeText(f.path, QStringLiteral("require enerTotal >= 0\nminimise massTotal\n"));
+        writeFile(f.path, QStringLiteral("require enerTotal >= 0\nminimise massTotal\n").toUtf8());
         QVERIFY(f.window->openConditions(f.path));
         QCOMPARE(f.questionText(),
                  QStringLiteral("body 0\nrequire enerTotal >= 0\nminimise massTotal\n"));
@@ -242,11 +233,12 @@ private slots:
     void questionErrors() {
         Fixture f;
         f.path = f.d.folder() + QStringLiteral("/bad.goal");
-        writeText(f.path, QStringLiteral("vary tbReactor\nvary nope\nminimise massTotal\n"));
+        writeFile(f.path,
+                  QStringLiteral("vary tbReactor\nvary nope\nminimise massTotal\n").toUtf8());
         QVERIFY(!f.window->openConditions(f.path));
         QCOMPARE(f.errors,
                  QStringList{QStringLiteral("bad.goal: строка 2: неизвестный ползунок 'nope'")});
-        writeText(f.path, QStringLiteral("vary tbReactor\n"));
+        writeFile(f.path, QStringLiteral("vary tbReactor\n").toUtf8());
         QVERIFY(!f.window->openConditions(f.path));
         QVERIFY(f.errors.last().startsWith(u"bad.goal: строка 1: нет строки minimise"));
         QVERIFY(!f.window->openConditions(f.d.folder() + QStringLiteral("/missing.goal")));
@@ -291,7 +283,7 @@ private slots:
         QVERIFY2(f.window->statusText().contains(u"доказано на всех 1\u00a0281 кандидатах"),
                  qPrintable(f.window->statusText()));
 
-        const QString before = characteristicsText(f.form);
+        const QString before = characteristicsText(f.form, &Message::text);
         const int steps = f.document.history().count();
         QCOMPARE(f.window->shownCandidate(), 0);
         bool anyDiffers = false;
@@ -304,7 +296,7 @@ private slots:
                  static_cast<int>(f.window->rows().size()));
 
         f.window->findChild<QPushButton*>("apply")->click();
-        QCOMPARE(characteristicsText(f.form), f.driverReplay(0));
+        QCOMPARE(characteristicsText(f.form, &Message::text), f.driverReplay(0));
         QCOMPARE(f.document.history().count(), steps + 1);
         QCOMPARE(f.document.history().undoText(), QStringLiteral("подбор"));
         QVERIFY(f.document.isModified());
@@ -313,7 +305,7 @@ private slots:
         for (const ComparedCharacteristic& row : f.window->rows())
             QVERIFY(!row.differs);
         f.document.history().undo();
-        QCOMPARE(characteristicsText(f.form), before);
+        QCOMPARE(characteristicsText(f.form, &Message::text), before);
 
         // Saved as a design file, it opens as the found design.
         f.path = f.d.folder() + QStringLiteral("/found.ud");
@@ -324,7 +316,7 @@ private slots:
         Designer other;
         TFormDesigner& replay = other.start(u',');
         runDesign(replay, saved);
-        QCOMPARE(characteristicsText(replay), f.driverReplay(0));
+        QCOMPARE(characteristicsText(replay, &Message::text), f.driverReplay(0));
         QVERIFY(f.errors.isEmpty());
     }
 
@@ -353,7 +345,7 @@ private slots:
         QVERIFY(f.document.coefficientsChanged());
         QVERIFY(!f.window->rows().empty());
         for (const ComparedCharacteristic& row : f.window->rows())
-            QVERIFY2(!row.differs, qPrintable(row.name + QStringLiteral(": ") + row.a +
+            QVERIFY2(!row.differs, qPrintable(row.name.text() + QStringLiteral(": ") + row.a +
                                               QStringLiteral(" / ") + row.b));
         QCOMPARE(f.form.findTextField("massTotal")->text(),
                  realText(f.window->result().found[0].values[0], u','));
@@ -471,7 +463,7 @@ private slots:
             {"conditions opened",
              [](Fixture& f) {
                  f.path = f.d.folder() + QStringLiteral("/other.goal");
-                 writeText(f.path, QStringLiteral("vary tbAkk 0 5\nminimise massTotal\n"));
+                 writeFile(f.path, QStringLiteral("vary tbAkk 0 5\nminimise massTotal\n").toUtf8());
                  f.window->findChild<QPushButton*>("openConditions")->click();
              }},
             {"search without an answer",
@@ -695,13 +687,13 @@ private slots:
             realText(found[static_cast<std::size_t>(last)].values[0], f.form.decimalSeparator());
         bool shown = false;
         for (const ComparedCharacteristic& row : f.window->rows())
-            shown = shown || (row.name.startsWith(u"Всего") && row.b == mass);
+            shown = shown || (row.name.text().startsWith(u"Всего") && row.b == mass);
         QVERIFY(shown);
 
         const int steps = f.document.history().count();
         emit series->clicked(series->at(1));
         QCOMPARE(f.document.history().count(), steps + 1);
-        QCOMPARE(characteristicsText(f.form), f.driverReplay(1));
+        QCOMPARE(characteristicsText(f.form, &Message::text), f.driverReplay(1));
         QCOMPARE(f.window->shownCandidate(), 1);
 
         // The points show in the palette's highlight colour at a size that shows; the axes
@@ -713,8 +705,8 @@ private slots:
         QChart* chart = view->chart();
         QVERIFY(chart->localizeNumbers());
         QCOMPARE(chart->locale().decimalPoint(), QStringLiteral(","));
-        QCOMPARE(chart->axes(Qt::Horizontal).front()->titleText(), controlName("massTotal"));
-        QCOMPARE(chart->axes(Qt::Vertical).front()->titleText(), controlName("enerTotal"));
+        QCOMPARE(chart->axes(Qt::Horizontal).front()->titleText(), controlName("massTotal").text());
+        QCOMPARE(chart->axes(Qt::Vertical).front()->titleText(), controlName("enerTotal").text());
         QVERIFY(view->toolTip().contains(u"massTotal") && view->toolTip().contains(u"enerTotal"));
         // The chart grows with the dialog.
         f.window->resize(700, 700);

@@ -46,6 +46,7 @@
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 using namespace designer;
 using namespace designer::test;
@@ -700,6 +701,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(armyWindow->model().updates() > 0 && !armyWindow->model().busy(),
                                  60000);
         QWidget* goal = goalmodule::create(window, window.document(), bench.pool(), window.scale());
+        // Goes before the workbench, as the workbench's own dialog does: it follows the core.
+        const std::unique_ptr<QWidget> ownGoal(goal);
         goal->show();
         QVERIFY(QTest::qWaitForWindowExposed(goal));
         // The file is named rather than picked in a file dialog, whose view of the folder

@@ -15,11 +15,14 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTableView>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QUndoStack>
 
 using namespace designer;
@@ -214,6 +217,35 @@ private slots:
                                                     .arg(before)
                                                     .arg(most)
                                                     .arg(bench.pool().threadCount())));
+    }
+
+    // A design opened from the army (a double click on its row or on its point of the cost
+    // curve) comes up in the designer window, which comes to the front with it.
+    void aDesignOpenedFromTheArmyRaisesTheDesignerWindow() {
+        WindowFixture f;
+        const DesignerWindowOptions options = benchOptions(f);
+        QTemporaryDir designs;
+        const QString design = QDir(designs.path()).filePath(QStringLiteral("юнит.ud"));
+        {
+            QFile file(design);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("select 4\nslide tbReactor 20\n");
+        }
+        Workbench bench(options);
+        DesignerWindow& window = bench.window();
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTest::keyClick(&window, Qt::Key_F3);
+        ArmyWindow* army = bench.armyWindow();
+        QVERIFY(army);
+        army->chooseFolder(designs.path());
+        QTRY_VERIFY_WITH_TIMEOUT(army->model().rowCount() == 1 && !army->model().busy(), 20000);
+        QApplication::setActiveWindow(army);
+        QVERIFY(QTest::qWaitForWindowActive(army));
+        emit army->table()->doubleClicked(army->filter().index(0, 0));
+        QCOMPARE(window.designPath(), QFileInfo(design).absoluteFilePath());
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&window));
     }
 
     // A coefficient chosen in the army's margins selects its field in the designer window.

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -29,23 +30,36 @@ struct DriverOutcome {
     QString err;
 };
 
+// Runs the driver in folder with the arguments as given, input on its standard input;
+// locale, when given, is the environment's LC_ALL and its language LANGUAGE.
+inline DriverOutcome runDriver(const QString& folder, const QStringList& arguments,
+                               const QByteArray& input = {}, const QString& locale = {}) {
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    if (!locale.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LC_ALL"), locale);
+        environment.insert(QStringLiteral("LANGUAGE"), locale.left(2));
+        process.setProcessEnvironment(environment);
+    }
+    process.start(QStringLiteral(UD_SCRIPT_PROGRAM), arguments);
+    process.write(input);
+    process.closeWriteChannel();
+    DriverOutcome result;
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
+        return result;
+    result.code = process.exitCode();
+    result.out = QString::fromUtf8(process.readAllStandardOutput());
+    result.err = QString::fromUtf8(process.readAllStandardError());
+    return result;
+}
+
 class DriverProgram : public ::testing::Test {
 protected:
     // Runs the driver in the test's folder with the arguments as given, input on its
     // standard input.
     DriverOutcome run(const QStringList& arguments, const QByteArray& input = {}) {
-        QProcess process;
-        process.setWorkingDirectory(folder.path());
-        process.start(QStringLiteral(UD_SCRIPT_PROGRAM), arguments);
-        process.write(input);
-        process.closeWriteChannel();
-        DriverOutcome result;
-        if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
-            return result;
-        result.code = process.exitCode();
-        result.out = QString::fromUtf8(process.readAllStandardOutput());
-        result.err = QString::fromUtf8(process.readAllStandardError());
-        return result;
+        return runDriver(folder.path(), arguments, input);
     }
     // Writes a file of the test's folder and returns its name relative to the folder.
     QString write(const QString& name, const QByteArray& text) {

@@ -276,18 +276,6 @@ first value that breaks: %2</translation>
         <translation>Save as image</translation>
     </message>
     <message>
-        <source>Кривой нет: все проекты стоят в одном X.</source>
-        <translation>No curve: every design stands at the same X.</translation>
-    </message>
-    <message>
-        <source>Кривой нет: её коэффициенты вне диапазона чисел.</source>
-        <translation>No curve: its coefficients are beyond the range of numbers.</translation>
-    </message>
-    <message>
-        <source>Кривой нет: меньше двух проектов с числами в обоих столбцах.</source>
-        <translation>No curve: fewer than two designs have numbers in both columns.</translation>
-    </message>
-    <message>
         <source>%1   (проектов в подборе: %2, за порогом: %3)</source>
         <translation>%1   (designs in the fit: %2, beyond the threshold: %3)</translation>
     </message>
@@ -338,30 +326,6 @@ first value that breaks: %2</translation>
     <message>
         <source>Прокрутить вправо</source>
         <translation>Scroll right</translation>
-    </message>
-    <message>
-        <source>степенная кривая не имеет значения при X 0 и ниже</source>
-        <translation>a power law has no value at X 0 or below</translation>
-    </message>
-    <message>
-        <source>значение кривой здесь вне диапазона чисел</source>
-        <translation>the curve&apos;s value here leaves the range of the numbers</translation>
-    </message>
-    <message>
-        <source>кривая здесь проходит через 0</source>
-        <translation>the curve passes through 0 here</translation>
-    </message>
-    <message>
-        <source>отклонение вне диапазона чисел</source>
-        <translation>the deviation leaves the range of the numbers</translation>
-    </message>
-    <message>
-        <source> (все Y подбора одинаковы)</source>
-        <translation> (every Y of the fit is the same)</translation>
-    </message>
-    <message>
-        <source> (суммы квадратов вне диапазона чисел)</source>
-        <translation> (the sums of squares leave the range of the numbers)</translation>
     </message>
     <message>
         <source>Не удалось записать изображение в %1: %2</source>
@@ -438,6 +402,18 @@ first value that breaks: %2</translation>
     <message>
         <source>чинит %1 проекта, ничего не ломает</source>
         <translation>mends %1 designs, breaks nothing</translation>
+    </message>
+    <message>
+        <source>Проектов: %1, показано: %2, изменилось: %3, с замечаниями: %4</source>
+        <translation>Designs: %1, shown: %2, changed: %3, with remarks: %4</translation>
+    </message>
+    <message>
+        <source>Кривая: %1, порог: %2 %</source>
+        <translation>Curve: %1, threshold: %2 %</translation>
+    </message>
+    <message>
+        <source>Кривой нет: %1.</source>
+        <translation>No curve: %1.</translation>
     </message>
 </context>
 <context>
@@ -663,6 +639,45 @@ first value that breaks: %2</translation>
     <message>
         <source>Копировать как таблицу</source>
         <translation>Copy as table</translation>
+    </message>
+</context>
+<context>
+    <name>CostCurve</name>
+    <message>
+        <source>меньше двух проектов с числами в обоих столбцах</source>
+        <translation>fewer than two designs have numbers in both columns</translation>
+    </message>
+    <message>
+        <source>все проекты стоят в одном X</source>
+        <translation>every design stands at the same X</translation>
+    </message>
+    <message>
+        <source>её коэффициенты вне диапазона чисел</source>
+        <translation>its coefficients are beyond the range of numbers</translation>
+    </message>
+    <message>
+        <source>степенная кривая не имеет значения при X 0 и ниже</source>
+        <translation>a power law has no value at X 0 or below</translation>
+    </message>
+    <message>
+        <source>значение кривой здесь вне диапазона чисел</source>
+        <translation>the curve&apos;s value here leaves the range of the numbers</translation>
+    </message>
+    <message>
+        <source>кривая здесь проходит через 0</source>
+        <translation>the curve passes through 0 here</translation>
+    </message>
+    <message>
+        <source>отклонение вне диапазона чисел</source>
+        <translation>the deviation leaves the range of the numbers</translation>
+    </message>
+    <message>
+        <source>все Y подбора одинаковы</source>
+        <translation>every Y of the fit is the same</translation>
+    </message>
+    <message>
+        <source>суммы квадратов вне диапазона чисел</source>
+        <translation>the sums of squares leave the range of the numbers</translation>
     </message>
 </context>
 <context>
@@ -1338,6 +1353,22 @@ first value that breaks: %2</translation>
         <source>ошибка записи</source>
         <translation>write error</translation>
     </message>
+    <message>
+        <source>Восстановить несохранённые коэффициенты?</source>
+        <translation>Restore the unsaved coefficients?</translation>
+    </message>
+    <message>
+        <source>Окно закрылось не как обычно и оставило коэффициенты мира, изменённые в окне и не сохранённые в world.ini (записаны %1).</source>
+        <translation>The window did not close normally and left coefficients of the world changed in the window and not saved to world.ini (written %1).</translation>
+    </message>
+    <message>
+        <source>Окно закрылось не как обычно и оставило коэффициенты мира, изменённые в окне и не сохранённые в world.ini (записаны %1). Проект «%2» сохранён.</source>
+        <translation>The window did not close normally and left coefficients of the world changed in the window and not saved to world.ini (written %1). The design “%2” is saved.</translation>
+    </message>
+    <message>
+        <source>Коэффициенты мира, изменённые в окне, тоже не сохранены в world.ini.</source>
+        <translation>The coefficients of the world changed in the window are not saved to world.ini either.</translation>
+    </message>
 </context>
 <context>
     <name>FileWriting</name>
@@ -1385,20 +1416,12 @@ first value that breaks: %2</translation>
         <translation>body needs one or more body type indices</translation>
     </message>
     <message>
-        <source>неверный тип кузова %1</source>
-        <translation>bad body type %1</translation>
-    </message>
-    <message>
         <source>тип кузова %1 указан дважды</source>
         <translation>body type %1 given twice</translation>
     </message>
     <message>
         <source>строке vary нужно имя ползунка</source>
         <translation>vary needs a slider name</translation>
-    </message>
-    <message>
-        <source>неизвестный ползунок %1</source>
-        <translation>unknown slider %1</translation>
     </message>
     <message>
         <source>%1 уже меняется в строке %2</source>
@@ -1413,20 +1436,12 @@ first value that breaks: %2</translation>
         <translation>vary takes a slider name, or a slider name, FROM and TO</translation>
     </message>
     <message>
-        <source>неверное положение %1</source>
-        <translation>bad position %1</translation>
-    </message>
-    <message>
         <source>FROM %1 больше TO %2</source>
         <translation>FROM %1 is above TO %2</translation>
     </message>
     <message>
         <source>больше 100000 значений числа стволов</source>
         <translation>more than 100000 barrel counts</translation>
-    </message>
-    <message>
-        <source>неизвестное поле %1</source>
-        <translation>unknown field %1</translation>
     </message>
     <message>
         <source>вторая цель (цель уже есть в строке %1)</source>
@@ -1463,10 +1478,6 @@ first value that breaks: %2</translation>
     <message>
         <source>неизвестный оператор %1 (&gt;=, &lt;= или =)</source>
         <translation>unknown operator %1 (&gt;=, &lt;= or =)</translation>
-    </message>
-    <message>
-        <source>неверное число %1</source>
-        <translation>bad number %1</translation>
     </message>
 </context>
 <context>
