@@ -399,7 +399,8 @@ QString ArmyWindow::tableText() const {
 }
 
 void ArmyWindow::copyAsTable() {
-    QApplication::clipboard()->setText(tableText());
+    QApplication::clipboard()->setText(tabs_->currentWidget() == margins_ ? margins_->tableText()
+                                                                          : tableText());
 }
 
 QString ArmyWindow::csvText() const {
@@ -457,7 +458,8 @@ void ArmyWindow::setCurveChartFactory(CurveTab::ChartFactory factory) {
 }
 
 QString ArmyWindow::exportCsv(const QString& path) const {
-    if (const auto reason = writeFileAtOnce(path, csvText().toUtf8()))
+    const QString text = tabs_->currentWidget() == margins_ ? margins_->csvText() : csvText();
+    if (const auto reason = writeFileAtOnce(path, text.toUtf8()))
         return tr("Не удалось записать %1: %2").arg(QDir::toNativeSeparators(path), reason->text());
     return {};
 }

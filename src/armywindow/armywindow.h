@@ -83,11 +83,14 @@ public:
     // The table as shown, one row a line and tabs between the columns: the selected rows,
     // or every row when none is selected.
     QString tableText() const;
+    // Copies the table of the tab shown: the margins' on the tab "Запас" (MarginsView), the
+    // designs' otherwise.
     void copyAsTable();
     // The table as shown as CSV: ";" between the columns under a decimal comma and ","
     // otherwise, fields quoted where needed, CRLF line ends.
     QString csvText() const;
-    // Writes csvText to path; why it could not, empty when it was written.
+    // Writes the CSV of the tab shown to path, the margins' on the tab "Запас" and csvText
+    // otherwise; why it could not, empty when it was written.
     QString exportCsv(const QString& path) const;
     // The table as shown (its rows filtered and sorted, every column) as a workbook: the
     // sheet "Армия" with the derived columns as formulas, the sheet "Коэффициенты" with the

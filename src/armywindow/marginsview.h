@@ -1,13 +1,18 @@
 // The army window's tab "Запас": for each of the world's 54 coefficients, the others held at
 // the designer window's values, how far it can move down and up before some design of the
-// army breaks a requirement (the last value that holds, the first that breaks, and which
-// design and requirement break there), the rows sorted by the smallest relative margin; and
-// beside it the largest relative change a step of 1 % of the coefficient causes in any
-// characteristic of any design. The search (contracts/margins.h) takes seconds: it runs only
-// while the tab is shown, as a job (workers/jobs.h) on a thread aside of the army's worker
-// pool that hands its batches to the workers and waits for them; a newer world or roster
-// stops the one in flight, whose batches leave the pool's queue at once and whose end is
-// never shown. Nothing waits for the search on the window's thread.
+// army breaks a requirement that holds now (the last value that holds, the first that
+// breaks, and which design and requirement break there) and how far each side is proven,
+// the rows sorted by the smallest relative margin; and beside it the largest relative change
+// a step of 1 % of the coefficient causes in any characteristic of any design. While a
+// requirement is broken under the window's coefficients, the tab names it above the table,
+// and lists first the mends: for each coefficient alone, the nearest value either way at
+// which every requirement of every design holds, the smallest change first, each of which
+// the user can apply (the designer window types it into the coefficient's field). The search
+// (contracts/margins.h) takes seconds: it runs only while the tab is shown, as a job
+// (workers/jobs.h) on a thread aside of the army's worker pool that hands its batches to the
+// workers and waits for them; a newer world or roster stops the one in flight, whose batches leave
+// the pool's queue at once and whose end is never shown. Nothing waits for the search on the
+// window's thread.
 #pragma once
 
 #include "contracts/margins.h"
@@ -22,7 +27,9 @@
 #include <vector>
 
 class QLabel;
+class QSplitter;
 class QTableView;
+class QTableWidget;
 
 namespace designer {
 
@@ -39,8 +46,10 @@ public:
         ValueColumn,
         BelowColumn,
         BelowBrokenColumn,
+        BelowProvenColumn,
         AboveColumn,
         AboveBrokenColumn,
+        AboveProvenColumn,
         SensitivityColumn,
         columnCount_
     };
@@ -57,6 +66,8 @@ public:
     MarginsModel(DesignDocument& document, ArmyModel& army, QObject* parent = nullptr);
     // Stops the search in flight; its end goes nowhere.
     ~MarginsModel() override;
+
+    const DesignDocument& document() const { return document_; }
 
     // Searches only while active (the tab is shown); a search in flight is cancelled when it
     // becomes inactive and started anew when it is active again.
@@ -78,6 +89,33 @@ public:
     QString failure() const { return failure_; }
     // How many designs of the army carry requirements, as the search shown saw them.
     int contracts() const { return contractCount_; }
+
+    // A requirement broken under the world the search shown was given: the design, the
+    // requirement ("enerTotal >= 0") and the value its field showed there.
+    struct BrokenNow {
+        QString design;
+        QString requirement;
+        QString shown;
+    };
+    // In the contracts' order; empty when every requirement holds.
+    const std::vector<BrokenNow>& brokenNow() const { return brokenNow_; }
+    // How many designs break a requirement now: each mend mends them all.
+    int brokenDesigns() const { return brokenDesigns_; }
+    // The value of one coefficient that mends everything broken now, the others held.
+    struct MendChoice {
+        Coefficient coefficient;
+        QString value; // the coefficient's text under the world
+        Mend mend;
+        bool above = false; // the side: above the value, or below it
+    };
+    // Every mend of the search shown, the smallest relative change first; empty when
+    // nothing is broken.
+    const std::vector<MendChoice>& mends() const { return mends_; }
+    // "koeffReactorEnergy 20 → 21,3 (+6,5 %)": the coefficient, its value, the mend and the
+    // change.
+    QString mendChange(const MendChoice& mend) const;
+    // "чинит 3 проекта, ничего не ломает"
+    QString mendEffect() const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -110,6 +148,7 @@ private:
     QString boundaryText(const Row& row, const std::optional<Boundary>& boundary) const;
     QString brokenText(const ContractPlace& place) const;
     QString touchText(const Row& row) const;
+    QString provenText(const Row& row, const std::optional<Boundary>& boundary, Real proven) const;
 
     DesignDocument& document_;
     ArmyModel& army_;
@@ -125,6 +164,9 @@ private:
     QStringList designNames_; // the designs the sensitivity replayed
     std::vector<std::vector<Requirement>> requirements_;
     int contractCount_ = 0;
+    std::vector<BrokenNow> brokenNow_;
+    int brokenDesigns_ = 0;
+    std::vector<MendChoice> mends_;
     std::uint64_t replays_ = 0;
     QString failure_;
     int updates_ = 0;
@@ -133,7 +175,8 @@ private:
     Jobs jobs_;
 };
 
-// The tab: the table of the margins and a line that tells what it shows.
+// The tab: what is broken now and its mends, each with its button «Применить», shown while
+// something is broken; the table of the margins; and a line that tells what it shows.
 class MarginsView : public QWidget {
     Q_OBJECT
 
@@ -142,15 +185,32 @@ public:
 
     MarginsModel& model() { return *model_; }
     QTableView* table() const { return table_; }
+    // The requirements broken now, above the mends; hidden while none is.
+    QLabel* brokenLabel() const { return broken_; }
+    // The mends, one row each in the order of MarginsModel::mends; hidden while nothing is
+    // broken.
+    QTableWidget* mendsTable() const { return mends_; }
     // Chooses the coefficient of the table's row, as a click on it does.
     void chooseRow(int row);
+    // Applies the mend of the mends' row, as its button «Применить» does.
+    void applyMend(int row);
     void retranslate();
+
+    // The margins' table as shown, one row a line and tabs between the columns: the
+    // selected rows, or every row when none is selected.
+    QString tableText() const;
+    // The margins' table as shown as CSV, every row: the columns separated by ";" under a
+    // decimal comma and by "," otherwise, fields quoted where needed, CRLF line ends.
+    QString csvText() const;
 
 signals:
     // The user chose a coefficient: its section of world.ini ("main" or a body type's,
     // "walker2") and its key, which is the name of the designer window's field that holds it
     // ("koeffReactorEnergy", "koeffBodyCargo" for a body type's).
     void coefficientChosen(const QString& section, const QString& key);
+    // The user applies a mend: the coefficient (as coefficientChosen names it) is to take
+    // the value, as world.ini's text, as if typed into its field.
+    void coefficientApplied(const QString& section, const QString& key, const QString& value);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -158,8 +218,13 @@ protected:
 
 private:
     void updateStatus();
+    void showMends();
+    QStringList rowCells(int row) const;
 
     MarginsModel* model_ = nullptr;
+    QLabel* broken_ = nullptr;
+    QTableWidget* mends_ = nullptr;
+    QSplitter* split_ = nullptr;
     QTableView* table_ = nullptr;
     QLabel* status_ = nullptr;
 };

@@ -371,12 +371,20 @@ NumberField* DesignerWindow::makeTextField(TextField& field, bool bold) {
     fields_.emplace(&field, edit);
     // textEdited comes from the user's changes only, never from setText.
     if (field.enabled())
-        connect(edit, &QLineEdit::textEdited, this, [this, &field](const QString& text) {
-            if (!runUserAction([&] { core_.userEdit(field, text); },
-                               controlStep(field.name(), [&field] { return field.text(); })))
-                textChanged(field);
-        });
+        connect(edit, &QLineEdit::textEdited, this,
+                [this, &field](const QString& text) { typeInto(field, text); });
     return edit;
+}
+
+void DesignerWindow::typeInto(TextField& field, const QString& text, std::optional<int> bodyFirst) {
+    const auto edit = [&] {
+        if (bodyFirst)
+            core_.userSelectBody(*bodyFirst);
+        core_.userEdit(field, text);
+    };
+    // A dropped edit puts the field's text back as the designer has it.
+    if (!runUserAction(edit, controlStep(field.name(), [&field] { return field.text(); })))
+        textChanged(field);
 }
 
 TrackBar* DesignerWindow::makeSlider(Slider& slider) {
@@ -441,6 +449,32 @@ void DesignerWindow::showCoefficient(const QString& section, const QString& key)
     }
     raise();
     activateWindow();
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
+}
+
+void DesignerWindow::applyCoefficient(const QString& section, const QString& key,
+                                      const QString& value) {
+    auto* edit = qobject_cast<QLineEdit*>(control(key.toStdString()));
+    TextField* field = core_.findTextField(key);
+    if (!edit || !field || !field->enabled())
+        return;
+    std::optional<int> body;
+    if (section != QLatin1String(mainSection)) {
+        const auto type = std::find_if(bodyTypes.begin(), bodyTypes.end(), [&](const auto& b) {
+            return section == QLatin1String(b.section);
+        });
+        if (type == bodyTypes.end())
+            return;
+        const int index = static_cast<int>(type - bodyTypes.begin());
+        if (index != core_.cbBody.itemIndex())
+            body = index;
+    }
+    // A step of its own, merged neither with the field's typing before it nor after it.
+    document_->endMerge();
+    typeInto(*field, value, body);
+    document_->endMerge();
+    // The field shows what changed; the window the user works in keeps the keyboard.
     edit->setFocus(Qt::OtherFocusReason);
     edit->selectAll();
 }

@@ -98,6 +98,11 @@ public:
     // lives in the five fields of the selected type only, so another type's is first chosen
     // in the selector, as the user would choose it: one step of the history.
     void showCoefficient(const QString& section, const QString& key);
+    // Types value into the field of a coefficient of world.ini (named as showCoefficient
+    // names it) as the user's typing does, one step of the history of its own; another body
+    // type's coefficient chooses that type first, in the same step. The field is left
+    // selected.
+    void applyCoefficient(const QString& section, const QString& key, const QString& value);
     // Shows an error in the window's error box, as the window's own errors are shown.
     void reportError(const QString& text) { showError(text); }
 
@@ -173,6 +178,9 @@ private:
     void setFieldColor(NumberField* edit, Color color);
     // The user's choice of a body type in the selector.
     void chooseBody(int index);
+    // The user's text in a field, after choosing the body type bodyFirst when given, as one
+    // step of the history.
+    void typeInto(TextField& field, const QString& text, std::optional<int> bodyFirst = {});
     void fitCaption(QLabel* label);
     // Runs one action of the user on the designer. An action that arrives while another
     // one runs is dropped: the boxes that an action shows run their own event loops, in

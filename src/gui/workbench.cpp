@@ -72,6 +72,9 @@ void Workbench::showArmy(bool on) {
         // A coefficient chosen in the margins: its field in the designer window, selected.
         connect(&army_->margins(), &MarginsView::coefficientChosen, window_.get(),
                 &DesignerWindow::showCoefficient);
+        // A mend applied in the margins: typed into its field, one step of the history.
+        connect(&army_->margins(), &MarginsView::coefficientApplied, window_.get(),
+                &DesignerWindow::applyCoefficient);
     }
     army_->show();
     army_->raise();

@@ -3,7 +3,9 @@
 // the designer window; its text, colour, tool tip and sorting, and the filter of the broken
 // ones; the tab "Запас": the margins searched only while it is shown, a search overtaken by
 // a newer world dropped, a failure told only until a new search runs, a click on a
-// coefficient told; and the window's event loop, which never waits for the searches while
+// coefficient told, what is broken now named and its mends listed and applied, how far each
+// side is proven, the states of coefficients that are not searched, its table copied and
+// exported; and the window's event loop, which never waits for the searches while
 // a goal search runs on the same pool and the tab is switched or a coefficient edited.
 #include "armywindow/armywindow.h"
 #include "contracts/contracts.h"
@@ -16,7 +18,9 @@
 #include "support/files.h"
 #include "support/variedexamples.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QColor>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -34,6 +38,7 @@
 #include <QTimer>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -139,6 +144,9 @@ private slots:
     void theFirstRequirementThatBreaksIsNamed();
     void aFailureGoesWhenANewSearchRuns();
     void theWindowNeverWaitsWhileAGoalSearchRuns();
+    void whatIsBrokenNowIsNamedAndItsMendsComeFirst();
+    void eachSideSaysHowFarItIsProvenAndAStateIsItsCoefficientsAlone();
+    void theTabCopiesAndExportsItsOwnTable();
 };
 
 void ArmyContractsTest::theColumnEqualsTheCheckUnderTwoWorlds() {
@@ -431,6 +439,196 @@ void ArmyContractsTest::theWindowNeverWaitsWhileAGoalSearchRuns() {
 #else
     QVERIFY2(longest < 50'000'000, qPrintable(QString::number(longest / 1e6) + " ms"));
 #endif
+}
+
+// The assault unit's balance (twice) and the heavy tank's break when the reactor gives 5
+// MJ/s a tonne: the three are named above the table with the values their fields show, the
+// margins are still those of the scout's requirements, which hold, and the mends come first,
+// the smallest change first, each mending the two designs. «Применить» and Enter on a row
+// tell its value; a search under way leaves the mends of the world before unusable; applied,
+// the mend leaves nothing broken.
+void ArmyContractsTest::whatIsBrokenNowIsNamedAndItsMendsComeFirst() {
+    Fixture f("require enerTotal >= 0\nrequire enerTotal >= 0,0\n", "require enerTotal >= 6,9\n");
+    f.settle();
+    f.showMargins();
+    f.settleMargins();
+    MarginsView& view = f.window->margins();
+    QTableWidget* mends = view.mendsTable();
+    QVERIFY(view.brokenLabel()->isHidden());
+    QVERIFY(mends->isHidden());
+    QVERIFY(f.margins().mends().empty());
+
+    f.edit(f.form.koeffReactorEnergy, QStringLiteral("5"));
+    f.settle();
+    f.settleMargins();
+    QVERIFY(!view.brokenLabel()->isHidden());
+    const QString broken = view.brokenLabel()->text();
+    QVERIFY2(broken.contains(u"\n  assault.ud: enerTotal >= 0 (сейчас -22,4)\n"
+                             u"  assault.ud: enerTotal >= 0,0 (сейчас -22,4)\n"
+                             u"  heavy-tank.ud: enerTotal >= 6,9 (сейчас -23)"),
+             qPrintable(broken));
+    QCOMPARE(f.margins().brokenDesigns(), 2);
+    QCOMPARE(f.margin("koeffBodySpeed", MarginsModel::BelowBrokenColumn),
+             QStringLiteral("scout.ud: massTotal <= 200"));
+
+    // The assault unit's balance 15 k - 97,4 holds again from 6,4933…, the heavy tank's 6,9
+    // a little above: 6,495 on the grid of 5's four digits.
+    QVERIFY(!mends->isHidden());
+    QVERIFY(mends->isEnabled());
+    const std::vector<MarginsModel::MendChoice>& told = f.margins().mends();
+    QVERIFY(told.size() >= 2);
+    QCOMPARE(mends->rowCount(), static_cast<int>(told.size()));
+    for (std::size_t i = 1; i < told.size(); ++i)
+        QVERIFY(std::fabs(told[i - 1].mend.change) <= std::fabs(told[i].mend.change));
+    const auto row = [mends](int r) {
+        QStringList cells;
+        for (int c = 0; c + 1 < mends->columnCount(); ++c)
+            cells << mends->item(r, c)->text();
+        return cells;
+    };
+    QCOMPARE(row(0), (QStringList{"main", "koeffReactorEnergy", "5 → 6,495", "+29,9 %",
+                                  "чинит 2 проекта, ничего не ломает"}));
+    QCOMPARE(f.margins().mendChange(told[0]),
+             QStringLiteral("koeffReactorEnergy 5 → 6,495 (+29,9 %)"));
+    // A body type's coefficient names its section.
+    QCOMPARE(f.margins().mendChange(told[1]).section(u' ', 0, 1),
+             told[1].coefficient.section + u' ' + told[1].coefficient.key);
+
+    QSignalSpy applied(&view, &MarginsView::coefficientApplied);
+    auto* button = qobject_cast<QPushButton*>(mends->cellWidget(0, mends->columnCount() - 1));
+    QVERIFY(button);
+    QCOMPARE(button->text(), QStringLiteral("Применить"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(applied.size(), 1);
+    QCOMPARE(applied.back(), (QVariantList{"main", "koeffReactorEnergy", "6,495"}));
+    mends->setFocus();
+    mends->setCurrentCell(1, 0);
+    QTest::keyClick(mends, Qt::Key_Return);
+    QCOMPARE(applied.size(), 2);
+    QCOMPARE(applied.back(), (QVariantList{told[1].coefficient.section, told[1].coefficient.key,
+                                           told[1].mend.value}));
+
+    // Under way, a search of another world: the mends shown are of the world before.
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    f.margins().setBeforeSearch([release] {
+        for (int i = 0; i < 20000 && !*release; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    f.edit(f.form.koeffReactorEnergy, QStringLiteral("5,5"));
+    f.settle();
+    QTRY_VERIFY(f.margins().busy());
+    QVERIFY(!mends->isEnabled());
+    view.applyMend(0);
+    QCOMPARE(applied.size(), 2);
+    *release = true;
+    f.settleMargins();
+    QVERIFY(mends->isEnabled());
+    QCOMPARE(row(0).at(2), QStringLiteral("5,5 → 6,495"));
+
+    // The mend as told mends everything: nothing is broken, nothing to mend.
+    f.margins().setBeforeSearch({});
+    f.edit(f.form.koeffReactorEnergy, QStringLiteral("6,495"));
+    f.settle();
+    f.settleMargins();
+    QVERIFY(view.brokenLabel()->isHidden());
+    QVERIFY(mends->isHidden());
+    QCOMPARE(f.margins().brokenDesigns(), 0);
+}
+
+// A side is proven to the boundary when that lies within the reach, else to the reach (±20 %
+// of the value, the slider coefficients' own reach for theirs). A coefficient at 0, one that
+// is no number and one beyond the reals say so in their own row; the others are searched.
+void ArmyContractsTest::eachSideSaysHowFarItIsProvenAndAStateIsItsCoefficientsAlone() {
+    // The assault unit's 202,6 MJ/s stay at 190 or more down to a reactor coefficient of
+    // 19,16, 4,2 % below its value.
+    Fixture f("require enerTotal >= 190\n");
+    f.edit(f.form.koeffRadarRange, QStringLiteral("0"));
+    f.edit(f.form.koeffGunPower, QStringLiteral("1e-4950"));
+    f.edit(f.form.koeffGunRange, QStringLiteral("1,1e4932"));
+    f.settle();
+    f.showMargins();
+    f.settleMargins();
+    QCOMPARE(f.margin("koeffReactorEnergy", MarginsModel::BelowColumn),
+             QStringLiteral("19,16 / 19,15"));
+    QCOMPARE(f.margin("koeffReactorEnergy", MarginsModel::BelowProvenColumn),
+             QStringLiteral("проверено до границы"));
+    QCOMPARE(f.margin("koeffReactorEnergy", MarginsModel::AboveProvenColumn),
+             QStringLiteral("проверено до ±20 %"));
+    QVERIFY(!f.margins()
+                 .index(f.marginRow("koeffReactorEnergy"), MarginsModel::BelowProvenColumn)
+                 .data(Qt::ToolTipRole)
+                 .toString()
+                 .isEmpty());
+    const QString sliderReach =
+        QString::number(static_cast<double>(MarginOptions{}.sliderReach * 100), 'g', 3)
+            .replace(u'.', u',');
+    QCOMPARE(f.margin("koeffMaxSpeedRegress", MarginsModel::AboveProvenColumn),
+             QStringLiteral("проверено до ±%1 %").arg(sliderReach));
+
+    const struct {
+        const char* key;
+        const char* told;
+    } states[] = {
+        {"koeffRadarRange", "0: шагать некуда"},
+        {"koeffGunPower", "вне диапазона чисел"},
+        {"koeffGunRange", "вне диапазона чисел"},
+        {"koeffMiningRate", "не число"},
+    };
+    for (const auto& state : states) {
+        // A text that is no number leaves no design readable: shown alone, last.
+        if (QLatin1StringView(state.key) == QLatin1StringView("koeffMiningRate")) {
+            f.edit(f.form.koeffMiningRate, QStringLiteral("abc"));
+            f.settle();
+            f.settleMargins();
+        }
+        for (const int column : {MarginsModel::BelowColumn, MarginsModel::AboveColumn})
+            QCOMPARE(f.margin(state.key, column), QString::fromUtf8(state.told));
+        for (const int column : {MarginsModel::BelowBrokenColumn, MarginsModel::BelowProvenColumn,
+                                 MarginsModel::AboveBrokenColumn, MarginsModel::AboveProvenColumn})
+            QCOMPARE(f.margin(state.key, column), QString());
+    }
+}
+
+// On the tab Запас the window's copy and its CSV are of the margins' table as shown, every
+// column; on the designs' tab, of the designs.
+void ArmyContractsTest::theTabCopiesAndExportsItsOwnTable() {
+    Fixture f;
+    f.settle();
+    f.showMargins();
+    f.settleMargins();
+    QStringList header;
+    for (int c = 0; c < f.margins().columnCount(); ++c)
+        header << f.margins().headerData(c, Qt::Horizontal).toString();
+    QStringList reactor;
+    for (int c = 0; c < f.margins().columnCount(); ++c)
+        reactor << f.margin("koeffReactorEnergy", c);
+    QCOMPARE(reactor.mid(0, 6), (QStringList{"main", "koeffReactorEnergy", "20", "6,5 / 6,49",
+                                             "assault.ud: enerTotal >= 0", "проверено до ±20 %"}));
+
+    f.window->findChild<QPushButton*>("copy")->click();
+    QStringList lines = QApplication::clipboard()->text().split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 55);
+    QCOMPARE(lines.front(), header.join(u'\t'));
+    QVERIFY(lines.contains(reactor.join(u'\t')));
+    // The selected rows only.
+    f.window->margins().table()->selectRow(f.marginRow("koeffReactorEnergy"));
+    f.window->copyAsTable();
+    QCOMPARE(QApplication::clipboard()->text(),
+             header.join(u'\t') + u'\n' + reactor.join(u'\t') + u'\n');
+
+    const QString path = f.settings.filePath(QStringLiteral("margins.csv"));
+    QCOMPARE(f.window->exportCsv(path), QString());
+    lines = QString::fromUtf8(fileBytes(path)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 55);
+    QCOMPARE(lines.front(), header.join(u';'));
+    QVERIFY(lines.contains(reactor.join(u';')));
+
+    // The designs' tab: its own table.
+    f.window->tabs()->setCurrentWidget(f.window->table());
+    f.window->copyAsTable();
+    QCOMPARE(QApplication::clipboard()->text(), f.window->tableText());
+    QCOMPARE(f.window->exportCsv(path), QString());
+    QCOMPARE(QString::fromUtf8(fileBytes(path)), f.window->csvText());
 }
 
 QTEST_MAIN(ArmyContractsTest)

@@ -332,6 +332,78 @@ first value that breaks: %2</translation>
         <translation>Could not write the image to %1: %2</translation>
     </message>
     <message>
+        <source>Вниз: проверено</source>
+        <translation>Down: proven</translation>
+    </message>
+    <message>
+        <source>Вверх: проверено</source>
+        <translation>Up: proven</translation>
+    </message>
+    <message>
+        <source>Значение → починка</source>
+        <translation>Value → mend</translation>
+    </message>
+    <message>
+        <source>Изменение</source>
+        <translation>Change</translation>
+    </message>
+    <message>
+        <source>Что даёт</source>
+        <translation>What it does</translation>
+    </message>
+    <message>
+        <source>проверено до границы</source>
+        <translation>proven to the boundary</translation>
+    </message>
+    <message>
+        <source>проверено до ±%1 %</source>
+        <translation>proven to ±%1 %</translation>
+    </message>
+    <message>
+        <source>Каждое значение сетки ближе этого повторено или доказано неизменным; дальше граница ищется шагами и может быть пропущена.</source>
+        <translation>Every grid value nearer than this was replayed or proven unchanged; beyond, the boundary is searched by steps and can be missed.</translation>
+    </message>
+    <message>
+        <source>Нарушено при нынешних коэффициентах (запас ниже — по требованиям, которые держатся сейчас):</source>
+        <translation>Broken under the coefficients of now (the margins below are those of the requirements that hold now):</translation>
+    </message>
+    <message>
+        <source>  %1: %2 (сейчас %3)</source>
+        <translation>  %1: %2 (now %3)</translation>
+    </message>
+    <message>
+        <source>Ни один коэффициент сам по себе не чинит это в пределах ×10.</source>
+        <translation>No coefficient alone mends it within ×10.</translation>
+    </message>
+    <message>
+        <source>Применить</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>Ввести %1 в поле %2 окна проекта</source>
+        <translation>Type %1 into the field %2 of the design window</translation>
+    </message>
+    <message>
+        <source>Применить: %1</source>
+        <translation>Apply: %1</translation>
+    </message>
+    <message>
+        <source>чинит 1 проект, ничего не ломает</source>
+        <translation>mends 1 design, breaks nothing</translation>
+    </message>
+    <message>
+        <source>чинит %1 проектов, ничего не ломает</source>
+        <translation>mends %1 designs, breaks nothing</translation>
+    </message>
+    <message>
+        <source>чинит %1 проект, ничего не ломает</source>
+        <translation>mends %1 designs, breaks nothing</translation>
+    </message>
+    <message>
+        <source>чинит %1 проекта, ничего не ломает</source>
+        <translation>mends %1 designs, breaks nothing</translation>
+    </message>
+    <message>
         <source>Проектов: %1, показано: %2, изменилось: %3, с замечаниями: %4</source>
         <translation>Designs: %1, shown: %2, changed: %3, with remarks: %4</translation>
     </message>
