@@ -42,6 +42,7 @@
 #include <QTableWidget>
 #include <QUndoStack>
 #include <QVBoxLayout>
+#include <cmath>
 #include <limits>
 
 namespace designer {
@@ -63,6 +64,8 @@ constexpr int typedRole = Qt::UserRole + 3;
 constexpr int barrelFrom = 1;
 constexpr int barrelTo = 10;
 constexpr int spinLimit = 1000000;
+// The progress bar's steps over the whole space.
+constexpr int progressSteps = 1000;
 
 // The fields offered for requirements and objectives: the unit's characteristics in the
 // order of the window's rows (speed, capacity, modules, mass, balance, build time) first,
@@ -86,7 +89,7 @@ GoalWindow::GoalWindow(DesignDocument& document, WorkerPool& pool, qreal scale, 
     : QWidget(parent), document_(document), scale_(scale),
       form_(std::make_unique<Ui_GoalQuestion>()),
       runner_(std::make_unique<GoalRunner>(
-          pool, [this](std::size_t done, std::size_t total) { progress(done, total); },
+          pool, [this](std::optional<double> covered) { progress(covered); },
           [this](const GoalRunner::Finished& done) { finished(done); })) {
     setWindowFlag(Qt::Window);
     setObjectName(QStringLiteral("goalWindow"));
@@ -672,11 +675,17 @@ void GoalWindow::cancel() {
     status_->setText(tr("Отмена…"));
 }
 
-void GoalWindow::progress(std::size_t done, std::size_t total) {
-    if (total > 0) {
-        progress_->setRange(0, static_cast<int>(total));
-        progress_->setValue(static_cast<int>(std::min(done, total)));
-    }
+// The bar shows the share of the space covered, in thousandths, once it is planned; busy
+// before that. Its text has a tenth of a per cent, which a long search's first chunks move.
+void GoalWindow::progress(std::optional<double> covered) {
+    if (!covered)
+        return;
+    progress_->setRange(0, progressSteps);
+    const int steps = static_cast<int>(std::floor(*covered * progressSteps));
+    progress_->setValue(steps);
+    progress_->setFormat(tr("%1 %", "the share of the space covered, in per cent")
+                             .arg(QString::number(steps / 10.0, 'f', 1)
+                                      .replace(u'.', document_.core().decimalSeparator())));
 }
 
 void GoalWindow::finished(const GoalRunner::Finished& done) {
@@ -839,6 +848,7 @@ void GoalWindow::clearAnswer() {
     answer_->showRows(rows_);
     progress_->setRange(0, 1);
     progress_->setValue(0);
+    progress_->resetFormat();
     showAnswer();
 }
 

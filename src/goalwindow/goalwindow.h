@@ -176,7 +176,7 @@ private:
     void contractChanged();
     void fillFieldBox(QComboBox* box) const;
     void updateObjective();
-    void progress(std::size_t done, std::size_t total);
+    void progress(std::optional<double> covered);
     void finished(const GoalRunner::Finished& done);
     void showAnswer();
     // The status line's text of the answer, as found.

@@ -31,12 +31,14 @@
 #include <QTest>
 #include <QTimer>
 #include <QValueAxis>
+#include <atomic>
 #include <chrono>
 #include <climits>
 #include <functional>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 using namespace designer;
 using designer::testing::Designer;
@@ -630,6 +632,48 @@ private slots:
         QVERIFY(f.window->result().chunksDone < f.window->result().chunksTotal);
         QVERIFY(f.window->findChild<QLabel*>("status")->text().startsWith(u"Подбор отменён"));
         QVERIFY(f.window->findChild<QPushButton*>("find")->isEnabled());
+    }
+
+    // The bar shows the share of the space the search has covered as it rises, and the whole
+    // at the end of a search that covered it.
+    void progressShowsTheShareCovered() {
+        Fixture f;
+        f.onlyBody(4);
+        f.vary("tbReactor", 0, 60);
+        f.objective(false, QStringLiteral("massTotal"));
+        auto* progress = f.window->findChild<QProgressBar*>("progress");
+        std::atomic<int> seen{0};
+        f.window->setSearch([&](const GoalSpace&, WorkerPool&, Deadline, SearchControl* control) {
+            control->chunksTotal = 4;
+            for (int quarter = 1; quarter <= 3; ++quarter) {
+                control->covered = quarter * (SearchControl::wholeSpace / 4);
+                // Until the dialog has shown it (the test stops waiting at its own timeout).
+                const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+                while (seen < quarter && std::chrono::steady_clock::now() < until)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            control->covered = SearchControl::wholeSpace;
+            SearchResult result;
+            result.proven = false;
+            return result;
+        });
+        QVERIFY(f.window->find());
+        for (int quarter = 1; quarter <= 3; ++quarter) {
+            QTRY_VERIFY(progress->maximum() > 0 &&
+                        progress->value() == quarter * progress->maximum() / 4);
+            QCOMPARE(progress->text(), QStringLiteral("%1,0 %").arg(quarter * 25));
+            seen = quarter;
+        }
+        QTRY_VERIFY(!f.window->running());
+        QCOMPARE(progress->value(), progress->maximum());
+
+        f.window->setSearch(
+            [](const GoalSpace& space, WorkerPool& pool, Deadline deadline,
+               SearchControl* control) { return searchGoal(space, pool, deadline, control); });
+        QVERIFY(f.run());
+        QCOMPARE(f.window->outcome(), GoalWindow::Outcome::Found);
+        QCOMPARE(progress->value(), progress->maximum());
+        QCOMPARE(progress->text(), QStringLiteral("100,0 %"));
     }
 
     // Closing the dialog cancels its search: its chunks leave the pool, which the dialog

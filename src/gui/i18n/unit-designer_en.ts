@@ -1690,6 +1690,11 @@ vertical: %2</translation>
         <source>Ответ найден при других коэффициентах мира, чем в окне сейчас; для этих коэффициентов он не доказан. Найдите заново. (%1)</source>
         <translation>The answer was found under other world coefficients than the window holds now; it is not proven for these. Search again. (%1)</translation>
     </message>
+    <message>
+        <source>%1 %</source>
+        <comment>the share of the space covered, in per cent</comment>
+        <translation>%1%</translation>
+    </message>
 </context>
 <context>
     <name>Layout</name>
