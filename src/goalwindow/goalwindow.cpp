@@ -309,7 +309,7 @@ void GoalWindow::fitToScreen() {
     QSize size(qRound(900 * scale_), qRound(860 * scale_));
     if (!screen) {
         resize(size);
-        parts_->setSizes({size.height() / 2, size.height() - size.height() / 2});
+        shareHeight(false);
         return;
     }
     const QRect area = screen->availableGeometry();
@@ -319,13 +319,45 @@ void GoalWindow::fitToScreen() {
     size = size.boundedTo(QSize(area.width() - 2 * frame, area.height() - 2 * frame - title));
     size = size.expandedTo(minimumSizeHint());
     resize(size);
-    // The question and the answer share the height at first, room for the front's chart; the
-    // question scrolls.
-    parts_->setSizes({size.height() / 2, size.height() - size.height() / 2});
+    shareHeight(false);
     // A window's position is that of its frame.
     const QSize outer = size + QSize(2 * frame, title + 2 * frame);
     move(area.left() + std::max(0, (area.width() - outer.width()) / 2),
          area.top() + std::max(0, (area.height() - outer.height()) / 2));
+}
+
+// The question above takes the height it needs to show whole, its «Цель» row under the
+// tables, where the dialog has it; the answer below takes what its widgets need: with no
+// design, its table room for a few rows; with one (forAnswer), its rows and the front's
+// chart, as far as the question keeps its own, and it only grows then, leaving a splitter
+// the user moved lower. What the dialog gains goes to the question while no design is
+// shown, and to both once one is (the front's chart grows with the dialog).
+void GoalWindow::shareHeight(bool forAnswer) {
+    auto* parts = findChild<QSplitter*>(QStringLiteral("parts"));
+    if (!parts || parts->count() != 2)
+        return;
+    parts->setStretchFactor(0, 1);
+    parts->setStretchFactor(1, forAnswer ? 1 : 0);
+    if (QLayout* own = layout())
+        own->activate();
+    const QList<int> sizes = parts->sizes();
+    int total = 0;
+    for (const int size : sizes)
+        total += size;
+    if (total <= 0)
+        total = parts->height();
+    const QWidget* lower = parts->widget(1);
+    const auto* scroll = qobject_cast<const QScrollArea*>(parts->widget(0));
+    const int frames = scroll ? 2 * scroll->frameWidth() : 0;
+    const int questionWhole = question_->minimumSizeHint().height() + frames;
+    const int lowerLeast = lower->minimumSizeHint().height();
+    const int wanted = forAnswer ? lowerLeast + std::max(0, answer_->heightNeeded() -
+                                                                answer_->minimumSizeHint().height())
+                                 : lowerLeast;
+    const int height = std::max(lowerLeast, std::min(wanted, total - questionWhole));
+    if (forAnswer && sizes.size() == 2 && sizes[1] >= height)
+        return;
+    parts->setSizes({total - height, height});
 }
 
 void GoalWindow::fillFieldBox(QComboBox* box) const {
@@ -712,8 +744,10 @@ void GoalWindow::finished(const GoalRunner::Finished& done) {
     findButton_->setEnabled(true);
     cancelButton_->setEnabled(false);
     showAnswer();
-    if (!result_.found.empty())
+    if (!result_.found.empty()) {
         showCandidate(0);
+        shareHeight(true);
+    }
 }
 
 // What goes wrong in a goal file or a search is told here and nowhere else.
@@ -892,11 +926,13 @@ void GoalWindow::refreshRows() {
     if (shown_ < 0 || !replay_) {
         rows_.clear();
         answer_->showRows(rows_);
+        answer_->markPoint(-1);
         return;
     }
     replayed(shown_);
     rows_ = compareCharacteristics(document_.core(), replay_->form());
     answer_->showRows(rows_);
+    answer_->markPoint(shown_);
 }
 
 QString GoalWindow::candidateDesign(int index) {

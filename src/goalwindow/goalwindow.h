@@ -157,6 +157,8 @@ private:
     void build();
     void buildQuestion();
     void fitToScreen();
+    // The heights of the question and of the answer below it (see the definition).
+    void shareHeight(bool forAnswer);
     void questionChanged();
     // The ranges FROM and TO start at, in the order of goalControls(): the union of each
     // slider's ranges over the body types allowed, each measured on the current design with
