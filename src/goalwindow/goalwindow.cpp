@@ -83,6 +83,41 @@ QStringList offeredFields(const TFormDesigner& core) {
     return fields;
 }
 
+// The forms of a word counted in Russian: for 1, 21, 101… (one), for 2–4, 22–24… (few), and
+// for 0, 5–20, 25… (many); a case where two forms agree names the same text twice.
+struct RussianForms {
+    const char* one;
+    const char* few;
+    const char* many;
+};
+
+// The Russian texts are the window's own, the sources themselves: the Russian rule picks
+// the source of the count, and a translation picks its own form of that source's text by
+// the count, from the numerus forms of the .ts (English has two).
+QString counted(const RussianForms& forms, double n) {
+    const double last2 = std::fmod(std::fabs(std::floor(n)), 100.0);
+    const double last = std::fmod(last2, 10.0);
+    const bool teen = last2 >= 11 && last2 <= 14;
+    const char* source = last == 1 && !teen                ? forms.one
+                         : last >= 2 && last <= 4 && !teen ? forms.few
+                                                           : forms.many;
+    // A translation's form is chosen by an int: a count beyond one by a number of the same
+    // forms in every language (more than one, and the same last two digits).
+    const int numerus = std::fabs(n) <= 1e9 ? static_cast<int>(n) : 100 + static_cast<int>(last2);
+    return QCoreApplication::translate("GoalWindow", source, nullptr, numerus);
+}
+
+const RussianForms provenForms{QT_TRANSLATE_N_NOOP("GoalWindow", "доказано на всех %1 кандидате"),
+                               QT_TRANSLATE_N_NOOP("GoalWindow", "доказано на всех %1 кандидатах"),
+                               QT_TRANSLATE_N_NOOP("GoalWindow", "доказано на всех %1 кандидатах")};
+const RussianForms designForms{QT_TRANSLATE_N_NOOP("GoalWindow", "%1 проект"),
+                               QT_TRANSLATE_N_NOOP("GoalWindow", "%1 проекта"),
+                               QT_TRANSLATE_N_NOOP("GoalWindow", "%1 проектов")};
+const RussianForms partForms{
+    QT_TRANSLATE_N_NOOP("GoalWindow", "пройдено %1 из %2 части пространства"),
+    QT_TRANSLATE_N_NOOP("GoalWindow", "пройдено %1 из %2 частей пространства"),
+    QT_TRANSLATE_N_NOOP("GoalWindow", "пройдено %1 из %2 частей пространства")};
+
 } // namespace
 
 GoalWindow::GoalWindow(DesignDocument& document, WorkerPool& pool, qreal scale, QWidget* parent)
@@ -808,9 +843,8 @@ QString GoalWindow::statusText() const {
 
 QString GoalWindow::answerText() const {
     const std::size_t count = result_.found.size();
-    const QString covered = tr("пройдено %1 из %2 частей пространства")
-                                .arg(countText(static_cast<double>(result_.chunksDone)),
-                                     countText(static_cast<double>(result_.chunksTotal)));
+    const QString covered = partsText(static_cast<double>(result_.chunksDone),
+                                      static_cast<double>(result_.chunksTotal));
     switch (outcome_) {
     case Outcome::None:
         return running() ? tr("Поиск…") : QString();
@@ -848,10 +882,22 @@ QString GoalWindow::answerText() const {
         break;
     }
     if (space_->goal.pareto())
-        return tr("Фронт Парето: %1 проектов, доказано на всех %2 кандидатах. Наведите на точку, "
-                  "чтобы увидеть проект; щелчок применяет его.")
-            .arg(countText(static_cast<double>(count)), countText(spaceSize_));
-    return tr("Найден лучший проект, доказано на всех %1 кандидатах.").arg(countText(spaceSize_));
+        return tr("Фронт Парето: %1, %2. Наведите на точку, чтобы увидеть проект; щелчок "
+                  "применяет его.")
+            .arg(designsText(static_cast<double>(count)), provenText(spaceSize_));
+    return tr("Найден лучший проект, %1.").arg(provenText(spaceSize_));
+}
+
+QString GoalWindow::provenText(double candidates) {
+    return counted(provenForms, candidates).arg(countText(candidates));
+}
+
+QString GoalWindow::designsText(double designs) {
+    return counted(designForms, designs).arg(countText(designs));
+}
+
+QString GoalWindow::partsText(double done, double total) {
+    return counted(partForms, total).arg(countText(done), countText(total));
 }
 
 void GoalWindow::showAnswer() {
@@ -894,7 +940,7 @@ void GoalWindow::questionChanged() {
 }
 
 // A count with the digit grouping of the window's language ("175 767 592").
-QString GoalWindow::countText(double n) const {
+QString GoalWindow::countText(double n) {
     const QLocale locale(tr("ru_RU", "the locale whose digit grouping the dialog's counts use"));
     return locale.toString(n, 'f', 0);
 }
