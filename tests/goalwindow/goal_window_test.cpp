@@ -734,9 +734,20 @@ private slots:
         QVERIFY(series);
         QCOMPARE(static_cast<std::size_t>(series->count()), found.size());
 
+        // The point whose design the table shows is ringed, and stays so when the pointer
+        // leaves it.
+        QScatterSeries* mark = nullptr;
+        for (QAbstractSeries* each : f.window->frontView()->chart()->series())
+            if (each->objectName() == u"shownPoint")
+                mark = static_cast<QScatterSeries*>(each);
+        QVERIFY(mark);
+        QCOMPARE(mark->points(), QList<QPointF>{series->at(0)});
         const int last = series->count() - 1;
         emit series->hovered(series->at(last), true);
         QCOMPARE(f.window->shownCandidate(), last);
+        emit series->hovered(series->at(last), false);
+        QCOMPARE(f.window->shownCandidate(), last);
+        QCOMPARE(mark->points(), QList<QPointF>{series->at(last)});
         const QString mass =
             realText(found[static_cast<std::size_t>(last)].values[0], f.form.decimalSeparator());
         bool shown = false;
@@ -749,6 +760,7 @@ private slots:
         QCOMPARE(f.document.history().count(), steps + 1);
         QCOMPARE(characteristicsText(f.form), f.driverReplay(1));
         QCOMPARE(f.window->shownCandidate(), 1);
+        QCOMPARE(mark->points(), QList<QPointF>{series->at(1)});
 
         // The points show in the palette's highlight colour at a size that shows; the axes
         // carry the captions whole (the fields' names in the tooltip) and the numbers with
