@@ -137,14 +137,15 @@ int GoalAnswerView::heightNeeded() const {
     return height;
 }
 
-// The table as wide as its rows need, the chart keeping at least its smallest width.
+// The table as wide as its rows need, the chart keeping two fifths of the width at least
+// (its numbers need them), and its smallest width.
 void GoalAnswerView::fitTable() {
     fitPending_ = false;
     const int room = width() - handleWidth();
     if (room <= 0)
         return;
-    const int table = std::clamp(tableWidthNeeded(), room / 2,
-                                 std::max(room / 2, room - frontView_->minimumWidth()));
+    const int chart = std::max(frontView_->minimumWidth(), room * 2 / 5);
+    const int table = std::clamp(tableWidthNeeded(), room / 2, std::max(room / 2, room - chart));
     setSizes({table, room - table});
 }
 
