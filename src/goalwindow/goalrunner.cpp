@@ -1,5 +1,7 @@
 #include "goalwindow/goalrunner.h"
 
+#include <algorithm>
+
 namespace designer {
 
 GoalRunner::GoalRunner(WorkerPool& pool, Progress progress, Done done)
@@ -63,10 +65,15 @@ void GoalRunner::cancel() {
 }
 
 void GoalRunner::tellProgress() {
-    const std::size_t total = control_->chunksTotal.load();
-    const std::size_t done = control_->chunksDone.load();
-    if (progress_)
-        progress_(done, total);
+    if (!progress_)
+        return;
+    if (control_->chunksTotal.load() == 0) {
+        progress_(std::nullopt);
+        return;
+    }
+    const std::uint64_t covered = control_->covered.load();
+    progress_(static_cast<double>(std::min(covered, SearchControl::wholeSpace)) /
+              static_cast<double>(SearchControl::wholeSpace));
 }
 
 void GoalRunner::end(Finished finished) {

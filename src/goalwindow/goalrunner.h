@@ -38,9 +38,9 @@ public:
         std::exception_ptr error;
         JobStamp stamp;
     };
-    // Told on the dialog's thread: the chunks searched so far and their number (0 until the
-    // space is planned), and the end.
-    using Progress = std::function<void(std::size_t done, std::size_t total)>;
+    // Told on the dialog's thread: the share of the space covered so far, 0 to 1 (none until
+    // the space is planned; 1 once every chunk is searched), and the end.
+    using Progress = std::function<void(std::optional<double> covered)>;
     using Done = std::function<void(const Finished& finished)>;
 
     // Searches run on pool, which outlives the runner.

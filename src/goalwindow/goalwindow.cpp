@@ -42,6 +42,7 @@
 #include <QTableWidget>
 #include <QUndoStack>
 #include <QVBoxLayout>
+#include <cmath>
 #include <limits>
 
 namespace designer {
@@ -63,6 +64,8 @@ constexpr int typedRole = Qt::UserRole + 3;
 constexpr int barrelFrom = 1;
 constexpr int barrelTo = 10;
 constexpr int spinLimit = 1000000;
+// The progress bar's steps over the whole space.
+constexpr int progressSteps = 1000;
 
 // The widgets of root that take the focus by Tab, in the order Tab goes through them.
 QWidgetList tabStops(QWidget* root) {
@@ -73,13 +76,48 @@ QWidgetList tabStops(QWidget* root) {
     return stops;
 }
 
+// The forms of a word counted in Russian: for 1, 21, 101… (one), for 2–4, 22–24… (few), and
+// for 0, 5–20, 25… (many); a case where two forms agree names the same text twice.
+struct RussianForms {
+    const char* one;
+    const char* few;
+    const char* many;
+};
+
+// The Russian texts are the window's own, the sources themselves: the Russian rule picks
+// the source of the count, and a translation picks its own form of that source's text by
+// the count, from the numerus forms of the .ts (English has two).
+QString counted(const RussianForms& forms, double n) {
+    const double last2 = std::fmod(std::fabs(std::floor(n)), 100.0);
+    const double last = std::fmod(last2, 10.0);
+    const bool teen = last2 >= 11 && last2 <= 14;
+    const char* source = last == 1 && !teen                ? forms.one
+                         : last >= 2 && last <= 4 && !teen ? forms.few
+                                                           : forms.many;
+    // A translation's form is chosen by an int: a count beyond one by a number of the same
+    // forms in every language (more than one, and the same last two digits).
+    const int numerus = std::fabs(n) <= 1e9 ? static_cast<int>(n) : 100 + static_cast<int>(last2);
+    return QCoreApplication::translate("GoalWindow", source, nullptr, numerus);
+}
+
+const RussianForms provenForms{QT_TRANSLATE_N_NOOP("GoalWindow", "доказано на всех %1 кандидате"),
+                               QT_TRANSLATE_N_NOOP("GoalWindow", "доказано на всех %1 кандидатах"),
+                               QT_TRANSLATE_N_NOOP("GoalWindow", "доказано на всех %1 кандидатах")};
+const RussianForms designForms{QT_TRANSLATE_N_NOOP("GoalWindow", "%1 проект"),
+                               QT_TRANSLATE_N_NOOP("GoalWindow", "%1 проекта"),
+                               QT_TRANSLATE_N_NOOP("GoalWindow", "%1 проектов")};
+const RussianForms partForms{
+    QT_TRANSLATE_N_NOOP("GoalWindow", "пройдено %1 из %2 части пространства"),
+    QT_TRANSLATE_N_NOOP("GoalWindow", "пройдено %1 из %2 частей пространства"),
+    QT_TRANSLATE_N_NOOP("GoalWindow", "пройдено %1 из %2 частей пространства")};
+
 } // namespace
 
 GoalWindow::GoalWindow(DesignDocument& document, WorkerPool& pool, qreal scale, QWidget* parent)
     : QWidget(parent), document_(document), scale_(scale),
       window_(std::make_unique<Ui_GoalWindow>()), form_(std::make_unique<Ui_GoalQuestion>()),
       runner_(std::make_unique<GoalRunner>(
-          pool, [this](std::size_t done, std::size_t total) { progress(done, total); },
+          pool, [this](std::optional<double> covered) { progress(covered); },
           [this](const GoalRunner::Finished& done) { finished(done); })) {
     setWindowFlag(Qt::Window);
     askPath_ = [](QWidget* owner, FileKind kind, const QString& suggested) {
@@ -249,7 +287,7 @@ void GoalWindow::fitToScreen() {
     QSize size(qRound(900 * scale_), qRound(860 * scale_));
     if (!screen) {
         resize(size);
-        window_->parts->setSizes({size.height() / 2, size.height() - size.height() / 2});
+        shareHeight(false);
         return;
     }
     const QRect area = screen->availableGeometry();
@@ -259,13 +297,45 @@ void GoalWindow::fitToScreen() {
     size = size.boundedTo(QSize(area.width() - 2 * frame, area.height() - 2 * frame - title));
     size = size.expandedTo(minimumSizeHint());
     resize(size);
-    // The question and the answer share the height at first, room for the front's chart; the
-    // question scrolls.
-    window_->parts->setSizes({size.height() / 2, size.height() - size.height() / 2});
+    shareHeight(false);
     // A window's position is that of its frame.
     const QSize outer = size + QSize(2 * frame, title + 2 * frame);
     move(area.left() + std::max(0, (area.width() - outer.width()) / 2),
          area.top() + std::max(0, (area.height() - outer.height()) / 2));
+}
+
+// The question above takes the height it needs to show whole, its «Цель» row under the
+// tables, where the dialog has it; the answer below takes what its widgets need: with no
+// design, its table room for a few rows; with one (forAnswer), its rows and the front's
+// chart, as far as the question keeps its own, and it only grows then, leaving a splitter
+// the user moved lower. What the dialog gains goes to the question while no design is
+// shown, and to both once one is (the front's chart grows with the dialog).
+void GoalWindow::shareHeight(bool forAnswer) {
+    QSplitter* parts = window_->parts;
+    if (parts->count() != 2)
+        return;
+    parts->setStretchFactor(0, 1);
+    parts->setStretchFactor(1, forAnswer ? 1 : 0);
+    if (QLayout* own = layout())
+        own->activate();
+    const QList<int> sizes = parts->sizes();
+    int total = 0;
+    for (const int size : sizes)
+        total += size;
+    if (total <= 0)
+        total = parts->height();
+    const QWidget* lower = parts->widget(1);
+    const auto* scroll = qobject_cast<const QScrollArea*>(parts->widget(0));
+    const int frames = scroll ? 2 * scroll->frameWidth() : 0;
+    const int questionWhole = question_->minimumSizeHint().height() + frames;
+    const int lowerLeast = lower->minimumSizeHint().height();
+    const int wanted = forAnswer ? lowerLeast + std::max(0, answer_->heightNeeded() -
+                                                                answer_->minimumSizeHint().height())
+                                 : lowerLeast;
+    const int height = std::max(lowerLeast, std::min(wanted, total - questionWhole));
+    if (forAnswer && sizes.size() == 2 && sizes[1] >= height)
+        return;
+    parts->setSizes({total - height, height});
 }
 
 void GoalWindow::fillFieldBox(QComboBox* box) const {
@@ -615,11 +685,17 @@ void GoalWindow::cancel() {
     window_->status->setText(tr("Отмена…"));
 }
 
-void GoalWindow::progress(std::size_t done, std::size_t total) {
-    if (total > 0) {
-        window_->progress->setRange(0, static_cast<int>(total));
-        window_->progress->setValue(static_cast<int>(std::min(done, total)));
-    }
+// The bar shows the share of the space covered, in thousandths, once it is planned; busy
+// before that. Its text has a tenth of a per cent, which a long search's first chunks move.
+void GoalWindow::progress(std::optional<double> covered) {
+    if (!covered)
+        return;
+    window_->progress->setRange(0, progressSteps);
+    const int steps = static_cast<int>(std::floor(*covered * progressSteps));
+    window_->progress->setValue(steps);
+    window_->progress->setFormat(tr("%1 %", "the share of the space covered, in per cent")
+                                     .arg(QString::number(steps / 10.0, 'f', 1)
+                                              .replace(u'.', document_.core().decimalSeparator())));
 }
 
 void GoalWindow::finished(const GoalRunner::Finished& done) {
@@ -646,8 +722,10 @@ void GoalWindow::finished(const GoalRunner::Finished& done) {
     window_->find->setEnabled(true);
     window_->cancel->setEnabled(false);
     showAnswer();
-    if (!result_.found.empty())
+    if (!result_.found.empty()) {
         showCandidate(0);
+        shareHeight(true);
+    }
 }
 
 // What goes wrong in a goal file or a search is told here and nowhere else.
@@ -708,9 +786,8 @@ QString GoalWindow::statusText() const {
 
 QString GoalWindow::answerText() const {
     const std::size_t count = result_.found.size();
-    const QString covered = tr("пройдено %1 из %2 частей пространства")
-                                .arg(countText(static_cast<double>(result_.chunksDone)),
-                                     countText(static_cast<double>(result_.chunksTotal)));
+    const QString covered = partsText(static_cast<double>(result_.chunksDone),
+                                      static_cast<double>(result_.chunksTotal));
     switch (outcome_) {
     case Outcome::None:
         return running() ? tr("Поиск…") : QString();
@@ -748,10 +825,22 @@ QString GoalWindow::answerText() const {
         break;
     }
     if (space_->goal.pareto())
-        return tr("Фронт Парето: %1 проектов, доказано на всех %2 кандидатах. Наведите на точку, "
-                  "чтобы увидеть проект; щелчок применяет его.")
-            .arg(countText(static_cast<double>(count)), countText(spaceSize_));
-    return tr("Найден лучший проект, доказано на всех %1 кандидатах.").arg(countText(spaceSize_));
+        return tr("Фронт Парето: %1, %2. Наведите на точку, чтобы увидеть проект; щелчок "
+                  "применяет его.")
+            .arg(designsText(static_cast<double>(count)), provenText(spaceSize_));
+    return tr("Найден лучший проект, %1.").arg(provenText(spaceSize_));
+}
+
+QString GoalWindow::provenText(double candidates) {
+    return counted(provenForms, candidates).arg(countText(candidates));
+}
+
+QString GoalWindow::designsText(double designs) {
+    return counted(designForms, designs).arg(countText(designs));
+}
+
+QString GoalWindow::partsText(double done, double total) {
+    return counted(partForms, total).arg(countText(done), countText(total));
 }
 
 void GoalWindow::showAnswer() {
@@ -782,6 +871,7 @@ void GoalWindow::clearAnswer() {
     answer_->showRows(rows_);
     window_->progress->setRange(0, 1);
     window_->progress->setValue(0);
+    window_->progress->resetFormat();
     showAnswer();
 }
 
@@ -793,7 +883,7 @@ void GoalWindow::questionChanged() {
 }
 
 // A count with the digit grouping of the window's language ("175 767 592").
-QString GoalWindow::countText(double n) const {
+QString GoalWindow::countText(double n) {
     const QLocale locale(tr("ru_RU", "the locale whose digit grouping the dialog's counts use"));
     return locale.toString(n, 'f', 0);
 }
@@ -825,11 +915,13 @@ void GoalWindow::refreshRows() {
     if (shown_ < 0 || !replay_) {
         rows_.clear();
         answer_->showRows(rows_);
+        answer_->markPoint(-1);
         return;
     }
     replayed(shown_);
     rows_ = compareCharacteristics(document_.core(), replay_->form());
     answer_->showRows(rows_);
+    answer_->markPoint(shown_);
 }
 
 QString GoalWindow::candidateDesign(int index) {

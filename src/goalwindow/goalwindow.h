@@ -93,6 +93,16 @@ public:
     const SearchResult& result() const { return result_; }
     // What the status line says of the answer.
     QString statusText() const;
+
+    // ---- Counts in words -----------------------------------------------------------------
+    // A count with the digit grouping of the window's language ("175 767 592").
+    static QString countText(double n);
+    // The counts the dialog says, each word in the form its number asks for in the window's
+    // language: "доказано на всех 1 кандидате", "…21 кандидате", "…2 кандидатах"; "1 проект",
+    // "2 проекта", "5 проектов"; "пройдено 1 из 21 части пространства".
+    static QString provenText(double candidates);
+    static QString designsText(double designs);
+    static QString partsText(double done, double total);
     // Whether the answer was found under other coefficients than the window holds now: it
     // is marked so, and neither applied nor saved.
     bool answerStale() const;
@@ -154,6 +164,8 @@ private:
     void orderTabs();
     void buildQuestion();
     void fitToScreen();
+    // The heights of the question and of the answer below it (see the definition).
+    void shareHeight(bool forAnswer);
     void questionChanged();
     // The ranges FROM and TO start at, in the order of goalControls(): the union of each
     // slider's ranges over the body types allowed, each measured on the current design with
@@ -162,7 +174,6 @@ private:
     void bodiesChanged();
     void setRange(int row, int from, int to);
     void clearAnswer();
-    QString countText(double n) const;
     TFormDesigner::Snapshot startState() const;
     void retranslate();
     void addRequirementRow(const QString& field, Requirement::Op op, const QString& value);
@@ -173,7 +184,7 @@ private:
     void contractChanged();
     void fillFieldBox(QComboBox* box) const;
     void updateObjective();
-    void progress(std::size_t done, std::size_t total);
+    void progress(std::optional<double> covered);
     void finished(const GoalRunner::Finished& done);
     void showAnswer();
     // The status line's text of the answer, as found.

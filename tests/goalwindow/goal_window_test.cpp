@@ -28,16 +28,20 @@
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 #include <QValueAxis>
+#include <atomic>
 #include <chrono>
 #include <climits>
 #include <functional>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 using namespace designer;
 using designer::testing::Designer;
@@ -280,7 +284,7 @@ private slots:
         QCOMPARE(f.window->result().found[0].values, direct.found[0].values);
         // The count of candidates (61 reactors by 21 accumulators) with the digit grouping
         // of the window's language.
-        QVERIFY2(f.window->statusText().contains(u"доказано на всех 1\u00a0281 кандидатах"),
+        QVERIFY2(f.window->statusText().contains(u"доказано на всех 1\u00a0281 кандидате"),
                  qPrintable(f.window->statusText()));
 
         const QString before = characteristicsText(f.form, &Message::text);
@@ -624,6 +628,48 @@ private slots:
         QVERIFY(f.window->findChild<QPushButton*>("find")->isEnabled());
     }
 
+    // The bar shows the share of the space the search has covered as it rises, and the whole
+    // at the end of a search that covered it.
+    void progressShowsTheShareCovered() {
+        Fixture f;
+        f.onlyBody(4);
+        f.vary("tbReactor", 0, 60);
+        f.objective(false, QStringLiteral("massTotal"));
+        auto* progress = f.window->findChild<QProgressBar*>("progress");
+        std::atomic<int> seen{0};
+        f.window->setSearch([&](const GoalSpace&, WorkerPool&, Deadline, SearchControl* control) {
+            control->chunksTotal = 4;
+            for (int quarter = 1; quarter <= 3; ++quarter) {
+                control->covered = quarter * (SearchControl::wholeSpace / 4);
+                // Until the dialog has shown it (the test stops waiting at its own timeout).
+                const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+                while (seen < quarter && std::chrono::steady_clock::now() < until)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            control->covered = SearchControl::wholeSpace;
+            SearchResult result;
+            result.proven = false;
+            return result;
+        });
+        QVERIFY(f.window->find());
+        for (int quarter = 1; quarter <= 3; ++quarter) {
+            QTRY_VERIFY(progress->maximum() > 0 &&
+                        progress->value() == quarter * progress->maximum() / 4);
+            QCOMPARE(progress->text(), QStringLiteral("%1,0 %").arg(quarter * 25));
+            seen = quarter;
+        }
+        QTRY_VERIFY(!f.window->running());
+        QCOMPARE(progress->value(), progress->maximum());
+
+        f.window->setSearch(
+            [](const GoalSpace& space, WorkerPool& pool, Deadline deadline,
+               SearchControl* control) { return searchGoal(space, pool, deadline, control); });
+        QVERIFY(f.run());
+        QCOMPARE(f.window->outcome(), GoalWindow::Outcome::Found);
+        QCOMPARE(progress->value(), progress->maximum());
+        QCOMPARE(progress->text(), QStringLiteral("100,0 %"));
+    }
+
     // Closing the dialog cancels its search: its chunks leave the pool, which the dialog
     // shares with the program's other windows, and the dialog says the search was cancelled.
     void closingCancelsTheSearch() {
@@ -680,9 +726,20 @@ private slots:
         QVERIFY(series);
         QCOMPARE(static_cast<std::size_t>(series->count()), found.size());
 
+        // The point whose design the table shows is ringed, and stays so when the pointer
+        // leaves it.
+        QScatterSeries* mark = nullptr;
+        for (QAbstractSeries* each : f.window->frontView()->chart()->series())
+            if (each->objectName() == u"shownPoint")
+                mark = static_cast<QScatterSeries*>(each);
+        QVERIFY(mark);
+        QCOMPARE(mark->points(), QList<QPointF>{series->at(0)});
         const int last = series->count() - 1;
         emit series->hovered(series->at(last), true);
         QCOMPARE(f.window->shownCandidate(), last);
+        emit series->hovered(series->at(last), false);
+        QCOMPARE(f.window->shownCandidate(), last);
+        QCOMPARE(mark->points(), QList<QPointF>{series->at(last)});
         const QString mass =
             realText(found[static_cast<std::size_t>(last)].values[0], f.form.decimalSeparator());
         bool shown = false;
@@ -695,6 +752,7 @@ private slots:
         QCOMPARE(f.document.history().count(), steps + 1);
         QCOMPARE(characteristicsText(f.form, &Message::text), f.driverReplay(1));
         QCOMPARE(f.window->shownCandidate(), 1);
+        QCOMPARE(mark->points(), QList<QPointF>{series->at(1)});
 
         // The points show in the palette's highlight colour at a size that shows; the axes
         // carry the captions whole (the fields' names in the tooltip) and the numbers with
@@ -715,6 +773,75 @@ private slots:
         const QSize before = view->size();
         f.window->resize(1100, 1000);
         QTRY_VERIFY(view->width() > before.width() && view->height() > before.height());
+    }
+
+    // Every count the dialog says takes the form its number asks for, in Russian (the
+    // window's own texts) and in English (the program's translation).
+    void countsInWords() {
+        struct Case {
+            double n;
+            const char* proven;
+            const char* designs;
+            const char* parts;
+        };
+        const Case russian[] = {
+            {0, "доказано на всех 0 кандидатах", "0 проектов",
+             "пройдено 0 из 0 частей пространства"},
+            {1, "доказано на всех 1 кандидате", "1 проект", "пройдено 0 из 1 части пространства"},
+            {2, "доказано на всех 2 кандидатах", "2 проекта",
+             "пройдено 0 из 2 частей пространства"},
+            {4, "доказано на всех 4 кандидатах", "4 проекта",
+             "пройдено 0 из 4 частей пространства"},
+            {5, "доказано на всех 5 кандидатах", "5 проектов",
+             "пройдено 0 из 5 частей пространства"},
+            {11, "доказано на всех 11 кандидатах", "11 проектов",
+             "пройдено 0 из 11 частей пространства"},
+            {12, "доказано на всех 12 кандидатах", "12 проектов",
+             "пройдено 0 из 12 частей пространства"},
+            {21, "доказано на всех 21 кандидате", "21 проект",
+             "пройдено 0 из 21 части пространства"},
+            {22, "доказано на всех 22 кандидатах", "22 проекта",
+             "пройдено 0 из 22 частей пространства"},
+            {111, "доказано на всех 111 кандидатах", "111 проектов",
+             "пройдено 0 из 111 частей пространства"},
+            {1001, "доказано на всех 1\u00a0001 кандидате", "1\u00a0001 проект",
+             "пройдено 0 из 1\u00a0001 части пространства"},
+            // Beyond what an int counts.
+            {175767592021.0, "доказано на всех 175\u00a0767\u00a0592\u00a0021 кандидате",
+             "175\u00a0767\u00a0592\u00a0021 проект",
+             "пройдено 0 из 175\u00a0767\u00a0592\u00a0021 части пространства"},
+            {175767592024.0, "доказано на всех 175\u00a0767\u00a0592\u00a0024 кандидатах",
+             "175\u00a0767\u00a0592\u00a0024 проекта",
+             "пройдено 0 из 175\u00a0767\u00a0592\u00a0024 частей пространства"},
+        };
+        for (const Case& c : russian) {
+            QCOMPARE(GoalWindow::provenText(c.n), QString::fromUtf8(c.proven));
+            QCOMPARE(GoalWindow::designsText(c.n), QString::fromUtf8(c.designs));
+            QCOMPARE(GoalWindow::partsText(0, c.n), QString::fromUtf8(c.parts));
+        }
+        QTranslator english;
+        QVERIFY(english.load(QStringLiteral(UD_ENGLISH_QM)));
+        QCoreApplication::installTranslator(&english);
+        const Case inEnglish[] = {
+            {0, "proven over all 0 candidates", "0 designs", "0 of 0 parts of the space covered"},
+            {1, "proven over the 1 candidate", "1 design", "0 of 1 part of the space covered"},
+            {2, "proven over all 2 candidates", "2 designs", "0 of 2 parts of the space covered"},
+            {21, "proven over all 21 candidates", "21 designs",
+             "0 of 21 parts of the space covered"},
+            {175767592021.0, "proven over all 175,767,592,021 candidates",
+             "175,767,592,021 designs", "0 of 175,767,592,021 parts of the space covered"},
+        };
+        QStringList seen;
+        for (const Case& c : inEnglish) {
+            seen << GoalWindow::provenText(c.n) << GoalWindow::designsText(c.n)
+                 << GoalWindow::partsText(0, c.n);
+            seen << QString::fromUtf8(c.proven) << QString::fromUtf8(c.designs)
+                 << QString::fromUtf8(c.parts);
+        }
+        QCoreApplication::removeTranslator(&english);
+        for (qsizetype i = 0; i < seen.size(); i += 6)
+            for (qsizetype j = 0; j < 3; ++j)
+                QCOMPARE(seen[i + j], seen[i + j + 3]);
     }
 
     // The dialog's keys: it opens with the focus drawn on the first control; Enter in the

@@ -301,7 +301,8 @@ QStringList englishTexts() {
         if (xml.name() == u"source") {
             source = xml.readElementText();
         } else if (xml.name() == u"translation") {
-            const QString english = xml.readElementText();
+            // A count's translation holds its forms, each its own element.
+            const QString english = xml.readElementText(QXmlStreamReader::IncludeChildElements);
             // Without its arguments: the words around them.
             for (const QString& part : english.split(QRegularExpression(QStringLiteral("%\\d"))))
                 if (part.trimmed().size() >= 8 && part.contains(u' ') && !source.contains(part))

@@ -1558,9 +1558,12 @@ first value that breaks: %2</translation>
         <source>Отмена…</source>
         <translation>Cancelling…</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>пройдено %1 из %2 частей пространства</source>
-        <translation>%1 of %2 parts of the space covered</translation>
+        <translation>
+            <numerusform>%1 of %2 part of the space covered</numerusform>
+            <numerusform>%1 of %2 parts of the space covered</numerusform>
+        </translation>
     </message>
     <message>
         <source>Подбор отменён: %1, подходящих проектов не найдено.</source>
@@ -1597,14 +1600,6 @@ first value that breaks: %2</translation>
     <message>
         <source>; ни один кандидат не показывает число в поле %1.</source>
         <translation>; no candidate shows a number in %1.</translation>
-    </message>
-    <message>
-        <source>Фронт Парето: %1 проектов, доказано на всех %2 кандидатах. Наведите на точку, чтобы увидеть проект; щелчок применяет его.</source>
-        <translation>Pareto front: %1 designs, proven over all %2 candidates. Point at a dot to see its design; a click applies it.</translation>
-    </message>
-    <message>
-        <source>Найден лучший проект, доказано на всех %1 кандидатах.</source>
-        <translation>The best design, proven over all %1 candidates.</translation>
     </message>
     <message>
         <source>подбор</source>
@@ -1748,6 +1743,61 @@ vertical: %2</translation>
     <message>
         <source>Ответ найден при других коэффициентах мира, чем в окне сейчас; для этих коэффициентов он не доказан. Найдите заново. (%1)</source>
         <translation>The answer was found under other world coefficients than the window holds now; it is not proven for these. Search again. (%1)</translation>
+    </message>
+    <message>
+        <source>%1 %</source>
+        <comment>the share of the space covered, in per cent</comment>
+        <translation>%1%</translation>
+    </message>
+    <message numerus="yes">
+        <source>доказано на всех %1 кандидате</source>
+        <translation>
+            <numerusform>proven over the %1 candidate</numerusform>
+            <numerusform>proven over all %1 candidates</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>доказано на всех %1 кандидатах</source>
+        <translation>
+            <numerusform>proven over the %1 candidate</numerusform>
+            <numerusform>proven over all %1 candidates</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 проект</source>
+        <translation>
+            <numerusform>%1 design</numerusform>
+            <numerusform>%1 designs</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 проекта</source>
+        <translation>
+            <numerusform>%1 design</numerusform>
+            <numerusform>%1 designs</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 проектов</source>
+        <translation>
+            <numerusform>%1 design</numerusform>
+            <numerusform>%1 designs</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>пройдено %1 из %2 части пространства</source>
+        <translation>
+            <numerusform>%1 of %2 part of the space covered</numerusform>
+            <numerusform>%1 of %2 parts of the space covered</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Фронт Парето: %1, %2. Наведите на точку, чтобы увидеть проект; щелчок применяет его.</source>
+        <translation>Pareto front: %1, %2. Point at a dot to see its design; a click applies it.</translation>
+    </message>
+    <message>
+        <source>Найден лучший проект, %1.</source>
+        <translation>The best design, %1.</translation>
     </message>
 </context>
 <context>
