@@ -426,10 +426,12 @@ BodySelector* DesignerWindow::makeSelector() {
 }
 
 void DesignerWindow::chooseBody(int index) {
-    if (!runUserAction([&] { core_.userSelectBody(index); },
-                       controlStep(core_.cbBody.name(), [this] {
-                           return selector_->itemText(core_.cbBody.itemIndex());
-                       })))
+    if (!runUserAction(
+            [&] { core_.userSelectBody(index); }, controlStep(core_.cbBody.name(), [this] {
+                // The body type as the selector names it, in the language of
+                // the moment the step is named.
+                return bodyTypeName(core_.cbBody.items().value(core_.cbBody.itemIndex()));
+            })))
         selectionChanged(core_.cbBody);
 }
 
@@ -592,7 +594,7 @@ bool DesignerWindow::runUserAction(const std::function<void()>& action,
                                    const DesignDocument::Step& step) {
     if (document_->acting())
         return false;
-    if (step.what)
+    if (!step.what.isEmpty())
         document_->userAction(step, action);
     else
         document_->act(action);
@@ -600,15 +602,16 @@ bool DesignerWindow::runUserAction(const std::function<void()>& action,
 }
 
 DesignDocument::Step DesignerWindow::controlStep(const char* control,
-                                                 std::function<QString()> value) const {
+                                                 std::function<Message()> value) const {
     const layout::Control* row = layout::find(control);
     const layout::Accessible* names = layout::findAccessible(control);
     DesignDocument::Step step;
     step.control = row ? static_cast<int>(row - layout::controls.data()) + 1 : 0;
+    // The control's accessible name, a text of the layout table, names its steps.
     if (names && names->name)
-        step.what = [source = names->name] { return translated(source); };
+        step.what = Message(MessageCode{"Layout", names->name, nullptr});
     else
-        step.what = [control] { return QString::fromLatin1(control); };
+        step.what = QString::fromLatin1(control);
     step.value = std::move(value);
     return step;
 }

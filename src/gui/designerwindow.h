@@ -189,7 +189,7 @@ private:
     // A user action that changes the design is a step of the document's history.
     bool runUserAction(const std::function<void()>& action, const DesignDocument::Step& step = {});
     // The step of a control's change, named by what a screen reader calls the control.
-    DesignDocument::Step controlStep(const char* control, std::function<QString()> value) const;
+    DesignDocument::Step controlStep(const char* control, std::function<Message()> value) const;
     // Shows the charts window, building it first if it is not there yet; false (with an
     // error box) when its module can't be loaded.
     bool showCharts();
