@@ -106,7 +106,7 @@ public:
     // Shows an error in the window's error box, as the window's own errors are shown.
     void reportError(const QString& text) { showError(text); }
 
-    // ---- Design files (designfiles.cpp) ------------------------------------------------
+    // ---- Design files ------------------------------------------------------------------
     // The menu bar above the layout's area, and the area that holds the layout's controls.
     QMenuBar* menuBar() const { return menuBar_; }
     QWidget* layoutArea() const { return area_; }
@@ -194,7 +194,7 @@ private:
     // error box) when its module can't be loaded.
     bool showCharts();
 
-    // Design files (designfiles.cpp).
+    // Design files.
     // Builds the menu bar and moves the layout's controls into the area below it; the
     // window grows by the menu's height.
     void buildMenus();
