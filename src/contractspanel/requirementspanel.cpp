@@ -46,6 +46,16 @@ constexpr TitleButton titleButtons[] = {
 // out of the program's own translation.
 constexpr const char* titleContext = "QDockWidget";
 
+// The names of the edits' steps in the history, rendered whenever the history names them.
+constexpr MessageCode addedStep{"RequirementsPanel",
+                                QT_TRANSLATE_NOOP("RequirementsPanel", "Требования: добавлено %1"),
+                                nullptr};
+constexpr MessageCode changedStep{
+    "RequirementsPanel", QT_TRANSLATE_NOOP("RequirementsPanel", "Требования: изменено %1 → %2"),
+    nullptr};
+constexpr MessageCode removedStep{
+    "RequirementsPanel", QT_TRANSLATE_NOOP("RequirementsPanel", "Требования: убрано %1"), nullptr};
+
 } // namespace
 
 RequirementsPanel::RequirementsPanel(DesignDocument& document, qreal scale, QWidget* parent)
@@ -217,7 +227,7 @@ void RequirementsPanel::addRequirement() {
     std::vector<Requirement> list = document_.requirements();
     list.push_back(*added);
     const QString text = added->text();
-    document_.setRequirements(list, [text] { return tr("Требования: добавлено %1").arg(text); });
+    document_.setRequirements(list, Message(addedStep, {text}));
     form_->requirements->setCurrentCell(static_cast<int>(document_.requirements().size()) - 1,
                                         cRequirement);
 }
@@ -245,8 +255,7 @@ void RequirementsPanel::editRequirement(int row) {
     list[at] = *after;
     const QString from = before.text();
     const QString to = after->text();
-    document_.setRequirements(
-        list, [from, to] { return tr("Требования: изменено %1 → %2").arg(from, to); });
+    document_.setRequirements(list, Message(changedStep, {from, to}));
 }
 
 void RequirementsPanel::removeRequirement(int row) {
@@ -256,7 +265,7 @@ void RequirementsPanel::removeRequirement(int row) {
     std::vector<Requirement> list = document_.requirements();
     const QString text = list[static_cast<std::size_t>(row)].text();
     list.erase(list.begin() + row);
-    document_.setRequirements(list, [text] { return tr("Требования: убрано %1").arg(text); });
+    document_.setRequirements(list, Message(removedStep, {text}));
 }
 
 // ---- The window -----------------------------------------------------------------------------

@@ -18,11 +18,6 @@ namespace designer {
 
 namespace {
 
-// The texts of design files share the window's translation context.
-class DesignFiles {
-    Q_DECLARE_TR_FUNCTIONS(DesignFiles)
-};
-
 QString nativePath(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
@@ -33,6 +28,14 @@ constexpr MessageCode designNotSaved{
 constexpr MessageCode tableNotSaved{
     "DesignFiles", QT_TRANSLATE_NOOP("DesignFiles", "Не удалось сохранить таблицу %1: %2"),
     "could not save the table %1: %2"};
+// The names of the steps that put a whole design in place.
+constexpr MessageCode openingStep{"DesignFiles",
+                                  QT_TRANSLATE_NOOP("DesignFiles", "открытие проекта %1"),
+                                  "opening the design %1"};
+constexpr MessageCode recoveryStep{
+    "DesignFiles", QT_TRANSLATE_NOOP("DesignFiles", "восстановление проекта"), "restored design"};
+constexpr MessageCode newDesignStep{"DesignFiles", QT_TRANSLATE_NOOP("DesignFiles", "новый проект"),
+                                    "new design"};
 
 // Writes bytes into path at once or not at all. Returns why not, in the words of code,
 // empty when written.
@@ -47,11 +50,11 @@ Message writeWhole(const QString& path, const QByteArray& bytes, const MessageCo
 // and after it. Undo and redo put them back and show them, running no handler.
 class DesignDocument::StateStep : public QUndoCommand {
 public:
-    StateStep(DesignDocument& document, Whole before, Whole after, const Step& step, QString from,
-              QString to, bool mayMerge)
+    StateStep(DesignDocument& document, Whole before, Whole after, const Step& step, Message from,
+              Message to, bool mayMerge)
         : document_(document), before_(std::move(before)), after_(std::move(after)),
-          control_(step.control), what_(step.what), from_(std::move(from)), to_(std::move(to)),
-          mayMerge_(mayMerge) {
+          control_(step.control), what_(step.what), valued_(static_cast<bool>(step.value)),
+          from_(std::move(from)), to_(std::move(to)), mayMerge_(mayMerge) {
         name();
     }
 
@@ -62,13 +65,16 @@ public:
             document_.putBack(after_);
         done_ = true;
     }
-    // Names the step again, in the language of the moment.
+    // Names the step again, in the window's language of the moment.
     void name() {
-        const QString what = what_ ? what_() : QString();
-        if (from_.isNull() && to_.isNull())
+        const QString what = what_.text();
+        if (!valued_) {
             setText(what);
-        else
-            setText(QStringLiteral("%1: %2 → %3").arg(what, from_, to_));
+            return;
+        }
+        const QString from = from_.text();
+        const QString to = to_.text();
+        setText(QStringLiteral("%1: %2 → %3").arg(what, from, to));
     }
 
     int id() const override { return control_ > 0 ? control_ : -1; }
@@ -90,9 +96,10 @@ private:
     Whole before_;
     Whole after_;
     int control_;
-    std::function<QString()> what_;
-    QString from_;
-    QString to_;
+    Message what_;
+    bool valued_; // named with the values before and after
+    Message from_;
+    Message to_;
     bool mayMerge_;
     bool done_ = false;
 };
@@ -139,7 +146,7 @@ void DesignDocument::takeRequirements(const std::vector<Requirement>& requiremen
 
 void DesignDocument::userAction(const Step& step, const std::function<void()>& action) {
     Whole before = whole();
-    const QString from = step.value ? step.value() : QString();
+    const Message from = step.value ? step.value() : Message();
     {
         const QScopedValueRollback<bool> running(acting_, true);
         action();
@@ -147,19 +154,18 @@ void DesignDocument::userAction(const Step& step, const std::function<void()>& a
     Whole after = whole();
     if (after == before)
         return;
-    const QString to = step.value ? step.value() : QString();
+    const Message to = step.value ? step.value() : Message();
     const bool mayMerge = step.control != 0 && step.control == mergeOpen_;
     history_.push(
         new StateStep(*this, std::move(before), std::move(after), step, from, to, mayMerge));
     mergeOpen_ = step.control;
 }
 
-void DesignDocument::replaceState(const TFormDesigner::Snapshot& state,
-                                  std::function<QString()> what) {
+void DesignDocument::replaceState(const TFormDesigner::Snapshot& state, Message what) {
     replaceState({state, requirements_}, std::move(what));
 }
 
-void DesignDocument::replaceState(const Whole& state, std::function<QString()> what) {
+void DesignDocument::replaceState(const Whole& state, Message what) {
     Whole before = whole();
     {
         // A box the state shows lets the windows' events run.
@@ -168,11 +174,10 @@ void DesignDocument::replaceState(const Whole& state, std::function<QString()> w
     }
     endMerge();
     history_.push(new StateStep(*this, std::move(before), state, Step{0, std::move(what), {}},
-                                QString(), QString(), false));
+                                Message(), Message(), false));
 }
 
-void DesignDocument::setRequirements(const std::vector<Requirement>& requirements,
-                                     std::function<QString()> what) {
+void DesignDocument::setRequirements(const std::vector<Requirement>& requirements, Message what) {
     if (requirements == requirements_)
         return;
     Step step;
@@ -228,18 +233,14 @@ bool DesignDocument::coefficientsDiffer(const TFormDesigner::Snapshot& state) co
 void DesignDocument::openDesign(const QString& path, const QString& text) {
     // From the state that start-up left, the lines run as the user's own actions. The
     // whole open is one step of the history.
-    runFromStartup(
-        startup_, text,
-        [name = QFileInfo(path).fileName()] {
-            return DesignFiles::tr("открытие проекта %1").arg(name);
-        },
-        designRequirements(text));
+    runFromStartup(startup_, text, Message(openingStep, {QFileInfo(path).fileName()}),
+                   designRequirements(text));
     markSaved(QFileInfo(path).absoluteFilePath());
     savedDesign_ = designDigest(text);
 }
 
 void DesignDocument::runFromStartup(const TFormDesigner::Snapshot& start, const QString& text,
-                                    std::function<QString()> what,
+                                    Message what,
                                     std::optional<std::vector<Requirement>> requirements) {
     Step step;
     step.what = std::move(what);
@@ -278,7 +279,7 @@ bool DesignDocument::worldChanged(const Autosave::LeftWork& work) const {
 }
 
 void DesignDocument::recover(const Autosave::LeftWork& work, Coefficients coefficients) {
-    const auto what = [] { return DesignFiles::tr("восстановление проекта"); };
+    const Message what(recoveryStep);
     // Under the work, the design as its file holds it now: undo goes back to it, and a save
     // there writes what the file holds, never the unit start-up leaves.
     if (!work.designPath.isEmpty()) {
@@ -319,7 +320,7 @@ void DesignDocument::startNew() {
     // The coefficients stay as the window holds them, and so does whether they are saved.
     state.modified = core_.modified;
     // A new unit has no contract yet.
-    replaceState({state, {}}, [] { return DesignFiles::tr("новый проект"); });
+    replaceState({state, {}}, Message(newDesignStep));
     markSaved(QString());
     savedDesign_.clear();
 }

@@ -53,8 +53,7 @@ public:
     // start-up left, under the coefficients the design is to run with) the lines of text
     // run as the user's own actions, as an opened design's do. The file in use stays.
     // The design's requirements become the given ones when set, and stay otherwise.
-    void runFromStartup(const TFormDesigner::Snapshot& start, const QString& text,
-                        std::function<QString()> what,
+    void runFromStartup(const TFormDesigner::Snapshot& start, const QString& text, Message what,
                         std::optional<std::vector<Requirement>> requirements = std::nullopt);
     // The design file text of the unit as it stands, with its requirements.
     QString designText() const;
@@ -74,20 +73,22 @@ public:
     const std::vector<Requirement>& requirements() const { return requirements_; }
     // Puts the requirements in place as one step of the history named what; the same list
     // leaves no step.
-    void setRequirements(const std::vector<Requirement>& requirements,
-                         std::function<QString()> what);
+    void setRequirements(const std::vector<Requirement>& requirements, Message what);
 
     // ---- The history ------------------------------------------------------------------
     // One step of the user: what it changed and its values before and after, for the
-    // history's name of the step ("Корпус: 180 → 400").
+    // history's name of the step ("Корпус: 180 → 400"). The name is kept as messages and
+    // put into the window's words whenever the steps are named anew (renameSteps), so that
+    // the steps already made follow a switch of language.
     struct Step {
         // Steps of the same control merge while the merge is open (a drag, a run of arrow
         // keys, the characters typed into one field); 0 never merges.
         int control = 0;
-        // What changed, asked again whenever the steps are named anew (renameSteps), so
-        // that the names follow the window's language.
-        std::function<QString()> what;
-        std::function<QString()> value;
+        // What changed; a step without it is no step of the history.
+        Message what;
+        // The control's value, asked before and after the action; none for a step named by
+        // what alone.
+        std::function<Message()> value;
     };
     // Runs one action of the user on the designer as one step of the history: the state
     // before and after it are kept, and an action that changed nothing leaves no step.
@@ -96,8 +97,10 @@ public:
     // (the control lost the keyboard, or another control was used).
     void endMerge() { mergeOpen_ = 0; }
     // Puts a whole state in place as one step (an opened design, a new one) named what.
-    void replaceState(const TFormDesigner::Snapshot& state, std::function<QString()> what);
-    // Names every step of the history anew: the window's language changed.
+    void replaceState(const TFormDesigner::Snapshot& state, Message what);
+    // Names every step of the history anew in the window's language: it changed. The
+    // history hands its steps' names to the views (the undo and redo texts, the list of
+    // steps) as the words of the moment they were named.
     void renameSteps();
     QUndoStack& history() { return history_; }
 
@@ -160,7 +163,7 @@ private:
     };
     Whole whole() const;
     void putBack(const Whole& whole);
-    void replaceState(const Whole& state, std::function<QString()> what);
+    void replaceState(const Whole& state, Message what);
     void takeRequirements(const std::vector<Requirement>& requirements);
     // Whether the coefficients of state differ from those start-up read.
     bool coefficientsDiffer(const TFormDesigner::Snapshot& state) const;

@@ -946,7 +946,10 @@ bool GoalWindow::apply(int index) {
     // As the window opens a design: from the state start-up leaves (under the window's
     // coefficients, which stay), the design's lines run as the user's own actions; the file
     // in use stays, and the work is unsaved.
-    document_.runFromStartup(start, text, [] { return tr("подбор"); });
+    // The step's name, rendered whenever the history names its steps.
+    static constexpr MessageCode appliedStep{"GoalWindow",
+                                             QT_TRANSLATE_NOOP("GoalWindow", "подбор"), nullptr};
+    document_.runFromStartup(start, text, Message(appliedStep));
     shown_ = index;
     refreshRows();
     return true;

@@ -106,7 +106,7 @@ public:
     // Shows an error in the window's error box, as the window's own errors are shown.
     void reportError(const QString& text) { showError(text); }
 
-    // ---- Design files (designfiles.cpp) ------------------------------------------------
+    // ---- Design files ------------------------------------------------------------------
     // The menu bar above the layout's area, and the area that holds the layout's controls.
     QMenuBar* menuBar() const { return menuBar_; }
     QWidget* layoutArea() const { return area_; }
@@ -189,12 +189,12 @@ private:
     // A user action that changes the design is a step of the document's history.
     bool runUserAction(const std::function<void()>& action, const DesignDocument::Step& step = {});
     // The step of a control's change, named by what a screen reader calls the control.
-    DesignDocument::Step controlStep(const char* control, std::function<QString()> value) const;
+    DesignDocument::Step controlStep(const char* control, std::function<Message()> value) const;
     // Shows the charts window, building it first if it is not there yet; false (with an
     // error box) when its module can't be loaded.
     bool showCharts();
 
-    // Design files (designfiles.cpp).
+    // Design files.
     // Builds the menu bar and moves the layout's controls into the area below it; the
     // window grows by the menu's height.
     void buildMenus();

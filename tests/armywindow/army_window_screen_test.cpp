@@ -178,7 +178,7 @@ private slots:
 
         // A coefficient typed in: cells show "old → new", and none of them is cut.
         window->tabs()->setCurrentIndex(0);
-        DesignDocument::Step step{2, [] { return QStringLiteral("edit"); },
+        DesignDocument::Step step{2, QStringLiteral("edit"),
                                   [&form] { return form.koeffReactorEnergy.text(); }};
         document.userAction(step,
                             [&] { form.userEdit(form.koeffReactorEnergy, QStringLiteral("30")); });

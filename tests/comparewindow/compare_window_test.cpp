@@ -50,7 +50,7 @@ struct Fixture {
 
     // The user moves a slider: one step of the history.
     void slide(Slider& slider, int position) {
-        DesignDocument::Step step{1, [] { return QStringLiteral("slider"); },
+        DesignDocument::Step step{1, QStringLiteral("slider"),
                                   [&slider] { return QString::number(slider.position()); }};
         document.userAction(step, [&] { form.userSlide(slider, position); });
     }
@@ -313,7 +313,7 @@ private slots:
         Fixture f;
         QVERIFY(f.show());
         const int before = f.window->refreshCount();
-        DesignDocument::Step step{2, [] { return QStringLiteral("edit"); },
+        DesignDocument::Step step{2, QStringLiteral("edit"),
                                   [&f] { return f.form.barrelGunCount.text(); }};
         f.document.userAction(
             step, [&] { f.form.userEdit(f.form.barrelGunCount, QStringLiteral("2\t3\n4\r5")); });

@@ -114,11 +114,11 @@ private slots:
         // The balance shown, 202,6, meets both bounds exactly.
         f.document.setRequirements(
             {requirement("enerTotal <= 202,6"), requirement("enerTotal >= 202,6")},
-            [] { return QStringLiteral("exact"); });
+            QStringLiteral("exact"));
         QCOMPARE(f.cell(0, 2), QStringLiteral("✓"));
         QCOMPARE(f.cell(1, 2), QStringLiteral("✓"));
         f.document.setRequirements({requirement("enerTotal >= 0"), requirement("buildTime <= 720")},
-                                   [] { return QStringLiteral("contract"); });
+                                   QStringLiteral("contract"));
         QCOMPARE(f.table()->rowCount(), 2);
         QCOMPARE(f.cell(0, 0), QStringLiteral("enerTotal >= 0"));
         QCOMPARE(f.cell(0, 1), QStringLiteral("202,6"));
@@ -148,7 +148,7 @@ private slots:
 
         Requirement unknown = requirement("enerTotal >= 0");
         unknown.field = QStringLiteral("noSuchField");
-        f.document.setRequirements({unknown}, [] { return QStringLiteral("odd"); });
+        f.document.setRequirements({unknown}, QStringLiteral("odd"));
         QCOMPARE(f.cell(0, 1), QStringLiteral("—"));
         QCOMPARE(f.cell(0, 2), QStringLiteral("✗"));
         QCOMPARE(f.panel->rows()[0].verdict, Verdict::NoField);
@@ -367,7 +367,7 @@ private slots:
         for (const QString& sign : signs)
             list.push_back(
                 parseRequirement(QStringLiteral("buildTime ") + sign + QStringLiteral(" 900")));
-        document.setRequirements(list, [] { return QStringLiteral("signs"); });
+        document.setRequirements(list, QStringLiteral("signs"));
         for (int row = 0; row < 3; ++row) {
             QString chosen;
             QTimer::singleShot(0, [&] {
@@ -390,7 +390,7 @@ private slots:
     void keys() {
         Fixture f;
         f.document.setRequirements({requirement("enerTotal >= 0"), requirement("buildTime <= 720")},
-                                   [] { return QStringLiteral("contract"); });
+                                   QStringLiteral("contract"));
         QApplication::setActiveWindow(f.panel.get());
         QVERIFY(QTest::qWaitForWindowActive(f.panel.get()));
         QTableWidget* table = f.table();

@@ -23,8 +23,7 @@ struct History : ::testing::Test {
     History() : form(d.start()), document(form) { document.takeStartup(); }
 
     DesignDocument::Step step(int control, const QString& what, const Slider& slider) {
-        return {control, [what] { return what; },
-                [&slider] { return QString::number(slider.position()); }};
+        return {control, what, [&slider] { return QString::number(slider.position()); }};
     }
     void slide(Slider& slider, int position, int control = 1) {
         document.userAction(step(control, QStringLiteral("slider"), slider),
@@ -41,9 +40,8 @@ TEST_F(History, UndoAndRedoPutTheWholeStateBackWithoutHandlers) {
     slide(form.tbReactor, 20, 1);
     const TFormDesigner::Snapshot reactor = form.snapshot();
     // A step that ends in an error box: undo takes the error state back, redo brings it.
-    document.userAction(
-        {2, [] { return QStringLiteral("gun range"); }, [&] { return form.koeffGunRange.text(); }},
-        [&] { form.userEdit(form.koeffGunRange, QString()); });
+    document.userAction({2, QStringLiteral("gun range"), [&] { return form.koeffGunRange.text(); }},
+                        [&] { form.userEdit(form.koeffGunRange, QString()); });
     ASSERT_EQ(d.errors().size(), 1);
     const TFormDesigner::Snapshot error = form.snapshot();
     ASSERT_EQ(document.history().count(), 2);
@@ -120,7 +118,7 @@ TEST_F(History, AThousandStepsGoBackToStartUp) {
 TEST_F(History, AWholeStateIsOneStep) {
     slide(form.tbReactor, 20);
     const TFormDesigner::Snapshot before = form.snapshot();
-    document.replaceState(document.startup(), [] { return QStringLiteral("new design"); });
+    document.replaceState(document.startup(), QStringLiteral("new design"));
     EXPECT_TRUE(form.snapshot() == document.startup());
     EXPECT_EQ(document.history().undoText(), QStringLiteral("new design"));
     document.history().undo();
@@ -147,7 +145,7 @@ TEST_F(History, StartUpThenTheLinesIsOneStepAndOneAction) {
             ++refused;
     });
     const int steps = document.history().count();
-    document.runFromStartup(document.startup(), lines, [] { return QStringLiteral("replay"); });
+    document.runFromStartup(document.startup(), lines, QStringLiteral("replay"));
     form.removeActionListener(listener);
 
     EXPECT_GT(refused, 0);
@@ -170,7 +168,7 @@ TEST_F(History, StartUpThenTheLinesIsOneStepAndOneAction) {
 TEST_F(History, TheRequirementsAreStepsOfTheDocument) {
     int told = 0;
     QObject::connect(&document, &DesignDocument::requirementsChanged, [&] { ++told; });
-    const auto named = [] { return QStringLiteral("requirements"); };
+    const auto named = QStringLiteral("requirements");
     const std::vector<Requirement> contract{
         parseRequirement(QStringLiteral("bodyMaxVelocity >= 20")),
         parseRequirement(QStringLiteral("enerTotal >= 0"))};

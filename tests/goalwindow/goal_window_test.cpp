@@ -199,7 +199,7 @@ private slots:
             std::vector<Requirement> list;
             for (const char* line : lines)
                 list.push_back(parseRequirement(QString::fromLatin1(line)));
-            f.document.setRequirements(list, [] { return QStringLiteral("contract"); });
+            f.document.setRequirements(list, QStringLiteral("contract"));
         };
         setContract({"bodyMaxVelocity >= 20.5", "buildTime <= 900"});
         const QString contract = QStringLiteral("require bodyMaxVelocity >= 20,5\n"

@@ -4,6 +4,8 @@
 #include "document/recentdesigns.h"
 #include "windowtest.h"
 
+#include <QComboBox>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QUndoView>
@@ -188,6 +190,59 @@ private slots:
         view->setCurrentIndex(view->model()->index(0, 0));
         QCOMPARE(reactor->value(), 0);
         QCOMPARE(f.slider("tbRadar")->value(), 0);
+    }
+
+    // The steps already made follow a switch of language: the undo and redo texts and the
+    // list of steps read in the new language, each part of a step's name (an opened design,
+    // a control, the body types a step went between), and in the old one after switching
+    // back.
+    void stepsFollowTheLanguage() {
+        HistoryFixture f;
+        QVERIFY(f.show());
+        const QString path = f.dir.filePath(QStringLiteral("scout.ud"));
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("slide tbReactor 2\ndump\n");
+        }
+        QVERIFY(f.window->openDesign(path));
+        QSlider* hull = f.slider("tbBodyMass");
+        hull->setFocus();
+        QTest::keyClick(hull, Qt::Key_Left);
+        auto* selector = f.widget<QComboBox>("cbBody");
+        emit selector->activated(4);
+        f.window->document().history().undo();
+        f.action("history")->trigger();
+        auto* view = f.window->findChild<QUndoView*>();
+        QVERIFY(view);
+        const auto listed = [view] {
+            QStringList rows;
+            for (int row = 0; row < view->model()->rowCount(); ++row)
+                rows << view->model()->index(row, 0).data().toString();
+            return rows;
+        };
+        const QStringList russian{"<начало>", "открытие проекта scout.ud",
+                                  "Корпус — масса, ползунок: 180 → 179",
+                                  "Тип кузова: Колесный → Траковый"};
+        QCOMPARE(listed(), russian);
+        QCOMPARE(f.action("undo")->text(),
+                 QStringLiteral("&Отменить: Корпус — масса, ползунок: 180 → 179"));
+        QCOMPARE(f.action("redo")->text(),
+                 QStringLiteral("&Повторить: Тип кузова: Колесный → Траковый"));
+
+        {
+            ScopedLanguage english(QStringLiteral("en"));
+            QCOMPARE(listed(), (QStringList{"<start>", "opening the design scout.ud",
+                                            "Hull — mass, slider: 180 → 179",
+                                            "Body type: Wheeled → Tracked"}));
+            QCOMPARE(f.action("undo")->text(),
+                     QStringLiteral("&Undo: Hull — mass, slider: 180 → 179"));
+            QCOMPARE(f.action("redo")->text(),
+                     QStringLiteral("&Redo: Body type: Wheeled → Tracked"));
+        }
+        QCOMPARE(listed(), russian);
+        QCOMPARE(f.action("redo")->text(),
+                 QStringLiteral("&Повторить: Тип кузова: Колесный → Траковый"));
     }
 };
 

@@ -71,7 +71,7 @@ private slots:
         // A long requirement: where its column cuts it, its tool tip holds it whole.
         const Requirement longOne =
             parseRequirement(QStringLiteral("koeffReactorEnergy <= 12345678901234567890"));
-        window.document().setRequirements({longOne}, [] { return QStringLiteral("long"); });
+        window.document().setRequirements({longOne}, QStringLiteral("long"));
         auto* table = panel->findChild<QTableWidget*>("requirements");
         QTableWidgetItem* item = table->item(0, 0);
         QCOMPARE(item->text(), longOne.text());

@@ -39,7 +39,7 @@ bool run(WindowFixture& f, const QString& step) {
         DesignDocument& document = f.window->document();
         std::vector<Requirement> requirements = document.requirements();
         requirements.push_back(parseRequirement(step.mid(8)));
-        document.setRequirements(requirements, [] { return QStringLiteral("requirement"); });
+        document.setRequirements(requirements, QStringLiteral("requirement"));
         return true;
     }
     if (step.startsWith(u"save=")) {

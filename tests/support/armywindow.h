@@ -35,8 +35,7 @@ struct ArmyWindowFixture {
     void settle() { QTRY_VERIFY_WITH_TIMEOUT(!model().busy(), 20000); }
     // The user types a coefficient into the designer window: one step of the history.
     void edit(TextField& field, const QString& text) {
-        DesignDocument::Step step{2, [] { return QStringLiteral("edit"); },
-                                  [&field] { return field.text(); }};
+        DesignDocument::Step step{2, QStringLiteral("edit"), [&field] { return field.text(); }};
         document.userAction(step, [&] { form.userEdit(field, text); });
     }
 
