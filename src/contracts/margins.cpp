@@ -18,13 +18,9 @@ namespace detail {
 
 std::vector<int> sliderState(const TFormDesigner& form) {
     std::vector<int> state;
-    state.reserve(form.sliders().size() * 3 + 1);
-    for (const Slider* slider : form.sliders()) {
-        state.push_back(slider->min());
-        state.push_back(slider->max());
+    state.reserve(form.sliders().size());
+    for (const Slider* slider : form.sliders())
         state.push_back(slider->position());
-    }
-    state.push_back(form.maxCargo);
     return state;
 }
 
@@ -101,6 +97,7 @@ struct Replayed {
     std::vector<std::optional<Real>> numbers; // none: no number, no field, an unreadable design
     std::vector<bool> held;                   // each requirement's verdict
     std::vector<int> sliders;                 // detail::sliderState
+    std::uint32_t bodyTypes = 0;              // the rows of the body-type table read
 };
 using ReplayedPtr = std::shared_ptr<const Replayed>;
 
@@ -112,8 +109,10 @@ Replayed replayed(ScratchDesigner& scratch, const Contract& contract, QChar sepa
     r.held.assign(count, false);
     if (contract.design.unreadable)
         return r;
+    scratch.form().bodyTypesRead = 1u << scratch.form().BodyType();
     replayDesign(scratch, contract.design.text);
     const TFormDesigner& form = scratch.form();
+    r.bodyTypes = form.bodyTypesRead;
     for (std::size_t i = 0; i < count; ++i) {
         const Requirement& requirement = contract.requirements[i];
         const TextField* field = form.findTextField(requirement.field);
@@ -250,6 +249,9 @@ struct Side {
     long long first = 0; // the first grid position beyond the value
     long long n = 0;     // grid positions within the reach
     QString valueText;
+    // The designs whose replay can depend on the coefficient, each replayed where the side
+    // needs it; every other design shows everywhere what it shows at the value.
+    std::vector<std::size_t> designs;
 
     // Within the reach: the replays known at each index (0: the value, the baseline).
     std::map<long long, std::map<std::size_t, ReplayedPtr>> known;
@@ -356,6 +358,25 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
         return !firstBroken(every[d], r);
     };
 
+    // The designs that can depend on a coefficient: for a body type's coefficient, those whose
+    // replay read that type's row of the table (a replay that never reads it runs the same
+    // handlers on the same values under every value of the row); every design for the
+    // others, and for a body type's value whose range leaves the reals that start-up stores
+    // the row as (a start-up that fails there reads no key after it).
+    const auto dependents = [&](const Coefficient& coefficient, Real value) {
+        int type = -1;
+        for (int t = 0; t < bodyTypeCount; ++t)
+            if (coefficient.section == QLatin1StringView(bodyTypes[t].section))
+                type = t;
+        if (type < 0 || !(std::fabs(value) * 10 <= DBL_MAX))
+            return all;
+        std::vector<std::size_t> designs;
+        for (const std::size_t d : all)
+            if (baseline[d]->bodyTypes & (1u << type))
+                designs.push_back(d);
+        return designs;
+    };
+
     std::vector<Side> sides;
     for (std::size_t c = 0; c < coefficients.size(); ++c) {
         const Coefficient& coefficient = coefficients[c];
@@ -372,9 +393,18 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
         else if (!grid)
             margin.state = Margin::State::OutOfRange;
         else if (!all.empty()) {
+            const std::vector<std::size_t> designs = dependents(coefficient, *value);
+            // A design that no value of the coefficient touches and that is broken now stays
+            // broken: no mend on either side.
+            bool othersHold = true;
+            for (const std::size_t d : all)
+                if (!std::binary_search(designs.begin(), designs.end(), d) &&
+                    !allHold(d, *baseline[d]))
+                    othersHold = false;
             for (const int direction : {-1, 1}) {
                 Side side;
                 side.coefficient = c;
+                side.designs = designs;
                 side.direction = direction;
                 side.exponent = grid->exponent;
                 side.units = grid->units;
@@ -397,16 +427,17 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
                 side.best = side.n + 1;
                 side.mendBest = side.n + 1;
                 side.proven = reach;
-                side.mendStage = mending ? Stage::Reach : Stage::Done;
+                const bool mends = mending && othersHold;
+                side.mendStage = mends ? Stage::Reach : Stage::Done;
                 if (side.n == 0) {
                     side.stage = Stage::Trees;
-                    side.mendStage = mending ? Stage::Trees : Stage::Done;
+                    side.mendStage = mends ? Stage::Trees : Stage::Done;
                 }
                 side.stepSize = options.firstStep;
                 while (side.stepSize <= reach && options.growth > 1)
                     side.stepSize *= options.growth;
                 side.mendStep = side.stepSize;
-                if (side.beyond(side.first, side.limit)) {
+                if (side.beyond(side.first, side.limit) || designs.empty()) {
                     side.stage = Stage::Done;
                     side.mendStage = Stage::Done;
                 }
@@ -463,7 +494,7 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
     // the range's end something else than at the value.
     const auto touchedOf = [&](Side& side, const std::map<std::size_t, ReplayedPtr>& far) {
         side.touched.clear();
-        for (const std::size_t d : all) {
+        for (const std::size_t d : side.designs) {
             const Replayed& here = *baseline[d];
             bool moved = false;
             if (side.n > 0) {
@@ -565,7 +596,7 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
                 break;
             ++active;
             if (side.stage == Stage::Reach) {
-                ask(side, Kind::Reach, side.n, all);
+                ask(side, Kind::Reach, side.n, side.designs);
                 continue;
             }
             if (side.stage == Stage::Trees) {
@@ -596,7 +627,7 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
                         Boundary{side.valueText, textAt(side, side.at(1)), side.culprit};
                     side.stage = Stage::Done;
                 } else {
-                    ask(side, Kind::Confirm, side.best - 1, all);
+                    ask(side, Kind::Confirm, side.best - 1, side.designs);
                 }
             }
             if (side.mendStage == Stage::Trees) {
@@ -624,7 +655,7 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
                 side.mendStage = Stage::Done;
             if (side.stage == Stage::Far || side.mendStage == Stage::Far) {
                 if (!side.farProbed) {
-                    ask(side, Kind::Far, side.limit, all);
+                    ask(side, Kind::Far, side.limit, side.designs);
                     continue;
                 }
                 if (side.stage == Stage::Far)
@@ -632,7 +663,7 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
                 if (side.mendStage == Stage::Far) {
                     // A design broken now that nothing moves stays broken.
                     bool stuck = false;
-                    for (const std::size_t d : all)
+                    for (const std::size_t d : side.designs)
                         if (!std::binary_search(side.touched.begin(), side.touched.end(), d) &&
                             !allHold(d, *baseline[d]))
                             stuck = true;
@@ -650,7 +681,7 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
                 ask(side, Kind::Halve, side.asked, side.suspects);
             } else if (side.stage == Stage::Confirming) {
                 side.asked = *side.low;
-                ask(side, Kind::FarConfirm, side.asked, all);
+                ask(side, Kind::FarConfirm, side.asked, side.designs);
             }
             if (side.mendStage == Stage::Stepping) {
                 side.mendAsked = side.step(side.mendStep, side.after(side.mendLow));
@@ -703,12 +734,13 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
             switch (want.kind) {
             case Kind::Reach: {
                 if (side.n > 0) {
-                    if (const std::optional<ContractPlace> place = brokenAmong(all, got, nullptr)) {
+                    if (const std::optional<ContractPlace> place =
+                            brokenAmong(side.designs, got, nullptr)) {
                         side.best = side.n;
                         side.culprit = *place;
                     }
                     const std::vector<std::size_t> open =
-                        unsettledOf(side, holdsNow, 0, side.n, all);
+                        unsettledOf(side, holdsNow, 0, side.n, side.designs);
                     if (!open.empty() && side.n > 1)
                         side.stretches.push_back({0, side.n, open});
                 }
@@ -717,11 +749,11 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
                     side.mendStage = Stage::Trees;
                     if (side.n > 0) {
                         bool mends = true;
-                        for (std::size_t i = 0; i < all.size(); ++i)
-                            mends = mends && allHold(all[i], *got[i]);
+                        for (std::size_t i = 0; i < side.designs.size(); ++i)
+                            mends = mends && allHold(side.designs[i], *got[i]);
                         if (mends)
                             side.mendBest = side.n;
-                        Stretch root{0, side.n, all};
+                        Stretch root{0, side.n, side.designs};
                         splitStretch(side, root, 0, true, mendNext[&side]);
                     }
                 }
@@ -748,7 +780,8 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
                 break;
             }
             case Kind::Confirm:
-                if (const std::optional<ContractPlace> place = brokenAmong(all, got, nullptr)) {
+                if (const std::optional<ContractPlace> place =
+                        brokenAmong(side.designs, got, nullptr)) {
                     side.best = want.t;
                     side.culprit = *place;
                 } else {
@@ -761,8 +794,8 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
                 break;
             case Kind::Far: {
                 std::map<std::size_t, ReplayedPtr> far;
-                for (std::size_t i = 0; i < all.size(); ++i)
-                    far.emplace(all[i], got[i]);
+                for (std::size_t i = 0; i < side.designs.size(); ++i)
+                    far.emplace(side.designs[i], got[i]);
                 touchedOf(side, far);
                 side.farProbed = true;
                 break;
