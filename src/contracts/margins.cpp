@@ -4,6 +4,7 @@
 #include "numbers/numbers.h"
 #include "script/characteristics.h"
 #include "script/design.h"
+#include "script/scriptdriver.h"
 #include "settings/bodytypes.h"
 
 #include <algorithm>
@@ -12,15 +13,19 @@
 #include <cmath>
 #include <map>
 
+#include <QRegularExpression>
+
 namespace designer {
 
 namespace detail {
 
 std::vector<int> sliderState(const TFormDesigner& form) {
     std::vector<int> state;
-    state.reserve(form.sliders().size());
+    state.reserve(form.sliders().size() + 2);
     for (const Slider* slider : form.sliders())
         state.push_back(slider->position());
+    state.push_back(form.tbBodyMass.min());
+    state.push_back(form.tbBodyMass.max());
     return state;
 }
 
@@ -98,6 +103,10 @@ struct Replayed {
     std::vector<bool> held;                   // each requirement's verdict
     std::vector<int> sliders;                 // detail::sliderState
     std::uint32_t bodyTypes = 0;              // the rows of the body-type table read
+    int bodyType = -1;                        // the body type at the end
+    // For a prefix (Round::prefix): the designer's state after it, its body-type table
+    // left out.
+    std::shared_ptr<const TFormDesigner::Snapshot> state;
 };
 using ReplayedPtr = std::shared_ptr<const Replayed>;
 
@@ -113,6 +122,7 @@ Replayed replayed(ScratchDesigner& scratch, const Contract& contract, QChar sepa
     replayDesign(scratch, contract.design.text);
     const TFormDesigner& form = scratch.form();
     r.bodyTypes = form.bodyTypesRead;
+    r.bodyType = form.BodyType();
     for (std::size_t i = 0; i < count; ++i) {
         const Requirement& requirement = contract.requirements[i];
         const TextField* field = form.findTextField(requirement.field);
@@ -143,6 +153,10 @@ public:
             pairs_.emplace_back(world, design);
         return it->second;
     }
+    // The index of the state that start-up under the world and the line "select TYPE" leave.
+    std::size_t prefix(std::size_t world, int type) {
+        return ask(world, SIZE_MAX - static_cast<std::size_t>(type));
+    }
     bool empty() const { return pairs_.empty(); }
     std::size_t size() const { return pairs_.size(); }
 
@@ -170,6 +184,15 @@ public:
             [states, pairs, contracts, separator](ScratchDesigner& scratch, std::size_t i) {
                 const auto& [world, design] = (*pairs)[i];
                 scratch.restore(*(*states)[world]);
+                if (design >= contracts->size()) {
+                    replayDesign(scratch, QStringLiteral("select %1").arg(SIZE_MAX - design));
+                    auto state =
+                        std::make_shared<TFormDesigner::Snapshot>(scratch.form().snapshot());
+                    state->bodyTable = {};
+                    Replayed r;
+                    r.state = std::move(state);
+                    return std::make_shared<const Replayed>(std::move(r));
+                }
                 return std::make_shared<const Replayed>(
                     replayed(scratch, (*contracts)[design], separator));
             },
@@ -252,6 +275,20 @@ struct Side {
     // The designs whose replay can depend on the coefficient, each replayed where the side
     // needs it; every other design shows everywhere what it shows at the value.
     std::vector<std::size_t> designs;
+    // Among them, those that read the coefficient's row but end with another body type
+    // selected: their slider state can come back after others in between, so within the
+    // reach every grid value is replayed with them.
+    std::vector<std::size_t> scanned;
+    // Among those, the designs whose first line selects another body type and no line after
+    // it selects one, by that type: such a design depends on the coefficient only through
+    // the state that start-up and that line leave, so it is replayed once for each
+    // different state over the reach and known at every index (1: the states are asked,
+    // 2: the designs, 0: done).
+    std::map<int, std::vector<std::size_t>> samples;
+    int sampling = 0;
+    std::map<int, std::map<long long, std::shared_ptr<const TFormDesigner::Snapshot>>> prefixes;
+    std::map<int, std::vector<long long>> representatives;
+    std::map<int, std::map<long long, long long>> representativeOf;
 
     // Within the reach: the replays known at each index (0: the value, the baseline).
     std::map<long long, std::map<std::size_t, ReplayedPtr>> known;
@@ -363,11 +400,14 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
     // handlers on the same values under every value of the row); every design for the
     // others, and for a body type's value whose range leaves the reals that start-up stores
     // the row as (a start-up that fails there reads no key after it).
-    const auto dependents = [&](const Coefficient& coefficient, Real value) {
-        int type = -1;
+    const auto typeOf = [&](const Coefficient& coefficient) {
         for (int t = 0; t < bodyTypeCount; ++t)
             if (coefficient.section == QLatin1StringView(bodyTypes[t].section))
-                type = t;
+                return t;
+        return -1;
+    };
+    const auto dependents = [&](const Coefficient& coefficient, Real value) {
+        const int type = typeOf(coefficient);
         if (type < 0 || !(std::fabs(value) * 10 <= DBL_MAX))
             return all;
         std::vector<std::size_t> designs;
@@ -375,6 +415,45 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
             if (baseline[d]->bodyTypes & (1u << type))
                 designs.push_back(d);
         return designs;
+    };
+    // Each design's body type selected by its first line, when no line after it selects
+    // one; -1 otherwise. Only lines that change nothing (requirements, dumps, comments)
+    // may come before it.
+    std::vector<int> prefixTypes(contracts->size(), -1);
+    for (const std::size_t d : all) {
+        const RosterDesign& design = (*contracts)[d].design;
+        if (design.unreadable)
+            continue;
+        bool first = true;
+        for (const QString& line : scriptLines(design.text)) {
+            const QString trimmed = line.trimmed();
+            if (trimmed.isEmpty() || trimmed.startsWith(u'#') ||
+                trimmed.startsWith(QStringLiteral("require ")) || trimmed == QStringLiteral("dump"))
+                continue;
+            const bool select = trimmed.startsWith(QStringLiteral("select"));
+            if (!first) {
+                if (select)
+                    prefixTypes[d] = -1;
+                continue;
+            }
+            first = false;
+            static const QRegularExpression exact(QStringLiteral("^select ([0-9])$"));
+            const QRegularExpressionMatch match = exact.match(line);
+            if (match.hasMatch() && match.captured(1).toInt() < bodyTypeCount)
+                prefixTypes[d] = match.captured(1).toInt();
+            else
+                break;
+        }
+    }
+    const auto scannedOf = [&](const Coefficient& coefficient,
+                               const std::vector<std::size_t>& designs) {
+        std::vector<std::size_t> scanned;
+        const int type = typeOf(coefficient);
+        if (type >= 0)
+            for (const std::size_t d : designs)
+                if (baseline[d]->bodyType != type)
+                    scanned.push_back(d);
+        return scanned;
     };
 
     std::vector<Side> sides;
@@ -405,6 +484,10 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
                 Side side;
                 side.coefficient = c;
                 side.designs = designs;
+                side.scanned = scannedOf(coefficient, designs);
+                for (const std::size_t d : side.scanned)
+                    if (prefixTypes[d] >= 0 && prefixTypes[d] != typeOf(coefficient))
+                        side.samples[prefixTypes[d]].push_back(d);
                 side.direction = direction;
                 side.exponent = grid->exponent;
                 side.units = grid->units;
@@ -440,6 +523,8 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
                 if (side.beyond(side.first, side.limit) || designs.empty()) {
                     side.stage = Stage::Done;
                     side.mendStage = Stage::Done;
+                } else if (!side.samples.empty() && side.n > 0) {
+                    side.sampling = 1;
                 }
                 sides.push_back(std::move(side));
             }
@@ -460,7 +545,8 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
                                  const std::vector<std::size_t>& designs) {
         std::vector<std::size_t> open;
         for (const std::size_t d : designs)
-            if (unsettled((*contracts)[d], mask[d], replayAt(side, a, d), replayAt(side, b, d)))
+            if (std::binary_search(side.scanned.begin(), side.scanned.end(), d) ||
+                unsettled((*contracts)[d], mask[d], replayAt(side, a, d), replayAt(side, b, d)))
                 open.push_back(d);
         return open;
     };
@@ -520,7 +606,13 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
         FarConfirm,
         MendMid,
         MendStep,
-        MendHalve
+        MendHalve,
+        Prefix, // the state after start-up and a body-type line, at an index within the reach
+        Sample, // a design replayed for every index whose prefix state is the same
+    };
+    const auto isWithin = [](Kind kind) {
+        return kind == Kind::Reach || kind == Kind::Mid || kind == Kind::Confirm ||
+               kind == Kind::MendMid || kind == Kind::Sample;
     };
     struct Want {
         Side* side;
@@ -577,15 +669,25 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
         Round round;
         const auto ask = [&](Side& side, Kind kind, long long t, std::vector<std::size_t> designs,
                              std::size_t stretch = 0) {
-            const bool within = kind == Kind::Reach || kind == Kind::Mid || kind == Kind::Confirm ||
-                                kind == Kind::MendMid;
+            const bool within = isWithin(kind) || kind == Kind::Prefix;
             const long long position = within ? side.at(t) : t;
             const Coefficient& coefficient = coefficients[side.coefficient];
-            const std::size_t w = round.world(withValue(world, coefficient, textAt(side, position)),
-                                              side.coefficient, position);
+            std::optional<std::size_t> w;
+            const auto worldThere = [&] {
+                if (!w)
+                    w = round.world(withValue(world, coefficient, textAt(side, position)),
+                                    side.coefficient, position);
+                return *w;
+            };
             Want want{&side, kind, t, std::move(designs), {}, stretch};
+            if (kind == Kind::Prefix)
+                want.asks.push_back(round.prefix(worldThere(), static_cast<int>(stretch)));
+            // A design already replayed there is not replayed again.
+            const auto known = within ? side.known.find(t) : side.known.end();
             for (const std::size_t d : want.designs)
-                want.asks.push_back(round.ask(w, d));
+                want.asks.push_back(known != side.known.end() && known->second.count(d)
+                                        ? SIZE_MAX
+                                        : round.ask(worldThere(), d));
             wants.push_back(std::move(want));
         };
         std::size_t active = 0;
@@ -595,6 +697,18 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
             if (options.sidesAtOnce != 0 && active >= options.sidesAtOnce)
                 break;
             ++active;
+            if (side.sampling == 1) {
+                for (const auto& [type, designs] : side.samples)
+                    for (long long t = 1; t <= side.n; ++t)
+                        ask(side, Kind::Prefix, t, {}, static_cast<std::size_t>(type));
+                continue;
+            }
+            if (side.sampling == 2) {
+                for (const auto& [type, designs] : side.samples)
+                    for (const long long t : side.representatives[type])
+                        ask(side, Kind::Sample, t, designs);
+                continue;
+            }
             if (side.stage == Stage::Reach) {
                 ask(side, Kind::Reach, side.n, side.designs);
                 continue;
@@ -715,12 +829,12 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
         }
         // What was replayed within the reach is kept for the stretches that end there.
         for (const Want& want : wants) {
-            if (want.kind != Kind::Reach && want.kind != Kind::Mid && want.kind != Kind::Confirm &&
-                want.kind != Kind::MendMid)
+            if (!isWithin(want.kind))
                 continue;
             std::map<std::size_t, ReplayedPtr>& there = want.side->known[want.t];
             for (std::size_t i = 0; i < want.designs.size(); ++i)
-                there.emplace(want.designs[i], replays[want.asks[i]]);
+                if (want.asks[i] != SIZE_MAX)
+                    there.emplace(want.designs[i], replays[want.asks[i]]);
         }
         // New stretches are gathered apart, since a want names its stretch by index.
         std::map<Side*, std::vector<Stretch>> marginNext;
@@ -729,9 +843,15 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
         for (const Want& want : wants) {
             Side& side = *want.side;
             std::vector<ReplayedPtr> got;
-            for (const std::size_t a : want.asks)
-                got.push_back(replays[a]);
+            for (std::size_t i = 0; i < want.asks.size(); ++i)
+                got.push_back(want.asks[i] != SIZE_MAX ? replays[want.asks[i]]
+                                                       : side.known.at(want.t).at(want.designs[i]));
             switch (want.kind) {
+            case Kind::Prefix:
+                side.prefixes[static_cast<int>(want.stretch)][want.t] = got[0]->state;
+                break;
+            case Kind::Sample:
+                break;
             case Kind::Reach: {
                 if (side.n > 0) {
                     if (const std::optional<ContractPlace> place =
@@ -872,6 +992,37 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
                     mendFound(side, textAt(side, side.mendHigh));
                 break;
             }
+            }
+        }
+        // The prefix states gathered: the first index of each state stands for the others;
+        // the designs replayed there: known at every index of the same state.
+        for (Side& side : sides) {
+            if (side.sampling == 2) {
+                for (const auto& [type, designs] : side.samples) {
+                    const std::map<long long, long long>& of = side.representativeOf[type];
+                    for (long long t = 1; t <= side.n; ++t)
+                        for (const std::size_t d : designs)
+                            side.known[t].emplace(d, side.known.at(of.at(t)).at(d));
+                }
+                side.sampling = 0;
+                side.prefixes.clear();
+                side.representativeOf.clear();
+            } else if (side.sampling == 1 && !side.prefixes.empty()) {
+                for (const auto& [type, states] : side.prefixes) {
+                    std::vector<long long>& firsts = side.representatives[type];
+                    for (const auto& [t, state] : states) {
+                        long long first = t;
+                        for (auto r = firsts.rbegin(); r != firsts.rend(); ++r)
+                            if (*states.at(*r) == *state) {
+                                first = *r;
+                                break;
+                            }
+                        if (first == t)
+                            firsts.push_back(t);
+                        side.representativeOf[type][t] = first;
+                    }
+                }
+                side.sampling = 2;
             }
         }
         for (auto& [side, next] : marginNext)

@@ -14,21 +14,31 @@
 // design holds.
 //
 // Within the reach (±20 % of the value by default, ±3 % for a coefficient that can move a
-// slider) every grid value is accounted for, so the
-// first break and the first mend told there are the nearest on the grid. This rests on two
-// properties of the rules (so far checked only by the random roster's value-by-value replay in
-// tests/contracts/margins_test.cpp, not by a property test of their own):
-// for one design and one coefficient, the positions, ranges and payload capacity that the
-// replay leaves the sliders with (the design's slider state) take each of their values over
-// one unbroken run of the coefficient's values, and within such a run every field a
-// requirement reads moves one way only (a field that shows no number does so over one end of
-// the run). Only the hull's coefficients of a body type can move a slider (the energy, speed
-// and cargo coefficients, the speed regress, the maximum speed); for the others the slider
-// state never changes. So between two values replayed with the same slider state, a
-// requirement whose field is a number at both and whose verdict is the same at both (for "=",
-// whose wanted value does not lie between them) keeps that verdict, and the search halves only
-// the stretches where a design's slider state or such a verdict differs at the ends: it
-// replays there the designs that differ, and never halves past the nearest break or mend found.
+// slider) every grid value is accounted for, so the first break and the first mend told
+// there are the nearest on the grid. This rests on properties of the rules that
+// tests/contracts/sliders_test.cpp enumerates over designs of every body type:
+// - Only the coefficients of a body type's section move a slider (movesSliders); those of
+//   section "main" change texts computed from fixed masses.
+// - A design whose replay never reads a body type's row of the table (the designer's
+//   bodyTypesRead) shows the same under every value of that type's coefficients: it is left
+//   out of their search.
+// - For a design that ends with the coefficient's body type selected (every design, for a
+//   coefficient of "main"), the slider state that the replay leaves (every slider's
+//   position and the hull's range, detail::sliderState) takes each of its values over one
+//   unbroken run of the coefficient's values, and within such a run every field a
+//   requirement reads moves one way only (a field that shows no number does so over one end
+//   of the run). So between two values replayed with the same slider state, a requirement
+//   whose field is a number at both and whose verdict is the same at both (for "=", whose
+//   wanted value does not lie between them) keeps that verdict, and the search halves only
+//   the stretches where a design's slider state or such a verdict differs at the ends: it
+//   replays there the designs that differ, and never halves past the nearest break or mend
+//   found.
+// - A design that reads the row but ends with another type selected (start-up's type is
+//   read by every design) does not keep to that: its slider state can come back after
+//   others in between, and it is replayed at every grid value of the reach. When its first
+//   line selects that other type and no line after it selects one, it depends on the
+//   coefficient only through the state that start-up and that line leave, which is
+//   computed at every grid value; the design is replayed once for each different state.
 // Beyond the reach the search steps out by relative steps that double (the value times 1,32,
 // 1,64, ... away from 0 and divided by them towards 0, up to the range's end) and halves the
 // bracket between the last step that held and the first that broke, replaying only the designs
@@ -127,7 +137,8 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
                     QChar separator, const MarginOptions& options = {});
 
 // Whether a coefficient can move a slider of a design (its position or range, or the payload
-// capacity that bounds the module sliders): the hull's coefficients of a body type.
+// capacity that bounds the module sliders): the hull's coefficients of a body type, as
+// tests/contracts/sliders_test.cpp shows of every coefficient.
 bool movesSliders(const Coefficient& coefficient);
 
 // The largest relative change a coefficient causes, one step of 1 % either way (one unit for
@@ -157,8 +168,10 @@ Sensitivities findSensitivities(WorkerPool& pool, const Contracts& contracts,
 
 namespace detail {
 
-// A design's slider state after its replay: every slider's range and position and the payload
-// capacity, in the order of the designer's sliders.
+// A design's slider state after its replay: every slider's position, in the order of the
+// designer's sliders, and the hull's range (its lightest mass sets the speed cap). The other
+// ranges and the payload capacity follow from those and the coefficients, and no field reads
+// them but through a position.
 std::vector<int> sliderState(const TFormDesigner& form);
 
 // The grid of a coefficient's value at the resolution: the exponent of one unit and the value
