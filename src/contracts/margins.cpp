@@ -271,6 +271,7 @@ struct Side {
     long long limit = 0;
     long long first = 0; // the first grid position beyond the value
     long long n = 0;     // grid positions within the reach
+    Real reach = 0;      // relative distance from the value to the last of them
     QString valueText;
     // The designs whose replay can depend on the coefficient, each replayed where the side
     // needs it; every other design shows everywhere what it shows at the value.
@@ -509,7 +510,9 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
                     side.beyond(side.first, reachEnd) ? 0 : (reachEnd - side.first) * direction + 1;
                 side.best = side.n + 1;
                 side.mendBest = side.n + 1;
-                side.proven = reach;
+                side.reach = std::min(reach, std::fabs(static_cast<Real>(side.limit) - units) /
+                                                 std::fabs(units));
+                side.proven = side.reach;
                 const bool mends = mending && othersHold;
                 side.mendStage = mends ? Stage::Reach : Stage::Done;
                 if (side.n == 0) {
@@ -1042,6 +1045,7 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
         Margin& margin = result.margins[side.coefficient];
         (side.direction < 0 ? margin.below : margin.above) = side.boundary;
         (side.direction < 0 ? margin.provenBelow : margin.provenAbove) = side.proven;
+        (side.direction < 0 ? margin.reachBelow : margin.reachAbove) = side.reach;
         (side.direction < 0 ? margin.mendBelow : margin.mendAbove) = side.mend;
     }
     return result;

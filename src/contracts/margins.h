@@ -62,8 +62,10 @@ struct MarginOptions {
     Real firstStep = 0.01L; // the first relative step out from the value
     Real growth = 2;        // each further step this many times the one before
     // The relative distance from the value within which every grid value is accounted for;
-    // the steps beyond start with the first one that leaves it.
-    Real reach = 0.2L;
+    // the steps beyond start with the first one that leaves it. 10 or more: the whole range,
+    // as for a coefficient that moves no slider, whose margin and mend halving finds exactly
+    // over all of it.
+    Real reach = 10;
     // The same for the coefficients that can move a slider (movesSliders), whose every change
     // of a design's slider state within it is halved down to the grid: as far as the time
     // allows.
@@ -115,6 +117,10 @@ struct Margin {
     // holds (the reach, or the breaking value's distance when the boundary lies within it).
     Real provenBelow = 0;
     Real provenAbove = 0;
+    // The reach of each side: the relative distance within which every grid value was
+    // accounted for, less than the options' where the range ends first.
+    Real reachBelow = 0;
+    Real reachAbove = 0;
     // With MarginOptions::mends and something broken: the mend on each side, none where no
     // value of the range mends everything.
     std::optional<Mend> mendBelow;

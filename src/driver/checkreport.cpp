@@ -275,10 +275,14 @@ QString stateWord(Margin::State state) {
     return QStringLiteral("searched");
 }
 
-// How far a side is proven: to the reach, or to its boundary when that is nearer.
-QString provenText(const std::optional<Boundary>& side, Real proven, Real reach, QChar separator) {
+// How far a side is proven: to the reach, to the range's end where that is nearer, or to its
+// boundary when that is nearer still.
+QString provenText(const std::optional<Boundary>& side, Real proven, Real reach, Real asked,
+                   QChar separator) {
     if (side && proven < reach)
         return QStringLiteral("proven to the boundary");
+    if (reach < asked)
+        return QStringLiteral("proven to the range's end");
     return QStringLiteral("proven to ±%1 %").arg(percentText(proven, separator));
 }
 
@@ -297,8 +301,8 @@ QString sideText(const std::vector<Contract>& contracts, const Margin& margin,
     }
     const MarginOptions defaults;
     const QString reach = provenText(
-        side, proven, movesSliders(margin.coefficient) ? defaults.sliderReach : defaults.reach,
-        separator);
+        side, proven, &side == &margin.below ? margin.reachBelow : margin.reachAbove,
+        movesSliders(margin.coefficient) ? defaults.sliderReach : defaults.reach, separator);
     if (!side)
         return QStringLiteral("no boundary within ×10; ") + reach;
     const MarginCells cells = cellsOf(contracts, side);

@@ -197,12 +197,13 @@ TEST(MarginProperties, ABodyTypesCoefficientTouchesOnlyTheDesignsThatReadItsRow)
     }
 }
 
-// Along every grid value within 20 % of a coefficient's value, for every design that ends
-// with the coefficient's body type selected (every design for a coefficient of "main"): each
-// set of slider positions holds over one unbroken run of values, and within a run
-// every characteristic moves one way only, and one that shows no number does so over one
-// end of the run. Between two values with the same positions, a requirement whose field is
-// a number at both with the same verdict keeps it in between: what the search halves on.
+// Along every grid value within 20 % of a body type's coefficient, for every design that
+// ends with that type selected, and along the whole range of a coefficient of "main" (a
+// tenth to ten times the value) for every design: each set of slider positions holds over one
+// unbroken run of values, and within a run every characteristic moves one way only, and one that
+// shows no number does so over one end of the run. Between two values with the same positions, a
+// requirement whose field is a number at both with the same verdict keeps it in between: what the
+// search halves on.
 TEST(MarginProperties, EachSetOfSliderPositionsHoldsOverOneRunWhereEveryFieldMovesOneWay) {
     const std::vector<QString> designs = designsOfEveryType();
     const std::vector<const char*> fields = characteristicFields();
@@ -217,7 +218,9 @@ TEST(MarginProperties, EachSetOfSliderPositionsHoldsOverOneRunWhereEveryFieldMov
         for (std::size_t d = 0; d < designs.size(); ++d)
             if (!type || base[d][0].bodyType == *type)
                 readers.push_back(designs[d]);
-        const QStringList values = valuesOf(coefficient, 0.2L, 0);
+        // A coefficient of "main" over its whole range, where the search halves all of it.
+        const QStringList values =
+            type ? valuesOf(coefficient, 0.2L, 0) : valuesOf(coefficient, 0, 40);
         const auto along = replaysAlong(coefficient, values, readers);
         for (std::size_t d = 0; d < readers.size(); ++d) {
             SCOPED_TRACE(readers[d].toStdString());

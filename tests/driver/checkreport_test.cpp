@@ -461,8 +461,8 @@ TEST_F(CheckProgram, TheMarginsAsText) {
         EXPECT_TRUE(lines[0].startsWith(QStringLiteral("section"))) << lines[0].toStdString();
         const QRegularExpression reactor(
             QStringLiteral("^main +koeffReactorEnergy +20 +%1 holds, %2 breaks "
-                           "\\(designs/heavy-tank.ud: enerTotal >= 0\\); proven to ±20 % +"
-                           "no boundary within ×10; proven to ±20 % +")
+                           "\\(designs/heavy-tank.ud: enerTotal >= 0\\); proven to the boundary +"
+                           "no boundary within ×10; proven to the range's end +")
                 .arg(QLatin1StringView(c.holds), QLatin1StringView(c.breaks)));
         EXPECT_TRUE(reactor.match(lines[1]).hasMatch()) << lines[1].toStdString();
         EXPECT_TRUE(QRegularExpression(QStringLiteral("^54 coefficients, \\d+ replays$"))
