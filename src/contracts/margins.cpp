@@ -110,7 +110,16 @@ struct Replayed {
 };
 using ReplayedPtr = std::shared_ptr<const Replayed>;
 
-Replayed replayed(ScratchDesigner& scratch, const Contract& contract, QChar separator) {
+// The design replayed on the scratch designer as it stands: its whole text, or with a
+// prefix its lines after the first, the designer standing where that first line left it
+// and having read those rows of the body-type table.
+struct Prefixed {
+    const QString* tail = nullptr;
+    std::uint32_t bodyTypes = 0;
+};
+
+Replayed replayed(ScratchDesigner& scratch, const Contract& contract, QChar separator,
+                  const Prefixed& prefix = {}) {
     Replayed r;
     const std::size_t count = contract.requirements.size();
     r.texts.resize(count);
@@ -118,8 +127,8 @@ Replayed replayed(ScratchDesigner& scratch, const Contract& contract, QChar sepa
     r.held.assign(count, false);
     if (contract.design.unreadable)
         return r;
-    scratch.form().bodyTypesRead = 1u << scratch.form().BodyType();
-    replayDesign(scratch, contract.design.text);
+    scratch.form().bodyTypesRead = prefix.tail ? prefix.bodyTypes : 1u << scratch.form().BodyType();
+    replayDesign(scratch, prefix.tail ? *prefix.tail : contract.design.text);
     const TFormDesigner& form = scratch.form();
     r.bodyTypes = form.bodyTypesRead;
     r.bodyType = form.BodyType();
@@ -136,8 +145,16 @@ Replayed replayed(ScratchDesigner& scratch, const Contract& contract, QChar sepa
     return r;
 }
 
-// The replays of one round: each world started once on the pool, then every design asked
-// under its world, all in one batch.
+// The designs' first lines that select a body type, when nothing after them selects one:
+// the type (-1: none) and the lines after it. The state such a line leaves under a world is
+// the same for every design that starts with it, so a round computes it once.
+struct Prefixes {
+    std::vector<int> types;
+    std::vector<QString> tails;
+};
+
+// The replays of one round: each world started once on the pool, then the state of each body
+// type's first line under it, then every design asked under its world, all in one batch.
 class Round {
 public:
     std::size_t world(const IniDocument& document, std::size_t key, long long position) {
@@ -163,10 +180,13 @@ public:
     // Null when cancelled.
     std::optional<std::vector<ReplayedPtr>> run(WorkerPool& pool, const Contracts& contracts,
                                                 const std::shared_ptr<const DesignerState>& base,
+                                                const std::shared_ptr<const Prefixes>& prefixes,
                                                 QChar separator,
                                                 const std::atomic<bool>* cancel) const {
         using State = std::shared_ptr<const DesignerState>;
         auto documents = std::make_shared<const std::vector<IniDocument>>(documents_);
+        // A start-up takes the separator of the state restored before it; every later task
+        // restores a state itself.
         Batch<State> starts = pool.submit<State>(
             base, documents->size(),
             [documents](ScratchDesigner& scratch, std::size_t i) {
@@ -177,22 +197,61 @@ public:
         const Batch<State>::Results states = starts.wait();
         if (!states)
             return std::nullopt;
-        auto pairs =
-            std::make_shared<const std::vector<std::pair<std::size_t, std::size_t>>>(pairs_);
+        // The first lines' states: asked, or needed by a design that starts with one.
+        const auto typeOf = [&](std::size_t design) {
+            return design >= contracts->size() ? static_cast<int>(SIZE_MAX - design)
+                                               : prefixes->types[design];
+        };
+        std::map<std::pair<std::size_t, int>, std::size_t> prefixIndex;
+        auto prefixPairs = std::make_shared<std::vector<std::pair<std::size_t, int>>>();
+        for (const auto& [world, design] : pairs_)
+            if (const int type = typeOf(design); type >= 0)
+                if (prefixIndex.try_emplace({world, type}, prefixPairs->size()).second)
+                    prefixPairs->emplace_back(world, type);
+        using Start = std::shared_ptr<const std::pair<DesignerState, std::uint32_t>>;
+        Batch<Start> firsts = pool.submit<Start>(
+            nullptr, prefixPairs->size(),
+            [states, prefixPairs](ScratchDesigner& scratch, std::size_t i) {
+                const auto& [world, type] = (*prefixPairs)[i];
+                TFormDesigner& form = scratch.restore(*(*states)[world]);
+                form.bodyTypesRead = 1u << form.BodyType();
+                replayDesign(scratch, QStringLiteral("select %1").arg(type));
+                return std::make_shared<const std::pair<DesignerState, std::uint32_t>>(
+                    stateOf(form), form.bodyTypesRead);
+            },
+            {}, nullptr, cancel);
+        const Batch<Start>::Results firstStates = firsts.wait();
+        if (!firstStates)
+            return std::nullopt;
+        auto pairs = std::make_shared<
+            std::vector<std::tuple<std::size_t, std::size_t, std::optional<std::size_t>>>>();
+        for (const auto& [world, design] : pairs_) {
+            const int type = typeOf(design);
+            pairs->emplace_back(world, design,
+                                type >= 0 ? std::optional(prefixIndex.at({world, type}))
+                                          : std::nullopt);
+        }
         Batch<ReplayedPtr> batch = pool.submit<ReplayedPtr>(
-            base, pairs->size(),
-            [states, pairs, contracts, separator](ScratchDesigner& scratch, std::size_t i) {
-                const auto& [world, design] = (*pairs)[i];
-                scratch.restore(*(*states)[world]);
+            nullptr, pairs->size(),
+            [states, firstStates, pairs, contracts, prefixes, separator](ScratchDesigner& scratch,
+                                                                         std::size_t i) {
+                const auto& [world, design, first] = (*pairs)[i];
                 if (design >= contracts->size()) {
-                    replayDesign(scratch, QStringLiteral("select %1").arg(SIZE_MAX - design));
-                    auto state =
-                        std::make_shared<TFormDesigner::Snapshot>(scratch.form().snapshot());
+                    auto state = std::make_shared<TFormDesigner::Snapshot>(
+                        (*firstStates)[*first]->first.snapshot);
                     state->bodyTable = {};
                     Replayed r;
                     r.state = std::move(state);
                     return std::make_shared<const Replayed>(std::move(r));
                 }
+                if (first) {
+                    const auto& [start, read] = *(*firstStates)[*first];
+                    scratch.restore(start);
+                    return std::make_shared<const Replayed>(
+                        replayed(scratch, (*contracts)[design], separator,
+                                 {&prefixes->tails[design], read}));
+                }
+                scratch.restore(*(*states)[world]);
                 return std::make_shared<const Replayed>(
                     replayed(scratch, (*contracts)[design], separator));
             },
@@ -360,6 +419,45 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
             all.push_back(i);
     const auto base = std::make_shared<const DesignerState>(startupState(world, separator));
 
+    // Each design's body type selected by its first line, when no line after it selects
+    // one; -1 otherwise. Only lines that change nothing (requirements, dumps, comments)
+    // may come before it.
+    auto firstLines = std::make_shared<Prefixes>();
+    firstLines->types.assign(contracts->size(), -1);
+    firstLines->tails.resize(contracts->size());
+    std::vector<int>& prefixTypes = firstLines->types;
+    for (const std::size_t d : all) {
+        const RosterDesign& design = (*contracts)[d].design;
+        if (design.unreadable)
+            continue;
+        bool first = true;
+        QStringList tail;
+        for (const QString& line : scriptLines(design.text)) {
+            if (!first)
+                tail << line;
+            const QString trimmed = line.trimmed();
+            if (trimmed.isEmpty() || trimmed.startsWith(u'#') ||
+                trimmed.startsWith(QStringLiteral("require ")) || trimmed == QStringLiteral("dump"))
+                continue;
+            const bool select = trimmed.startsWith(QStringLiteral("select"));
+            if (!first) {
+                if (select)
+                    prefixTypes[d] = -1;
+                continue;
+            }
+            first = false;
+            static const QRegularExpression exact(QStringLiteral("^select ([0-9])$"));
+            const QRegularExpressionMatch match = exact.match(line);
+            if (match.hasMatch() && match.captured(1).toInt() < bodyTypeCount)
+                prefixTypes[d] = match.captured(1).toInt();
+            else
+                break;
+        }
+        if (prefixTypes[d] >= 0)
+            firstLines->tails[d] = tail.join(u'\n');
+    }
+    const std::shared_ptr<const Prefixes> prefixes = firstLines;
+
     // The world as given: what holds now.
     std::vector<ReplayedPtr> baseline(contracts->size());
     Mask holdsNow(contracts->size());
@@ -372,7 +470,8 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
         for (const std::size_t d : all)
             round.ask(w, d);
         if (!round.empty()) {
-            const auto replays = round.run(pool, contracts, base, separator, options.cancel);
+            const auto replays =
+                round.run(pool, contracts, base, prefixes, separator, options.cancel);
             if (!replays) {
                 result.cancelled = true;
                 return result;
@@ -417,35 +516,6 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
                 designs.push_back(d);
         return designs;
     };
-    // Each design's body type selected by its first line, when no line after it selects
-    // one; -1 otherwise. Only lines that change nothing (requirements, dumps, comments)
-    // may come before it.
-    std::vector<int> prefixTypes(contracts->size(), -1);
-    for (const std::size_t d : all) {
-        const RosterDesign& design = (*contracts)[d].design;
-        if (design.unreadable)
-            continue;
-        bool first = true;
-        for (const QString& line : scriptLines(design.text)) {
-            const QString trimmed = line.trimmed();
-            if (trimmed.isEmpty() || trimmed.startsWith(u'#') ||
-                trimmed.startsWith(QStringLiteral("require ")) || trimmed == QStringLiteral("dump"))
-                continue;
-            const bool select = trimmed.startsWith(QStringLiteral("select"));
-            if (!first) {
-                if (select)
-                    prefixTypes[d] = -1;
-                continue;
-            }
-            first = false;
-            static const QRegularExpression exact(QStringLiteral("^select ([0-9])$"));
-            const QRegularExpressionMatch match = exact.match(line);
-            if (match.hasMatch() && match.captured(1).toInt() < bodyTypeCount)
-                prefixTypes[d] = match.captured(1).toInt();
-            else
-                break;
-        }
-    }
     const auto scannedOf = [&](const Coefficient& coefficient,
                                const std::vector<std::size_t>& designs) {
         std::vector<std::size_t> scanned;
@@ -500,7 +570,10 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
                 side.limit = static_cast<long long>(end);
                 side.first = static_cast<long long>(direction > 0 ? std::floor(units) + 1
                                                                   : std::ceil(units) - 1);
-                const Real reach = movesSliders(coefficient) ? options.sliderReach : options.reach;
+                const Real reach =
+                    movesSliders(coefficient)
+                        ? (getenv("UD_SR") ? std::stold(getenv("UD_SR")) : options.sliderReach)
+                        : options.reach;
                 const Real spread = std::fabs(units) * reach;
                 long long reachEnd = static_cast<long long>(
                     direction > 0 ? std::floor(units + spread) : std::ceil(units - spread));
@@ -822,7 +895,7 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
         std::vector<ReplayedPtr> replays;
         if (!round.empty()) {
             std::optional<std::vector<ReplayedPtr>> ran =
-                round.run(pool, contracts, base, separator, options.cancel);
+                round.run(pool, contracts, base, prefixes, separator, options.cancel);
             if (!ran) {
                 result.cancelled = true;
                 return result;
