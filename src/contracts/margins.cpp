@@ -570,10 +570,7 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
                 side.limit = static_cast<long long>(end);
                 side.first = static_cast<long long>(direction > 0 ? std::floor(units) + 1
                                                                   : std::ceil(units) - 1);
-                const Real reach =
-                    movesSliders(coefficient)
-                        ? (getenv("UD_SR") ? std::stold(getenv("UD_SR")) : options.sliderReach)
-                        : options.reach;
+                const Real reach = movesSliders(coefficient) ? options.sliderReach : options.reach;
                 const Real spread = std::fabs(units) * reach;
                 long long reachEnd = static_cast<long long>(
                     direction > 0 ? std::floor(units + spread) : std::ceil(units - spread));
@@ -1130,14 +1127,28 @@ namespace {
 // the text is not a number.
 using Numbers = std::vector<std::optional<Real>>;
 
-Batch<Numbers> submitNumbers(WorkerPool& pool, const Contracts& contracts, const IniDocument& world,
-                             QChar separator, const std::atomic<bool>* cancel) {
+// The characteristics of the designs given (indices into the contracts) under the world,
+// with the rows of the body-type table each replay read.
+struct Evaluated {
+    Numbers numbers;
+    std::uint32_t bodyTypes = 0;
+};
+
+Batch<Evaluated> submitNumbers(WorkerPool& pool, const Contracts& contracts,
+                               std::shared_ptr<const std::vector<std::size_t>> designs,
+                               const IniDocument& world, QChar separator,
+                               const std::atomic<bool>* cancel) {
     auto start = std::make_shared<const DesignerState>(startupState(world, separator));
-    return pool.submit<Numbers>(
-        std::move(start), contracts->size(),
-        [contracts, separator](ScratchDesigner& scratch, std::size_t index) {
-            const DesignOutcome outcome = evaluateDesign(scratch, (*contracts)[index].design);
-            Numbers numbers;
+    const std::size_t count = designs->size();
+    return pool.submit<Evaluated>(
+        std::move(start), count,
+        [contracts, designs, separator](ScratchDesigner& scratch, std::size_t index) {
+            scratch.form().bodyTypesRead = 1u << scratch.form().BodyType();
+            const DesignOutcome outcome =
+                evaluateDesign(scratch, (*contracts)[(*designs)[index]].design);
+            Evaluated evaluated;
+            evaluated.bodyTypes = scratch.form().bodyTypesRead;
+            Numbers& numbers = evaluated.numbers;
             numbers.reserve(outcome.characteristics.size());
             for (const Characteristic& characteristic : outcome.characteristics) {
                 try {
@@ -1146,7 +1157,7 @@ Batch<Numbers> submitNumbers(WorkerPool& pool, const Contracts& contracts, const
                     numbers.push_back(std::nullopt);
                 }
             }
-            return numbers;
+            return evaluated;
         },
         {}, nullptr, cancel);
 }
@@ -1180,8 +1191,11 @@ Sensitivities findSensitivities(WorkerPool& pool, const Contracts& contracts,
     Sensitivities result;
     const std::vector<Coefficient>& coefficients = worldCoefficients();
     const std::vector<const char*> fields = characteristicFields();
-    Batch<Numbers> baseBatch = submitNumbers(pool, contracts, world, separator, cancel);
-    const Batch<Numbers>::Results base = baseBatch.wait();
+    auto every = std::make_shared<std::vector<std::size_t>>();
+    for (std::size_t d = 0; d < contracts->size(); ++d)
+        every->push_back(d);
+    Batch<Evaluated> baseBatch = submitNumbers(pool, contracts, every, world, separator, cancel);
+    const Batch<Evaluated>::Results base = baseBatch.wait();
     if (!base) {
         result.cancelled = true;
         return result;
@@ -1197,7 +1211,8 @@ Sensitivities findSensitivities(WorkerPool& pool, const Contracts& contracts,
         }
         struct Tried {
             std::size_t coefficient;
-            Batch<Numbers> batch;
+            std::shared_ptr<const std::vector<std::size_t>> designs;
+            Batch<Evaluated> batch;
         };
         std::vector<Tried> tried;
         const std::size_t last = std::min(first + wave, coefficients.size());
@@ -1208,19 +1223,34 @@ Sensitivities findSensitivities(WorkerPool& pool, const Contracts& contracts,
             sensitivity.value = coefficientText(world, coefficient, separator);
             const std::optional<Real> value =
                 coefficientValue(coefficient, sensitivity.value, separator);
-            if (value && *value != 0)
+            // A body type's coefficient moves only the designs that read its row (as for
+            // the margins): the others are not replayed.
+            int type = -1;
+            for (int t = 0; t < bodyTypeCount; ++t)
+                if (coefficient.section == QLatin1StringView(bodyTypes[t].section))
+                    type = t;
+            auto designs = every;
+            if (type >= 0 && value && std::fabs(*value) * 1.01L <= DBL_MAX) {
+                auto readers = std::make_shared<std::vector<std::size_t>>();
+                for (const std::size_t d : *every)
+                    if ((*base)[d].bodyTypes & (1u << type))
+                        readers->push_back(d);
+                designs = readers;
+            }
+            if (value && *value != 0 && !designs->empty())
                 for (const QString& text : stepTexts(coefficient, *value, separator))
                     tried.push_back(
-                        {c, submitNumbers(pool, contracts, withValue(world, coefficient, text),
-                                          separator, cancel)});
+                        {c, designs,
+                         submitNumbers(pool, contracts, designs,
+                                       withValue(world, coefficient, text), separator, cancel)});
             result.coefficients.push_back(std::move(sensitivity));
         }
         for (Tried& one : tried) {
-            Batch<Numbers>::Results after;
+            Batch<Evaluated>::Results after;
             try {
                 after = one.batch.wait();
             } catch (...) {
-                std::vector<Batch<Numbers>*> rest;
+                std::vector<Batch<Evaluated>*> rest;
                 for (Tried& other : tried)
                     rest.push_back(&other.batch);
                 detail::settleBatches(rest);
@@ -1230,11 +1260,12 @@ Sensitivities findSensitivities(WorkerPool& pool, const Contracts& contracts,
                 result.cancelled = true;
                 continue;
             }
-            result.replays += contracts->size();
+            result.replays += one.designs->size();
             std::optional<Touch>& largest = result.coefficients[one.coefficient].largest;
-            for (std::size_t d = 0; d < after->size(); ++d) {
-                const Numbers& old = (*base)[d];
-                const Numbers& now = (*after)[d];
+            for (std::size_t i = 0; i < after->size(); ++i) {
+                const std::size_t d = (*one.designs)[i];
+                const Numbers& old = (*base)[d].numbers;
+                const Numbers& now = (*after)[i].numbers;
                 for (std::size_t f = 0; f < old.size() && f < now.size(); ++f) {
                     if (!old[f] || !now[f] || *old[f] == 0)
                         continue;
