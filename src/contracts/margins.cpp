@@ -736,7 +736,7 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
     while (true) {
         if (cancelled()) {
             result.cancelled = true;
-            return result;
+            break;
         }
         std::vector<Want> wants;
         Round round;
@@ -895,7 +895,7 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
                 round.run(pool, contracts, base, prefixes, separator, options.cancel);
             if (!ran) {
                 result.cancelled = true;
-                return result;
+                break;
             }
             result.replays += round.size();
             replays = std::move(*ran);
@@ -1117,6 +1117,13 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
         (side.direction < 0 ? margin.provenBelow : margin.provenAbove) = side.proven;
         (side.direction < 0 ? margin.reachBelow : margin.reachAbove) = side.reach;
         (side.direction < 0 ? margin.mendBelow : margin.mendAbove) = side.mend;
+        if (side.stage != Stage::Done || side.mendStage != Stage::Done) {
+            margin.complete = false;
+            margin.below.reset();
+            margin.above.reset();
+            margin.mendBelow.reset();
+            margin.mendAbove.reset();
+        }
     }
     return result;
 }

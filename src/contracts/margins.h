@@ -75,7 +75,7 @@ struct MarginOptions {
     // How many sides of coefficients are searched at once, each round one replay of every
     // side's next values: 0 for all of them (the answer is the same; the rounds are fewer).
     std::size_t sidesAtOnce = 0;
-    const std::atomic<bool>* cancel = nullptr; // read between the rounds
+    const std::atomic<bool>* cancel = nullptr; // read between the rounds and in them
 };
 
 struct ContractPlace {
@@ -125,6 +125,9 @@ struct Margin {
     // value of the range mends everything.
     std::optional<Mend> mendBelow;
     std::optional<Mend> mendAbove;
+    // False where the cancel ended the search before both sides were done: nothing above is
+    // to be used then.
+    bool complete = true;
 };
 
 struct Margins {
@@ -133,7 +136,10 @@ struct Margins {
     // every margin, and what a mend mends.
     std::vector<ContractPlace> brokenNow;
     std::uint64_t replays = 0; // designs replayed, each under one world
-    bool cancelled = false;    // stopped by the cancel; the margins are not to be used
+    // Stopped by the cancel: the margins that are complete are as without it (with
+    // MarginOptions::sidesAtOnce, the coefficients before the first that is not); none when
+    // it came before what holds now was known.
+    bool cancelled = false;
 };
 
 // The margins (and with options.mends the mends) of every coefficient under the world, each

@@ -214,7 +214,9 @@ int help() {
                  "                      over every position of the sliders it varies (printed as\n"
                  "                      a design by default)\n"
                  "  --from DESIGN       with --goal: start from the design instead of start-up\n"
-                 "  --time-limit SECONDS  with --goal: stop the search after SECONDS (default 60)\n"
+                 "  --time-limit SECONDS  with --goal or --check: stop after SECONDS (--goal:\n"
+                 "                      default 60; --check: none, then tell what was covered\n"
+                 "                      and exit with 4)\n"
                  "  --cost-curve X Y    run every DESIGN under the settings file, fit a curve\n"
                  "                      through the points (column X, column Y) of the army's\n"
                  "                      table and print it with each design's deviation from\n"
@@ -278,6 +280,7 @@ struct CheckArguments {
     bool margins = false;
     bool mend = false;
     std::optional<QByteArray> resolution;
+    std::optional<QByteArray> timeLimit;
 };
 
 // The finest resolution of the margins: the digits a value of the settings keeps exactly.
@@ -297,6 +300,8 @@ std::optional<int> checkUsage(const CheckArguments& arguments, bool compared,
         return usage("--resolution needs --margins");
     if (arguments.margins && arguments.mend)
         return usage("--margins does not go with --mend");
+    if (arguments.timeLimit && compared)
+        return usage("--time-limit does not go with --compare");
     if (searched && compared)
         return usage(std::string(arguments.margins ? "--margins" : "--mend") +
                      " does not go with --compare");
@@ -347,6 +352,7 @@ int runCheck(const CheckArguments& arguments, const std::optional<QByteArray>& o
     command.mend = arguments.mend;
     if (arguments.resolution)
         command.digits = arguments.resolution->toInt();
+    command.timeLimit = arguments.timeLimit;
     return designer::runCheck(command, std::cout, std::cerr);
 }
 
@@ -604,6 +610,11 @@ int main(int argc, char** argv) {
         }
     }
 
+    // --time-limit alone goes with --check as with --goal.
+    if (goal.timeLimit && !goal.goal && !goal.from && check.check) {
+        check.timeLimit = goal.timeLimit;
+        goal.timeLimit.reset();
+    }
     if (goal.goal || goal.from || goal.timeLimit) {
         if (comparePath || roster.x)
             return usage(std::string("--goal does not go with ") +
