@@ -52,10 +52,12 @@ std::optional<Grid> gridOf(Real value, int digits, bool integer) {
         return std::nullopt;
     if (integer && magnitude * 10 > static_cast<Real>(INT32_MAX))
         return std::nullopt;
+    // The exponent of the first digit, compared with the powers of ten as a text reads them
+    // (0,001 reads below the decimal thousandth, and times 1000 it rounds below 1).
     int first = static_cast<int>(std::floor(std::log10(magnitude)));
-    while (shifted(magnitude, -(first + 1)) >= 1)
+    while (magnitude >= shifted(1, first + 1))
         ++first;
-    while (shifted(magnitude, -first) < 1)
+    while (magnitude < shifted(1, first))
         --first;
     int exponent = first - (std::max(digits, 1) - 1);
     if (integer)
@@ -94,6 +96,16 @@ std::optional<Real> coefficientValue(const Coefficient& coefficient, const QStri
     } catch (const DesignerError&) {
         return std::nullopt;
     }
+}
+
+// Whether start-up stores every value of the coefficient's range as it reads it: a body
+// type's real coefficient is kept as a double, and a start-up that meets one beyond the
+// doubles' range stops there, which would be no boundary of a requirement.
+bool storable(const Coefficient& coefficient, Real value) {
+    if (coefficient.integer || coefficient.section == QLatin1StringView(mainSection))
+        return true;
+    const Real magnitude = std::fabs(value);
+    return magnitude * 10 <= DBL_MAX && magnitude / 10 >= DBL_MIN;
 }
 
 // What the search reads of one design replayed under one world.
@@ -506,9 +518,9 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
                 return t;
         return -1;
     };
-    const auto dependents = [&](const Coefficient& coefficient, Real value) {
+    const auto dependents = [&](const Coefficient& coefficient, Real) {
         const int type = typeOf(coefficient);
-        if (type < 0 || !(std::fabs(value) * 10 <= DBL_MAX))
+        if (type < 0)
             return all;
         std::vector<std::size_t> designs;
         for (const std::size_t d : all)
@@ -540,7 +552,7 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
             margin.state = Margin::State::NotANumber;
         else if (*value == 0)
             margin.state = Margin::State::Zero;
-        else if (!grid)
+        else if (!grid || !storable(coefficient, *value))
             margin.state = Margin::State::OutOfRange;
         else if (!all.empty()) {
             const std::vector<std::size_t> designs = dependents(coefficient, *value);

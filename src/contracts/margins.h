@@ -106,7 +106,8 @@ struct Margin {
         NotANumber, // the world's text of the coefficient is not a number: not searched
         Zero,       // the value is 0, from which no relative step leads: not searched
         OutOfRange, // the value, its tenth, ten times it or its grid's unit is beyond the
-                    // range of the reals: not searched
+                    // range of the reals (of the doubles, for a body type's real coefficient,
+                    // which start-up keeps as one): not searched
     };
     Coefficient coefficient;
     QString value; // the text under the world
