@@ -401,6 +401,53 @@ TEST(Margins, AHundredthAndAThousandthAreSearchedAtTheResolutionAsked) {
     }
 }
 
+// A tracked design takes start-up's wheeled hull before its first line selects its own, and
+// keeps the split that the wheeled speed cap left: its top speed saw-tooths with the wheel's
+// speed regress (3,33 at 0,05, 3,3 at 0,0501; 3 at 0,04, 2,94 at 0,0402, 3 at 0,0405). Every
+// grid value between the value and each boundary told holds, and the breaking one breaks,
+// replayed alone.
+TEST(Margins, ADesignOfAnotherTypeIsSearchedExactlyUnderStartUpsType) {
+    WorkerPool pool(2);
+    // Broken by the first step above; and first by 0,051, after teeth that hold.
+    for (const auto& [low, high] :
+         {std::pair{"bodyMaxVelocity >= 3,31", "bodyMaxVelocity <= 3,4"},
+          std::pair{"bodyMaxVelocity >= 3,2", "bodyMaxVelocity <= 3,43"}}) {
+        SCOPED_TRACE(std::string(low) + ", " + high);
+        const Contract assault = test::exampleContract("assault.ud", {low, high});
+        const Margins margins =
+            findMargins(pool, test::contractsOf({assault}), IniDocument(), u',');
+        for (const char* key : {"koeffMaxSpeedRegress", "koeffBodySpeed", "koeffBodyEnergy"}) {
+            SCOPED_TRACE(key);
+            const Margin margin = marginOf(margins, "wheel", key);
+            const Real value = readReal(margin.value, u',');
+            const std::optional<detail::Grid> grid = detail::gridOf(value, 4, false);
+            ASSERT_TRUE(grid);
+            int bounded = 0;
+            for (const int direction : {-1, 1}) {
+                const std::optional<Boundary>& boundary =
+                    direction < 0 ? margin.below : margin.above;
+                const QString breaks = boundary ? boundary->breaks : QString();
+                auto p = static_cast<long long>(grid->units) + direction;
+                for (; std::fabs(p - grid->units) <= std::fabs(grid->units) * 0.03L;
+                     p += direction) {
+                    const QString text = gridText(margin.coefficient, p, grid->exponent, u',');
+                    const bool held =
+                        test::holdsAlone(worldWith(IniDocument(), "wheel", key, text), assault);
+                    if (text == breaks) {
+                        EXPECT_FALSE(held) << text.toStdString();
+                        ++bounded;
+                        break;
+                    }
+                    ASSERT_TRUE(held) << text.toStdString() << " breaks nearer than told";
+                }
+            }
+            if (QLatin1StringView(key) == QLatin1StringView("koeffMaxSpeedRegress")) {
+                EXPECT_GE(bounded, 1);
+            }
+        }
+    }
+}
+
 TEST(Margins, TheSameUnderOneWorkerAsUnderTwoAndCancelled) {
     const Contracts contracts = test::contractsOf({
         test::exampleContract("scout.ud", {"bodyMaxVelocity >= 0,55", "akkLiveTime >= 20"}),
@@ -480,7 +527,7 @@ namespace {
 
 // A seeded random roster: varied examples, each with two requirements that hold under the
 // built-in world with a little room, and one design more whose requirement is broken now.
-Contracts randomRoster(unsigned seed, int count) {
+Contracts randomRoster(unsigned seed, int count, Real brokenBy = 0.03L) {
     std::mt19937 random(seed);
     const QStringList designs = support::variedExamples(QStringLiteral(UD_EXAMPLES_DIR), count);
     const char* fields[] = {"bodyMaxVelocity", "bodyMaxCargo", "enerTotal", "buildTime",
@@ -508,10 +555,11 @@ Contracts randomRoster(unsigned seed, int count) {
                     .constData()));
         }
         if (i == count) {
-            // Broken now by 3 %, which a faster build rate mends.
+            // Broken now (by 3 % unless told), which a faster build rate mends.
             const Real time = readReal(form.buildTime.text(), u',');
             requirements = {test::requirement(
-                ("buildTime <= " + QString::number(static_cast<double>(time * 0.97L), 'f', 3))
+                ("buildTime <= " +
+                 QString::number(static_cast<double>(time * (1 - brokenBy)), 'f', 3))
                     .toLatin1()
                     .constData())};
         }
@@ -625,8 +673,10 @@ TEST(Margins, ARandomRosterWithOneBrokenDesignIsSearchedExactlyNearTheValue) {
 // (--gtest_also_run_disabled_tests), some minutes long, whose figures it prints.
 TEST(Margins, DISABLED_RandomRostersOfTwoHundredDesignsAreSearchedExactlyNearTheValue) {
     WorkerPool pool(6);
-    for (const unsigned seed : {1u, 2u}) {
-        const Scanned scanned = expectExactNearTheValue(pool, randomRoster(seed, 200), 4, 0.03L);
+    // The design broken now by 3 % or by 0,2 %, which more coefficients mend alone.
+    for (const auto& [seed, brokenBy] : {std::pair{1u, 0.03L}, std::pair{2u, 0.002L}}) {
+        const Scanned scanned =
+            expectExactNearTheValue(pool, randomRoster(seed, 200, brokenBy), 4, 0.03L);
         std::printf("roster %u: 201 designs, %d boundaries and %d mends replayed as told, %d grid "
                     "values within 3 %% replayed with every design\n",
                     seed, scanned.boundaries, scanned.mends, scanned.values);
