@@ -13,9 +13,9 @@
 // breaks), and the mend of a side is the nearest value at which every requirement of every
 // design holds.
 //
-// Within the reach (±20 % of the value by default, ±3 % for a coefficient that can move a
-// slider) every grid value is accounted for, so the first break and the first mend told
-// there are the nearest on the grid. This rests on properties of the rules that
+// Within the reach (the whole range by default for a coefficient that moves no slider, ±5 %
+// for one that can) every grid value is accounted for, so the first break and the first mend
+// told there are the nearest on the grid. This rests on properties of the rules that
 // tests/contracts/sliders_test.cpp enumerates over designs of every body type:
 // - Only the coefficients of a body type's section move a slider (movesSliders); those of
 //   section "main" change texts computed from fixed masses.
@@ -39,7 +39,8 @@
 //   line selects that other type and no line after it selects one, it depends on the
 //   coefficient only through the state that start-up and that line leave, which is
 //   computed at every grid value; the design is replayed once for each different state.
-// Beyond the reach the search steps out by relative steps that double (the value times 1,32,
+// Beyond the reach (only a coefficient that can move a slider has a range beyond it) the
+// search steps out by relative steps that double (the value times 1,32,
 // 1,64, ... away from 0 and divided by them towards 0, up to the range's end) and halves the
 // bracket between the last step that held and the first that broke, replaying only the designs
 // that broke; a break between two steps that holds again at the next can be missed there, and
@@ -68,8 +69,8 @@ struct MarginOptions {
     Real reach = 10;
     // The same for the coefficients that can move a slider (movesSliders), whose every change
     // of a design's slider state within it is halved down to the grid: as far as the time
-    // allows.
-    Real sliderReach = 0.03L;
+    // allows (the margins and the mends of 200 designs within 2 s on two cores).
+    Real sliderReach = 0.05L;
     // Also the mends of every coefficient, when a requirement is broken under the world.
     bool mends = false;
     // How many sides of coefficients are searched at once, each round one replay of every
