@@ -43,7 +43,7 @@ ALLOWED = {
     "armywindow": {"numbers", "fields", "settings", "designer", "platform", "script",
                    "workers", "document", "goal", "contracts", "costcurve", "workbook"},
     "goalwindow": {"numbers", "fields", "settings", "designer", "platform", "script",
-                   "document", "goal"},
+                   "workers", "document", "goal"},
     "contractspanel": {"numbers", "fields", "settings", "designer", "platform", "script",
                        "workers", "goal", "contracts", "document"},
     "gui": {"numbers", "fields", "settings", "designer", "platform", "script", "document",

@@ -66,7 +66,7 @@ int ArmyModel::brokenRequirements(int row) const {
 }
 
 const std::vector<RequirementCheck>& ArmyModel::requirementChecks(int row) const {
-    return rows_.at(static_cast<std::size_t>(row)).checks;
+    return rows_.at(static_cast<std::size_t>(row)).liveChecks;
 }
 
 const std::vector<Requirement>& ArmyModel::requirements(int row) const {
@@ -80,18 +80,19 @@ QString ArmyModel::designText(int row) const {
 
 QString ArmyModel::contractsText(const Row& row) const {
     // Until the first replay of the design its requirements have no checks.
-    if (row.requirements.empty() || row.checks.size() != row.requirements.size())
+    if (row.requirements.empty() || row.liveChecks.size() != row.requirements.size())
         return {};
-    const int broken = brokenCount(row.checks);
-    const int count = static_cast<int>(row.checks.size());
+    const int broken = brokenCount(row.liveChecks);
+    const int count = static_cast<int>(row.liveChecks.size());
     if (broken == 0)
         return QStringLiteral("✓ %1").arg(count);
     return QCoreApplication::translate("ArmyWindow", "✗ %1 из %2").arg(broken).arg(count);
 }
 
 QVariant ArmyModel::contractsData(const Row& row, int role) const {
-    const bool checked = !row.requirements.empty() && row.checks.size() == row.requirements.size();
-    const int broken = checked ? brokenCount(row.checks) : 0;
+    const bool checked =
+        !row.requirements.empty() && row.liveChecks.size() == row.requirements.size();
+    const int broken = checked ? brokenCount(row.liveChecks) : 0;
     switch (role) {
     case Qt::DisplayRole:
         return contractsText(row);
@@ -100,7 +101,7 @@ QVariant ArmyModel::contractsData(const Row& row, int role) const {
     case Qt::ForegroundRole:
         return broken > 0 ? QVariant(brokenColour) : QVariant();
     case Qt::ToolTipRole:
-        return broken == 0 ? QVariant() : QVariant(brokenLines(row.requirements, row.checks));
+        return broken == 0 ? QVariant() : QVariant(brokenLines(row.requirements, row.liveChecks));
     case SortRole:
         // The designs without a contract first, then by how many requirements they break.
         return checked ? broken : -1;

@@ -2,6 +2,7 @@
 // column of each design's deviation from it.
 #include "armywindow/armymodel.h"
 
+#include "costcurve/curvereasons.h"
 #include "document/designdocument.h"
 
 #include <QColor>
@@ -14,28 +15,6 @@ namespace designer {
 namespace {
 
 const QColor beyondTint(218, 54, 51, 80);
-
-// Why a design shows "-" for its deviation; empty where the table shows why (no number
-// in a column) or the line under the chart does (no curve).
-QString noDeviationText(NoDeviation why) {
-    switch (why) {
-    case NoDeviation::None:
-    case NoDeviation::NoCurve:
-    case NoDeviation::NoNumber:
-        break;
-    case NoDeviation::NotDefined:
-        return QCoreApplication::translate("ArmyWindow",
-                                           "степенная кривая не имеет значения при X 0 и ниже");
-    case NoDeviation::CurveOutOfRange:
-        return QCoreApplication::translate("ArmyWindow",
-                                           "значение кривой здесь вне диапазона чисел");
-    case NoDeviation::CurveZero:
-        return QCoreApplication::translate("ArmyWindow", "кривая здесь проходит через 0");
-    case NoDeviation::DeviationOutOfRange:
-        return QCoreApplication::translate("ArmyWindow", "отклонение вне диапазона чисел");
-    }
-    return {};
-}
 
 } // namespace
 
@@ -123,7 +102,9 @@ QVariant ArmyModel::deviationData(const Row& row, int role) const {
         if (mark == marks_.cend())
             return {};
         if (!percent) {
-            const QString why = noDeviationText(mark->noDeviation);
+            // Empty where the table shows why (no number in a column) or the line under
+            // the chart does (no curve).
+            const QString why = noDeviationReason(mark->noDeviation).text();
             return why.isEmpty() ? QVariant() : QVariant(why);
         }
         if (!mark->beyond)

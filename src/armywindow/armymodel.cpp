@@ -38,8 +38,7 @@ const QColor altered(210, 153, 34, 80);
 } // namespace
 
 ArmyModel::ArmyModel(DesignDocument& document, WorkerPool& pool, QObject* parent)
-    : QAbstractTableModel(parent), document_(document), pool_(pool) {
-    inbox_->model = this;
+    : QAbstractTableModel(parent), document_(document), pool_(pool), jobs_(pool) {
     retranslate();
     characteristicCount_ = static_cast<int>(names_.size());
 
@@ -63,11 +62,6 @@ ArmyModel::ArmyModel(DesignDocument& document, WorkerPool& pool, QObject* parent
 
 ArmyModel::~ArmyModel() {
     document_.core().removeActionListener(listener_);
-    {
-        const std::lock_guard lock(inbox_->mutex);
-        inbox_->model = nullptr;
-    }
-    batch_.cancel();
 }
 
 // ---- Columns ------------------------------------------------------------------------------
@@ -76,8 +70,8 @@ void ArmyModel::retranslate() {
     names_.clear();
     units_.clear();
     for (const Characteristic& c : characteristics(document_.core())) {
-        names_ << c.name;
-        units_ << c.unit;
+        names_ << c.name.text();
+        units_ << c.unit.text();
     }
     if (characteristicCount_ > 0)
         emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
@@ -196,7 +190,7 @@ QString ArmyModel::shown(const Row& row, int column) const {
     if (column == deviationColumn())
         return deviationData(row, Qt::DisplayRole).toString();
     if (column == bodyColumn)
-        return shownBodyType(row.liveCells.value(column - 1));
+        return bodyTypeName(row.liveCells.value(column - 1)).text();
     if (column == changesColumn())
         return row.liveCells.isEmpty() ? QString() : QString::number(row.changes);
     const QString live = row.liveCells.value(column - 1);
@@ -437,39 +431,34 @@ void ArmyModel::schedule() {
     }
     auto entries = std::make_shared<std::vector<ArmyEntry>>();
     entries->reserve(rows_.size());
-    for (const Row& row : rows_) {
-        ArmyEntry entry;
-        entry.path = row.path;
-        entry.read = row.read;
-        entry.text = row.text;
-        entry.fileError = row.fileError;
-        entry.saved = row.saved;
-        entry.requirements = row.requirements;
-        entry.savedChecks = row.savedChecks;
-        entries->push_back(std::move(entry));
-    }
+    for (const Row& row : rows_)
+        entries->push_back(static_cast<const ArmyEntry&>(row));
     batch.entries = std::move(entries);
     batch.reads = reads_;
     batch.evaluate = evaluate_;
     const std::uint64_t generation = ++generation_;
-    batch_ = submitArmy(
-        pool_, batch,
-        [inbox = inbox_, generation](BatchEnd<ArmyEntry> end) {
-            const std::lock_guard lock(inbox->mutex);
-            ArmyModel* model = inbox->model;
-            if (!model)
-                return;
-            QMetaObject::invokeMethod(
-                model, [model, generation, end] { model->receive(generation, end); },
-                Qt::QueuedConnection);
+    // The batch before is of an older world or folder: its tasks not started leave the
+    // pool's queue now.
+    jobs_.drop(batch_);
+    batch_ = jobs_.submit<ArmyEntry>(
+        JobStamp{worldStamp(core), QByteArray::number(static_cast<qulonglong>(generation))},
+        [this, &batch](std::function<void(BatchEnd<ArmyEntry>)> done) {
+            return submitArmy(pool_, batch, std::move(done), nullptr);
         },
-        &lane_);
+        [this](JobEnd<Batch<ArmyEntry>::Results> end) { receive(std::move(end)); });
 }
 
-void ArmyModel::receive(std::uint64_t generation, BatchEnd<ArmyEntry> end) {
+void ArmyModel::receive(JobEnd<Batch<ArmyEntry>::Results> end) {
+    const std::uint64_t generation = end.stamp.state.toULongLong();
     if (generation != generation_)
         return;
-    if (end.failed()) {
+    // Coefficients changed without a user action the model heard of: the values of now are
+    // computed.
+    if (end.stamp.world != worldStamp(document_.core())) {
+        schedule();
+        return;
+    }
+    if (end.error) {
         // The values shown stay; the window tells why they were not recomputed.
         failure_ = errorMessage(end.error);
         pending_.reset();
@@ -479,7 +468,7 @@ void ArmyModel::receive(std::uint64_t generation, BatchEnd<ArmyEntry> end) {
         return;
     }
     pendingGeneration_ = generation;
-    pending_ = std::move(end.results);
+    pending_ = std::move(*end.result);
     if (!frameTimer_.isActive())
         frameTimer_.start();
 }
@@ -491,15 +480,8 @@ void ArmyModel::apply() {
         return;
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         Row& row = rows_[i];
-        const ArmyEntry& entry = (*results)[i];
-        row.read = entry.read;
-        row.text = entry.text;
-        row.fileError = entry.fileError;
-        row.saved = entry.saved;
-        row.requirements = entry.requirements;
-        row.savedChecks = entry.savedChecks;
-        row.checks = entry.liveChecks;
-        if (!row.fileError.isEmpty() || !row.saved || !entry.live) {
+        static_cast<ArmyEntry&>(row) = (*results)[i];
+        if (!row.fileError.isEmpty() || !row.saved || !row.live) {
             row.savedCells.clear();
             row.liveCells.clear();
             row.remarks.clear();
@@ -507,8 +489,8 @@ void ArmyModel::apply() {
             continue;
         }
         row.savedCells = cellsOf(*row.saved);
-        row.liveCells = cellsOf(*entry.live);
-        row.remarks = entry.live->remarks;
+        row.liveCells = cellsOf(*row.live);
+        row.remarks = row.live->remarks;
         row.changes = 0;
         for (qsizetype c = 0; c < row.liveCells.size(); ++c)
             if (row.liveCells[c] != row.savedCells.value(c))

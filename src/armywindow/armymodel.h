@@ -11,6 +11,7 @@
 
 #include "armywindow/armyevaluator.h"
 #include "costcurve/costcurve.h"
+#include "workers/jobs.h"
 #include "workers/rostertable.h"
 
 #include <QHash>
@@ -172,28 +173,23 @@ private:
         QDateTime modified;
         bool operator==(const Stamp&) const = default;
     };
-    struct Row {
-        QString path;
+    // A row is its design file as the evaluator knows it (handed to the next batch as it is,
+    // and taken back whole from its results; the file's error is rendered when shown, in the
+    // language of then) with what the table shows of it.
+    struct Row : ArmyEntry {
         QString name;
         Stamp stamp;
-        bool read = false;
-        QString text;
-        Message fileError;                  // rendered when shown, in the language of then
-        std::optional<DesignOutcome> saved; // under world.ini as read at start-up
-        QStringList savedCells;             // the value columns, derived ones included
+        QStringList savedCells; // the value columns, derived ones included
         QStringList liveCells;
         std::vector<Message> remarks; // under the window's coefficients; rendered when shown
         int changes = 0;
-        std::vector<Requirement> requirements;
-        std::vector<RequirementCheck> savedChecks; // under world.ini as read
-        std::vector<RequirementCheck> checks;      // under the window's coefficients
     };
 
     // Watches the folder (or, while it is not there, its nearest ancestor) and its files.
     void watch();
     void coefficientsMaybeChanged();
     void schedule();
-    void receive(std::uint64_t generation, BatchEnd<ArmyEntry> end);
+    void receive(JobEnd<Batch<ArmyEntry>::Results> end);
     void apply();
     QStringList cellsOf(const DesignOutcome& outcome) const;
     QString shown(const Row& row, int column) const;
@@ -243,15 +239,10 @@ private:
     Message failure_;                   // rendered when shown
     Evaluate evaluate_ = evaluateDesign;
     WorkerPool& pool_;
-    WorkerPool::Lane lane_;
-    Batch<ArmyEntry> batch_; // the latest
-    // Where a batch's end is posted: the model while it lives, nothing once it is gone (a
+    Jobs::Id batch_ = 0; // the latest
+    // Last: destroyed first, it drops the batch in flight, whose end then goes nowhere (a
     // task that runs on meanwhile ends on the pool, which outlives the model).
-    struct Inbox {
-        std::mutex mutex;
-        ArmyModel* model = nullptr;
-    };
-    std::shared_ptr<Inbox> inbox_ = std::make_shared<Inbox>();
+    Jobs jobs_;
 };
 
 // The table as the window shows it: sorted by any column (numbers as numbers), filtered by

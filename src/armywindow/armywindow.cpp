@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -125,6 +126,8 @@ ArmyWindow::ArmyWindow(DesignDocument& document, WorkerPool& pool, qreal scale, 
     table_->sortByColumn(ArmyModel::fileColumn, Qt::AscendingOrder);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Rows are chosen with the arrows; Tab goes on to the next widget.
+    table_->setTabKeyNavigation(false);
     table_->setWordWrap(false);
     table_->verticalHeader()->hide();
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + scaled(6));
@@ -235,17 +238,32 @@ ArmyWindow::ArmyWindow(DesignDocument& document, WorkerPool& pool, qreal scale, 
     tabs_->insertTab(tabs_->indexOf(table_) + 1, curve_, QString());
     layout->addWidget(tabs_, 1);
     layout->addLayout(bottom);
+    // Tab walks the window from top to bottom: the folder and the filters, the tabs and the
+    // shown tab's table or choosers, then the buttons under them; Ctrl+Tab changes the tab.
+    const QList<QWidget*> order{folderButton_, bodies_,       name_,      brokenOnly_,
+                                tabs_,         table_,        margins_,   curve_,
+                                copyButton_,   exportButton_, xlsxButton_};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
     // As drawn, within the screen it opens on.
     QSize size(scaled(designWidth), scaled(designHeight));
     if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
         size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
     resize(size);
 
-    connect(model_.get(), &ArmyModel::updated, this, [this] { updateStatus(); });
+    connect(model_.get(), &ArmyModel::updated, this, [this] {
+        updateStatus();
+        widenColumns();
+    });
     connect(model_.get(), &QAbstractItemModel::modelReset, this, [this] {
         updateStatus();
         fitColumns();
     });
+    // The line tells how many designs the filters show.
+    connect(filter_, &QAbstractItemModel::rowsInserted, this, [this] { updateStatus(); });
+    connect(filter_, &QAbstractItemModel::rowsRemoved, this, [this] { updateStatus(); });
+    connect(filter_, &QAbstractItemModel::modelReset, this, [this] { updateStatus(); });
+    connect(filter_, &QAbstractItemModel::layoutChanged, this, [this] { updateStatus(); });
     connect(&document_, &DesignDocument::documentChanged, this, [this] { followDocument(); });
 
     // The folder the user chose last time, while it is there; else the open design's.
@@ -290,7 +308,7 @@ void ArmyWindow::fillBodies() {
     bodies_->clear();
     bodies_->addItem(tr("все"), QString());
     for (const QString& body : document_.core().cbBody.items())
-        bodies_->addItem(shownBodyType(body), body);
+        bodies_->addItem(bodyTypeName(body).text(), body);
     bodies_->setCurrentIndex(std::max(0, bodies_->findData(current)));
 }
 
@@ -381,7 +399,8 @@ QString ArmyWindow::tableText() const {
 }
 
 void ArmyWindow::copyAsTable() {
-    QApplication::clipboard()->setText(tableText());
+    QApplication::clipboard()->setText(tabs_->currentWidget() == margins_ ? margins_->tableText()
+                                                                          : tableText());
 }
 
 QString ArmyWindow::csvText() const {
@@ -411,7 +430,7 @@ QString ArmyWindow::exportXlsx(const QString& path) const {
         shown.roster.texts = model_->liveTexts(row);
         // The body type as the table shows it.
         if (!shown.roster.texts.isEmpty())
-            shown.roster.texts[0] = shownBodyType(shown.roster.texts[0]);
+            shown.roster.texts[0] = bodyTypeName(shown.roster.texts[0]).text();
         shown.roster.values = model_->liveNumbers(row);
         const QString problem = model_->problem(row);
         if (!problem.isEmpty())
@@ -428,7 +447,8 @@ QString ArmyWindow::exportXlsx(const QString& path) const {
         writeWorkbook(path, armyWorkbookTable(rows, headers, separator),
                       rosterWorkbookSettings(document_.core().coefficientsDocument(), separator));
     } catch (const WorkbookError& error) {
-        return tr("Не удалось записать %1: %2").arg(QDir::toNativeSeparators(path), error.reason());
+        return tr("Не удалось записать %1: %2")
+            .arg(QDir::toNativeSeparators(path), error.reasonMessage().text());
     }
     return {};
 }
@@ -438,7 +458,8 @@ void ArmyWindow::setCurveChartFactory(CurveTab::ChartFactory factory) {
 }
 
 QString ArmyWindow::exportCsv(const QString& path) const {
-    if (const auto reason = writeFileAtOnce(path, csvText().toUtf8()))
+    const QString text = tabs_->currentWidget() == margins_ ? margins_->csvText() : csvText();
+    if (const auto reason = writeFileAtOnce(path, text.toUtf8()))
         return tr("Не удалось записать %1: %2").arg(QDir::toNativeSeparators(path), reason->text());
     return {};
 }
@@ -459,8 +480,18 @@ void ArmyWindow::updateStatus() {
         if (model_->cellText(r, model_->changesColumn()).toInt() > 0)
             ++changed;
     }
-    status_->setText(tr("Проектов: %1, изменилось: %2, с замечаниями: %3")
+    const int shown = filter_->rowCount();
+    if (shown == model_->rowCount()) {
+        status_->setText(tr("Проектов: %1, изменилось: %2, с замечаниями: %3")
+                             .arg(model_->rowCount())
+                             .arg(changed)
+                             .arg(problems));
+        return;
+    }
+    // The counts are of the whole folder; the filters show some of it.
+    status_->setText(tr("Проектов: %1, показано: %2, изменилось: %3, с замечаниями: %4")
                          .arg(model_->rowCount())
+                         .arg(shown)
                          .arg(changed)
                          .arg(problems));
 }
@@ -470,6 +501,39 @@ void ArmyWindow::fitColumns() {
         return;
     columnsFitted_ = true;
     table_->resizeColumnsToContents();
+    // The values come after the names: their widths then (widenColumns).
+    fitBeforeValues_ = true;
+}
+
+void ArmyWindow::widenColumns() {
+    // Not while the designs are evaluated: the values come a frame at a time.
+    if (!columnsFitted_ || model_->busy() || model_->rowCount() == 0)
+        return;
+    // Columns this window fitted before the values came take their values' widths once;
+    // after that, and over the widths the user left, only a cell of a changed value
+    // ("old → new") widens its column.
+    const bool whole = fitBeforeValues_;
+    fitBeforeValues_ = false;
+    QHeaderView* header = table_->horizontalHeader();
+    // A long remark is not worth a column wider than this: its tip shows it whole.
+    const int widest = scaled(360);
+    QStyleOptionViewItem option;
+    option.initFrom(table_);
+    option.font = table_->font();
+    const int rows = std::min(filter_->rowCount(), 1000);
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        if (header->isSectionHidden(c))
+            continue;
+        int wanted = whole ? header->sectionSizeHint(c) : 0;
+        for (int r = 0; r < rows; ++r) {
+            const QModelIndex cell = filter_->index(r, c);
+            if (whole || cell.data().toString().contains(u'→'))
+                wanted = std::max(wanted, table_->itemDelegate()->sizeHint(option, cell).width());
+        }
+        wanted = std::min(widest, wanted);
+        if (header->sectionSize(c) < wanted)
+            header->resizeSection(c, wanted);
+    }
 }
 
 void ArmyWindow::showEvent(QShowEvent* event) {
@@ -520,6 +584,7 @@ void ArmyWindow::retranslate() {
     model_->retranslate();
     curve_->retranslate();
     updateStatus();
+    widenColumns();
 }
 
 } // namespace designer

@@ -83,11 +83,14 @@ public:
     // The table as shown, one row a line and tabs between the columns: the selected rows,
     // or every row when none is selected.
     QString tableText() const;
+    // Copies the table of the tab shown: the margins' on the tab "Запас" (MarginsView), the
+    // designs' otherwise.
     void copyAsTable();
     // The table as shown as CSV: ";" between the columns under a decimal comma and ","
     // otherwise, fields quoted where needed, CRLF line ends.
     QString csvText() const;
-    // Writes csvText to path; why it could not, empty when it was written.
+    // Writes the CSV of the tab shown to path, the margins' on the tab "Запас" and csvText
+    // otherwise; why it could not, empty when it was written.
     QString exportCsv(const QString& path) const;
     // The table as shown (its rows filtered and sorted, every column) as a workbook: the
     // sheet "Армия" with the derived columns as formulas, the sheet "Коэффициенты" with the
@@ -98,6 +101,9 @@ protected:
     void showEvent(QShowEvent* event) override;
     // Sizes the columns to their contents once, unless the user's widths were restored.
     void fitColumns();
+    // Widens the columns whose cells are cut now (new values, "old → new", another
+    // language's body types), once the table has its values.
+    void widenColumns();
     void changeEvent(QEvent* event) override;
 
 private:
@@ -117,8 +123,9 @@ private:
     std::unique_ptr<QSettings> settings_;
     std::unique_ptr<ArmyModel> model_;
     ArmyFilter* filter_ = nullptr;
-    bool chosen_ = false;        // the user chose the folder; else it follows the open design
-    bool columnsFitted_ = false; // the columns took their widths, or the user's
+    bool chosen_ = false;          // the user chose the folder; else it follows the open design
+    bool columnsFitted_ = false;   // the columns took their widths, or the user's
+    bool fitBeforeValues_ = false; // fitted to the names alone, the values yet to come
 
     OpenRequested openRequested_;
     AskFolder askFolder_;

@@ -1,6 +1,8 @@
 #include "armywindow/curvetab.h"
 
+#include "costcurve/curvereasons.h"
 #include "document/designdocument.h"
+#include "numbers/numbers.h"
 #include "script/characteristics.h"
 
 #include <QComboBox>
@@ -48,11 +50,12 @@ ArmyCurve armyCurve(const ArmyModel& model, const ArmyFilter& filter, const TFor
     ArmyCurve curve;
     const QStringList bodies = core.cbBody.items();
     for (const QString& body : bodies)
-        curve.chart.bodies << shownBodyType(body);
+        curve.chart.bodies << bodyTypeName(body).text();
     curve.chart.xTitle = columnTitle(model, x);
     curve.chart.yTitle = columnTitle(model, y);
     curve.chart.curveLegend = QCoreApplication::translate("ArmyWindow", "Кривая");
     curve.chart.beyondLegend = QCoreApplication::translate("ArmyWindow", "За порогом");
+    curve.chart.separator = core.decimalSeparator();
 
     // A design without a number in either column stays out of the fit, as the driver's.
     const Real none = std::numeric_limits<Real>::quiet_NaN();
@@ -262,8 +265,10 @@ void CurveTab::refresh() {
         const Real threshold = threshold_->value();
         curve_ = armyCurve(model_, filter_, document_.core(), x, y, kind(), threshold);
         model_.setCurveMarks(curve_.marks);
-        if (chart_)
+        if (chart_) {
             chart_->show(curve_.chart);
+            showHighlight();
+        }
     }
     formula_->setText(formulaText());
     refreshing_ = false;
@@ -271,37 +276,29 @@ void CurveTab::refresh() {
 
 QString CurveTab::formulaText() const {
     const CurveFit& fit = curve_.chart.fit;
-    if (!fit.made()) {
-        switch (fit.failure) {
-        case NoFit::AllXEqual:
-            return QCoreApplication::translate("ArmyWindow",
-                                               "Кривой нет: все проекты стоят в одном X.");
-        case NoFit::OutOfRange:
-            return QCoreApplication::translate("ArmyWindow",
-                                               "Кривой нет: её коэффициенты вне диапазона чисел.");
-        case NoFit::None:
-        case NoFit::TooFewPoints:
-            break;
-        }
-        return QCoreApplication::translate(
-            "ArmyWindow", "Кривой нет: меньше двух проектов с числами в обоих столбцах.");
-    }
+    if (!fit.made())
+        return QCoreApplication::translate("ArmyWindow", "Кривой нет: %1.")
+            .arg(noFitReason(fit).text());
     int beyond = 0;
     for (const CurveChartPoint& p : curve_.chart.points)
         beyond += p.beyond ? 1 : 0;
     const QChar separator = document_.core().decimalSeparator();
     QString formula = curveText(fit, separator);
     // "R² = -" with why.
-    if (fit.noRSquared == NoRSquared::AllYEqual)
-        formula += QCoreApplication::translate("ArmyWindow", " (все Y подбора одинаковы)");
-    else if (fit.noRSquared == NoRSquared::OutOfRange)
-        formula +=
-            QCoreApplication::translate("ArmyWindow", " (суммы квадратов вне диапазона чисел)");
+    if (const Message why = noRSquaredReason(fit.noRSquared); !why.isEmpty())
+        formula += QStringLiteral(" (") + why.text() + u')';
     return QCoreApplication::translate("ArmyWindow",
                                        "%1   (проектов в подборе: %2, за порогом: %3)")
         .arg(formula)
         .arg(fit.used)
         .arg(beyond);
+}
+
+QString CurveTab::imageFooter() const {
+    const QChar separator = document_.core().decimalSeparator();
+    return formulaText() + u'\n' +
+           QCoreApplication::translate("ArmyWindow", "Кривая: %1, порог: %2 %")
+               .arg(kind_->currentText(), realText(threshold_->value(), separator));
 }
 
 QString CurveTab::tipOf(int point) const {
@@ -314,6 +311,20 @@ QString CurveTab::tipOf(int point) const {
     return curve_.chart.points[static_cast<std::size_t>(point)].name + u'\n' + curve_.chart.xTitle +
            QStringLiteral(": ") + model_.cellText(row, x + 1) + u'\n' + curve_.chart.yTitle +
            QStringLiteral(": ") + model_.cellText(row, y + 1);
+}
+
+int CurveTab::pointOf(const QString& path) const {
+    if (path.isEmpty())
+        return -1;
+    for (std::size_t i = 0; i < curve_.rows.size(); ++i)
+        if (model_.index(curve_.rows[i], 0).data(ArmyModel::PathRole).toString() == path)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void CurveTab::showHighlight() {
+    if (chart_)
+        chart_->highlight(pointOf(highlighted_));
 }
 
 int CurveTab::filterRow(int point) const {
@@ -337,8 +348,18 @@ void CurveTab::makeChart() {
     // Tall enough for its axes' numbers and its legend however small the window is made.
     chart_->widget()->setMinimumHeight(scaled(220));
     chartPlace_->addWidget(chart_->widget(), 1);
+    // Made after the window's other widgets, the chart takes its turn of Tab after the tab's
+    // choosers and button, before the window's buttons.
+    setTabOrder(save_, chart_->widget());
     chart_->onHover([this](int point) { return tipOf(point); });
     chart_->onClick([this](int point) {
+        if (point < 0 || point >= static_cast<int>(curve_.rows.size()))
+            return;
+        // Marked on the chart, and kept through new values while the design is a point.
+        highlighted_ = model_.index(curve_.rows[static_cast<std::size_t>(point)], 0)
+                           .data(ArmyModel::PathRole)
+                           .toString();
+        showHighlight();
         const int row = filterRow(point);
         if (row >= 0 && select_)
             select_(row);
@@ -349,6 +370,7 @@ void CurveTab::makeChart() {
             open_(row);
     });
     chart_->show(curve_.chart);
+    showHighlight();
 }
 
 void CurveTab::showEvent(QShowEvent* event) {
@@ -364,7 +386,7 @@ QString CurveTab::saveImage(const QString& path) {
     if (!chart_)
         return QCoreApplication::translate("ArmyWindow", "Не удалось записать изображение в %1.")
             .arg(QDir::toNativeSeparators(path));
-    if (const std::optional<Message> reason = chart_->saveImage(path, title))
+    if (const std::optional<Message> reason = chart_->saveImage(path, title, imageFooter()))
         return QCoreApplication::translate("ArmyWindow", "Не удалось записать изображение в %1: %2")
             .arg(QDir::toNativeSeparators(path), reason->text());
     return {};

@@ -68,6 +68,9 @@ public:
     // The latest curve, and the line under the chart.
     const ArmyCurve& curve() const { return curve_; }
     QString formulaText() const;
+    // What the saved image carries under the chart: that line, then the kind of curve and
+    // the threshold.
+    QString imageFooter() const;
     // What hovering a point of the chart shows: its design's name and both values.
     QString tipOf(int point) const;
     // The chart once made (the tab was shown); nullptr before, or when the module failed.
@@ -76,7 +79,11 @@ public:
     void refresh();
     // The filters changed: the designs shown are the fit's.
     void filtersChanged() { refresh(); }
-    // Writes the chart with its title line; why it could not, empty when it was written.
+    // The design whose point is marked on the chart (the one last clicked), by its path;
+    // empty for none.
+    const QString& highlighted() const { return highlighted_; }
+    // Writes the chart with its title line above and the line under the chart below
+    // (imageFooter); why it could not, empty when it was written.
     QString saveImage(const QString& path);
     void retranslate();
 
@@ -87,6 +94,10 @@ private:
     void makeChart();
     void fillColumns();
     int filterRow(int point) const;
+    // The point of the chart that shows the design at path; -1 for none.
+    int pointOf(const QString& path) const;
+    // Marks the highlighted design's point on the chart, where it still is one.
+    void showHighlight();
     int scaled(int v) const { return qRound(v * scale_); }
 
     DesignDocument& document_;
@@ -100,6 +111,7 @@ private:
     ArmyCurve curve_;
     CostCurveChart* chart_ = nullptr;
     bool refreshing_ = false;
+    QString highlighted_; // the design last clicked on the chart, by its path
 
     QLabel* xLabel_ = nullptr;
     QComboBox* x_ = nullptr;

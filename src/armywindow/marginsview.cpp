@@ -3,11 +3,19 @@
 #include "armywindow/armymodel.h"
 #include "document/designdocument.h"
 #include "numbers/numbers.h"
+#include "script/characteristics.h"
+#include "script/scriptdriver.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSplitter>
 #include <QTableView>
+#include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -23,8 +31,10 @@ constexpr const char* columnNames[MarginsModel::columnCount_] = {
     QT_TRANSLATE_NOOP("ArmyWindow", "Значение"),
     QT_TRANSLATE_NOOP("ArmyWindow", "Вниз: держится / ломается"),
     QT_TRANSLATE_NOOP("ArmyWindow", "Ломается внизу"),
+    QT_TRANSLATE_NOOP("ArmyWindow", "Вниз: проверено"),
     QT_TRANSLATE_NOOP("ArmyWindow", "Вверх: держится / ломается"),
     QT_TRANSLATE_NOOP("ArmyWindow", "Ломается вверху"),
+    QT_TRANSLATE_NOOP("ArmyWindow", "Вверх: проверено"),
     QT_TRANSLATE_NOOP("ArmyWindow", "Чувствительность (±1 %)"),
 };
 
@@ -52,17 +62,48 @@ Contracts contractsOf(const ArmyDesigns& roster, bool withRequirementsOnly) {
     return contracts;
 }
 
+// How far another text's value lies from the value, relative to it.
+std::optional<Real> relativeDistance(const QString& value, const QString& other, QChar separator) {
+    const std::optional<Real> from = realOrNothing(value, separator);
+    const std::optional<Real> to = realOrNothing(other, separator);
+    if (!from || !to || *from == 0)
+        return std::nullopt;
+    return std::fabs(*to - *from) / std::fabs(*from);
+}
+
 // How far the boundary's last holding value lies from the value, relative to it.
 std::optional<Real> relativeMargin(const QString& value, const std::optional<Boundary>& boundary,
                                    QChar separator) {
     if (!boundary)
         return std::nullopt;
-    const std::optional<Real> from = realOrNothing(value, separator);
-    const std::optional<Real> to = realOrNothing(boundary->holds, separator);
-    if (!from || !to || *from == 0)
-        return std::nullopt;
-    return std::fabs(*to - *from) / std::fabs(*from);
+    return relativeDistance(value, boundary->holds, separator);
 }
+
+// A relative figure in percent to three significant digits ("6,5"), with the separator.
+QString percentText(Real relative, QChar separator) {
+    QString text = QString::number(static_cast<double>(relative * 100), 'g', 3);
+    text.replace(u'.', separator);
+    return text;
+}
+
+// The mends' table: its columns, the last one the button.
+enum MendColumn {
+    MendSectionColumn,
+    MendKeyColumn,
+    MendValuesColumn,
+    MendChangeColumn,
+    MendEffectColumn,
+    MendApplyColumn,
+    mendColumnCount
+};
+constexpr const char* mendColumnNames[mendColumnCount] = {
+    QT_TRANSLATE_NOOP("ArmyWindow", "Раздел"),
+    QT_TRANSLATE_NOOP("ArmyWindow", "Ключ"),
+    QT_TRANSLATE_NOOP("ArmyWindow", "Значение → починка"),
+    QT_TRANSLATE_NOOP("ArmyWindow", "Изменение"),
+    QT_TRANSLATE_NOOP("ArmyWindow", "Что даёт"),
+    "",
+};
 
 } // namespace
 
@@ -72,23 +113,22 @@ struct MarginsModel::Outcome {
     QStringList contractNames; // the designs of the margins' contracts
     std::vector<std::vector<Requirement>> requirements;
     QStringList designNames; // the designs of the sensitivity
+    std::vector<BrokenNow> brokenNow;
+    bool cancelled = false; // the check of what is broken now was stopped
     std::exception_ptr error;
 };
 
 MarginsModel::MarginsModel(DesignDocument& document, ArmyModel& army, QObject* parent)
-    : QAbstractTableModel(parent), document_(document), army_(army) {
+    : QAbstractTableModel(parent), document_(document), army_(army), jobs_(army.pool()) {
     connect(&army_, &ArmyModel::updated, this, [this] { recompute(); });
 }
 
-MarginsModel::~MarginsModel() {
-    stop();
-}
+MarginsModel::~MarginsModel() = default;
 
+// The search in flight stops at its next batch; its end, when it comes, is dropped.
 void MarginsModel::stop() {
-    if (cancel_)
-        cancel_->store(true);
-    if (thread_.joinable())
-        thread_.join();
+    if (running_ != 0)
+        jobs_.stop(running_);
     running_ = 0;
 }
 
@@ -103,7 +143,7 @@ void MarginsModel::setActive(bool active) {
     // Not shown: the search in flight is not worth its seconds; it starts anew when shown.
     if (running_ != 0) {
         stop();
-        key_.clear();
+        stamp_ = {};
     }
 }
 
@@ -122,60 +162,93 @@ void MarginsModel::recompute() {
         roster.texts << std::move(text);
         roster.requirements.push_back(army_.requirements(row));
     }
-    QString key = QString::fromUtf8(world.content()) + separator;
+    QString rosterKey;
     for (qsizetype i = 0; i < roster.names.size(); ++i)
-        key += QChar() + roster.names[i] + QChar() + roster.texts[i];
-    if (key == key_)
+        rosterKey += QChar() + roster.names[i] + QChar() + roster.texts[i];
+    JobStamp stamp{worldStamp(core), rosterKey.toUtf8()};
+    if (stamp == stamp_)
         return;
     stop();
-    key_ = std::move(key);
-    running_ = ++generation_;
-    cancel_ = std::make_shared<std::atomic<bool>>(false);
+    stamp_ = stamp;
+    // A failure told belongs to the search before: this one is told as it runs.
+    failure_.clear();
+    auto cancel = std::make_shared<std::atomic<bool>>(false);
     WorkerPool& pool = army_.pool();
-    thread_ = std::thread([this, &pool, world, separator, roster = std::move(roster),
-                           cancel = cancel_, generation = running_] {
-        auto outcome = std::make_shared<Outcome>();
-        try {
-            const Contracts contracts = contractsOf(roster, true);
-            for (const Contract& contract : *contracts) {
-                outcome->contractNames << contract.name;
-                outcome->requirements.push_back(contract.requirements);
+    // The search owns what it reads: it may outlive the tab.
+    running_ = jobs_.start<std::shared_ptr<Outcome>>(
+        std::move(stamp), cancel,
+        [&pool, world, separator, roster = std::move(roster), cancel, before = beforeSearch_] {
+            auto outcome = std::make_shared<Outcome>();
+            try {
+                if (before)
+                    before();
+                const Contracts contracts = contractsOf(roster, true);
+                for (const Contract& contract : *contracts) {
+                    outcome->contractNames << contract.name;
+                    outcome->requirements.push_back(contract.requirements);
+                }
+                MarginOptions options;
+                options.mends = true;
+                options.cancel = cancel.get();
+                outcome->margins = findMargins(pool, contracts, world, separator, options);
+                // What the broken requirements' fields show now: one replay of each design.
+                if (!outcome->margins.cancelled && !outcome->margins.brokenNow.empty()) {
+                    const std::optional<std::vector<ContractCheck>> checks =
+                        checkContracts(pool, contracts, world, separator, cancel.get());
+                    outcome->cancelled = !checks;
+                    for (const ContractPlace& place : outcome->margins.brokenNow) {
+                        const Contract& contract = (*contracts)[place.contract];
+                        BrokenNow broken{
+                            contract.name, contract.requirements[place.requirement].text(), {}};
+                        if (checks)
+                            broken.shown =
+                                (*checks)[place.contract].requirements[place.requirement].shown;
+                        outcome->brokenNow.push_back(std::move(broken));
+                    }
+                }
+                if (!outcome->margins.cancelled && !outcome->cancelled) {
+                    const Contracts designs = contractsOf(roster, false);
+                    outcome->designNames = roster.names;
+                    outcome->sensitivities =
+                        findSensitivities(pool, designs, world, separator, cancel.get());
+                }
+            } catch (...) {
+                outcome->error = std::current_exception();
             }
-            MarginOptions options;
-            options.cancel = cancel.get();
-            outcome->margins = findMargins(pool, contracts, world, separator, options);
-            if (!outcome->margins.cancelled) {
-                const Contracts designs = contractsOf(roster, false);
-                outcome->designNames = roster.names;
-                outcome->sensitivities =
-                    findSensitivities(pool, designs, world, separator, cancel.get());
-            }
-        } catch (...) {
-            outcome->error = std::current_exception();
-        }
-        QMetaObject::invokeMethod(
-            this, [this, generation, outcome] { receive(generation, outcome); },
-            Qt::QueuedConnection);
-    });
+            return outcome;
+        },
+        [this](JobEnd<std::shared_ptr<Outcome>> end) { receive(std::move(end)); });
     emit started();
 }
 
-void MarginsModel::receive(std::uint64_t generation, std::shared_ptr<Outcome> outcome) {
-    if (generation != running_) {
+void MarginsModel::receive(JobEnd<std::shared_ptr<Outcome>> end) {
+    // Only the end of the search in flight, under the world and the designs it was asked
+    // for, is shown; a search overtaken by a newer one, or stopped, is dropped.
+    if (end.job != running_ || !(end.stamp == stamp_)) {
         ++dropped_;
         return;
     }
-    if (thread_.joinable())
-        thread_.join();
     running_ = 0;
+    // The window's coefficients moved on before the army told of it: the margins of now
+    // are searched at once, and the army's news of them finds them searched.
+    if (end.stamp.world != worldStamp(document_.core())) {
+        ++dropped_;
+        stamp_ = {};
+        recompute();
+        return;
+    }
+    std::shared_ptr<Outcome> outcome = end.result ? *end.result : std::make_shared<Outcome>();
+    if (!end.result)
+        outcome->error = end.error;
     if (outcome->error) {
         failure_ = errorMessage(outcome->error).text();
         emit updated();
         return;
     }
-    if (outcome->margins.cancelled || outcome->sensitivities.cancelled) {
+    if (end.stopped || outcome->margins.cancelled || outcome->cancelled ||
+        outcome->sensitivities.cancelled) {
         ++dropped_;
-        key_.clear();
+        stamp_ = {};
         return;
     }
     failure_.clear();
@@ -197,15 +270,32 @@ void MarginsModel::receive(std::uint64_t generation, std::shared_ptr<Outcome> ou
     // The coefficient nearest to breaking a contract first; the others as world.ini has them.
     std::stable_sort(rows.begin(), rows.end(),
                      [](const Row& a, const Row& b) { return a.smallest < b.smallest; });
+    // The mends, the smallest change first; of the same change, in world.ini's order, the
+    // lower side first.
+    std::vector<MendChoice> mends;
+    for (const Margin& margin : margins)
+        for (const bool above : {false, true})
+            if (const std::optional<Mend>& mend = above ? margin.mendAbove : margin.mendBelow)
+                mends.push_back({margin.coefficient, margin.value, *mend, above});
+    std::stable_sort(mends.begin(), mends.end(), [](const MendChoice& a, const MendChoice& b) {
+        return std::fabs(a.mend.change) < std::fabs(b.mend.change);
+    });
+    int brokenDesigns = 0;
+    const std::vector<ContractPlace>& broken = outcome->margins.brokenNow;
+    for (std::size_t i = 0; i < broken.size(); ++i)
+        if (i == 0 || broken[i].contract != broken[i - 1].contract)
+            ++brokenDesigns;
     beginResetModel();
     rows_ = std::move(rows);
     names_ = std::move(outcome->contractNames);
     requirements_ = std::move(outcome->requirements);
     designNames_ = std::move(outcome->designNames);
     contractCount_ = static_cast<int>(names_.size());
+    brokenNow_ = std::move(outcome->brokenNow);
+    brokenDesigns_ = brokenDesigns;
+    mends_ = std::move(mends);
     replays_ = outcome->margins.replays + outcome->sensitivities.replays;
     endResetModel();
-    shown_ = generation;
     ++updates_;
     emit updated();
 }
@@ -259,15 +349,60 @@ QString MarginsModel::boundaryText(const Row& row, const std::optional<Boundary>
     return boundary->holds + QStringLiteral(" / ") + boundary->breaks;
 }
 
+// How far a side is proven: every grid value nearer than that was accounted for, the reach or
+// the boundary when that lies within it.
+QString MarginsModel::provenText(const Row& row, const std::optional<Boundary>& boundary,
+                                 Real proven) const {
+    if (row.margin.state != Margin::State::Searched)
+        return {};
+    const QChar separator = document_.core().decimalSeparator();
+    if (boundary) {
+        const std::optional<Real> breaks =
+            relativeDistance(row.margin.value, boundary->breaks, separator);
+        // The reach ends at the breaking value when that lies within it.
+        if (breaks && *breaks <= proven * (1 + 1e-9L))
+            return armyText(QT_TRANSLATE_NOOP("ArmyWindow", "проверено до границы"));
+    }
+    return armyText(QT_TRANSLATE_NOOP("ArmyWindow", "проверено до ±%1 %"))
+        .arg(percentText(proven, separator));
+}
+
+QString MarginsModel::mendChange(const MendChoice& choice) const {
+    const QChar separator = document_.core().decimalSeparator();
+    const QString percent = percentText(choice.mend.change, separator);
+    // A body type's coefficient with its section, as the driver names it ("track
+    // koeffBodyCargo"); one of the main section by its key alone.
+    const QString name = choice.coefficient.section == QLatin1StringView("main")
+                             ? choice.coefficient.key
+                             : choice.coefficient.section + u' ' + choice.coefficient.key;
+    return QStringLiteral("%1 %2 → %3 (%4 %)")
+        .arg(name, choice.value, choice.mend.value,
+             choice.mend.change > 0 ? u'+' + percent : percent);
+}
+
+QString MarginsModel::mendEffect() const {
+    // The Russian form for the count (1, 21 проект; 2–4, 22–24 проекта; else проектов), and
+    // one design alone apart, whose English is the only singular.
+    const int n = brokenDesigns_;
+    const int tens = n % 100;
+    const int ones = n % 10;
+    if (n == 1)
+        return armyText(QT_TRANSLATE_NOOP("ArmyWindow", "чинит 1 проект, ничего не ломает"));
+    const char* text = QT_TRANSLATE_NOOP("ArmyWindow", "чинит %1 проектов, ничего не ломает");
+    if (ones == 1 && tens != 11)
+        text = QT_TRANSLATE_NOOP("ArmyWindow", "чинит %1 проект, ничего не ломает");
+    else if (ones >= 2 && ones <= 4 && (tens < 12 || tens > 14))
+        text = QT_TRANSLATE_NOOP("ArmyWindow", "чинит %1 проекта, ничего не ломает");
+    return armyText(text).arg(n);
+}
+
 QString MarginsModel::touchText(const Row& row) const {
     if (!row.touch)
         return armyText(QT_TRANSLATE_NOOP("ArmyWindow", "не трогает ни одного проекта"));
     const QChar separator = document_.core().decimalSeparator();
-    QString percent = QString::number(static_cast<double>(row.touch->relative * 100), 'g', 3);
-    percent.replace(u'.', separator);
     return QStringLiteral("%1 % — %2: %3")
-        .arg(percent, designNames_.value(static_cast<qsizetype>(row.touch->contract)),
-             row.touch->field);
+        .arg(percentText(row.touch->relative, separator),
+             designNames_.value(static_cast<qsizetype>(row.touch->contract)), row.touch->field);
 }
 
 QVariant MarginsModel::data(const QModelIndex& index, int role) const {
@@ -294,12 +429,20 @@ QVariant MarginsModel::data(const QModelIndex& index, int role) const {
                 index.column() == BelowBrokenColumn ? margin.below : margin.above;
             return side ? brokenText(side->broken) : QString();
         }
+        case BelowProvenColumn:
+            return provenText(row, margin.below, margin.provenBelow);
+        case AboveProvenColumn:
+            return provenText(row, margin.above, margin.provenAbove);
         case SensitivityColumn:
             return touchText(row);
         default:
             return {};
         }
     case Qt::ToolTipRole: {
+        if (index.column() == BelowProvenColumn || index.column() == AboveProvenColumn)
+            return armyText(QT_TRANSLATE_NOOP(
+                "ArmyWindow", "Каждое значение сетки ближе этого повторено или доказано "
+                              "неизменным; дальше граница ищется шагами и может быть пропущена."));
         if (index.column() != BelowColumn && index.column() != AboveColumn)
             return {};
         const std::optional<Boundary>& side =
@@ -326,30 +469,81 @@ QVariant MarginsModel::data(const QModelIndex& index, int role) const {
 MarginsView::MarginsView(DesignDocument& document, ArmyModel& army, qreal scale, QWidget* parent)
     : QWidget(parent) {
     model_ = new MarginsModel(document, army, this);
+    const int rowHeight = fontMetrics().height() + qRound(6 * scale);
+    broken_ = new QLabel(this);
+    broken_->setObjectName(QStringLiteral("marginsBroken"));
+    broken_->setWordWrap(true);
+    broken_->setTextFormat(Qt::PlainText);
+    broken_->hide();
+    // The mends: a button on each row, which the mouse presses; the keyboard's Enter
+    // applies the current row's, so that Tab walks the tables, not every button.
+    mends_ = new QTableWidget(0, mendColumnCount, this);
+    mends_->setObjectName(QStringLiteral("mends"));
+    mends_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    mends_->setSelectionMode(QAbstractItemView::SingleSelection);
+    mends_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    mends_->setTabKeyNavigation(false);
+    mends_->setWordWrap(false);
+    mends_->verticalHeader()->hide();
+    mends_->verticalHeader()->setDefaultSectionSize(rowHeight + qRound(4 * scale));
+    mends_->horizontalHeader()->setStretchLastSection(true);
+    mends_->hide();
+    auto* apply = new QAction(mends_);
+    apply->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    apply->setShortcutContext(Qt::WidgetShortcut);
+    connect(apply, &QAction::triggered, this, [this] {
+        if (mends_->currentIndex().isValid())
+            applyMend(mends_->currentIndex().row());
+    });
+    mends_->addAction(apply);
     table_ = new QTableView(this);
     table_->setObjectName(QStringLiteral("margins"));
     table_->setModel(model_);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setTabKeyNavigation(false);
     table_->setWordWrap(false);
     table_->verticalHeader()->hide();
-    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() +
-                                                    qRound(6 * scale));
+    table_->verticalHeader()->setDefaultSectionSize(rowHeight);
     table_->horizontalHeader()->setStretchLastSection(true);
     connect(table_, &QAbstractItemView::clicked, this,
             [this](const QModelIndex& index) { chooseRow(index.row()); });
+    // Enter chooses the current row's coefficient, as a click does.
+    auto* choose = new QAction(table_);
+    choose->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    choose->setShortcutContext(Qt::WidgetShortcut);
+    connect(choose, &QAction::triggered, this, [this] {
+        if (table_->currentIndex().isValid())
+            chooseRow(table_->currentIndex().row());
+    });
+    table_->addAction(choose);
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("marginsStatus"));
     // A long failure takes more lines rather than width.
     status_->setWordWrap(true);
+    // The mends above the margins, the user's to divide.
+    split_ = new QSplitter(Qt::Vertical, this);
+    split_->setChildrenCollapsible(false);
+    split_->addWidget(mends_);
+    split_->addWidget(table_);
+    split_->setStretchFactor(0, 1);
+    split_->setStretchFactor(1, 2);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(qRound(6 * scale));
-    layout->addWidget(table_, 1);
+    layout->addWidget(broken_);
+    layout->addWidget(split_, 1);
     layout->addWidget(status_);
-    connect(model_, &MarginsModel::started, this, [this] { updateStatus(); });
+    setTabOrder(mends_, table_);
+    connect(model_, &MarginsModel::started, this, [this] {
+        // The mends shown are of the world before: none is applied until the search of
+        // this one ends.
+        mends_->setEnabled(false);
+        updateStatus();
+    });
     connect(model_, &MarginsModel::updated, this, [this] {
         table_->resizeColumnsToContents();
+        showMends();
         updateStatus();
     });
     retranslate();
@@ -363,9 +557,129 @@ void MarginsView::chooseRow(int row) {
         emit coefficientChosen(section, key);
 }
 
+void MarginsView::applyMend(int row) {
+    const std::vector<MarginsModel::MendChoice>& mends = model_->mends();
+    if (row < 0 || static_cast<std::size_t>(row) >= mends.size() || !mends_->isEnabled())
+        return;
+    const MarginsModel::MendChoice& choice = mends[static_cast<std::size_t>(row)];
+    emit coefficientApplied(choice.coefficient.section, choice.coefficient.key, choice.mend.value);
+}
+
+// What is broken now above the mends, both hidden while nothing is; the mends' rows in the
+// model's order, each with its button.
+void MarginsView::showMends() {
+    const std::vector<MarginsModel::BrokenNow>& broken = model_->brokenNow();
+    const std::vector<MarginsModel::MendChoice>& mends = model_->mends();
+    const bool appears = mends_->isHidden() && !broken.empty();
+    broken_->setVisible(!broken.empty());
+    mends_->setVisible(!broken.empty());
+    mends_->setEnabled(!model_->busy());
+    QStringList lines;
+    lines << QCoreApplication::translate(
+        "ArmyWindow", "Нарушено при нынешних коэффициентах (запас ниже — по требованиям, "
+                      "которые держатся сейчас):");
+    for (const MarginsModel::BrokenNow& place : broken)
+        lines << (place.shown.isEmpty()
+                      ? QStringLiteral("  %1: %2").arg(place.design, place.requirement)
+                      : QCoreApplication::translate("ArmyWindow", "  %1: %2 (сейчас %3)")
+                            .arg(place.design, place.requirement, place.shown));
+    if (!broken.empty() && mends.empty())
+        lines << QCoreApplication::translate(
+            "ArmyWindow", "Ни один коэффициент сам по себе не чинит это в пределах ×10.");
+    broken_->setText(broken.empty() ? QString() : lines.join(u'\n'));
+
+    mends_->clearContents();
+    mends_->setRowCount(static_cast<int>(mends.size()));
+    const QChar separator = model_->document().core().decimalSeparator();
+    const QString effect = model_->mendEffect();
+    for (std::size_t i = 0; i < mends.size(); ++i) {
+        const MarginsModel::MendChoice& choice = mends[i];
+        const int row = static_cast<int>(i);
+        QString change = percentText(choice.mend.change, separator);
+        if (choice.mend.change > 0)
+            change.prepend(u'+');
+        const QStringList cells{choice.coefficient.section, choice.coefficient.key,
+                                choice.value + QStringLiteral(" → ") + choice.mend.value,
+                                change + QStringLiteral(" %"), effect};
+        const QString whole = model_->mendChange(choice) + QStringLiteral(" ") + effect;
+        for (int c = 0; c < cells.size(); ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            item->setToolTip(whole);
+            mends_->setItem(row, c, item);
+        }
+        auto* button =
+            new QPushButton(QCoreApplication::translate("ArmyWindow", "Применить"), mends_);
+        button->setObjectName(QStringLiteral("applyMend"));
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setToolTip(
+            QCoreApplication::translate("ArmyWindow", "Ввести %1 в поле %2 окна проекта")
+                .arg(choice.mend.value, choice.coefficient.key));
+        button->setAccessibleName(QCoreApplication::translate("ArmyWindow", "Применить: %1")
+                                      .arg(model_->mendChange(choice)));
+        connect(button, &QPushButton::clicked, this, [this, row] { applyMend(row); });
+        mends_->setCellWidget(row, MendApplyColumn, button);
+    }
+    mends_->resizeColumnsToContents();
+    // As they appear, the mends take the height of their rows, up to half of the tables'.
+    if (appears) {
+        const int total = split_->height();
+        const int rows = mends_->horizontalHeader()->sizeHint().height() +
+                         mends_->verticalHeader()->length() + 2 * mends_->frameWidth() +
+                         mends_->horizontalScrollBar()->sizeHint().height();
+        const int wanted = std::min(rows, total / 2);
+        split_->setSizes({wanted, total - wanted});
+    }
+}
+
 void MarginsView::retranslate() {
     model_->retranslate();
+    QStringList names;
+    for (const char* name : mendColumnNames)
+        names << (*name ? QCoreApplication::translate("ArmyWindow", name) : QString());
+    mends_->setHorizontalHeaderLabels(names);
+    if (model_->updates() > 0)
+        showMends();
     updateStatus();
+}
+
+QStringList MarginsView::rowCells(int row) const {
+    QStringList cells;
+    for (int c = 0; c < model_->columnCount(); ++c)
+        cells << model_->index(row, c).data().toString();
+    return cells;
+}
+
+QString MarginsView::tableText() const {
+    QStringList header;
+    for (int c = 0; c < model_->columnCount(); ++c)
+        header << tableCell(model_->headerData(c, Qt::Horizontal).toString());
+    QString text = header.join(u'\t') + u'\n';
+    QList<int> rows;
+    if (const QItemSelectionModel* selection = table_->selectionModel())
+        for (const QModelIndex& index : selection->selectedRows())
+            rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    if (rows.isEmpty())
+        for (int r = 0; r < model_->rowCount(); ++r)
+            rows << r;
+    for (const int r : rows) {
+        QStringList cells;
+        for (const QString& cell : rowCells(r))
+            cells << tableCell(cell);
+        text += cells.join(u'\t') + u'\n';
+    }
+    return text;
+}
+
+QString MarginsView::csvText() const {
+    const QChar separator = csvColumnSeparator(model_->document().core().decimalSeparator());
+    QStringList header;
+    for (int c = 0; c < model_->columnCount(); ++c)
+        header << model_->headerData(c, Qt::Horizontal).toString();
+    QString text = csvLine(header, separator) + QStringLiteral("\r\n");
+    for (int r = 0; r < model_->rowCount(); ++r)
+        text += csvLine(rowCells(r), separator) + QStringLiteral("\r\n");
+    return text;
 }
 
 void MarginsView::updateStatus() {

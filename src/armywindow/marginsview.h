@@ -1,26 +1,35 @@
 // The army window's tab "Запас": for each of the world's 54 coefficients, the others held at
 // the designer window's values, how far it can move down and up before some design of the
-// army breaks a requirement (the last value that holds, the first that breaks, and which
-// design and requirement break there), the rows sorted by the smallest relative margin; and
-// beside it the largest relative change a step of 1 % of the coefficient causes in any
-// characteristic of any design. The search (contracts/margins.h) takes seconds: it runs only
-// while the tab is shown, on a thread of its own that hands its batches to the army's worker
-// pool and waits for them; a newer world or roster cancels the one in flight, whose batches
-// are dropped and whose end is never shown.
+// army breaks a requirement that holds now (the last value that holds, the first that
+// breaks, and which design and requirement break there) and how far each side is proven,
+// the rows sorted by the smallest relative margin; and beside it the largest relative change
+// a step of 1 % of the coefficient causes in any characteristic of any design. While a
+// requirement is broken under the window's coefficients, the tab names it above the table,
+// and lists first the mends: for each coefficient alone, the nearest value either way at
+// which every requirement of every design holds, the smallest change first, each of which
+// the user can apply (the designer window types it into the coefficient's field). The search
+// (contracts/margins.h) takes seconds: it runs only while the tab is shown, as a job
+// (workers/jobs.h) on a thread aside of the army's worker pool that hands its batches to the
+// workers and waits for them; a newer world or roster stops the one in flight, whose batches leave
+// the pool's queue at once and whose end is never shown. Nothing waits for the search on the
+// window's thread.
 #pragma once
 
 #include "contracts/margins.h"
+#include "workers/jobs.h"
 
 #include <QAbstractTableModel>
 #include <QWidget>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
-#include <thread>
 #include <vector>
 
 class QLabel;
+class QSplitter;
 class QTableView;
+class QTableWidget;
 
 namespace designer {
 
@@ -37,8 +46,10 @@ public:
         ValueColumn,
         BelowColumn,
         BelowBrokenColumn,
+        BelowProvenColumn,
         AboveColumn,
         AboveBrokenColumn,
+        AboveProvenColumn,
         SensitivityColumn,
         columnCount_
     };
@@ -53,8 +64,10 @@ public:
     // The coefficients of the document's designer window, the contracts of the army's
     // designs, searched on the army's pool.
     MarginsModel(DesignDocument& document, ArmyModel& army, QObject* parent = nullptr);
-    // Cancels the search in flight and waits for its thread.
+    // Stops the search in flight; its end goes nowhere.
     ~MarginsModel() override;
+
+    const DesignDocument& document() const { return document_; }
 
     // Searches only while active (the tab is shown); a search in flight is cancelled when it
     // becomes inactive and started anew when it is active again.
@@ -64,18 +77,45 @@ public:
     // flight is of the same; a search in flight of others is cancelled.
     void recompute();
 
-    // Whether a search is in flight or wanted.
-    bool busy() const { return running_ != 0; }
+    // Whether a search is in flight or wanted, or one stopped has not yet ended.
+    bool busy() const { return running_ != 0 || !jobs_.empty(); }
     // How many searches were shown, and how many ended after a newer one started and were
     // dropped.
     int updates() const { return updates_; }
     int dropped() const { return dropped_; }
     // How many designs were replayed by the search shown.
     std::uint64_t replays() const { return replays_; }
-    // Why the latest search failed; empty when it ended well.
+    // Why the latest search failed; empty when it ended well or a newer one runs.
     QString failure() const { return failure_; }
     // How many designs of the army carry requirements, as the search shown saw them.
     int contracts() const { return contractCount_; }
+
+    // A requirement broken under the world the search shown was given: the design, the
+    // requirement ("enerTotal >= 0") and the value its field showed there.
+    struct BrokenNow {
+        QString design;
+        QString requirement;
+        QString shown;
+    };
+    // In the contracts' order; empty when every requirement holds.
+    const std::vector<BrokenNow>& brokenNow() const { return brokenNow_; }
+    // How many designs break a requirement now: each mend mends them all.
+    int brokenDesigns() const { return brokenDesigns_; }
+    // The value of one coefficient that mends everything broken now, the others held.
+    struct MendChoice {
+        Coefficient coefficient;
+        QString value; // the coefficient's text under the world
+        Mend mend;
+        bool above = false; // the side: above the value, or below it
+    };
+    // Every mend of the search shown, the smallest relative change first; empty when
+    // nothing is broken.
+    const std::vector<MendChoice>& mends() const { return mends_; }
+    // "koeffReactorEnergy 20 → 21,3 (+6,5 %)": the coefficient, its value, the mend and the
+    // change.
+    QString mendChange(const MendChoice& mend) const;
+    // "чинит 3 проекта, ничего не ломает"
+    QString mendEffect() const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -84,6 +124,10 @@ public:
                         int role = Qt::DisplayRole) const override;
     // The names of the columns anew, in the language now chosen.
     void retranslate();
+
+    // For the tests: run on the search's thread before each search; what it throws is the
+    // search's failure.
+    void setBeforeSearch(std::function<void()> before) { beforeSearch_ = std::move(before); }
 
 signals:
     // A search started.
@@ -99,34 +143,40 @@ private:
     };
     struct Outcome;
 
-    void receive(std::uint64_t generation, std::shared_ptr<Outcome> outcome);
+    void receive(JobEnd<std::shared_ptr<Outcome>> end);
     void stop();
     QString boundaryText(const Row& row, const std::optional<Boundary>& boundary) const;
     QString brokenText(const ContractPlace& place) const;
     QString touchText(const Row& row) const;
+    QString provenText(const Row& row, const std::optional<Boundary>& boundary, Real proven) const;
 
     DesignDocument& document_;
     ArmyModel& army_;
     bool active_ = false;
-    QString key_; // what the latest search started searched
-    std::uint64_t generation_ = 0;
-    std::uint64_t running_ = 0; // the generation of the search in flight; 0 for none
-    std::uint64_t shown_ = 0;   // the generation of the rows shown
-    std::thread thread_;
-    std::shared_ptr<std::atomic<bool>> cancel_;
+    // What the latest search started searched: the world and the army's designs with their
+    // texts; empty for none.
+    JobStamp stamp_;
+    Jobs::Id running_ = 0; // the search in flight; 0 for none
+    std::function<void()> beforeSearch_;
 
     std::vector<Row> rows_;
     QStringList names_;       // the contracts' design names, as the search shown saw them
     QStringList designNames_; // the designs the sensitivity replayed
     std::vector<std::vector<Requirement>> requirements_;
     int contractCount_ = 0;
+    std::vector<BrokenNow> brokenNow_;
+    int brokenDesigns_ = 0;
+    std::vector<MendChoice> mends_;
     std::uint64_t replays_ = 0;
     QString failure_;
     int updates_ = 0;
     int dropped_ = 0;
+    // Last: destroyed first, it stops the search and forgets its end.
+    Jobs jobs_;
 };
 
-// The tab: the table of the margins and a line that tells what it shows.
+// The tab: what is broken now and its mends, each with its button «Применить», shown while
+// something is broken; the table of the margins; and a line that tells what it shows.
 class MarginsView : public QWidget {
     Q_OBJECT
 
@@ -135,15 +185,32 @@ public:
 
     MarginsModel& model() { return *model_; }
     QTableView* table() const { return table_; }
+    // The requirements broken now, above the mends; hidden while none is.
+    QLabel* brokenLabel() const { return broken_; }
+    // The mends, one row each in the order of MarginsModel::mends; hidden while nothing is
+    // broken.
+    QTableWidget* mendsTable() const { return mends_; }
     // Chooses the coefficient of the table's row, as a click on it does.
     void chooseRow(int row);
+    // Applies the mend of the mends' row, as its button «Применить» does.
+    void applyMend(int row);
     void retranslate();
+
+    // The margins' table as shown, one row a line and tabs between the columns: the
+    // selected rows, or every row when none is selected.
+    QString tableText() const;
+    // The margins' table as shown as CSV, every row: the columns separated by ";" under a
+    // decimal comma and by "," otherwise, fields quoted where needed, CRLF line ends.
+    QString csvText() const;
 
 signals:
     // The user chose a coefficient: its section of world.ini ("main" or a body type's,
     // "walker2") and its key, which is the name of the designer window's field that holds it
     // ("koeffReactorEnergy", "koeffBodyCargo" for a body type's).
     void coefficientChosen(const QString& section, const QString& key);
+    // The user applies a mend: the coefficient (as coefficientChosen names it) is to take
+    // the value, as world.ini's text, as if typed into its field.
+    void coefficientApplied(const QString& section, const QString& key, const QString& value);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -151,8 +218,13 @@ protected:
 
 private:
     void updateStatus();
+    void showMends();
+    QStringList rowCells(int row) const;
 
     MarginsModel* model_ = nullptr;
+    QLabel* broken_ = nullptr;
+    QTableWidget* mends_ = nullptr;
+    QSplitter* split_ = nullptr;
     QTableView* table_ = nullptr;
     QLabel* status_ = nullptr;
 };

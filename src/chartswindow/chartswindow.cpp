@@ -591,37 +591,12 @@ QString imageTitle(const QWidget& designer) {
 
 std::optional<Message> ChartsWindow::saveImage(const QString& path, std::optional<Chart> chart) {
     QWidget* source = chart ? static_cast<QWidget*>(view(*chart)) : charts_;
-    // The image is the charts with a line of text above them, black on white as the
-    // charts are, in the window's font.
-    const QString title = imageTitle(owner_);
-    const int padding = scaled(4);
-    const int titleHeight = QFontMetrics(font()).height() + 2 * padding;
-    const QSize size(source->width(), source->height() + titleHeight);
-    const auto drawTitle = [&](QPainter& painter) {
-        painter.fillRect(QRect(0, 0, size.width(), titleHeight), Qt::white);
-        painter.setFont(font());
-        painter.setPen(Qt::black);
-        painter.drawText(QRect(padding, 0, size.width() - 2 * padding, titleHeight),
-                         Qt::AlignLeft | Qt::AlignVCenter, title);
-    };
-    if (isSvgPath(path)) {
-        const QString svgTitle =
-            chart ? views_[static_cast<std::size_t>(*chart)]->chart()->title() : windowTitle();
-        return saveSvg(path, size, svgTitle, title, [&](QPainter& painter) {
-            drawTitle(painter);
-            source->render(&painter, QPoint(0, titleHeight));
-        });
-    }
-    const QPixmap charts = source->grab();
-    const qreal ratio = charts.devicePixelRatio();
-    QImage image(size * ratio, QImage::Format_RGB32);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    drawTitle(painter);
-    painter.drawPixmap(QPoint(0, titleHeight), charts);
-    painter.end();
-    return savePng(path, image);
+    // The image is the charts with the design's name and the day above them.
+    const QString svgTitle =
+        chart ? views_[static_cast<std::size_t>(*chart)]->chart()->title() : windowTitle();
+    return saveChartImage(
+        path, *source, font(), scaled(4), imageTitle(owner_), {}, svgTitle,
+        [source](QPainter& painter, QPoint offset) { source->render(&painter, offset); });
 }
 
 void ChartsWindow::askAndSave(std::optional<Chart> chart) {

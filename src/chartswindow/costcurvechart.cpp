@@ -6,9 +6,11 @@
 #include <QCursor>
 #include <QFileInfo>
 #include <QGraphicsPathItem>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QLocale>
 #include <QPainter>
 #include <QScatterSeries>
 #include <QToolTip>
@@ -29,6 +31,49 @@ void hideFromLegend(QChart* chart, QAbstractSeries* series) {
         marker->setVisible(false);
 }
 
+// The numbers of the axes with the window's decimal separator, without group separators.
+QLocale numbersLocale(QChar separator) {
+    QLocale locale = separator == u',' ? QLocale(QLocale::Russian, QLocale::Russia) : QLocale::c();
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale;
+}
+
+// An axis's bounds around the values from low to high: round numbers a step apart, the step
+// 1, 2 or 5 times a power of ten, the smallest that leaves at most maxIntervals of them.
+// A margin keeps the points off the plot's edges, and never crosses zero where the values
+// do not.
+struct AxisBounds {
+    double min = 0;
+    double max = 1;
+    int ticks = 2;
+};
+AxisBounds niceBounds(double low, double high, double marginShare) {
+    constexpr int maxIntervals = 8;
+    const double margin =
+        high > low ? (high - low) * marginShare : std::max(1.0, std::fabs(low) * 0.1);
+    double from = low - margin;
+    double to = high + margin;
+    if (low >= 0 && from < 0)
+        from = 0;
+    if (high <= 0 && to > 0)
+        to = 0;
+    const double magnitude = std::pow(10.0, std::floor(std::log10((to - from) / maxIntervals)));
+    AxisBounds bounds;
+    for (const double factor : {1.0, 2.0, 5.0, 10.0, 20.0}) {
+        const double step = factor * magnitude;
+        // A hair of tolerance: a bound that is a multiple of the step stays where it is.
+        const double first = std::floor(from / step + 1e-9);
+        const double last = std::ceil(to / step - 1e-9);
+        if (last - first <= maxIntervals || factor == 20.0) {
+            bounds.min = first * step;
+            bounds.max = last * step;
+            bounds.ticks = static_cast<int>(last - first) + 1;
+            break;
+        }
+    }
+    return bounds;
+}
+
 } // namespace
 
 // The view is made with its chart: a view made without one makes a chart of its own, which
@@ -39,6 +84,8 @@ CostCurveView::CostCurveView(QWidget* parent, qreal scale)
     setRenderHint(QPainter::Antialiasing);
     QChart* chart = this->chart();
     chart->legend()->setAlignment(Qt::AlignRight);
+    // The axes' numbers in the chart's locale (numbersLocale), set with each data.
+    chart->setLocalizeNumbers(true);
     chart->setBackgroundRoundness(0);
     joins_ = new QGraphicsPathItem(chart);
     joins_->setPen(QPen(QColor(160, 160, 160, 160), 1 * scale_, Qt::DashLine));
@@ -63,8 +110,9 @@ QScatterSeries* CostCurveView::pointSeries(const QString& name) {
     connect(series, &QScatterSeries::hovered, this, [this, series](const QPointF& p, bool on) {
         const int point = on ? pointAt(series, p) : -1;
         const QString tip = hovered_ ? hovered_(point) : QString();
-        if (point >= 0 && !tip.isEmpty())
-            QToolTip::showText(QCursor::pos(), tip, this);
+        tip_ = point >= 0 ? tip : QString();
+        if (!tip_.isEmpty())
+            QToolTip::showText(QCursor::pos(), tip_, this);
         else
             QToolTip::hideText();
     });
@@ -112,8 +160,9 @@ void CostCurveView::build() {
     QChart* c = chart();
     x_ = new QValueAxis;
     y_ = new QValueAxis;
-    x_->setLabelFormat(QStringLiteral("%g"));
-    y_->setLabelFormat(QStringLiteral("%g"));
+    // With its numbers localized the chart draws no label of a format without a precision.
+    x_->setLabelFormat(QStringLiteral("%.6g"));
+    y_->setLabelFormat(QStringLiteral("%.6g"));
     c->addAxis(x_, Qt::AlignBottom);
     c->addAxis(y_, Qt::AlignLeft);
     old_ = new QScatterSeries;
@@ -131,6 +180,34 @@ void CostCurveView::build() {
     rings_->setBorderColor(QColor(0xd6, 0x27, 0x28));
     rings_->setPen(QPen(QColor(0xd6, 0x27, 0x28), 2.5 * scale_));
     attach(rings_);
+    // A dark halo, wider than a ring, under the chosen point: the point keeps the pointer.
+    chosen_ = new QScatterSeries;
+    chosen_->setMarkerShape(QScatterSeries::MarkerShapeCircle);
+    chosen_->setMarkerSize(23 * scale_);
+    chosen_->setColor(QColor(0x20, 0x20, 0x20, 70));
+    chosen_->setBorderColor(QColor(0x20, 0x20, 0x20));
+    chosen_->setPen(QPen(QColor(0x20, 0x20, 0x20), 2 * scale_));
+    attach(chosen_);
+    hideFromLegend(c, chosen_);
+}
+
+void CostCurveView::highlight(int point) {
+    if (!chosen_)
+        return;
+    QList<QPointF> at;
+    if (point >= 0 && point < static_cast<int>(data_.points.size())) {
+        const CurveChartPoint& p = data_.points[static_cast<std::size_t>(point)];
+        at.append(QPointF(static_cast<double>(p.x), static_cast<double>(p.y)));
+    }
+    chosen_->replace(at);
+}
+
+bool CostCurveView::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip && !tip_.isEmpty()) {
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), tip_, this);
+        return true;
+    }
+    return QChartView::viewportEvent(event);
 }
 
 void CostCurveView::attach(QAbstractSeries* series) {
@@ -145,6 +222,10 @@ void CostCurveView::show(const CurveChartData& shown) {
     QChart* c = chart();
     if (!x_)
         build();
+    c->setLocale(numbersLocale(in.separator));
+    // The indices are the new data's: no point is chosen nor hovered.
+    chosen_->clear();
+    tip_.clear();
     x_->setTitleText(in.xTitle);
     y_->setTitleText(in.yTitle);
     for (auto& [series, points] : indices_)
@@ -247,12 +328,14 @@ void CostCurveView::show(const CurveChartData& shown) {
             marker->setVisible(!byBody[body].isEmpty());
     }
 
-    const double marginX = (maxX - minX) * 0.06 + (maxX == minX ? 1 : 0);
-    const double marginY = (maxY - minY) * 0.08 + (maxY == minY ? 1 : 0);
-    x_->setRange(minX - marginX, maxX + marginX);
-    y_->setRange(minY - marginY, maxY + marginY);
-    x_->applyNiceNumbers();
-    y_->applyNiceNumbers();
+    // Round bounds close to the values: the values' own range, not Qt's nice numbers, which
+    // may take three times the room.
+    const AxisBounds xBounds = niceBounds(minX, maxX, 0.06);
+    const AxisBounds yBounds = niceBounds(minY, maxY, 0.08);
+    x_->setRange(xBounds.min, xBounds.max);
+    x_->setTickCount(xBounds.ticks);
+    y_->setRange(yBounds.min, yBounds.max);
+    y_->setTickCount(yBounds.ticks);
     placeJoins();
 }
 
@@ -278,35 +361,15 @@ bool CostCurveView::canWriteSvg() const {
 #endif
 }
 
-std::optional<Message> CostCurveView::saveImage(const QString& path, const QString& title) {
-    // The chart with a line of text above it, black on white as the chart is, in the
-    // window's font: as the charts window saves its images.
-    const int padding = qRound(4 * scale_);
-    const int titleHeight = QFontMetrics(font()).height() + 2 * padding;
-    const QSize size(width(), height() + titleHeight);
-    const auto drawTitle = [&](QPainter& painter) {
-        painter.fillRect(QRect(0, 0, size.width(), titleHeight), Qt::white);
-        painter.setFont(font());
-        painter.setPen(Qt::black);
-        painter.drawText(QRect(padding, 0, size.width() - 2 * padding, titleHeight),
-                         Qt::AlignLeft | Qt::AlignVCenter, title);
-    };
-    if (isSvgPath(path))
-        return saveSvg(path, size, data_.yTitle + QStringLiteral(" / ") + data_.xTitle, title,
-                       [&](QPainter& painter) {
-                           drawTitle(painter);
-                           render(&painter, QRectF(0, titleHeight, width(), height()));
-                       });
-    const QPixmap shot = grab();
-    const qreal ratio = shot.devicePixelRatio();
-    QImage image(size * ratio, QImage::Format_RGB32);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    drawTitle(painter);
-    painter.drawPixmap(QPoint(0, titleHeight), shot);
-    painter.end();
-    return savePng(path, image);
+std::optional<Message> CostCurveView::saveImage(const QString& path, const QString& title,
+                                                const QString& footer) {
+    // The chart with the title above it and the lines under it below, as the charts window
+    // saves its images; the SVG drawn from the chart's scene.
+    return saveChartImage(path, *this, font(), qRound(4 * scale_), title, footer,
+                          data_.yTitle + QStringLiteral(" / ") + data_.xTitle,
+                          [this](QPainter& painter, QPoint offset) {
+                              render(&painter, QRectF(offset, QSizeF(width(), height())));
+                          });
 }
 
 } // namespace designer

@@ -28,11 +28,18 @@ public:
     void onHover(std::function<QString(int)> hovered) override { hovered_ = std::move(hovered); }
     void onClick(std::function<void(int)> clicked) override { clicked_ = std::move(clicked); }
     void onDoubleClick(std::function<void(int)> opened) override { opened_ = std::move(opened); }
-    std::optional<Message> saveImage(const QString& path, const QString& title) override;
+    void highlight(int point) override;
+    std::optional<Message> saveImage(const QString& path, const QString& title,
+                                     const QString& footer) override;
     bool canWriteSvg() const override;
 
     // The colour of a body type's points, by its index in the data's body types.
     static QColor bodyColor(int body);
+
+protected:
+    // The tip of the hovered point stays while the pointer rests on it: the scene would
+    // hide it, having no item with a tip of its own there.
+    bool viewportEvent(QEvent* event) override;
 
 private:
     // The point of the latest data that a series shows at p; -1 for none.
@@ -52,11 +59,15 @@ private:
     QScatterSeries* old_ = nullptr;
     QLineSeries* curve_ = nullptr;
     QScatterSeries* rings_ = nullptr;
+    QScatterSeries* chosen_ = nullptr;    // the highlighted point's mark, under the points
     std::vector<QScatterSeries*> bodies_; // by the index of the body type
+    QString tip_;                         // the hovered point's tip; empty off every point
 
 public:
-    // The lines joining the old positions to the new, for the tests.
+    // The lines joining the old positions to the new, and the highlighted point's mark, for
+    // the tests.
     const QGraphicsPathItem* joins() const { return joins_; }
+    const QScatterSeries* highlighted() const { return chosen_; }
 
 private:
     // Each series of points with the indices of its points in the data, in its order.

@@ -9,8 +9,11 @@
 #include <functional>
 #include <optional>
 
+class QFont;
 class QImage;
 class QPainter;
+class QPoint;
+class QWidget;
 
 namespace designer {
 
@@ -26,5 +29,16 @@ std::optional<Message> saveSvg(const QString& path, QSize size, const QString& t
 
 // The image as PNG at path. Nothing when written; otherwise why not.
 std::optional<Message> savePng(const QString& path, const QImage& image);
+
+// A chart saved as the windows save theirs: source with a line of text above it and,
+// unless footer is empty, the footer's lines (wrapped to the width) below it, black on white
+// as the charts are, in font, padded by padding; SVG or PNG by the path's suffix. title is
+// also the SVG's description, svgTitle its title. As PNG the picture is source as it shows
+// on the screen; as SVG, draw renders source with its top left corner at the offset given,
+// as vectors. Nothing when written; otherwise why not.
+std::optional<Message> saveChartImage(const QString& path, QWidget& source, const QFont& font,
+                                      int padding, const QString& title, const QString& footer,
+                                      const QString& svgTitle,
+                                      const std::function<void(QPainter&, QPoint)>& draw);
 
 } // namespace designer

@@ -41,5 +41,5 @@ CostCurveChart* createCostCurve(QWidget& parent, qreal scale);
 } // namespace chartsmodule
 } // namespace designer
 
-#define UD_CHARTS_MODULE_IID "unit-designer.ChartsModule/3"
+#define UD_CHARTS_MODULE_IID "unit-designer.ChartsModule/4"
 Q_DECLARE_INTERFACE(designer::ChartsModule, UD_CHARTS_MODULE_IID)

@@ -5,6 +5,8 @@
 #include "script/characteristics.h"
 #include "script/design.h"
 
+#include <ui_comparewindow.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -43,71 +45,24 @@ QString designFiles(const char* text) {
 
 CompareWindow::CompareWindow(DesignDocument& document, qreal scale, QWidget* parent)
     : QWidget(parent, Qt::Window), document_(document), core_(document.core()), scale_(scale),
-      silent_(std::make_unique<SilentReporter>()) {
+      silent_(std::make_unique<SilentReporter>()), form_(std::make_unique<Ui_CompareWindow>()) {
     // The dialog opens in the folder of the design in use, as the designer window's does.
     askPath_ = [this](QWidget* owner) {
         return QFileDialog::getOpenFileName(owner, tr("Проект для сравнения"), document_.folder(),
                                             designFiles("Проекты юнитов (*.ud)"));
     };
     showError_ = [this](const QString& text) { QMessageBox::warning(this, windowTitle(), text); };
+    form_->setupUi(this);
+    layOut();
 
-    pinnedLabel_ = new QLabel(this);
-    pinnedLabel_->setObjectName(QStringLiteral("pinned"));
-
-    table_ = new QTableWidget(this);
-    table_->setObjectName(QStringLiteral("comparison"));
-    table_->setColumnCount(5);
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table_->setWordWrap(false);
-    table_->verticalHeader()->hide();
-    // The value columns take their widths once per comparison (showRows): a column that
-    // measured itself at every cell set would measure every row for each one.
-    table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    table_->horizontalHeader()->setStretchLastSection(true);
-    // Rows as high as a line of the bold text, not the style's taller default.
-    QFont boldFont = table_->font();
-    boldFont.setBold(true);
-    table_->verticalHeader()->setMinimumSectionSize(1);
-    table_->verticalHeader()->setDefaultSectionSize(QFontMetrics(boldFont).height() + scaled(6));
-    table_->setContextMenuPolicy(Qt::ActionsContextMenu);
-
-    pinButton_ = new QPushButton(this);
-    pinButton_->setObjectName(QStringLiteral("pin"));
-    pinMenu_ = new QMenu(pinButton_);
-    pinCurrentAction_ = pinMenu_->addAction(QString(), this, [this] { pinCurrent(); });
-    pinCurrentAction_->setObjectName(QStringLiteral("pinCurrent"));
-    pinFileAction_ = pinMenu_->addAction(QString(), this, [this] {
+    connect(form_->pinCurrent, &QAction::triggered, this, [this] { pinCurrent(); });
+    connect(form_->pinFile, &QAction::triggered, this, [this] {
         const QString path = askPath_(this);
         if (!path.isEmpty())
             pinFile(path);
     });
-    pinFileAction_->setObjectName(QStringLiteral("pinFile"));
-    pinButton_->setMenu(pinMenu_);
-
-    copyAction_ = new QAction(this);
-    copyAction_->setObjectName(QStringLiteral("copyAsTable"));
-    copyAction_->setShortcut(QKeySequence::Copy);
-    copyAction_->setShortcutContext(Qt::WindowShortcut);
-    connect(copyAction_, &QAction::triggered, this, [this] { copyAsTable(); });
-    addAction(copyAction_);
-    table_->addAction(copyAction_);
-    copyButton_ = new QPushButton(this);
-    copyButton_->setObjectName(QStringLiteral("copy"));
-    connect(copyButton_, &QPushButton::clicked, this, [this] { copyAsTable(); });
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(pinButton_);
-    buttons->addStretch(1);
-    buttons->addWidget(copyButton_);
-    auto* layout = new QVBoxLayout(this);
-    const int margin = scaled(8);
-    layout->setContentsMargins(margin, margin, margin, margin);
-    layout->setSpacing(scaled(6));
-    layout->addWidget(pinnedLabel_);
-    layout->addWidget(table_, 1);
-    layout->addLayout(buttons);
-    resize(scaled(designWidth), scaled(designHeight));
+    connect(form_->copyAsTable, &QAction::triggered, this, [this] { copyAsTable(); });
+    connect(form_->copy, &QPushButton::clicked, this, [this] { copyAsTable(); });
 
     holdAsA(document_.startup(), core_.decimalSeparator());
     retranslate();
@@ -117,6 +72,30 @@ CompareWindow::CompareWindow(DesignDocument& document, qreal scale, QWidget* par
     timer_.setInterval(0);
     connect(&timer_, &QTimer::timeout, this, [this] { refresh(); });
     listener_ = core_.addActionListener([this] { scheduleRefresh(); });
+}
+
+// What the form leaves to the window: the sizes that follow its scale and the fonts, the
+// pin's menu and the copy's shortcut of the platform.
+void CompareWindow::layOut() {
+    QTableWidget* table = form_->comparison;
+    // The value columns take their widths once per comparison (showRows): a column that
+    // measured itself at every cell set would measure every row for each one.
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    // Rows as high as a line of the bold text, not the style's taller default.
+    QFont boldFont = table->font();
+    boldFont.setBold(true);
+    table->verticalHeader()->setDefaultSectionSize(QFontMetrics(boldFont).height() + scaled(6));
+
+    auto* pinMenu = new QMenu(form_->pin);
+    pinMenu->addAction(form_->pinCurrent);
+    pinMenu->addAction(form_->pinFile);
+    form_->pin->setMenu(pinMenu);
+    form_->copyAsTable->setShortcut(QKeySequence::Copy);
+
+    const int margin = scaled(8);
+    form_->layout->setContentsMargins(margin, margin, margin, margin);
+    form_->layout->setSpacing(scaled(6));
+    resize(scaled(designWidth), scaled(designHeight));
 }
 
 CompareWindow::~CompareWindow() {
@@ -192,10 +171,10 @@ void CompareWindow::refresh() {
 }
 
 void CompareWindow::showRows() {
-    table_->setHorizontalHeaderLabels(comparisonHeader());
+    form_->comparison->setHorizontalHeaderLabels(comparisonHeader(&Message::text));
     const int count = static_cast<int>(rows_.size());
-    if (table_->rowCount() != count)
-        table_->setRowCount(count);
+    if (form_->comparison->rowCount() != count)
+        form_->comparison->setRowCount(count);
     // A row that differs stands out in bold on a tint of the selection's colour, light
     // enough under the text in a light palette and dark enough in a dark one.
     const QPalette colors = palette();
@@ -205,20 +184,20 @@ void CompareWindow::showRows() {
     tint.setRgbF(tint.redF() + (highlight.redF() - tint.redF()) * share,
                  tint.greenF() + (highlight.greenF() - tint.greenF()) * share,
                  tint.blueF() + (highlight.blueF() - tint.blueF()) * share);
-    QFont plain = table_->font();
+    QFont plain = form_->comparison->font();
     QFont bold = plain;
     bold.setBold(true);
     for (int r = 0; r < count; ++r) {
         const ComparedCharacteristic& row = rows_[static_cast<std::size_t>(r)];
-        const QString texts[] = {comparedName(row), shownBodyType(row.a), shownBodyType(row.b),
-                                 row.difference, row.percent};
+        const QString texts[] = {comparedName(row).text(), bodyTypeName(row.a).text(),
+                                 bodyTypeName(row.b).text(), row.difference, row.percent};
         for (int c = 0; c < 5; ++c) {
-            QTableWidgetItem* item = table_->item(r, c);
+            QTableWidgetItem* item = form_->comparison->item(r, c);
             if (!item) {
                 item = new QTableWidgetItem;
                 item->setTextAlignment(c == 0 ? Qt::AlignLeft | Qt::AlignVCenter
                                               : Qt::AlignRight | Qt::AlignVCenter);
-                table_->setItem(r, c, item);
+                form_->comparison->setItem(r, c, item);
             }
             if (item->text() != texts[c])
                 item->setText(texts[c]);
@@ -231,20 +210,21 @@ void CompareWindow::showRows() {
         }
     }
     // Each column is as wide as its widest text; a column the user widened stays so.
-    QHeaderView* header = table_->horizontalHeader();
+    QHeaderView* header = form_->comparison->horizontalHeader();
     for (int c = 0; c < 5; ++c) {
-        const int cells = static_cast<const QAbstractItemView*>(table_)->sizeHintForColumn(c);
+        const int cells =
+            static_cast<const QAbstractItemView*>(form_->comparison)->sizeHintForColumn(c);
         const int wanted = std::max(cells, header->sectionSizeHint(c));
-        if (wanted > table_->columnWidth(c))
-            table_->setColumnWidth(c, wanted);
+        if (wanted > form_->comparison->columnWidth(c))
+            form_->comparison->setColumnWidth(c, wanted);
     }
 }
 
 QString CompareWindow::tableText() const {
-    QString text = comparisonHeader().join(u'\t') + u'\n';
+    QString text = comparisonHeader(&Message::text).join(u'\t') + u'\n';
     for (const ComparedCharacteristic& row : rows_) {
-        const QString texts[] = {comparedName(row), shownBodyType(row.a), shownBodyType(row.b),
-                                 row.difference, row.percent};
+        const QString texts[] = {comparedName(row).text(), bodyTypeName(row.a).text(),
+                                 bodyTypeName(row.b).text(), row.difference, row.percent};
         QStringList cells;
         for (const QString& t : texts)
             cells << tableCell(t);
@@ -266,9 +246,9 @@ void CompareWindow::showEvent(QShowEvent* event) {
         widthFitted_ = true;
         int columns = 0;
         for (int c = 0; c < 5; ++c)
-            columns += table_->columnWidth(c);
-        const int frame = 2 * table_->frameWidth() +
-                          table_->verticalScrollBar()->sizeHint().width() +
+            columns += form_->comparison->columnWidth(c);
+        const int frame = 2 * form_->comparison->frameWidth() +
+                          form_->comparison->verticalScrollBar()->sizeHint().width() +
                           layout()->contentsMargins().left() + layout()->contentsMargins().right();
         int width = std::max(this->width(), columns + frame);
         if (const QScreen* screen = this->screen())
@@ -300,13 +280,8 @@ void CompareWindow::changeEvent(QEvent* event) {
 }
 
 void CompareWindow::retranslate() {
-    setWindowTitle(tr("Сравнение"));
-    pinnedLabel_->setText(pinnedText());
-    pinButton_->setText(tr("Запомнить как A"));
-    pinCurrentAction_->setText(tr("текущее состояние"));
-    pinFileAction_->setText(tr("из файла проекта…"));
-    copyButton_->setText(tr("Копировать как таблицу"));
-    copyAction_->setText(tr("Копировать как таблицу"));
+    form_->retranslateUi(this);
+    form_->pinned->setText(pinnedText());
 }
 
 } // namespace designer

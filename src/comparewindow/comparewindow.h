@@ -16,11 +16,7 @@
 #include <memory>
 #include <vector>
 
-class QAction;
-class QLabel;
-class QMenu;
-class QPushButton;
-class QTableWidget;
+class Ui_CompareWindow;
 
 namespace designer {
 
@@ -73,6 +69,7 @@ protected:
 private:
     enum class Pinned { Startup, Moment, File };
 
+    void layOut();
     void scheduleRefresh();
     void retranslate();
     void showRows();
@@ -100,15 +97,9 @@ private:
     int listener_ = 0;
     QTimer timer_;
 
-    QLabel* pinnedLabel_ = nullptr;
-    QTableWidget* table_ = nullptr;
-    QPushButton* pinButton_ = nullptr;
-    QMenu* pinMenu_ = nullptr;
-    QAction* pinCurrentAction_ = nullptr;
-    QAction* pinFileAction_ = nullptr;
+    // The window's widgets and actions, of comparewindow.ui.
+    std::unique_ptr<Ui_CompareWindow> form_;
     bool widthFitted_ = false; // the window took its columns' width once
-    QPushButton* copyButton_ = nullptr;
-    QAction* copyAction_ = nullptr;
 };
 
 } // namespace designer

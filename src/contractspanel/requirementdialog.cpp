@@ -2,16 +2,18 @@
 
 #include "script/characteristics.h"
 
+#include <ui_requirementdialog.h>
+
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCompleter>
 #include <QDialogButtonBox>
 #include <QEvent>
-#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPalette>
-#include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace designer {
 
@@ -21,74 +23,41 @@ namespace {
 constexpr Requirement::Op ops[] = {Requirement::Op::AtLeast, Requirement::Op::AtMost,
                                    Requirement::Op::Equal};
 
-// The fields of the dump: the unit's characteristics in the order of the window's rows
-// first, then every other field in the designer's order.
-QStringList offeredFields(const TFormDesigner& core) {
-    QStringList fields;
-    for (const char* name : characteristicFields())
-        if (core.findTextField(QLatin1StringView(name)))
-            fields << QString::fromLatin1(name);
-    for (const TextField* field : core.textFields()) {
-        const QString name = QString::fromLatin1(field->name());
-        if (!fields.contains(name))
-            fields << name;
-    }
-    return fields;
-}
-
 } // namespace
 
 RequirementDialog::RequirementDialog(const TFormDesigner& core, qreal scale, QWidget* parent)
-    : QDialog(parent) {
-    setObjectName(QStringLiteral("requirementDialog"));
-    // The field is picked from the list or typed, completed from the same names.
-    field_ = new QComboBox(this);
-    field_->setObjectName(QStringLiteral("field"));
-    field_->setEditable(true);
-    field_->setInsertPolicy(QComboBox::NoInsert);
-    field_->addItems(offeredFields(core));
-    field_->completer()->setCompletionMode(QCompleter::PopupCompletion);
-    field_->completer()->setCaseSensitivity(Qt::CaseSensitive);
-    field_->setMinimumContentsLength(18);
-    op_ = new QComboBox(this);
-    op_->setObjectName(QStringLiteral("op"));
-    op_->addItems({QStringLiteral(">="), QStringLiteral("<="), QStringLiteral("=")});
-    number_ = new QLineEdit(this);
-    number_->setObjectName(QStringLiteral("number"));
-    refusal_ = new QLabel(this);
-    refusal_->setObjectName(QStringLiteral("refusal"));
-    refusal_->setWordWrap(true);
-    QPalette red = refusal_->palette();
-    red.setColor(QPalette::WindowText, QColor(0xc0, 0, 0));
-    refusal_->setPalette(red);
-    refusal_->hide();
-    buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons_, &QDialogButtonBox::accepted, this, &RequirementDialog::accept);
-    connect(buttons_, &QDialogButtonBox::rejected, this, &RequirementDialog::reject);
-
-    fieldLabel_ = new QLabel(this);
-    opLabel_ = new QLabel(this);
-    numberLabel_ = new QLabel(this);
-    auto* form = new QFormLayout;
-    form->addRow(fieldLabel_, field_);
-    form->addRow(opLabel_, op_);
-    form->addRow(numberLabel_, number_);
-    auto* layout = new QVBoxLayout(this);
+    : QDialog(parent), form_(std::make_unique<Ui_RequirementDialog>()) {
+    form_->setupUi(this);
     const int margin = qRound(10 * scale);
-    layout->setContentsMargins(margin, margin, margin, margin);
-    layout->setSpacing(qRound(8 * scale));
-    layout->addLayout(form);
-    layout->addWidget(refusal_);
-    layout->addWidget(buttons_);
+    form_->layout->setContentsMargins(margin, margin, margin, margin);
+    form_->layout->setSpacing(qRound(8 * scale));
+    // Each field in the list as its name with its caption beside it; the name is what the
+    // requirement takes.
+    QComboBox* field = form_->field;
+    for (const QString& name : offeredFields(core))
+        field->addItem(QString(), name);
+    field->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    field->completer()->setCaseSensitivity(Qt::CaseSensitive);
+    // A caption's word finds its field too.
+    field->completer()->setFilterMode(Qt::MatchContains);
+    connect(form_->buttons, &QDialogButtonBox::accepted, this, &RequirementDialog::accept);
+    connect(form_->buttons, &QDialogButtonBox::rejected, this, &RequirementDialog::reject);
     retranslate();
 }
 
+RequirementDialog::~RequirementDialog() = default;
+
 void RequirementDialog::setRequirement(const Requirement& requirement) {
-    field_->setCurrentText(requirement.field);
+    const int item = form_->field->findData(requirement.field);
+    if (item >= 0)
+        form_->field->setCurrentIndex(item);
+    else
+        form_->field->setCurrentText(requirement.field);
+    form_->field->lineEdit()->setCursorPosition(0);
     for (int i = 0; i < 3; ++i)
         if (ops[i] == requirement.op)
-            op_->setCurrentIndex(i);
-    number_->setText(requirement.valueText);
+            form_->op->setCurrentIndex(i);
+    form_->number->setText(requirement.valueText);
 }
 
 QString RequirementDialog::refusal() const {
@@ -97,20 +66,20 @@ QString RequirementDialog::refusal() const {
 
 void RequirementDialog::accept() {
     // Read as a design file's line is, so that what the box takes the file takes back.
-    const QString field = field_->currentText().trimmed();
-    const QString op = op_->currentText();
-    const QString number = number_->text().trimmed();
+    const QString field = fieldName(form_->field->currentText());
+    const QString op = form_->op->currentText();
+    const QString number = form_->number->text().trimmed();
     try {
         requirement_ = parseRequirement(QStringList{field, op, number});
     } catch (const MessageError& error) {
         requirement_.reset();
         refused_ = error.message();
-        refusal_->setText(refused_.text());
-        refusal_->show();
+        form_->refusal->setText(refused_.text());
+        form_->refusal->show();
         return;
     }
     refused_ = Message();
-    refusal_->hide();
+    form_->refusal->hide();
     QDialog::accept();
 }
 
@@ -120,12 +89,35 @@ void RequirementDialog::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
 }
 
+QString RequirementDialog::fieldName(const QString& text) const {
+    // An item of the list stands for its field; a name typed is taken as it is.
+    const int item = form_->field->findText(text);
+    return item >= 0 ? form_->field->itemData(item).toString() : text.trimmed();
+}
+
 void RequirementDialog::retranslate() {
-    setWindowTitle(tr("Требование"));
-    fieldLabel_->setText(tr("Поле:"));
-    opLabel_->setText(tr("Знак:"));
-    numberLabel_->setText(tr("Число:"));
-    refusal_->setText(refused_.text());
+    form_->retranslateUi(this);
+    // The captions in the language of now; the field chosen stays.
+    const QString typed = form_->field->currentText();
+    const int chosen = form_->field->findText(typed);
+    for (int i = 0; i < form_->field->count(); ++i) {
+        const QString name = form_->field->itemData(i).toString();
+        const QString caption = controlName(name.toLatin1().constData()).text();
+        form_->field->setItemText(i,
+                                  caption == name ? name : name + QStringLiteral(" — ") + caption);
+    }
+    form_->field->setEditText(chosen >= 0 ? form_->field->itemText(chosen) : typed);
+    form_->field->lineEdit()->setCursorPosition(0); // the name in sight, the caption after it
+    // The list as wide as its widest caption, wider than the box.
+    int widest = 0;
+    for (int i = 0; i < form_->field->count(); ++i)
+        widest = std::max(widest,
+                          form_->field->fontMetrics().horizontalAdvance(form_->field->itemText(i)));
+    form_->field->view()->setMinimumWidth(
+        widest + form_->field->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+        4 * form_->field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) +
+        form_->field->fontMetrics().averageCharWidth() * 2);
+    form_->refusal->setText(refused_.text());
 }
 
 } // namespace designer

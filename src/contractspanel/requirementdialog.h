@@ -9,12 +9,10 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <memory>
 #include <optional>
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QDialogButtonBox;
+class Ui_RequirementDialog;
 
 namespace designer {
 
@@ -24,6 +22,7 @@ class RequirementDialog : public QDialog {
 public:
     // Offers the text fields of core, the unit's characteristics first; drawn at scale.
     RequirementDialog(const TFormDesigner& core, qreal scale, QWidget* parent = nullptr);
+    ~RequirementDialog() override;
 
     // Puts a requirement into the widgets, to be edited.
     void setRequirement(const Requirement& requirement);
@@ -40,15 +39,11 @@ protected:
 
 private:
     void retranslate();
+    // The field that the box's text names: an item's field, or the name as typed.
+    QString fieldName(const QString& text) const;
 
-    QComboBox* field_ = nullptr;
-    QComboBox* op_ = nullptr;
-    QLineEdit* number_ = nullptr;
-    QLabel* fieldLabel_ = nullptr;
-    QLabel* opLabel_ = nullptr;
-    QLabel* numberLabel_ = nullptr;
-    QLabel* refusal_ = nullptr;
-    QDialogButtonBox* buttons_ = nullptr;
+    // The box's widgets, of requirementdialog.ui.
+    std::unique_ptr<Ui_RequirementDialog> form_;
     Message refused_; // rendered anew when the language changes
     std::optional<Requirement> requirement_;
 };

@@ -3,12 +3,14 @@
 #include "contractspanel/requirementdialog.h"
 #include "document/designdocument.h"
 
+#include <ui_requirementspanel.h>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFontMetrics>
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
@@ -47,12 +49,8 @@ constexpr const char* titleContext = "QDockWidget";
 } // namespace
 
 RequirementsPanel::RequirementsPanel(DesignDocument& document, qreal scale, QWidget* parent)
-    : QDockWidget(parent), document_(document), core_(document.core()), scale_(scale) {
-    setObjectName(QStringLiteral("requirementsPanel"));
-    // The designer window's frame is its layout table, with no room for docks: the panel
-    // floats beside it, a window of its own with no button to dock it.
-    setFloating(true);
-    setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
+    : QDockWidget(parent), document_(document), core_(document.core()), scale_(scale),
+      form_(std::make_unique<Ui_RequirementsPanel>()) {
     ask_ = [this](QWidget* owner, const std::optional<Requirement>& current) {
         RequirementDialog dialog(core_, scale_, owner);
         if (current)
@@ -60,64 +58,20 @@ RequirementsPanel::RequirementsPanel(DesignDocument& document, qreal scale, QWid
         return dialog.exec() == QDialog::Accepted ? dialog.requirement()
                                                   : std::optional<Requirement>();
     };
+    form_->setupUi(this);
+    layOut();
 
-    auto* body = new QWidget(this);
-    table_ = new QTableWidget(body);
-    table_->setObjectName(QStringLiteral("requirements"));
-    table_->setColumnCount(columnCount);
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table_->setSelectionMode(QAbstractItemView::SingleSelection);
-    table_->setWordWrap(false);
-    table_->verticalHeader()->hide();
-    QHeaderView* header = table_->horizontalHeader();
-    header->setSectionResizeMode(cRequirement, QHeaderView::Stretch);
-    header->setSectionResizeMode(cValue, QHeaderView::ResizeToContents);
-    header->setSectionResizeMode(cMark, QHeaderView::ResizeToContents);
-    table_->verticalHeader()->setMinimumSectionSize(1);
-    table_->verticalHeader()->setDefaultSectionSize(QFontMetrics(table_->font()).height() +
-                                                    scaled(6));
-    table_->setContextMenuPolicy(Qt::ActionsContextMenu);
-    connect(table_, &QTableWidget::cellDoubleClicked, this,
+    QTableWidget* table = form_->requirements;
+    connect(table, &QTableWidget::cellDoubleClicked, this,
             [this](int row, int) { editRequirement(row); });
-    connect(table_, &QTableWidget::itemSelectionChanged, this, [this] { updateButtons(); });
-
-    addAction_ = new QAction(this);
-    addAction_->setObjectName(QStringLiteral("addRequirement"));
-    connect(addAction_, &QAction::triggered, this, [this] { addRequirement(); });
-    editAction_ = new QAction(this);
-    editAction_->setObjectName(QStringLiteral("editRequirement"));
-    connect(editAction_, &QAction::triggered, this, [this] { editRequirement(); });
-    removeAction_ = new QAction(this);
-    removeAction_->setObjectName(QStringLiteral("removeRequirement"));
-    removeAction_->setShortcut(QKeySequence::Delete);
-    removeAction_->setShortcutContext(Qt::WidgetShortcut);
-    connect(removeAction_, &QAction::triggered, this, [this] { removeRequirement(); });
-    table_->addActions({addAction_, editAction_, removeAction_});
-
-    addButton_ = new QPushButton(body);
-    addButton_->setObjectName(QStringLiteral("add"));
-    connect(addButton_, &QPushButton::clicked, this, [this] { addRequirement(); });
-    editButton_ = new QPushButton(body);
-    editButton_->setObjectName(QStringLiteral("edit"));
-    connect(editButton_, &QPushButton::clicked, this, [this] { editRequirement(); });
-    removeButton_ = new QPushButton(body);
-    removeButton_->setObjectName(QStringLiteral("remove"));
-    connect(removeButton_, &QPushButton::clicked, this, [this] { removeRequirement(); });
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(addButton_);
-    buttons->addWidget(editButton_);
-    buttons->addWidget(removeButton_);
-    buttons->addStretch(1);
-    auto* layout = new QVBoxLayout(body);
-    const int margin = scaled(6);
-    layout->setContentsMargins(margin, margin, margin, margin);
-    layout->setSpacing(scaled(6));
-    layout->addWidget(table_, 1);
-    layout->addLayout(buttons);
-    setWidget(body);
-    resize(scaled(designWidth), scaled(designHeight));
+    connect(table, &QTableWidget::itemSelectionChanged, this, [this] { updateButtons(); });
+    connect(form_->addRequirement, &QAction::triggered, this, [this] { addRequirement(); });
+    connect(form_->editRequirement, &QAction::triggered, this, [this] { editRequirement(); });
+    connect(form_->removeRequirement, &QAction::triggered, this, [this] { removeRequirement(); });
+    connect(form_->add, &QPushButton::clicked, this, [this] { addRequirement(); });
+    connect(form_->edit, &QPushButton::clicked, this, [this] { editRequirement(); });
+    connect(form_->remove, &QPushButton::clicked, this, [this] { removeRequirement(); });
+    form_->body->installEventFilter(this);
 
     retranslate();
     refresh();
@@ -129,6 +83,26 @@ RequirementsPanel::RequirementsPanel(DesignDocument& document, qreal scale, QWid
     connect(&timer_, &QTimer::timeout, this, [this] { refresh(); });
     listener_ = core_.addActionListener([this] { scheduleRefresh(); });
     connect(&document_, &DesignDocument::requirementsChanged, this, [this] { refresh(); });
+}
+
+// What the form leaves to the panel: the sizes that follow its scale and the fonts, the
+// columns' resizing and the shortcuts of the platform.
+void RequirementsPanel::layOut() {
+    QTableWidget* table = form_->requirements;
+    QHeaderView* header = table->horizontalHeader();
+    header->setSectionResizeMode(cRequirement, QHeaderView::Stretch);
+    header->setSectionResizeMode(cValue, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(cMark, QHeaderView::ResizeToContents);
+    table->verticalHeader()->setDefaultSectionSize(QFontMetrics(table->font()).height() +
+                                                   scaled(6));
+    // Enter edits the chosen requirement, as a double click does, in every style.
+    form_->editRequirement->setShortcuts(
+        {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    form_->removeRequirement->setShortcut(QKeySequence::Delete);
+    const int margin = scaled(6);
+    form_->layout->setContentsMargins(margin, margin, margin, margin);
+    form_->layout->setSpacing(scaled(6));
+    resize(scaled(designWidth), scaled(designHeight));
 }
 
 RequirementsPanel::~RequirementsPanel() {
@@ -160,7 +134,7 @@ void RequirementsPanel::refresh() {
 
 void RequirementsPanel::showRows() {
     const int count = static_cast<int>(rows_.size());
-    table_->setRowCount(count);
+    form_->requirements->setRowCount(count);
     for (int r = 0; r < count; ++r) {
         const Row& row = rows_[static_cast<std::size_t>(r)];
         const bool held = row.verdict == Verdict::Held;
@@ -173,13 +147,17 @@ void RequirementsPanel::showRows() {
                       ? tr("нет поля %1").arg(row.requirement.field)
                       : tr("нарушено: %1 = %2").arg(row.requirement.field, row.shown);
         for (int c = 0; c < columnCount; ++c) {
-            QTableWidgetItem* item = table_->item(r, c);
+            QTableWidgetItem* item = form_->requirements->item(r, c);
             if (!item) {
                 item = new QTableWidgetItem;
-                table_->setItem(r, c, item);
+                form_->requirements->setItem(r, c, item);
             }
             item->setText(texts[c]);
-            item->setToolTip(tip);
+            // The requirement's cell tells the whole requirement, however narrow its column.
+            if (c == cRequirement)
+                item->setToolTip(tip.isEmpty() ? texts[c] : texts[c] + u'\n' + tip);
+            else
+                item->setToolTip(tip);
             if (held)
                 item->setData(Qt::ForegroundRole, QVariant());
             else
@@ -193,18 +171,41 @@ void RequirementsPanel::showRows() {
 
 void RequirementsPanel::updateButtons() {
     const bool chosen = chosenRow(-1) >= 0;
-    editButton_->setEnabled(chosen);
-    editAction_->setEnabled(chosen);
-    removeButton_->setEnabled(chosen);
-    removeAction_->setEnabled(chosen);
+    form_->edit->setEnabled(chosen);
+    form_->editRequirement->setEnabled(chosen);
+    form_->remove->setEnabled(chosen);
+    form_->removeRequirement->setEnabled(chosen);
 }
 
 int RequirementsPanel::chosenRow(int row) const {
     if (row < 0) {
-        const QList<QTableWidgetItem*> items = table_->selectedItems();
+        const QList<QTableWidgetItem*> items = form_->requirements->selectedItems();
         row = items.isEmpty() ? -1 : items.front()->row();
     }
     return row >= 0 && row < static_cast<int>(rows_.size()) ? row : -1;
+}
+
+void RequirementsPanel::arrangeButtons() {
+    const int margin = scaled(6);
+    const int spacing = scaled(6);
+    const int add = form_->add->sizeHint().width();
+    const int edit = form_->edit->sizeHint().width();
+    const int remove = form_->remove->sizeHint().width();
+    const int oneRow = 2 * margin + add + edit + remove + 2 * spacing;
+    // As narrow as the buttons on two rows allow; the table's requirements end in "…".
+    form_->body->setMinimumWidth(2 * margin + std::max(add + spacing + edit, remove));
+    const bool twoRows = form_->body->width() < oneRow;
+    if (twoRows == twoRows_ && form_->buttons->count() == 3)
+        return;
+    twoRows_ = twoRows;
+    for (QPushButton* button : {form_->add, form_->edit, form_->remove})
+        form_->buttons->removeWidget(button);
+    form_->buttons->addWidget(form_->add, 0, 0, Qt::AlignLeft);
+    form_->buttons->addWidget(form_->edit, 0, 1, Qt::AlignLeft);
+    if (twoRows)
+        form_->buttons->addWidget(form_->remove, 1, 0, Qt::AlignLeft);
+    else
+        form_->buttons->addWidget(form_->remove, 0, 2, Qt::AlignLeft);
 }
 
 // ---- The user's edits -----------------------------------------------------------------------
@@ -217,7 +218,8 @@ void RequirementsPanel::addRequirement() {
     list.push_back(*added);
     const QString text = added->text();
     document_.setRequirements(list, [text] { return tr("Требования: добавлено %1").arg(text); });
-    table_->setCurrentCell(static_cast<int>(document_.requirements().size()) - 1, cRequirement);
+    form_->requirements->setCurrentCell(static_cast<int>(document_.requirements().size()) - 1,
+                                        cRequirement);
 }
 
 void RequirementsPanel::editRequirement(int row) {
@@ -264,6 +266,12 @@ void RequirementsPanel::showEvent(QShowEvent* event) {
     refresh();
 }
 
+bool RequirementsPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == form_->body && event->type() == QEvent::Resize)
+        arrangeButtons();
+    return QDockWidget::eventFilter(watched, event);
+}
+
 void RequirementsPanel::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange)
         retranslate();
@@ -271,7 +279,7 @@ void RequirementsPanel::changeEvent(QEvent* event) {
 }
 
 void RequirementsPanel::retranslate() {
-    setWindowTitle(tr("Требования"));
+    form_->retranslateUi(this);
     for (const TitleButton& title : titleButtons) {
         if (auto* button = findChild<QAbstractButton*>(QLatin1StringView(title.object))) {
             button->setAccessibleName(QCoreApplication::translate(titleContext, title.name));
@@ -279,13 +287,7 @@ void RequirementsPanel::retranslate() {
                 QCoreApplication::translate(titleContext, title.description));
         }
     }
-    table_->setHorizontalHeaderLabels({tr("Требование"), tr("Значение"), QString()});
-    addButton_->setText(tr("Добавить…"));
-    editButton_->setText(tr("Изменить…"));
-    removeButton_->setText(tr("Убрать"));
-    addAction_->setText(tr("Добавить…"));
-    editAction_->setText(tr("Изменить…"));
-    removeAction_->setText(tr("Убрать"));
+    arrangeButtons();
     showRows();
 }
 

@@ -12,12 +12,11 @@
 #include <QDockWidget>
 #include <QTimer>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
-class QAction;
-class QPushButton;
-class QTableWidget;
+class Ui_RequirementsPanel;
 
 namespace designer {
 
@@ -60,12 +59,16 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void layOut();
     void scheduleRefresh();
     void retranslate();
     void showRows();
     void updateButtons();
+    // The buttons on one row where the panel is wide enough, else Убрать under the others.
+    void arrangeButtons();
     int chosenRow(int row) const;
     int scaled(int v) const { return qRound(v * scale_); }
 
@@ -77,13 +80,9 @@ private:
     int listener_ = 0;
     QTimer timer_;
 
-    QTableWidget* table_ = nullptr;
-    QPushButton* addButton_ = nullptr;
-    QPushButton* editButton_ = nullptr;
-    QPushButton* removeButton_ = nullptr;
-    QAction* addAction_ = nullptr;
-    QAction* editAction_ = nullptr;
-    QAction* removeAction_ = nullptr;
+    // The panel's widgets and actions, of requirementspanel.ui.
+    std::unique_ptr<Ui_RequirementsPanel> form_;
+    bool twoRows_ = false;
 };
 
 } // namespace designer

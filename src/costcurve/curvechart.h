@@ -38,7 +38,8 @@ struct CurveChartData {
     QString beyondLegend; // the legend's entry of the marked points
     QString curveLegend;  // the curve's
     std::vector<CurveChartPoint> points;
-    CurveFit fit; // the curve through the points (its kind, a and b), when made
+    CurveFit fit;           // the curve through the points (its kind, a and b), when made
+    QChar separator = u'.'; // the window's decimal separator, for the axes' numbers
 };
 
 // The chart of the cost curve, as the module makes it (ChartsModule::createCostCurve).
@@ -55,10 +56,15 @@ public:
     virtual void onHover(std::function<QString(int point)> hovered) = 0;
     virtual void onClick(std::function<void(int point)> clicked) = 0;
     virtual void onDoubleClick(std::function<void(int point)> opened) = 0;
+    // Marks the point (by its index in the latest data) as the chosen one; -1 for none.
+    // New data marks none.
+    virtual void highlight(int point) = 0;
     // The chart as an image at path, PNG or (by the suffix ".svg") SVG, with the line of
-    // text title above it, through the one writer of files (a failed write leaves the old
-    // image). Nothing when written; otherwise why not.
-    virtual std::optional<Message> saveImage(const QString& path, const QString& title) = 0;
+    // text title above it and the lines of footer (the curve's formula, its R² and its
+    // threshold, as the window shows them) below, through the one writer of files (a failed
+    // write leaves the old image). Nothing when written; otherwise why not.
+    virtual std::optional<Message> saveImage(const QString& path, const QString& title,
+                                             const QString& footer) = 0;
     // Whether this build writes SVG.
     virtual bool canWriteSvg() const = 0;
 };

@@ -20,13 +20,17 @@ namespace {
 
 // "UDAS": the first four bytes of every autosave; the version after it changes whenever
 // the layout of the state does. Version 2 added the digest of the world, version 3 the
-// digest of the design file's saved text; work of version 2 is still read, as work whose
-// design file's saved text is not known.
+// digest of the design file's saved text, version 4 what of the work was unsaved; work of
+// versions 2 and 3 is still read, as work whose design file's saved text is not known (2)
+// and whose unit was unsaved (2, 3).
 constexpr quint32 magic = 0x55444153;
-constexpr quint32 version = 3;
+constexpr quint32 version = 4;
 constexpr quint32 oldestVersion = 2;
 constexpr QCryptographicHash::Algorithm digestAlgorithm = QCryptographicHash::Sha256;
 constexpr QDataStream::Version streamVersion = QDataStream::Qt_6_0;
+// The bits of what was unsaved.
+constexpr quint8 unsavedUnit = 1;
+constexpr quint8 unsavedWorld = 2;
 
 QString stateFile(const QString& base) {
     return base + QStringLiteral(".state");
@@ -92,11 +96,13 @@ QByteArray designDigest(const QString& text) {
 
 QByteArray encodeWork(const TFormDesigner::Snapshot& s, const QString& designPath,
                       const QByteArray& world, const std::vector<Requirement>& requirements,
-                      const QByteArray& savedDesign) {
+                      const QByteArray& savedDesign, UnsavedWork unsaved) {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setVersion(streamVersion);
-    out << magic << version << designPath << savedDesign << world;
+    out << magic << version << designPath << savedDesign;
+    out << quint8((unsaved.unit ? unsavedUnit : 0) | (unsaved.coefficients ? unsavedWorld : 0));
+    out << world;
     out << quint32(s.texts.size());
     for (std::size_t i = 0; i < s.texts.size(); ++i)
         out << s.texts[i] << qint32(s.colors[i]);
@@ -134,6 +140,14 @@ std::optional<DecodedWork> decodeWork(const QByteArray& bytes, const TFormDesign
     in >> work.designPath;
     if (fileVersion >= 3)
         in >> work.savedDesign;
+    if (fileVersion >= 4) {
+        quint8 unsaved = 0;
+        in >> unsaved;
+        // Work is kept only while something of it is unsaved, and nothing else is told.
+        if (unsaved == 0 || (unsaved & ~(unsavedUnit | unsavedWorld)) != 0)
+            return std::nullopt;
+        work.unsaved = {(unsaved & unsavedUnit) != 0, (unsaved & unsavedWorld) != 0};
+    }
     in >> work.world;
     quint32 texts = 0;
     in >> texts;
@@ -285,10 +299,14 @@ bool Autosave::writeNow() {
     } else {
         const TFormDesigner& core = document_.core();
         const TFormDesigner::Snapshot state = core.snapshot();
+        UnsavedWork unsaved;
+        unsaved.unit = document_.isModified();
+        unsaved.coefficients = document_.coefficientsChanged();
         // The state first: it is what a restore reads; the design is for the user's eyes.
-        failure = writeWhole(stateFile(base_),
-                             encodeWork(state, document_.path(), document_.startupWorld(),
-                                        document_.requirements(), document_.savedDesign()));
+        failure =
+            writeWhole(stateFile(base_),
+                       encodeWork(state, document_.path(), document_.startupWorld(),
+                                  document_.requirements(), document_.savedDesign(), unsaved));
         kept = !failure;
         if (kept)
             failure = writeWhole(designFile(base_), document_.designText().toUtf8());

@@ -38,14 +38,23 @@ QByteArray worldDigest(const TFormDesigner::Snapshot& startup, const TFormDesign
 // what it last read or wrote there.
 QByteArray designDigest(const QString& text);
 
+// What of a window's work was unsaved when it was kept: the unit (it differs from its design
+// file, or has none), the coefficients (the window's differ from those start-up read from
+// world.ini, which a saved design does not keep), or both.
+struct UnsavedWork {
+    bool unit = true;
+    bool coefficients = false;
+    friend bool operator==(const UnsavedWork&, const UnsavedWork&) = default;
+};
+
 // The designer's whole state with the design file in use, the digest of the world it was
-// computed under, the design's requirements and the digest of the design file's text as the
+// computed under, the design's requirements, the digest of the design file's text as the
 // window last read or wrote it (designDigest; empty when the window's saved state is no
-// file's text), as the bytes of an autosave. The requirements come last, as their lines:
-// work kept before designs had them reads as work without any.
+// file's text) and what of it was unsaved, as the bytes of an autosave. The requirements
+// come last, as their lines: work kept before designs had them reads as work without any.
 QByteArray encodeWork(const TFormDesigner::Snapshot& state, const QString& designPath,
                       const QByteArray& world, const std::vector<Requirement>& requirements = {},
-                      const QByteArray& savedDesign = {});
+                      const QByteArray& savedDesign = {}, UnsavedWork unsaved = {});
 struct DecodedWork {
     TFormDesigner::Snapshot state;
     QString designPath;
@@ -54,6 +63,8 @@ struct DecodedWork {
     // The digest of the design file's text as the window last read or wrote it; empty when
     // its saved state was no file's text, or the work was kept before windows told it.
     QByteArray savedDesign;
+    // What was unsaved; the unit for work kept before windows told it.
+    UnsavedWork unsaved;
 };
 // The state back from its bytes; nullopt when they are not the whole autosave of an open
 // window with form's controls (another version of the program, a cut or damaged file): such

@@ -27,11 +27,18 @@ QString nativePath(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
 
-// Writes bytes into path at once or not at all. Returns the reason in the window's
-// language, empty when written.
-QString writeWhole(const QString& path, const QByteArray& bytes) {
-    const auto reason = writeFileAtOnce(path, bytes);
-    return reason ? reason->text() : QString();
+constexpr MessageCode designNotSaved{
+    "DesignFiles", QT_TRANSLATE_NOOP("DesignFiles", "Не удалось сохранить проект %1: %2"),
+    "could not save the design %1: %2"};
+constexpr MessageCode tableNotSaved{
+    "DesignFiles", QT_TRANSLATE_NOOP("DesignFiles", "Не удалось сохранить таблицу %1: %2"),
+    "could not save the table %1: %2"};
+
+// Writes bytes into path at once or not at all. Returns why not, in the words of code,
+// empty when written.
+Message writeWhole(const QString& path, const QByteArray& bytes, const MessageCode& code) {
+    const std::optional<Message> reason = writeFileAtOnce(path, bytes);
+    return reason ? Message(code, {nativePath(path), *reason}) : Message();
 }
 
 } // namespace
@@ -245,24 +252,21 @@ void DesignDocument::runFromStartup(const TFormDesigner::Snapshot& start, const 
     });
 }
 
-QString DesignDocument::saveDesign(const QString& path, const QString& text) {
-    const QString reason = writeWhole(path, text.toUtf8());
+Message DesignDocument::saveDesign(const QString& path, const QString& text) {
+    const Message reason = writeWhole(path, text.toUtf8(), designNotSaved);
     if (!reason.isEmpty())
-        return DesignFiles::tr("Не удалось сохранить проект %1: %2").arg(nativePath(path), reason);
+        return reason;
     markSaved(QFileInfo(path).absoluteFilePath());
     savedDesign_ = designDigest(text);
     return {};
 }
 
-QString DesignDocument::exportCsv(const QString& path) const {
+Message DesignDocument::exportCsv(const QString& path) const {
     // The columns and the separator of the scripted driver's --format csv.
     ScriptDriver driver(const_cast<TFormDesigner&>(core_), ScriptDriver::Options::Format::Csv);
     const QString text =
         driver.csvHeader() + QStringLiteral("\r\n") + driver.csvRow() + QStringLiteral("\r\n");
-    const QString reason = writeWhole(path, text.toUtf8());
-    if (!reason.isEmpty())
-        return DesignFiles::tr("Не удалось сохранить таблицу %1: %2").arg(nativePath(path), reason);
-    return {};
+    return writeWhole(path, text.toUtf8(), tableNotSaved);
 }
 
 void DesignDocument::enableAutosave(const QString& folder, int delayMs) {

@@ -60,10 +60,10 @@ public:
     QString designText() const;
     // Writes a design text into path at once or not at all; the file is then the one in
     // use. Returns why it could not be written, empty when it was.
-    QString saveDesign(const QString& path, const QString& text);
+    Message saveDesign(const QString& path, const QString& text);
     // Writes the state as the scripted driver's CSV (a header and one row). Returns why it
     // could not be written, empty when it was.
-    QString exportCsv(const QString& path) const;
+    Message exportCsv(const QString& path) const;
     // A new design: the state start-up leaves under the coefficients the window holds, no
     // file, as one step.
     void startNew();

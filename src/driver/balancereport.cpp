@@ -1,5 +1,6 @@
 #include "driver/balancereport.h"
 
+#include "driver/evaluation.h"
 #include "script/compare.h"
 #include "script/escape.h"
 
@@ -15,7 +16,7 @@ QString balanceReportText(const std::vector<DesignChange>& changes) {
         text += escaped(change.design) + QStringLiteral(":\n");
         for (const ChangedValue& value : change.values) {
             text += QStringLiteral("  %1 (%2): %3 -> %4")
-                        .arg(value.field, escaped(value.name), escaped(value.before),
+                        .arg(value.field, escaped(value.name.source()), escaped(value.before),
                              escaped(value.after));
             if (value.percent != noValue)
                 text += QStringLiteral(" (%1 %)").arg(value.percent);
@@ -50,14 +51,10 @@ int reportBalancePatch(WorkerPool& pool, const Roster& roster, const QStringList
                        const IniDocument& before, const IniDocument& after, QChar separator,
                        bool csv, std::ostream& out, std::ostream& err, const Evaluate& evaluate) {
     std::vector<DesignChange> changes;
-    try {
-        changes = compareWorlds(pool, roster, names, before, after, separator, evaluate);
-    } catch (...) {
-        const QString reason = errorText(std::current_exception());
-        err << "unit-designer-script: the designs could not be evaluated: "
-            << escaped(reason).toStdString() << '\n';
+    if (!evaluated(err, [&] {
+            changes = compareWorlds(pool, roster, names, before, after, separator, evaluate);
+        }))
         return evaluationFailed;
-    }
     if (!csv) {
         out << balanceReportText(changes).toStdString() << std::flush;
         return 0;

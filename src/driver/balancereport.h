@@ -3,6 +3,7 @@
 // or as CSV.
 #pragma once
 
+#include "driver/evaluation.h"
 #include "workers/balancepatch.h"
 
 #include <QChar>
@@ -21,9 +22,6 @@ QString balanceReportText(const std::vector<DesignChange>& changes);
 // one row per changed value; the separators of the driver's other CSV tables, CRLF line
 // ends.
 QString balanceReportCsv(const std::vector<DesignChange>& changes, QChar decimalSeparator);
-
-// The exit code of a balance patch's report whose designs could not be evaluated.
-inline constexpr int evaluationFailed = 5;
 
 // The driver's --compare: the report as text or as CSV on out (with CSV, what the replays do
 // otherwise goes to err, a line a design and world), and its exit code: 0, or

@@ -1,6 +1,6 @@
 #include "driver/checkreport.h"
 
-#include "driver/balancereport.h"
+#include "driver/evaluation.h"
 #include "script/escape.h"
 #include "script/requirement.h"
 #include "script/scriptdriver.h"
@@ -214,37 +214,34 @@ int reportCheck(WorkerPool& pool, const Contracts& allContracts, const IniDocume
     std::vector<ContractCheck> checks;
     Contracts contracts = allContracts;
     bool ended = false;
-    try {
-        if (oldWorld) {
-            patch = checkPatch(pool, contracts, *oldWorld, world, separator);
-            checks = patch->after;
-        } else if (limit.ended) {
-            // A few designs at a time, so that what the limit leaves is known to the design.
-            constexpr std::size_t part = 8;
-            for (std::size_t first = 0; first < allContracts->size() && !ended; first += part) {
-                const auto from = allContracts->begin() + static_cast<std::ptrdiff_t>(first);
-                const auto to =
-                    allContracts->begin() +
-                    static_cast<std::ptrdiff_t>(std::min(first + part, allContracts->size()));
-                const auto some = std::make_shared<const std::vector<Contract>>(from, to);
-                const std::optional<std::vector<ContractCheck>> done =
-                    checkContracts(pool, some, world, separator, limit.ended);
-                if (done)
-                    checks.insert(checks.end(), done->begin(), done->end());
-                ended = !done;
+    if (!evaluated(err, [&] {
+            if (oldWorld) {
+                patch = checkPatch(pool, contracts, *oldWorld, world, separator);
+                checks = patch->after;
+            } else if (limit.ended) {
+                // A few designs at a time, so that what the limit leaves is known to the
+                // design.
+                constexpr std::size_t part = 8;
+                for (std::size_t first = 0; first < allContracts->size() && !ended; first += part) {
+                    const auto from = allContracts->begin() + static_cast<std::ptrdiff_t>(first);
+                    const auto to =
+                        allContracts->begin() +
+                        static_cast<std::ptrdiff_t>(std::min(first + part, allContracts->size()));
+                    const auto some = std::make_shared<const std::vector<Contract>>(from, to);
+                    const std::optional<std::vector<ContractCheck>> done =
+                        checkContracts(pool, some, world, separator, limit.ended);
+                    if (done)
+                        checks.insert(checks.end(), done->begin(), done->end());
+                    ended = !done;
+                }
+                contracts = std::make_shared<const std::vector<Contract>>(
+                    allContracts->begin(),
+                    allContracts->begin() + static_cast<std::ptrdiff_t>(checks.size()));
+            } else {
+                checks = *checkContracts(pool, contracts, world, separator);
             }
-            contracts = std::make_shared<const std::vector<Contract>>(
-                allContracts->begin(),
-                allContracts->begin() + static_cast<std::ptrdiff_t>(checks.size()));
-        } else {
-            checks = *checkContracts(pool, contracts, world, separator);
-        }
-    } catch (...) {
-        const QString reason = errorText(std::current_exception());
-        err << "unit-designer-script: the designs could not be evaluated: "
-            << escaped(reason).toStdString() << '\n';
+        }))
         return evaluationFailed;
-    }
     const PatchCheck* patchCheck = patch ? &*patch : nullptr;
     switch (format) {
     case CheckFormat::Text:
@@ -433,14 +430,6 @@ QString coveredText(const Margins& margins, const Sensitivities& sensitivities,
     return text;
 }
 
-// The search's errors as the driver tells them.
-int evaluationError(std::ostream& err) {
-    const QString reason = errorText(std::current_exception());
-    err << "unit-designer-script: the designs could not be evaluated: "
-        << escaped(reason).toStdString() << '\n';
-    return evaluationFailed;
-}
-
 } // namespace
 
 QString brokenNowText(const std::vector<Contract>& contracts, const Margins& margins) {
@@ -511,13 +500,12 @@ int reportMargins(WorkerPool& pool, const Contracts& contracts, const IniDocumen
                   std::ostream& err, const CheckLimit& limit) {
     Margins margins;
     Sensitivities sensitivities;
-    try {
-        margins = findMargins(pool, contracts, world, separator, limited(options, limit));
-        sensitivities =
-            findSensitivities(pool, contracts, world, separator, limited(options, limit).cancel);
-    } catch (...) {
-        return evaluationError(err);
-    }
+    if (!evaluated(err, [&] {
+            margins = findMargins(pool, contracts, world, separator, limited(options, limit));
+            sensitivities = findSensitivities(pool, contracts, world, separator,
+                                              limited(options, limit).cancel);
+        }))
+        return evaluationFailed;
     out << (csv ? marginsCsv(*contracts, margins, sensitivities, separator)
                 : marginsText(*contracts, margins, sensitivities, separator))
                .toStdString();
@@ -621,11 +609,10 @@ int reportMends(WorkerPool& pool, const Contracts& contracts, const IniDocument&
     Margins margins;
     MarginOptions mending = options;
     mending.mends = true;
-    try {
-        margins = findMargins(pool, contracts, world, separator, limited(mending, limit));
-    } catch (...) {
-        return evaluationError(err);
-    }
+    if (!evaluated(err, [&] {
+            margins = findMargins(pool, contracts, world, separator, limited(mending, limit));
+        }))
+        return evaluationFailed;
     out << (csv ? mendsCsv(margins, separator) : mendsText(*contracts, margins, separator))
                .toStdString();
     if (margins.cancelled && !csv)
@@ -694,6 +681,10 @@ int runCheck(const CheckCommand& command, std::ostream& out, std::ostream& err) 
         }
     }
     std::optional<double> seconds;
+    if (command.timeLimit && command.oldWorld) {
+        err << "unit-designer-script: --time-limit does not go with --compare; see --help\n";
+        return 2;
+    }
     if (command.timeLimit) {
         bool ok = false;
         seconds = QString::fromLatin1(*command.timeLimit).toDouble(&ok);

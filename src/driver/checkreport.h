@@ -7,6 +7,7 @@
 #include "contracts/contracts.h"
 #include "contracts/margins.h"
 
+#include <QByteArray>
 #include <QChar>
 #include <QString>
 #include <QStringList>
@@ -107,8 +108,9 @@ struct CheckCommand {
     CheckFormat format = CheckFormat::Text; // Text or Csv with margins
     bool margins = false;
     bool mend = false;
-    int digits = 4;                      // --resolution
-    std::optional<QByteArray> timeLimit; // --time-limit SECONDS, as the command line gives it
+    int digits = 4; // --resolution
+    // --time-limit: seconds, as the command line gives it (read as --goal reads its own).
+    std::optional<QByteArray> timeLimit;
 };
 
 // The driver's --check: each design's contract read from its requirement lines, then its

@@ -1,6 +1,7 @@
 #include "driver/costcurvereport.h"
 
-#include "driver/balancereport.h"
+#include "costcurve/curvereasons.h"
+#include "driver/evaluation.h"
 #include "script/escape.h"
 #include "script/scriptdriver.h"
 
@@ -15,14 +16,11 @@ QString numberText(const std::optional<Real>& value, QChar separator) {
     return value ? realText(*value, separator) : QStringLiteral("-");
 }
 
-// "buildTime (Построится на 1 заводе за, с)"
+// "buildTime (Построится на 1 заводе за, с)": the table's names as the workbook writes
+// them, the same in every language.
 QString columnTitle(const RosterColumns& table, int column) {
-    const QString unit = table.unit(column);
-    QString title =
-        QString::fromLatin1(table.field(column)) + QStringLiteral(" (") + table.name(column);
-    if (!unit.isEmpty())
-        title += QStringLiteral(", ") + unit;
-    return title + u')';
+    return QString::fromLatin1(table.field(column)) + QStringLiteral(" (") +
+           table.title(column).source() + u')';
 }
 
 const char* kindName(CurveKind kind) {
@@ -45,56 +43,6 @@ QString leftOutText(LeftOut leftOut) {
         return QStringLiteral("no number");
     case LeftOut::NotPositive:
         return QStringLiteral("not above 0");
-    }
-    return {};
-}
-
-QString noFitText(const CurveFit& fit) {
-    switch (fit.failure) {
-    case NoFit::None:
-        break;
-    case NoFit::TooFewPoints:
-        return QStringLiteral("fewer than two designs can enter the fit");
-    case NoFit::AllXEqual:
-        return fit.kind == CurveKind::Origin
-                   ? QStringLiteral("every x of the fit is 0")
-                   : QStringLiteral("every design of the fit stands at the same x");
-    case NoFit::OutOfRange:
-        return QStringLiteral("a coefficient of the curve leaves the range of the numbers");
-    }
-    return {};
-}
-
-// Why a point shows "-" for its deviation, where neither the missing curve nor the point's
-// missing number (each told already) is the reason.
-QString noDeviationText(NoDeviation why) {
-    switch (why) {
-    case NoDeviation::None:
-    case NoDeviation::NoCurve:
-    case NoDeviation::NoNumber:
-        break;
-    case NoDeviation::NotDefined:
-        return QStringLiteral("a power law has no value at x 0 or below");
-    case NoDeviation::CurveOutOfRange:
-        return QStringLiteral("the curve's value leaves the range of the numbers");
-    case NoDeviation::CurveZero:
-        return QStringLiteral("the curve is 0 here");
-    case NoDeviation::DeviationOutOfRange:
-        return QStringLiteral("the deviation leaves the range of the numbers");
-    }
-    return {};
-}
-
-// Why the fit shows "-" for its R²; empty without a curve, whose reason is told.
-QString noRSquaredText(NoRSquared why) {
-    switch (why) {
-    case NoRSquared::None:
-    case NoRSquared::NoCurve:
-        break;
-    case NoRSquared::AllYEqual:
-        return QStringLiteral("every y of the fit is the same");
-    case NoRSquared::OutOfRange:
-        return QStringLiteral("its sums of squares leave the range of the numbers");
     }
     return {};
 }
@@ -218,10 +166,10 @@ QString costCurveText(const CostCurveReport& report, QChar separator) {
             curveText(fit, separator);
         // "R² = -" with why.
         if (!fit.rSquared)
-            text += QStringLiteral(" (") + noRSquaredText(fit.noRSquared) + u')';
+            text += QStringLiteral(" (") + noRSquaredReason(fit.noRSquared).english() + u')';
         text += u'\n';
     } else {
-        text += QStringLiteral(": no curve, ") + noFitText(fit) + u'\n';
+        text += QStringLiteral(": no curve, ") + noFitReason(fit).english() + u'\n';
     }
     int beyond = 0;
     for (std::size_t i = 0; i < fit.points.size(); ++i) {
@@ -233,7 +181,7 @@ QString costCurveText(const CostCurveReport& report, QChar separator) {
             text += QStringLiteral(", curve ") + realText(*point.curve, separator);
         if (point.deviation)
             text += u' ' + deviationText(*point.deviation, separator);
-        else if (const QString why = noDeviationText(point.noDeviation); !why.isEmpty())
+        else if (const QString why = noDeviationReason(point.noDeviation).english(); !why.isEmpty())
             text += QStringLiteral(", no deviation: ") + why;
         if (point.beyond) {
             text += QStringLiteral(" beyond");
@@ -268,15 +216,15 @@ QString costCurveCsv(const CostCurveReport& report, QChar separator) {
     const QString rSquared = fit.made() ? numberText(fit.rSquared, separator) : QStringLiteral("-");
     for (std::size_t i = 0; i < fit.points.size(); ++i) {
         const PointOnCurve& point = fit.points[i];
-        text +=
-            csvLine({report.names.value(static_cast<qsizetype>(i)),
-                     numberText(report.xs[i], separator), numberText(report.ys[i], separator),
-                     numberText(point.curve, separator), numberText(point.deviation, separator),
-                     point.beyond ? QStringLiteral("yes") : QString(), leftOutText(point.leftOut),
-                     QString::fromLatin1(kindName(fit.kind)), a, b, rSquared,
-                     noDeviationText(point.noDeviation), noRSquaredText(fit.noRSquared)},
-                    columnSeparator) +
-            end;
+        text += csvLine({report.names.value(static_cast<qsizetype>(i)),
+                         numberText(report.xs[i], separator), numberText(report.ys[i], separator),
+                         numberText(point.curve, separator), numberText(point.deviation, separator),
+                         point.beyond ? QStringLiteral("yes") : QString(),
+                         leftOutText(point.leftOut), QString::fromLatin1(kindName(fit.kind)), a, b,
+                         rSquared, noDeviationReason(point.noDeviation).english(),
+                         noRSquaredReason(fit.noRSquared).english()},
+                        columnSeparator) +
+                end;
     }
     return text;
 }
@@ -285,14 +233,10 @@ int reportCostCurve(WorkerPool& pool, const Roster& roster, const QStringList& n
                     const IniDocument& world, QChar separator, const CostCurveCommand& command,
                     std::ostream& out, std::ostream& err, const Evaluate& evaluate) {
     std::vector<RosterRow> rows;
-    try {
-        rows = evaluateRosterRows(pool, roster, names, world, separator, evaluate);
-    } catch (...) {
-        const QString reason = errorText(std::current_exception());
-        err << "unit-designer-script: the designs could not be evaluated: "
-            << escaped(reason).toStdString() << '\n';
+    if (!evaluated(err, [&] {
+            rows = evaluateRosterRows(pool, roster, names, world, separator, evaluate);
+        }))
         return evaluationFailed;
-    }
     const CostCurveReport report = costCurve(RosterColumns(), rows, command);
     out << (command.csv ? costCurveCsv(report, separator) : costCurveText(report, separator))
                .toStdString()

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "costcurve/costcurve.h"
-#include "driver/balancereport.h" // evaluationFailed
+#include "driver/evaluation.h"
 #include "workers/roster.h"
 #include "workers/rostertable.h"
 

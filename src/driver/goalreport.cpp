@@ -1,5 +1,6 @@
 #include "driver/goalreport.h"
 
+#include "driver/evaluation.h"
 #include "goal/search.h"
 #include "script/design.h"
 #include "script/escape.h"
@@ -81,46 +82,57 @@ int runGoalUnguarded(const GoalCommand& command, std::ostream& out, std::ostream
 int runGoal(const GoalCommand& command, std::ostream& out, std::ostream& err) {
     // A search that fails (a worker that can't compute, memory that runs out) is told and
     // ends the driver with its own exit code, never with an abort.
-    try {
-        return runGoalUnguarded(command, out, err);
-    } catch (...) {
-        err << "unit-designer-script: goal seeking failed: "
-            << escaped(errorText(std::current_exception())).toStdString() << '\n';
-        return 5;
-    }
+    int code = evaluationFailed;
+    evaluated(
+        err, [&] { code = runGoalUnguarded(command, out, err); }, "goal seeking failed");
+    return code;
 }
 
 namespace {
 
-int runGoalUnguarded(const GoalCommand& command, std::ostream& out, std::ostream& err) {
-    const std::string goalWhere = escaped(command.goalName).toStdString() + ": ";
+// The command's question, read and checked: the time limit, the goal and the design the
+// search starts from.
+struct AskedGoal {
     double seconds = 60;
+    Goal goal;
+    std::optional<QString> from;
+};
+
+// The question of command; nothing when a part of it can't be used, the reason told on err
+// (as goalWhere's for the goal).
+std::optional<AskedGoal> readAskedGoal(const GoalCommand& command, const std::string& goalWhere,
+                                       std::ostream& err) {
+    AskedGoal asked;
     if (command.timeLimit) {
         bool ok = false;
-        seconds = QString::fromLatin1(*command.timeLimit).toDouble(&ok);
-        if (!ok || !(seconds > 0) || !std::isfinite(seconds)) {
+        asked.seconds = QString::fromLatin1(*command.timeLimit).toDouble(&ok);
+        if (!ok || !(asked.seconds > 0) || !std::isfinite(asked.seconds)) {
             err << "unit-designer-script: bad time limit "
                 << quoted(decodeBytes(*command.timeLimit)).toStdString() << "; see --help\n";
-            return 2;
+            return std::nullopt;
         }
     }
-    const ParsedGoal parsed = parseGoal(decodeBytes(command.goalBytes));
+    ParsedGoal parsed = parseGoal(decodeBytes(command.goalBytes));
     if (parsed.error) {
         err << goalWhere << "line " << parsed.error->line << ": "
             << parsed.error->reason.toStdString() << '\n';
-        return 2;
+        return std::nullopt;
     }
-    std::optional<QString> from;
+    asked.goal = std::move(*parsed.goal);
     if (command.fromBytes) {
         const QString text = withReplacementCharacters(decodeBytes(*command.fromBytes));
         if (const auto error = checkDesign(text)) {
             err << escaped(command.fromName.value_or(QString())).toStdString() << ": line "
                 << error->line << ": " << error->reason.toStdString() << '\n';
-            return 2;
+            return std::nullopt;
         }
-        from = text;
+        asked.from = text;
     }
+    return asked;
+}
 
+// The drivers that replay the found designs, as the command asks for them.
+ScriptDriver::Options driverOptions(const GoalCommand& command) {
     ScriptDriver::Options options;
     options.settingsPath = command.settingsPath;
     options.separator = command.separator;
@@ -128,76 +140,100 @@ int runGoalUnguarded(const GoalCommand& command, std::ostream& out, std::ostream
         command.format == GoalCommand::Format::Json  ? ScriptDriver::Options::Format::Json
         : command.format == GoalCommand::Format::Csv ? ScriptDriver::Options::Format::Csv
                                                      : ScriptDriver::Options::Format::Design;
-    // The separator and settings file the driver's own designer uses.
-    QChar separator;
-    QString settingsPath;
-    {
-        ScriptDriver probe(options);
-        separator = probe.form().decimalSeparator();
-        settingsPath = probe.form().settingsPath();
-    }
-    const Goal& goal = *parsed.goal;
-    const GoalSpace space = makeGoalSpace(goal, settingsPath, separator, from);
-    const int threads = command.threads > 0
-                            ? command.threads
-                            : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-    const Deadline deadline = deadlineAfter(seconds);
-    SearchControl control;
-    if (command.runBudget)
-        control.runBudget = *command.runBudget;
-    const SearchResult result = command.search ? command.search(space, threads, deadline, &control)
-                                               : searchGoal(space, threads, deadline, &control);
+    return options;
+}
+
+// A search as the driver ran it: the space, the workers, the deadline and the control that
+// the searches after it (of what blocks the requirements) share, what it found, and how
+// much of the space (of size candidates) it covered.
+struct GoalRun {
+    const GoalSpace& space;
+    int threads;
+    Deadline deadline;
+    SearchControl& control;
+    SearchResult result;
     double size = 0;
-    {
-        GoalWorker counter(space);
-        size = counter.spaceSize();
-    }
-    const QString covered =
-        QStringLiteral("%1 of %2 parts of the space (%3%), %4 runs of the "
-                       "handlers over %5 candidates")
-            .arg(result.chunksDone)
-            .arg(result.chunksTotal)
-            .arg(number(std::floor(1000.0 * static_cast<double>(result.chunksDone) /
-                                   std::max<double>(1, static_cast<double>(result.chunksTotal))) /
-                        10))
-            .arg(result.evaluated)
-            .arg(number(size));
+    QString covered;
+};
 
-    if (result.found.empty()) {
-        if (!result.proven) {
-            err << goalWhere << "the time limit of " << number(seconds).toStdString()
-                << " s ended the search before any candidate met the requirements; covered "
-                << covered.toStdString() << '\n';
-            return 4;
-        }
-        const BlockingRequirement b = findBlockingRequirement(space, threads, deadline, &control);
-        if (b.requirement < goal.requirements.size()) {
-            const Requirement& r = goal.requirements[b.requirement];
-            err << goalWhere << "line " << r.line << ": no candidate meets "
-                << quoted(r.text()).toStdString();
-            if (b.requirement > 0)
-                err << " together with the requirements before it";
-            if (b.closest)
-                err << "; the closest value reached: "
-                    << realText(*b.closest, separator).toStdString();
-            else
-                err << "; no candidate shows a number in " << r.field.toStdString();
-            if (!b.proven)
-                err << " (the time limit ended that search early)";
-            err << '\n';
-        } else {
-            err << goalWhere << "no candidate shows a number in "
-                << silentObjective(space, threads, deadline, control) << '\n';
-        }
-        return 3;
-    }
+// How much of the space the search covered, as the reports say it.
+QString coveredText(const SearchResult& result, double size) {
+    return QStringLiteral("%1 of %2 parts of the space (%3%), %4 runs of the "
+                          "handlers over %5 candidates")
+        .arg(result.chunksDone)
+        .arg(result.chunksTotal)
+        .arg(number(std::floor(1000.0 * static_cast<double>(result.chunksDone) /
+                               std::max<double>(1, static_cast<double>(result.chunksTotal))) /
+                    10))
+        .arg(result.evaluated)
+        .arg(number(size));
+}
 
+// Tells on err why the search found no candidate, and returns the exit code: 4 when the time
+// limit ended it first; 3 when the search was whole: the first requirement that no candidate
+// meets (with those before it), or the objective in which none shows a number.
+int tellNothingFound(GoalRun& run, double seconds, QChar separator, const std::string& goalWhere,
+                     std::ostream& err) {
+    if (!run.result.proven) {
+        err << goalWhere << "the time limit of " << number(seconds).toStdString()
+            << " s ended the search before any candidate met the requirements; covered "
+            << run.covered.toStdString() << '\n';
+        return 4;
+    }
+    const Goal& goal = run.space.goal;
+    const BlockingRequirement b =
+        findBlockingRequirement(run.space, run.threads, run.deadline, &run.control);
+    if (b.requirement < goal.requirements.size()) {
+        const Requirement& r = goal.requirements[b.requirement];
+        err << goalWhere << "line " << r.line << ": no candidate meets "
+            << quoted(r.text()).toStdString();
+        if (b.requirement > 0)
+            err << " together with the requirements before it";
+        if (b.closest)
+            err << "; the closest value reached: " << realText(*b.closest, separator).toStdString();
+        else
+            err << "; no candidate shows a number in " << r.field.toStdString();
+        if (!b.proven)
+            err << " (the time limit ended that search early)";
+        err << '\n';
+    } else {
+        err << goalWhere << "no candidate shows a number in "
+            << silentObjective(run.space, run.threads, run.deadline, run.control) << '\n';
+    }
+    return 3;
+}
+
+// The comment lines above a found design (design index of the front): the objectives' and
+// the requirements' values on it, and whether it is proven.
+void printDesignNotes(const GoalRun& run, std::size_t index, TFormDesigner& f, std::ostream& out) {
+    const Goal& goal = run.space.goal;
+    if (goal.pareto())
+        out << "# pareto front, design " << index << " of " << run.result.found.size() << '\n';
+    for (const Objective& o : goal.objectives)
+        out << "# " << objectiveText(o).toStdString() << ": "
+            << escaped(f.findTextField(o.field)->text()).toStdString() << '\n';
+    for (const Requirement& r : goal.requirements)
+        out << "# require " << escaped(r.text()).toStdString() << ": "
+            << escaped(f.findTextField(r.field)->text()).toStdString() << '\n';
+    // The runs of the handlers depend on how the workers shared the bound, so the printed
+    // design tells only what is the same on every run.
+    if (run.result.proven)
+        out << "# proven " << (goal.pareto() ? "on the front" : "best") << " over all "
+            << number(run.size).toStdString() << " candidates\n";
+    else
+        out << "# not proven: the time limit ended the search after " << run.covered.toStdString()
+            << '\n';
+}
+
+// Prints the found designs on out, each replayed on a driver of its own: one CSV table, a
+// JSON dump a line, or design files with their notes, a blank line between them.
+void printFound(const GoalRun& run, const GoalCommand& command,
+                const ScriptDriver::Options& options, std::ostream& out) {
     bool first = true;
     std::size_t index = 0;
-    for (const Candidate& c : result.found) {
+    for (const Candidate& c : run.result.found) {
         ++index;
-        const std::unique_ptr<ScriptDriver> driver = replayed(space, c, options);
-        TFormDesigner& f = driver->form();
+        const std::unique_ptr<ScriptDriver> driver = replayed(run.space, c, options);
         if (command.format == GoalCommand::Format::Csv) {
             // One table: the header once, a row for each design.
             if (first)
@@ -213,28 +249,50 @@ int runGoalUnguarded(const GoalCommand& command, std::ostream& out, std::ostream
         if (!first)
             out << '\n';
         first = false;
-        if (goal.pareto())
-            out << "# pareto front, design " << index << " of " << result.found.size() << '\n';
-        for (const Objective& o : goal.objectives)
-            out << "# " << objectiveText(o).toStdString() << ": "
-                << escaped(f.findTextField(o.field)->text()).toStdString() << '\n';
-        for (const Requirement& r : goal.requirements)
-            out << "# require " << escaped(r.text()).toStdString() << ": "
-                << escaped(f.findTextField(r.field)->text()).toStdString() << '\n';
-        // The runs of the handlers depend on how the workers shared the bound, so the
-        // printed design tells only what is the same on every run.
-        if (result.proven)
-            out << "# proven " << (goal.pareto() ? "on the front" : "best") << " over all "
-                << number(size).toStdString() << " candidates\n";
-        else
-            out << "# not proven: the time limit ended the search after " << covered.toStdString()
-                << '\n';
-        out << Design(f).text().toStdString();
+        printDesignNotes(run, index, driver->form(), out);
+        out << Design(driver->form()).text().toStdString();
     }
     out << std::flush;
-    if (!result.proven) {
-        err << goalWhere << "the time limit of " << number(seconds).toStdString()
-            << " s ended the search before the proof; covered " << covered.toStdString() << '\n';
+}
+
+int runGoalUnguarded(const GoalCommand& command, std::ostream& out, std::ostream& err) {
+    const std::string goalWhere = escaped(command.goalName).toStdString() + ": ";
+    const std::optional<AskedGoal> asked = readAskedGoal(command, goalWhere, err);
+    if (!asked)
+        return 2;
+    const ScriptDriver::Options options = driverOptions(command);
+    // The separator and settings file the driver's own designer uses.
+    QChar separator;
+    QString settingsPath;
+    {
+        ScriptDriver probe(options);
+        separator = probe.form().decimalSeparator();
+        settingsPath = probe.form().settingsPath();
+    }
+    const GoalSpace space = makeGoalSpace(asked->goal, settingsPath, separator, asked->from);
+    const int threads = command.threads > 0
+                            ? command.threads
+                            : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    const Deadline deadline = deadlineAfter(asked->seconds);
+    SearchControl control;
+    if (command.runBudget)
+        control.runBudget = *command.runBudget;
+    GoalRun run{space, threads, deadline, control, {}, 0, {}};
+    run.result = command.search ? command.search(space, threads, deadline, &control)
+                                : searchGoal(space, threads, deadline, &control);
+    {
+        GoalWorker counter(space);
+        run.size = counter.spaceSize();
+    }
+    run.covered = coveredText(run.result, run.size);
+
+    if (run.result.found.empty())
+        return tellNothingFound(run, asked->seconds, separator, goalWhere, err);
+    printFound(run, command, options, out);
+    if (!run.result.proven) {
+        err << goalWhere << "the time limit of " << number(asked->seconds).toStdString()
+            << " s ended the search before the proof; covered " << run.covered.toStdString()
+            << '\n';
         return 4;
     }
     return 0;

@@ -36,7 +36,8 @@ struct GoalCommand {
 // Runs the search and prints the answer. Returns the exit code: 0 found and proven best; 2
 // an unusable goal or design ("GOAL: line N: REASON") or time limit; 3 no candidate meets
 // the requirements, or none shows a number in an objective; 4 the time limit ended the
-// search before the proof. A time limit beyond what the clock can count is no limit.
+// search before the proof; evaluationFailed when the search itself fails (told on err). A
+// time limit beyond what the clock can count is no limit.
 int runGoal(const GoalCommand& command, std::ostream& out, std::ostream& err);
 
 } // namespace designer

@@ -30,10 +30,13 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QStringList>
+#include <algorithm>
+#include <array>
 #include <clocale>
 #include <iostream>
 #include <optional>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
 using designer::ScriptDriver;
@@ -122,31 +125,6 @@ QString readFailure(const designer::FileContents& file, FileKind kind = FileKind
     return QStringLiteral("can't read: %1").arg(designer::systemErrorText(file.systemError));
 }
 
-// The options of goal seeking, apart from the scripts' options.
-struct GoalArguments {
-    std::optional<QByteArray> goal;
-    std::optional<QByteArray> from;
-    std::optional<QByteArray> timeLimit;
-};
-
-// Takes args[i] when it is a goal option, with its value; `missing` names an option given
-// without its value.
-bool goalOption(const std::vector<QByteArray>& args, std::size_t& i, GoalArguments& goal,
-                std::optional<QByteArray>& missing) {
-    const QByteArray& arg = args[i];
-    std::optional<QByteArray>* value = arg == "--goal"         ? &goal.goal
-                                       : arg == "--from"       ? &goal.from
-                                       : arg == "--time-limit" ? &goal.timeLimit
-                                                               : nullptr;
-    if (!value)
-        return false;
-    if (i + 1 >= args.size())
-        missing = arg;
-    else
-        *value = args[++i];
-    return true;
-}
-
 // Reads a file named on the command line: its bytes, or nullopt after telling why not.
 std::optional<QByteArray> readNamed(const QByteArray& path) {
     const designer::FileContents file = designer::readRegularFile(path);
@@ -157,43 +135,6 @@ std::optional<QByteArray> readNamed(const QByteArray& path) {
     }
     return file.bytes;
 }
-
-// --goal: the search for the best design (driver/goalreport.h).
-int runGoalArguments(const GoalArguments& arguments, const ScriptDriver::Options& options,
-                     const QByteArray& formatName, bool formatGiven,
-                     const std::vector<QByteArray>& scriptPaths) {
-    if (!arguments.goal)
-        return usage("option " + shown(arguments.from ? "--from" : "--time-limit", true) +
-                     " needs --goal");
-    if (!scriptPaths.empty())
-        return usage("--goal takes no script");
-    designer::GoalCommand command;
-    if (formatGiven) {
-        if (formatName == "json")
-            command.format = designer::GoalCommand::Format::Json;
-        else if (formatName == "csv")
-            command.format = designer::GoalCommand::Format::Csv;
-        else if (formatName != "design")
-            return usage("format " + shown(formatName, true) + " does not go with --goal");
-    }
-    const auto goalBytes = readNamed(*arguments.goal);
-    if (!goalBytes)
-        return 2;
-    command.goalName = designer::decodeBytes(*arguments.goal);
-    command.goalBytes = *goalBytes;
-    if (arguments.from) {
-        const auto fromBytes = readNamed(*arguments.from);
-        if (!fromBytes)
-            return 2;
-        command.fromName = designer::decodeBytes(*arguments.from);
-        command.fromBytes = *fromBytes;
-    }
-    command.timeLimit = arguments.timeLimit;
-    command.settingsPath = options.settingsPath;
-    command.separator = options.separator;
-    return designer::runGoal(command, std::cout, std::cerr);
-}
-
 int help() {
     std::cout << usageLine
               << "Runs unit designs kept as scripts without a window and prints the window's "
@@ -265,179 +206,423 @@ std::optional<designer::IniDocument> settingsText(const QByteArray& path, bool m
     return std::nullopt;
 }
 
-// The settings file of --check: the one named, or world.ini in the current folder, which
-// may be missing (as for --compare).
-std::optional<designer::IniDocument> newSettings(const ScriptDriver::Options& options) {
-    const bool defaultSettings = !options.settingsPath;
-    const QByteArray path =
-        defaultSettings ? QByteArray("world.ini") : QFile::encodeName(*options.settingsPath);
-    return settingsText(path, defaultSettings);
+// The settings file of a run: the one named, or world.ini in the current folder.
+QByteArray settingsPath(const ScriptDriver::Options& options) {
+    return options.settingsPath ? QFile::encodeName(*options.settingsPath)
+                                : QByteArray("world.ini");
 }
 
-// The options of --check, apart from the scripts' options.
-struct CheckArguments {
-    bool check = false;
-    bool margins = false;
-    bool mend = false;
-    std::optional<QByteArray> resolution;
-    std::optional<QByteArray> timeLimit;
+// The settings file of a run over many designs as a settings text: world.ini in the current
+// folder, the default, may be missing (as for a script), the file named must be there.
+std::optional<designer::IniDocument> newSettings(const ScriptDriver::Options& options) {
+    return settingsText(settingsPath(options), !options.settingsPath);
+}
+
+// The options of the command line. Those that choose a command come first: their order is
+// the order in which the options given are looked at, and it words a refusal of two that
+// don't go together the same whichever of them chose the command.
+enum class Option {
+    Goal,
+    Margins,
+    Mend,
+    Compare,
+    Check,
+    CostCurve,
+    Format,
+    Settings,
+    Separator,
+    From,
+    TimeLimit,
+    Fit,
+    Threshold,
+    Output,
+    Resolution,
 };
+constexpr std::size_t optionCount = static_cast<std::size_t>(Option::Resolution) + 1;
 
-// The finest resolution of the margins: the digits a value of the settings keeps exactly.
-constexpr int maxResolution = 15;
+constexpr std::size_t indexOf(Option option) {
+    return static_cast<std::size_t>(option);
+}
 
-// Whether the options go with --check: nullopt when they do, else the exit code after
-// telling why not.
-std::optional<int> checkUsage(const CheckArguments& arguments, bool compared,
-                              QByteArray& formatName, bool formatGiven,
-                              const std::vector<QByteArray>& designPaths) {
-    const bool searched = arguments.margins || arguments.mend;
-    if (!arguments.check)
-        return usage(arguments.margins ? "--margins needs --check"
-                     : arguments.mend  ? "--mend needs --check"
-                                       : "--resolution needs --margins");
-    if (arguments.resolution && !searched)
-        return usage("--resolution needs --margins");
-    if (arguments.margins && arguments.mend)
-        return usage("--margins does not go with --mend");
-    if (arguments.timeLimit && compared)
-        return usage("--time-limit does not go with --compare");
-    if (searched && compared)
-        return usage(std::string(arguments.margins ? "--margins" : "--mend") +
-                     " does not go with --compare");
-    if (!formatGiven)
-        formatName = "text";
-    if (formatName != "text" && formatName != "csv" && (searched || formatName != "junit"))
-        return usage("format " + shown(formatName, true) + " does not go with " +
-                     (arguments.margins ? "--margins"
-                      : arguments.mend  ? "--mend"
-                                        : "--check"));
-    if (arguments.resolution) {
-        bool number = false;
-        const int digits = arguments.resolution->toInt(&number);
-        if (!number || digits < 1 || digits > maxResolution)
-            return usage("the resolution must be a whole number of digits from 1 to " +
-                         std::to_string(maxResolution) + ": " + shown(*arguments.resolution, true));
-    }
-    if (designPaths.empty())
-        return usage("--check needs at least one design");
+// What is wrong with an option's value, checked as the option is read; nullopt when
+// nothing is.
+using ValueCheck = std::optional<std::string> (*)(const QByteArray& value);
+
+std::optional<std::string> separatorRefused(const QByteArray& value) {
+    const QString sep = QString::fromLocal8Bit(value);
+    if (sep.size() != 1)
+        return "the separator must be one character";
+    if (!usableSeparator(sep.front()))
+        return "the separator can't be a digit, a sign, e, E, whitespace or a control character: " +
+               shown(value, true);
     return std::nullopt;
 }
 
-// --check: every design's requirements under the settings file (and under OLD.ini with
-// --compare), or the margins of the coefficients (driver/checkreport.h).
-int runCheck(const CheckArguments& arguments, const std::optional<QByteArray>& oldPath,
-             const ScriptDriver::Options& options, const QByteArray& formatName,
-             const std::vector<QByteArray>& designPaths,
-             const std::vector<std::istringstream>& designs) {
-    designer::CheckCommand command;
-    if (oldPath) {
-        command.oldWorld = settingsText(*oldPath, false);
-        if (!command.oldWorld)
-            return 2;
-    }
-    const std::optional<designer::IniDocument> world = newSettings(options);
-    if (!world)
-        return 2;
-    command.world = *world;
-    for (std::size_t i = 0; i < designs.size(); ++i) {
-        command.names << designer::decodeBytes(designPaths[i]);
-        command.texts << designer::decodeBytes(designs[i].str());
-    }
-    command.separator = options.separator.value_or(designer::systemDecimalSeparator());
-    command.format = formatName == "csv"     ? designer::CheckFormat::Csv
-                     : formatName == "junit" ? designer::CheckFormat::Junit
-                                             : designer::CheckFormat::Text;
-    command.margins = arguments.margins;
-    command.mend = arguments.mend;
-    if (arguments.resolution)
-        command.digits = arguments.resolution->toInt();
-    command.timeLimit = arguments.timeLimit;
-    return designer::runCheck(command, std::cout, std::cerr);
+// The formats of every command; which command takes which is its row's business.
+std::optional<std::string> formatRefused(const QByteArray& value) {
+    for (const char* known : {"json", "csv", "design", "diff", "diff-csv", "text", "xlsx", "junit"})
+        if (value == known)
+            return std::nullopt;
+    return "unknown format " + shown(value, true);
 }
 
-// The report of a balance patch: every design under the old world and under the new one,
-// on the worker threads.
-int compare(const QByteArray& oldPath, const ScriptDriver::Options& options,
-            const std::vector<QByteArray>& designPaths,
-            const std::vector<std::istringstream>& designs, bool csv) {
-    const std::optional<designer::IniDocument> before = settingsText(oldPath, false);
-    if (!before)
-        return 2;
-    const bool defaultSettings = !options.settingsPath;
-    const QByteArray newPath =
-        defaultSettings ? QByteArray("world.ini") : QFile::encodeName(*options.settingsPath);
-    const std::optional<designer::IniDocument> after = settingsText(newPath, defaultSettings);
-    if (!after)
-        return 2;
-
-    QStringList names;
-    QStringList texts;
-    for (std::size_t i = 0; i < designs.size(); ++i) {
-        names << designer::decodeBytes(designPaths[i]);
-        texts << designer::decodeBytes(designs[i].str());
-    }
-    const designer::Roster roster =
-        std::make_shared<const std::vector<designer::RosterDesign>>(designer::checkRoster(texts));
-    // A design that can't be understood stops the run before anything is printed.
-    for (std::size_t i = 0; i < roster->size(); ++i)
-        if (const auto& error = (*roster)[i].unreadable) {
-            std::cerr << designer::escaped(names[static_cast<qsizetype>(i)]).toStdString()
-                      << ": line " << error->line << ": " << error->reason.toStdString() << '\n';
-            return 2;
-        }
-
-    const QChar separator = options.separator.value_or(designer::systemDecimalSeparator());
-    designer::WorkerPool pool;
-    return designer::reportBalancePatch(pool, roster, names, *before, *after, separator, csv,
-                                        std::cout, std::cerr);
-}
-
-// The options of the commands over the army's table: the cost curve and the workbook.
-struct RosterArguments {
-    std::optional<QByteArray> x; // --cost-curve X Y
-    std::optional<QByteArray> y;
-    std::optional<QByteArray> fit;
-    std::optional<QByteArray> threshold;
-    std::optional<QByteArray> output;
-    int outputs = 0; // how many times --output is given
-
-    bool given() const { return x || fit || threshold || output; }
+struct OptionRow {
+    Option option;
+    const char* name;
+    int values; // the arguments after it that it takes
+    // Why it is refused when no command that takes it was chosen, though one could be by
+    // adding to the command line (--fit without --cost-curve); nullptr for an option that
+    // chooses its command or goes with every one.
+    const char* needs;
+    ValueCheck check = nullptr;
 };
 
-// Takes args[i] when it is an option of the army's table, with its values; `missing` names
-// an option given without them.
-bool rosterOption(const std::vector<QByteArray>& args, std::size_t& i, RosterArguments& roster,
-                  std::optional<QByteArray>& missing) {
-    const QByteArray& arg = args[i];
-    if (arg == "--cost-curve") {
-        if (i + 2 >= args.size()) {
-            missing = arg;
-        } else {
-            roster.x = args[++i];
-            roster.y = args[++i];
-        }
-        return true;
-    }
-    std::optional<QByteArray>* value = arg == "--fit"         ? &roster.fit
-                                       : arg == "--threshold" ? &roster.threshold
-                                       : arg == "--output"    ? &roster.output
-                                                              : nullptr;
-    if (!value)
-        return false;
-    if (value == &roster.output)
-        ++roster.outputs;
-    if (i + 1 >= args.size())
-        missing = arg;
-    else
-        *value = args[++i];
+constexpr OptionRow optionRows[optionCount] = {
+    {Option::Goal, "--goal", 1, nullptr},
+    {Option::Margins, "--margins", 0, "--margins needs --check"},
+    {Option::Mend, "--mend", 0, "--mend needs --check"},
+    {Option::Compare, "--compare", 1, nullptr},
+    {Option::Check, "--check", 0, nullptr},
+    {Option::CostCurve, "--cost-curve", 2, nullptr},
+    {Option::Format, "--format", 1, nullptr, formatRefused},
+    {Option::Settings, "--settings", 1, nullptr},
+    {Option::Separator, "--separator", 1, nullptr, separatorRefused},
+    {Option::From, "--from", 1, "option '--from' needs --goal"},
+    {Option::TimeLimit, "--time-limit", 1, "option '--time-limit' needs --goal"},
+    {Option::Fit, "--fit", 1, "option '--fit' needs --cost-curve"},
+    {Option::Threshold, "--threshold", 1, "option '--threshold' needs --cost-curve"},
+    {Option::Output, "--output", 1, "--output goes with --format xlsx"},
+    {Option::Resolution, "--resolution", 1, "--resolution needs --margins"},
+};
+
+constexpr bool inTheOptionsOrder() {
+    for (std::size_t i = 0; i < optionCount; ++i)
+        if (indexOf(optionRows[i].option) != i)
+            return false;
     return true;
+}
+static_assert(inTheOptionsOrder(), "the rows of the options follow Option");
+
+// What the command line gave: each option's values as last given and how many times it was
+// given, the designs (or scripts) named, and the options of the scripts' driver.
+struct Call {
+    std::array<std::vector<QByteArray>, optionCount> values;
+    std::array<int, optionCount> times{};
+    std::vector<QByteArray> designs;
+    QByteArray format; // as given, else the chosen command's first
+    ScriptDriver::Options options;
+
+    bool given(Option option) const { return times[indexOf(option)] > 0; }
+    const QByteArray& value(Option option, std::size_t i = 0) const {
+        return values[indexOf(option)][i];
+    }
+    std::optional<QByteArray> optional(Option option) const {
+        if (!given(option))
+            return std::nullopt;
+        return value(option);
+    }
+};
+
+int runGoalCommand(const Call& call);
+int runCostCurve(const Call& call);
+int runWorkbook(const Call& call);
+int runCheckCommand(const Call& call);
+int runCompare(const Call& call);
+int runScripts(const Call& call);
+
+// A command of the driver: the options that choose it (all given, and the format when it
+// names one), every option it takes, the formats it prints (the first unless one is given)
+// and what runs it. A new command is a row of its own. The first row that the command line
+// chooses runs, so a row comes before those whose options it holds (--check --margins
+// before --check); every option given that it does not take is refused, with the reason
+// `refusal` gives.
+struct CommandRow {
+    const char* name; // as its refusals name it; empty for the scripts, which no option chooses
+    std::vector<Option> chosenBy;
+    const char* chosenByFormat;
+    std::vector<Option> takes;
+    std::vector<const char*> formats;
+    int (*run)(const Call&);
+};
+
+using enum Option;
+const std::vector<CommandRow> commandRows = {
+    {"--goal",
+     {Goal},
+     nullptr,
+     {Goal, Settings, Separator, Format, From, TimeLimit},
+     {"design", "json", "csv"},
+     runGoalCommand},
+    {"--cost-curve",
+     {CostCurve},
+     nullptr,
+     {CostCurve, Settings, Separator, Format, Fit, Threshold},
+     {"text", "csv"},
+     runCostCurve},
+    {"--format xlsx", {}, "xlsx", {Settings, Separator, Format, Output}, {"xlsx"}, runWorkbook},
+    {"--margins",
+     {Check, Margins},
+     nullptr,
+     {Check, Margins, Settings, Separator, Format, Resolution, TimeLimit},
+     {"text", "csv"},
+     runCheckCommand},
+    {"--mend",
+     {Check, Mend},
+     nullptr,
+     {Check, Mend, Settings, Separator, Format, Resolution, TimeLimit},
+     {"text", "csv"},
+     runCheckCommand},
+    {"--check",
+     {Check},
+     nullptr,
+     {Check, Settings, Separator, Format, Compare, TimeLimit},
+     {"text", "csv", "junit"},
+     runCheckCommand},
+    {"--compare",
+     {Compare},
+     nullptr,
+     {Compare, Settings, Separator, Format},
+     {"text", "csv"},
+     runCompare},
+    {"",
+     {},
+     nullptr,
+     {Settings, Separator, Format},
+     {"json", "csv", "design", "diff", "diff-csv"},
+     runScripts},
+};
+
+bool contains(const std::vector<Option>& options, Option option) {
+    return std::find(options.begin(), options.end(), option) != options.end();
+}
+
+bool chooses(const Call& call, const CommandRow& command) {
+    for (const Option option : command.chosenBy)
+        if (!call.given(option))
+            return false;
+    return !command.chosenByFormat || call.format == command.chosenByFormat;
+}
+
+// Whether `wider` is chosen by what chooses `command` and more: --check --margins widens
+// --check, and every command widens the scripts, which no option chooses.
+bool widens(const CommandRow& wider, const CommandRow& command) {
+    for (const Option option : command.chosenBy)
+        if (!contains(wider.chosenBy, option))
+            return false;
+    if (!command.chosenByFormat)
+        return true;
+    return wider.chosenByFormat &&
+           std::string_view(wider.chosenByFormat) == std::string_view(command.chosenByFormat);
+}
+
+// The option by which a refusal names a command.
+Option namingOption(const CommandRow& command) {
+    return command.chosenByFormat ? Format : command.chosenBy.back();
+}
+
+// Why the command does not take the option given: what the option needs when a wider
+// command takes it (--resolution under --check needs --margins, --fit without any command
+// needs --cost-curve), else that the two don't go together.
+std::string refusal(const OptionRow& option, const CommandRow& command) {
+    for (const CommandRow& wider : commandRows)
+        if (option.needs && contains(wider.takes, option.option) && widens(wider, command))
+            return option.needs;
+    // An option of a command's own is named first; of two options that choose commands,
+    // the one first in the table, whichever of them chose.
+    if (option.option <= Format && namingOption(command) < option.option)
+        return std::string(command.name) + " does not go with " + option.name;
+    return std::string(option.name) + " does not go with " + command.name;
+}
+
+// Why the command line can't be run as the command, or nullopt when it can.
+std::optional<std::string> refusal(const Call& call, const CommandRow& command) {
+    for (const OptionRow& option : optionRows)
+        if (call.given(option.option) && !contains(command.takes, option.option))
+            return refusal(option, command);
+    if (call.given(Format)) {
+        for (const char* format : command.formats)
+            if (call.format == format)
+                return std::nullopt;
+        if (!*command.name)
+            return "unknown format " + shown(call.format, true);
+        return "format " + shown(call.format, true) + " does not go with " + command.name;
+    }
+    return std::nullopt;
+}
+
+// Reads the options and the designs of the command line into call; an exit code when the
+// reading ends the run (a wrong option, --help, --version).
+std::optional<int> readArguments(const std::vector<QByteArray>& args, Call& call) {
+    bool optionsEnded = false;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const QByteArray& arg = args[i];
+        if (optionsEnded) {
+            call.designs.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (arg == "--help" || arg == "-h")
+            return help();
+        if (arg == "--version" || arg == "-v") {
+            std::cout << "unit-designer-script " UD_VERSION "\n";
+            return 0;
+        }
+        const OptionRow* row = nullptr;
+        for (const OptionRow& option : optionRows)
+            if (arg == option.name)
+                row = &option;
+        if (!row) {
+            if (arg.startsWith('-') && arg.size() > 1)
+                return usage("unknown option " + shown(arg, true));
+            call.designs.push_back(arg);
+            continue;
+        }
+        const std::size_t n = static_cast<std::size_t>(row->values);
+        if (args.size() - i - 1 < n)
+            return usage("option " + shown(arg, true) + " needs a value");
+        std::vector<QByteArray>& values = call.values[indexOf(row->option)];
+        values.assign(args.begin() + static_cast<std::ptrdiff_t>(i + 1),
+                      args.begin() + static_cast<std::ptrdiff_t>(i + 1 + n));
+        i += n;
+        ++call.times[indexOf(row->option)];
+        if (row->check)
+            if (const std::optional<std::string> wrong = row->check(values.front()))
+                return usage(*wrong);
+    }
+    if (call.given(Settings))
+        call.options.settingsPath = QFile::decodeName(call.value(Settings));
+    if (call.given(Separator))
+        call.options.separator = QString::fromLocal8Bit(call.value(Separator)).front();
+    if (call.given(Format))
+        call.format = call.value(Format);
+    return std::nullopt;
 }
 
 std::optional<QString> decoded(const std::optional<QByteArray>& bytes) {
     if (!bytes)
         return std::nullopt;
     return designer::decodeBytes(*bytes);
+}
+
+// The designs named, read before anything runs: each one's bytes, or nullopt after telling
+// which can't be read.
+std::optional<std::vector<QByteArray>> readDesigns(const std::vector<QByteArray>& paths) {
+    std::vector<QByteArray> designs;
+    for (const QByteArray& path : paths) {
+        const std::optional<QByteArray> bytes = readNamed(path);
+        if (!bytes)
+            return std::nullopt;
+        designs.push_back(*bytes);
+    }
+    return designs;
+}
+
+// The designs as a roster of the army's table, or nullopt after telling the first that can't
+// be understood: such a design stops the run before anything is written.
+std::optional<designer::Roster> readableRoster(const QStringList& names, const QStringList& texts) {
+    const designer::Roster roster =
+        std::make_shared<const std::vector<designer::RosterDesign>>(designer::checkRoster(texts));
+    for (std::size_t i = 0; i < roster->size(); ++i)
+        if (const auto& error = (*roster)[i].unreadable) {
+            std::cerr << designer::escaped(names[static_cast<qsizetype>(i)]).toStdString()
+                      << ": line " << error->line << ": " << error->reason.toStdString() << '\n';
+            return std::nullopt;
+        }
+    return roster;
+}
+
+// The designs' names as given and their texts.
+struct NamedDesigns {
+    QStringList names;
+    QStringList texts;
+};
+
+std::optional<NamedDesigns> namedDesigns(const std::vector<QByteArray>& paths) {
+    const std::optional<std::vector<QByteArray>> bytes = readDesigns(paths);
+    if (!bytes)
+        return std::nullopt;
+    NamedDesigns designs;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        designs.names << designer::decodeBytes(paths[i]);
+        designs.texts << designer::decodeBytes((*bytes)[i]);
+    }
+    return designs;
+}
+
+QChar separatorOf(const Call& call) {
+    return call.options.separator.value_or(designer::systemDecimalSeparator());
+}
+
+// --goal: the search for the best design (driver/goalreport.h).
+int runGoalCommand(const Call& call) {
+    if (!call.designs.empty())
+        return usage("--goal takes no script");
+    designer::GoalCommand command;
+    if (call.format == "json")
+        command.format = designer::GoalCommand::Format::Json;
+    else if (call.format == "csv")
+        command.format = designer::GoalCommand::Format::Csv;
+    const auto goalBytes = readNamed(call.value(Goal));
+    if (!goalBytes)
+        return 2;
+    command.goalName = designer::decodeBytes(call.value(Goal));
+    command.goalBytes = *goalBytes;
+    if (call.given(From)) {
+        const auto fromBytes = readNamed(call.value(From));
+        if (!fromBytes)
+            return 2;
+        command.fromName = designer::decodeBytes(call.value(From));
+        command.fromBytes = *fromBytes;
+    }
+    command.timeLimit = call.optional(TimeLimit);
+    command.settingsPath = call.options.settingsPath;
+    command.separator = call.options.separator;
+    return designer::runGoal(command, std::cout, std::cerr);
+}
+
+// --cost-curve and --format xlsx: every design under the settings file, as rows of the
+// army's table; nullopt after telling why they can't be.
+struct RosterRun {
+    QStringList names;
+    designer::Roster roster;
+    designer::IniDocument world;
+};
+
+std::optional<RosterRun> rosterRun(const Call& call) {
+    const std::optional<NamedDesigns> designs = namedDesigns(call.designs);
+    if (!designs)
+        return std::nullopt;
+    const std::optional<designer::IniDocument> world = newSettings(call.options);
+    if (!world)
+        return std::nullopt;
+    const std::optional<designer::Roster> roster = readableRoster(designs->names, designs->texts);
+    if (!roster)
+        return std::nullopt;
+    return RosterRun{designs->names, *roster, *world};
+}
+
+// --cost-curve X Y: the curve through the designs' points (driver/costcurvereport.h).
+int runCostCurve(const Call& call) {
+    const QChar separator = separatorOf(call);
+    QString why;
+    std::optional<designer::CostCurveCommand> command = designer::costCurveCommand(
+        designer::decodeBytes(call.value(CostCurve, 0)),
+        designer::decodeBytes(call.value(CostCurve, 1)), decoded(call.optional(Fit)),
+        decoded(call.optional(Threshold)), separator, why);
+    if (!command)
+        return usage(why.toStdString());
+    command->csv = call.format == "csv";
+    if (call.designs.empty())
+        return usage("--cost-curve needs at least one design");
+    const std::optional<RosterRun> run = rosterRun(call);
+    if (!run)
+        return 2;
+    designer::WorkerPool pool;
+    return designer::reportCostCurve(pool, run->roster, run->names, run->world, separator, *command,
+                                     std::cout, std::cerr);
 }
 
 // Whether the run may write output: not one of its own input files (the designs, the
@@ -462,213 +647,108 @@ bool outputAllowed(const QByteArray& output, const std::vector<QByteArray>& desi
     return true;
 }
 
-// --cost-curve and --format xlsx: every design under the settings file on the workers, as
-// rows of the army's table.
-int runRosterArguments(const RosterArguments& arguments, const ScriptDriver::Options& options,
-                       const QByteArray& formatName, bool formatGiven,
-                       const std::vector<QByteArray>& designPaths) {
-    const bool xlsx = formatName == "xlsx";
-    const QChar separator = options.separator.value_or(designer::systemDecimalSeparator());
-    std::optional<designer::CostCurveCommand> command;
-    if (arguments.x) {
-        if (arguments.output)
-            return usage("--output goes with --format xlsx, not with --cost-curve");
-        if (formatGiven && formatName != "text" && formatName != "csv")
-            return usage("format " + shown(formatName, true) + " does not go with --cost-curve");
-        QString why;
-        command = designer::costCurveCommand(*decoded(arguments.x), *decoded(arguments.y),
-                                             decoded(arguments.fit), decoded(arguments.threshold),
-                                             separator, why);
-        if (!command)
-            return usage(why.toStdString());
-        command->csv = formatName == "csv";
-    } else if (arguments.fit || arguments.threshold) {
-        return usage("option " + shown(arguments.fit ? "--fit" : "--threshold", true) +
-                     " needs --cost-curve");
-    } else if (!xlsx) {
-        return usage("--output goes with --format xlsx");
-    } else if (!arguments.output) {
+// --format xlsx --output FILE: the army's table as a workbook (driver/rosterworkbook.h).
+int runWorkbook(const Call& call) {
+    if (!call.given(Output))
         return usage("--format xlsx needs --output FILE");
-    } else if (arguments.outputs > 1) {
+    if (call.times[indexOf(Output)] > 1)
         return usage("--output is given more than once");
-    }
-    if (designPaths.empty())
-        return usage(std::string(command ? "--cost-curve" : "--format xlsx") +
-                     " needs at least one design");
-    const bool defaultSettings = !options.settingsPath;
-    const QByteArray settingsPath =
-        defaultSettings ? QByteArray("world.ini") : QFile::encodeName(*options.settingsPath);
-    if (arguments.output && !outputAllowed(*arguments.output, designPaths, settingsPath))
+    if (call.designs.empty())
+        return usage("--format xlsx needs at least one design");
+    const QByteArray& output = call.value(Output);
+    if (!outputAllowed(output, call.designs, settingsPath(call.options)))
         return 2;
+    const std::optional<RosterRun> run = rosterRun(call);
+    if (!run)
+        return 2;
+    designer::WorkerPool pool;
+    return designer::writeRosterWorkbook(pool, run->roster, run->names, run->world,
+                                         separatorOf(call), QFile::decodeName(output), std::cerr);
+}
 
-    QStringList names;
-    QStringList texts;
-    for (const QByteArray& path : designPaths) {
-        const auto bytes = readNamed(path);
-        if (!bytes)
-            return 2;
-        names << designer::decodeBytes(path);
-        texts << designer::decodeBytes(*bytes);
+// The finest resolution of the margins: the digits a value of the settings keeps exactly.
+constexpr int maxResolution = 15;
+
+// --check: every design's requirements under the settings file (and under OLD.ini with
+// --compare), or the margins of the coefficients, or their mends (driver/checkreport.h).
+int runCheckCommand(const Call& call) {
+    designer::CheckCommand command;
+    if (call.given(Resolution)) {
+        bool number = false;
+        command.digits = call.value(Resolution).toInt(&number);
+        if (!number || command.digits < 1 || command.digits > maxResolution)
+            return usage("the resolution must be a whole number of digits from 1 to " +
+                         std::to_string(maxResolution) + ": " +
+                         shown(call.value(Resolution), true));
     }
-    const std::optional<designer::IniDocument> world = settingsText(settingsPath, defaultSettings);
+    if (call.designs.empty())
+        return usage("--check needs at least one design");
+    const std::optional<NamedDesigns> designs = namedDesigns(call.designs);
+    if (!designs)
+        return 2;
+    if (call.given(Compare)) {
+        command.oldWorld = settingsText(call.value(Compare), false);
+        if (!command.oldWorld)
+            return 2;
+    }
+    const std::optional<designer::IniDocument> world = newSettings(call.options);
     if (!world)
         return 2;
-    const designer::Roster roster =
-        std::make_shared<const std::vector<designer::RosterDesign>>(designer::checkRoster(texts));
-    // A design that can't be understood stops the run before anything is written.
-    for (std::size_t i = 0; i < roster->size(); ++i)
-        if (const auto& error = (*roster)[i].unreadable) {
-            std::cerr << designer::escaped(names[static_cast<qsizetype>(i)]).toStdString()
-                      << ": line " << error->line << ": " << error->reason.toStdString() << '\n';
-            return 2;
-        }
-    designer::WorkerPool pool;
-    if (command)
-        return designer::reportCostCurve(pool, roster, names, *world, separator, *command,
-                                         std::cout, std::cerr);
-    return designer::writeRosterWorkbook(pool, roster, names, *world, separator,
-                                         QFile::decodeName(*arguments.output), std::cerr);
+    command.world = *world;
+    command.names = designs->names;
+    command.texts = designs->texts;
+    command.separator = separatorOf(call);
+    command.format = call.format == "csv"     ? designer::CheckFormat::Csv
+                     : call.format == "junit" ? designer::CheckFormat::Junit
+                                              : designer::CheckFormat::Text;
+    command.margins = call.given(Margins);
+    command.mend = call.given(Mend);
+    command.timeLimit = call.optional(TimeLimit);
+    return designer::runCheck(command, std::cout, std::cerr);
 }
-} // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    // The application takes the locale of the environment; the driver speaks English, so
-    // the system's reasons (a folder that is not one, a read-only disk) come in English too.
-    // Numbers keep the environment's separator: Qt reads it from the environment itself.
-    std::setlocale(LC_MESSAGES, "C");
-    // The arguments as the system passed them: a file name is bytes, which need not be
-    // UTF-8, and is opened and shown as it is.
-    const std::vector<QByteArray> args(argv, argv + argc);
-    ScriptDriver::Options options;
-    std::vector<QByteArray> scriptPaths;
-    QByteArray formatName = "json";
-    std::optional<QByteArray> comparePath;
-    bool formatGiven = false;
-    GoalArguments goal;
-    RosterArguments roster;
-    CheckArguments check;
-    std::optional<QByteArray> missingValue;
-    bool optionsEnded = false;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        const QByteArray& arg = args[i];
-        if (optionsEnded) {
-            scriptPaths.push_back(arg);
-        } else if (arg == "--") {
-            optionsEnded = true;
-        } else if (arg == "--settings" && i + 1 < args.size()) {
-            options.settingsPath = QFile::decodeName(args[++i]);
-        } else if (arg == "--separator" && i + 1 < args.size()) {
-            const QString sep = QString::fromLocal8Bit(args[++i]);
-            if (sep.size() != 1)
-                return usage("the separator must be one character");
-            if (!usableSeparator(sep.front()))
-                return usage("the separator can't be a digit, a sign, e, E, whitespace or a "
-                             "control character: " +
-                             shown(args[i], true));
-            options.separator = sep.front();
-        } else if (arg == "--compare" && i + 1 < args.size()) {
-            comparePath = args[++i];
-        } else if (arg == "--format" && i + 1 < args.size()) {
-            const QByteArray& format = args[++i];
-            formatName = format;
-            formatGiven = true;
-            if (format == "json")
-                options.format = ScriptDriver::Options::Format::Json;
-            else if (format == "csv")
-                options.format = ScriptDriver::Options::Format::Csv;
-            else if (format == "design")
-                options.format = ScriptDriver::Options::Format::Design;
-            else if (format == "diff" || format == "diff-csv")
-                options.format = ScriptDriver::Options::Format::Diff;
-            else if (format == "text" || format == "xlsx" || format == "junit")
-                ; // the reports of --compare, --cost-curve and --check, the workbook; checked below
-            else
-                return usage("unknown format " + shown(format, true));
-        } else if (arg == "--check" || arg == "--margins" || arg == "--mend") {
-            (arg == "--check"     ? check.check
-             : arg == "--margins" ? check.margins
-                                  : check.mend) = true;
-        } else if (arg == "--resolution" && i + 1 < args.size()) {
-            check.resolution = args[++i];
-        } else if (goalOption(args, i, goal, missingValue) ||
-                   rosterOption(args, i, roster, missingValue)) {
-            if (missingValue)
-                return usage("option " + shown(*missingValue, true) + " needs a value");
-        } else if (arg == "--help" || arg == "-h") {
-            return help();
-        } else if (arg == "--version" || arg == "-v") {
-            std::cout << "unit-designer-script " UD_VERSION "\n";
-            return 0;
-        } else if (arg == "--settings" || arg == "--separator" || arg == "--format" ||
-                   arg == "--compare" || arg == "--resolution") {
-            return usage("option " + shown(arg, true) + " needs a value");
-        } else if (arg.startsWith('-') && arg.size() > 1) {
-            return usage("unknown option " + shown(arg, true));
-        } else {
-            scriptPaths.push_back(arg);
-        }
-    }
+// --compare OLD.ini: the report of a balance patch, every design under the old world and
+// under the new one, on the worker threads (driver/balancereport.h).
+int runCompare(const Call& call) {
+    if (call.designs.empty())
+        return usage("--compare needs at least one design");
+    const std::optional<NamedDesigns> designs = namedDesigns(call.designs);
+    if (!designs)
+        return 2;
+    const std::optional<designer::IniDocument> before = settingsText(call.value(Compare), false);
+    if (!before)
+        return 2;
+    const std::optional<designer::IniDocument> after = newSettings(call.options);
+    if (!after)
+        return 2;
+    const std::optional<designer::Roster> roster = readableRoster(designs->names, designs->texts);
+    if (!roster)
+        return 2;
+    designer::WorkerPool pool;
+    return designer::reportBalancePatch(pool, *roster, designs->names, *before, *after,
+                                        separatorOf(call), call.format == "csv", std::cout,
+                                        std::cerr);
+}
 
-    // --time-limit alone goes with --check as with --goal.
-    if (goal.timeLimit && !goal.goal && !goal.from && check.check) {
-        check.timeLimit = goal.timeLimit;
-        goal.timeLimit.reset();
-    }
-    if (goal.goal || goal.from || goal.timeLimit) {
-        if (comparePath || roster.x)
-            return usage(std::string("--goal does not go with ") +
-                         (comparePath ? "--compare" : "--cost-curve"));
-        if (check.check || check.margins || check.mend)
-            return usage("--goal does not go with --check");
-        return runGoalArguments(goal, options, formatName, formatGiven, scriptPaths);
-    }
-    const bool checking = check.check || check.margins || check.mend || check.resolution;
-    if (roster.given() || formatName == "xlsx") {
-        if (comparePath)
-            return usage(std::string("--compare does not go with ") +
-                         (roster.x ? "--cost-curve" : "--format xlsx"));
-        if (checking)
-            return usage(std::string("--check does not go with ") +
-                         (roster.x ? "--cost-curve" : "--format xlsx"));
-        return runRosterArguments(roster, options, formatName, formatGiven, scriptPaths);
-    }
-    if (checking) {
-        if (const std::optional<int> refused =
-                checkUsage(check, comparePath.has_value(), formatName, formatGiven, scriptPaths))
-            return *refused;
-    } else if (comparePath) {
-        if (!formatGiven)
-            formatName = "text";
-        if (formatName != "text" && formatName != "csv")
-            return usage("format " + shown(formatName, true) + " does not go with --compare");
-        if (scriptPaths.empty())
-            return usage("--compare needs at least one design");
-    } else if (formatName == "text" || formatName == "junit") {
-        return usage("unknown format " + shown(formatName, true));
-    }
-
-    const bool diff = options.format == ScriptDriver::Options::Format::Diff;
-    if (diff && scriptPaths.size() != 2)
-        return usage("format " + shown(formatName, true) + " needs exactly two designs");
-
+// The scripts, each from its own start-up, printed as the format asks; with diff or
+// diff-csv the characteristics of the states two designs leave, compared.
+int runScripts(const Call& call) {
+    ScriptDriver::Options options = call.options;
+    const bool diff = call.format == "diff" || call.format == "diff-csv";
+    options.format = diff                      ? ScriptDriver::Options::Format::Diff
+                     : call.format == "csv"    ? ScriptDriver::Options::Format::Csv
+                     : call.format == "design" ? ScriptDriver::Options::Format::Design
+                                               : ScriptDriver::Options::Format::Json;
+    if (diff && call.designs.size() != 2)
+        return usage("format " + shown(call.format, true) + " needs exactly two designs");
     // Every script is read before the first one runs, so that a name that can't be read
     // stops the run before it has printed anything.
+    const std::optional<std::vector<QByteArray>> bytes = readDesigns(call.designs);
+    if (!bytes)
+        return 2;
     std::vector<std::istringstream> scripts;
-    for (const QByteArray& path : scriptPaths) {
-        const designer::FileContents file = designer::readRegularFile(path);
-        if (file.failure) {
-            std::cerr << "unit-designer-script: " << shown(path) << ": "
-                      << readFailure(file).toStdString() << '\n';
-            return 2;
-        }
-        scripts.emplace_back(file.bytes.toStdString());
-    }
-
-    if (check.check)
-        return runCheck(check, comparePath, options, formatName, scriptPaths, scripts);
-    if (comparePath)
-        return compare(*comparePath, options, scriptPaths, scripts, formatName == "csv");
+    for (const QByteArray& script : *bytes)
+        scripts.emplace_back(script.toStdString());
 
     if (diff) {
         // Each design runs from its own start-up on a designer of its own; the table
@@ -679,16 +759,17 @@ int main(int argc, char** argv) {
         ScriptDriver* drivers[] = {&first, &second};
         for (std::size_t i = 0; i < 2; ++i) {
             const int scriptCode = drivers[i]->run(scripts[i], std::cout, std::cerr,
-                                                   designer::decodeBytes(scriptPaths[i]));
+                                                   designer::decodeBytes(call.designs[i]));
             if (scriptCode == 2)
                 return 2;
             code = std::max(code, scriptCode);
         }
         const std::vector<designer::ComparedCharacteristic> rows =
             designer::compareCharacteristics(first.form(), second.form());
-        const QString table = formatName == "diff-csv"
-                                  ? designer::comparisonCsv(rows, second.form().decimalSeparator())
-                                  : designer::comparisonText(rows);
+        const QString table = call.format == "diff-csv"
+                                  ? designer::comparisonCsv(rows, second.form().decimalSeparator(),
+                                                            &designer::Message::source)
+                                  : designer::comparisonText(rows, &designer::Message::source);
         std::cout << table.toStdString() << std::flush;
         return code;
     }
@@ -702,10 +783,34 @@ int main(int argc, char** argv) {
         if (i > 0)
             driver.restart();
         const int scriptCode =
-            driver.run(scripts[i], std::cout, std::cerr, designer::decodeBytes(scriptPaths[i]));
+            driver.run(scripts[i], std::cout, std::cerr, designer::decodeBytes(call.designs[i]));
         if (scriptCode == 2)
             return 2;
         code = std::max(code, scriptCode);
     }
     return code;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    // The application takes the locale of the environment; the driver speaks English, so
+    // the system's reasons (a folder that is not one, a read-only disk) come in English too.
+    // Numbers keep the environment's separator: Qt reads it from the environment itself.
+    std::setlocale(LC_MESSAGES, "C");
+    // The arguments as the system passed them: a file name is bytes, which need not be
+    // UTF-8, and is opened and shown as it is.
+    const std::vector<QByteArray> args(argv, argv + argc);
+    Call call;
+    if (const std::optional<int> ended = readArguments(args, call))
+        return *ended;
+    for (const CommandRow& command : commandRows)
+        if (chooses(call, command)) {
+            if (const std::optional<std::string> why = refusal(call, command))
+                return usage(*why);
+            if (!call.given(Format))
+                call.format = command.formats.front();
+            return command.run(call);
+        }
+    return 2; // the last row, the scripts, is chosen by every command line
 }

@@ -1,6 +1,6 @@
 #include "driver/rosterworkbook.h"
 
-#include "driver/balancereport.h"
+#include "driver/evaluation.h"
 #include "script/escape.h"
 
 namespace designer {
@@ -9,14 +9,10 @@ int writeRosterWorkbook(WorkerPool& pool, const Roster& roster, const QStringLis
                         const IniDocument& world, QChar separator, const QString& path,
                         std::ostream& err, const Evaluate& evaluate) {
     std::vector<RosterRow> rows;
-    try {
-        rows = evaluateRosterRows(pool, roster, names, world, separator, evaluate);
-    } catch (...) {
-        const QString reason = errorText(std::current_exception());
-        err << "unit-designer-script: the designs could not be evaluated: "
-            << escaped(reason).toStdString() << '\n';
+    if (!evaluated(err, [&] {
+            rows = evaluateRosterRows(pool, roster, names, world, separator, evaluate);
+        }))
         return evaluationFailed;
-    }
     try {
         writeWorkbook(path, rosterWorkbookTable(rows, separator),
                       rosterWorkbookSettings(world, separator));

@@ -3,6 +3,7 @@
 #include "designer/formdesigner.h"
 #include "numbers/message.h"
 #include "script/escape.h"
+#include "script/reasons.h"
 #include "script/scriptdriver.h"
 
 #include <QCoreApplication>
@@ -47,7 +48,9 @@ int goalControlIndex(QStringView name) {
 namespace {
 
 // Why a goal file can't be used: the driver prints the English, the goal dialog shows the
-// window's language (translation context GoalErrors). The user's words are quoted.
+// window's language (translation context GoalErrors). The user's words are quoted. A slider,
+// a field, a position or a body type that is not one is refused with the script's own
+// reason (script/reasons.h), which a design's lines give for the same word.
 namespace why {
 constexpr MessageCode secondBody{
     "GoalErrors", QT_TRANSLATE_NOOP("GoalErrors", "вторая строка body"), "a second body line"};
@@ -55,16 +58,12 @@ constexpr MessageCode bodyUsage{
     "GoalErrors",
     QT_TRANSLATE_NOOP("GoalErrors", "строке body нужен хотя бы один номер типа кузова"),
     "body needs one or more body type indices"};
-constexpr MessageCode badBodyType{
-    "GoalErrors", QT_TRANSLATE_NOOP("GoalErrors", "неверный тип кузова %1"), "bad body type %1"};
 constexpr MessageCode bodyTwice{"GoalErrors",
                                 QT_TRANSLATE_NOOP("GoalErrors", "тип кузова %1 указан дважды"),
                                 "body type %1 given twice"};
 constexpr MessageCode varyName{"GoalErrors",
                                QT_TRANSLATE_NOOP("GoalErrors", "строке vary нужно имя ползунка"),
                                "vary needs a slider name"};
-constexpr MessageCode unknownSlider{
-    "GoalErrors", QT_TRANSLATE_NOOP("GoalErrors", "неизвестный ползунок %1"), "unknown slider %1"};
 constexpr MessageCode variedAlready{"GoalErrors",
                                     QT_TRANSLATE_NOOP("GoalErrors", "%1 уже меняется в строке %2"),
                                     "%1 is varied already on line %2"};
@@ -75,16 +74,12 @@ constexpr MessageCode varyUsage{
     "GoalErrors",
     QT_TRANSLATE_NOOP("GoalErrors", "строке vary нужно имя ползунка или имя ползунка, FROM и TO"),
     "vary takes a slider name, or a slider name, FROM and TO"};
-constexpr MessageCode badPosition{
-    "GoalErrors", QT_TRANSLATE_NOOP("GoalErrors", "неверное положение %1"), "bad position %1"};
 constexpr MessageCode fromAboveTo{"GoalErrors",
                                   QT_TRANSLATE_NOOP("GoalErrors", "FROM %1 больше TO %2"),
                                   "FROM %1 is above TO %2"};
 constexpr MessageCode manyCounts{
     "GoalErrors", QT_TRANSLATE_NOOP("GoalErrors", "больше 100000 значений числа стволов"),
     "more than 100000 barrel counts"};
-constexpr MessageCode unknownField{
-    "GoalErrors", QT_TRANSLATE_NOOP("GoalErrors", "неизвестное поле %1"), "unknown field %1"};
 constexpr MessageCode secondObjective{
     "GoalErrors", QT_TRANSLATE_NOOP("GoalErrors", "вторая цель (цель уже есть в строке %1)"),
     "a second objective (line %1 has one)"};
@@ -141,7 +136,7 @@ void statement(const QStringList& words, Goal& goal, bool& bodySeen,
         for (qsizetype i = 1; i < words.size(); ++i) {
             const auto index = position(words[i]);
             if (!index || *index < 0 || *index >= bodyTypeCount)
-                refuse(why::badBodyType, {q(words[i])});
+                refuse(reasons::badBodyType, {q(words[i])});
             if (std::find(goal.bodies.begin(), goal.bodies.end(), *index) != goal.bodies.end())
                 refuse(why::bodyTwice, {QString::number(*index)});
             goal.bodies.push_back(static_cast<int>(*index));
@@ -153,7 +148,7 @@ void statement(const QStringList& words, Goal& goal, bool& bodySeen,
             refuse(why::varyName);
         const int control = goalControlIndex(words[1]);
         if (control < 0)
-            refuse(why::unknownSlider, {q(words[1])});
+            refuse(reasons::unknownSlider, {q(words[1])});
         for (const Vary& earlier : goal.varies)
             if (earlier.control == control)
                 refuse(why::variedAlready, {q(words[1]), QString::number(earlier.line)});
@@ -166,10 +161,10 @@ void statement(const QStringList& words, Goal& goal, bool& bodySeen,
         if (count == 3) {
             vary.from = position(words[2]);
             if (!vary.from)
-                refuse(why::badPosition, {q(words[2])});
+                refuse(reasons::badPosition, {q(words[2])});
             vary.to = position(words[3]);
             if (!vary.to)
-                refuse(why::badPosition, {q(words[3])});
+                refuse(reasons::badPosition, {q(words[3])});
             if (*vary.from > *vary.to)
                 refuse(why::fromAboveTo, {QString::number(*vary.from), QString::number(*vary.to)});
             // A barrel count has no range of its own to clamp into; as many counts as an
@@ -193,7 +188,7 @@ void statement(const QStringList& words, Goal& goal, bool& bodySeen,
             if (count != 1)
                 refuse(why::objectiveUsage, {command});
             if (!isDumpField(words[1]))
-                refuse(why::unknownField, {q(words[1])});
+                refuse(reasons::unknownField, {q(words[1])});
             goal.objectives.push_back({words[1], command == u"maximise"});
             return;
         }
@@ -205,7 +200,7 @@ void statement(const QStringList& words, Goal& goal, bool& bodySeen,
             if (sense != u"max" && sense != u"min")
                 refuse(why::paretoSense, {q(sense)});
             if (!isDumpField(field))
-                refuse(why::unknownField, {q(field)});
+                refuse(reasons::unknownField, {q(field)});
             goal.objectives.push_back({field, sense == u"max"});
         }
         if (goal.objectives[0].field == goal.objectives[1].field)

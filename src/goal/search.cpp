@@ -137,6 +137,21 @@ Chunk ChunkPlan::operator[](std::size_t index) const {
     return {};
 }
 
+qlonglong ChunkPlan::positionsBefore(std::size_t index) const {
+    qlonglong before = 0;
+    for (const Body& part : bodies_) {
+        if (part.count == 0)
+            continue;
+        if (index < part.first + part.count) {
+            const qlonglong from =
+                part.from + static_cast<qlonglong>(index - part.first) * perChunk_;
+            return before + std::min(from, part.to + 1) - part.from;
+        }
+        before += part.to - part.from + 1;
+    }
+    return before;
+}
+
 std::optional<ChunkPlan> GoalWorker::plan(int perChunk, Deadline deadline,
                                           const std::atomic<bool>* cancel) {
     Replay& replay = impl_->replay;
@@ -163,8 +178,9 @@ std::optional<ChunkPlan> GoalWorker::plan(int perChunk, Deadline deadline,
 }
 
 ChunkResult GoalWorker::search(const Chunk& chunk, const std::vector<Candidate>& bound,
-                               Deadline deadline, const std::atomic<bool>* cancel) {
-    return impl_->walk.run(chunk, bound, deadline, cancel);
+                               Deadline deadline, const std::atomic<bool>* cancel,
+                               const ChunkProgress& progress) {
+    return impl_->walk.run(chunk, bound, deadline, cancel, progress);
 }
 
 TFormDesigner::Snapshot GoalWorker::replay(const std::vector<qlonglong>& key) {

@@ -22,6 +22,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -98,6 +99,10 @@ struct ChunkResult {
 
 using Deadline = std::chrono::steady_clock::time_point;
 
+// Told while a chunk is searched: the share of the chunk's space covered so far, 0 to 1,
+// the positions searched and those left out as unable to win alike. It never goes down.
+using ChunkProgress = std::function<void(double covered)>;
+
 // The chunks of the space in the order of the search, worked out by index arithmetic from
 // each body type's range of the first varied control: planning costs a few runs of the
 // handlers per body type, however many chunks there are.
@@ -105,6 +110,10 @@ class ChunkPlan {
 public:
     std::size_t size() const { return total_; }
     Chunk operator[](std::size_t index) const;
+    // The positions of the first varied control (one per body type when nothing is varied)
+    // in the chunks before index, by the same arithmetic; size() gives all of them. A
+    // chunk's share of the space, for the progress of the search, is as its positions.
+    qlonglong positionsBefore(std::size_t index) const;
 
 private:
     friend class GoalWorker;
@@ -141,9 +150,11 @@ public:
 
     // Evaluates one chunk. bound is what was found elsewhere so far: the best (one at most),
     // or a pareto front; a part of the chunk that can't beat it, or can't enter the front, is
-    // skipped. The deadline, or cancel once set, ends it incomplete.
+    // skipped. The deadline, or cancel once set, ends it incomplete. progress, when given,
+    // is told the share of the chunk covered every few hundred runs of the handlers.
     ChunkResult search(const Chunk& chunk, const std::vector<Candidate>& bound, Deadline deadline,
-                       const std::atomic<bool>* cancel = nullptr);
+                       const std::atomic<bool>* cancel = nullptr,
+                       const ChunkProgress& progress = {});
 
     // Replays the candidate from start-up, line by line as a design file runs, and returns
     // the state it leaves.
@@ -178,11 +189,16 @@ struct SearchResult {
 // What the caller of a search sees while it runs on other threads, and its cancel: set
 // cancel and the batch of chunks in flight is dropped, its chunks stopping where they
 // stand; the result holds what the waves before it found and is not proven. chunksDone
-// counts the chunks searched to their end.
+// counts the chunks searched to their end; covered, the share of the space covered so far in
+// parts of wholeSpace, each chunk weighing as many of them as it has positions of the first
+// varied control: it rises as the chunks' trees are walked, never goes down, and is
+// wholeSpace exactly once every chunk is searched.
 struct SearchControl {
+    static constexpr std::uint64_t wholeSpace = std::uint64_t{1} << 40;
     std::atomic<bool> cancel{false};
     std::atomic<std::size_t> chunksDone{0};
     std::atomic<std::size_t> chunksTotal{0};
+    std::atomic<std::uint64_t> covered{0};
     // A budget of runs of the handlers instead of a clock: the search ends, as at its
     // deadline, after the first wave at whose end the runs reach it. Waves are the same on
     // any machine and under any number of workers, so a search that ends by its budget

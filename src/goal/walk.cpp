@@ -18,15 +18,20 @@ struct Interrupted {};
 Walk::Walk(Replay& replay)
     : replay_(replay), space_(replay.space()), goal_(replay.space().goal), bounds_(replay, path_) {
     nodes_.resize(space_.levelControl.size());
+    shares_.resize(space_.levelControl.size() + 1);
+    perPosition_.resize(space_.levelControl.size());
 }
 
 ChunkResult Walk::run(const Chunk& chunk, const std::vector<Candidate>& bound, Deadline deadline,
-                      const std::atomic<bool>* cancel) {
+                      const std::atomic<bool>* cancel, const ChunkProgress& progress) {
     ChunkResult result;
     bounds_.start(bound);
     evaluated_ = 0;
     deadline_ = deadline;
     cancel_ = cancel;
+    progress_ = progress ? &progress : nullptr;
+    covered_ = 0;
+    shares_[0] = 1;
     chunk_ = chunk;
     path_.key.assign(1 + goal_.varies.size(), 0);
     path_.standing.assign(goal_.varies.size(), 0);
@@ -40,6 +45,10 @@ ChunkResult Walk::run(const Chunk& chunk, const std::vector<Candidate>& bound, D
         tick();
         if (replay_.errors().errors.isEmpty())
             node(0);
+        // The whole chunk, the shares of what was searched and of what was left out, up to
+        // the rounding of their sum.
+        if (progress_)
+            (*progress_)(std::min(covered_, 1.0));
     } catch (const Interrupted&) {
         result.complete = false;
     }
@@ -48,10 +57,13 @@ ChunkResult Walk::run(const Chunk& chunk, const std::vector<Candidate>& bound, D
     return result;
 }
 
-// Counts a run of the handlers; every 256 runs, the deadline and the cancel are looked at.
+// Counts a run of the handlers; every 256 runs, the share covered is told and the deadline
+// and the cancel are looked at.
 void Walk::tick() {
     if ((++evaluated_ & 255) != 0)
         return;
+    if (progress_)
+        (*progress_)(std::min(covered_, 1.0));
     if (std::chrono::steady_clock::now() > deadline_ ||
         (cancel_ && cancel_->load(std::memory_order_relaxed)))
         throw Interrupted{};
@@ -78,7 +90,15 @@ void Walk::place(std::size_t level, qlonglong position) {
     path_.standing[v] = slider ? slider->position() : position;
 }
 
+// The node's share is covered once the walk leaves it: what its positions did not cover
+// was left out.
 void Walk::node(std::size_t level) {
+    const double start = covered_;
+    nodeBelow(level);
+    covered_ = std::max(covered_, start + shares_[level]);
+}
+
+void Walk::nodeBelow(std::size_t level) {
     // The designer shows the state after `level - 1` (and its fixed lines).
     if (level == space_.levelControl.size()) {
         if (auto c = bounds_.leaf())
@@ -95,9 +115,12 @@ void Walk::node(std::size_t level) {
 // Moves the level's control and searches below. values, when given, gets the objectives'
 // values of the node (none when the node shows an error or no number).
 void Walk::visit(std::size_t level, qlonglong position, const TFormDesigner::Snapshot& state,
-                 std::optional<std::vector<Real>>* values) {
-    if (!apply(level, position, state))
+                 std::optional<std::vector<Real>>* values, qlonglong span) {
+    const double share = perPosition_[level] * static_cast<double>(span);
+    if (!apply(level, position, state)) {
+        covered_ += share;
         return;
+    }
     if (values) {
         if (std::optional<std::vector<Real>> shown = bounds_.objectives())
             *values = std::move(shown);
@@ -105,6 +128,7 @@ void Walk::visit(std::size_t level, qlonglong position, const TFormDesigner::Sna
     const std::size_t k = 1 + static_cast<std::size_t>(space_.levelVary[level]);
     place(level, position);
     path_.keySet[k] = true;
+    shares_[level + 1] = share;
     node(level + 1);
     path_.keySet[k] = false;
 }
@@ -125,6 +149,7 @@ void Walk::searchLevel(std::size_t level, const TFormDesigner::Snapshot& state) 
     }
     if (a > b)
         return;
+    perPosition_[level] = shares_[level] / static_cast<double>(b - a + 1);
     const int c = space_.levelControl[level];
     const LevelProperties props =
         space_.useProperties ? levelProperties(replay_.form(), c) : LevelProperties{};
@@ -153,7 +178,7 @@ void Walk::searchLevel(std::size_t level, const TFormDesigner::Snapshot& state) 
     if (first <= last)
         searchPrefix(level, state, props, first, last);
     if (moved <= b)
-        visit(level, moved, state);
+        visit(level, moved, state, nullptr, b - moved + 1);
 }
 
 // The positions of a prefix: from the best end when the objective moves monotonically and is
@@ -177,6 +202,7 @@ void Walk::searchPrefix(std::size_t level, const TFormDesigner::Snapshot& state,
     const bool upwards = trend == Trend::Flat || (trend == Trend::Rising) != maximise;
     if (upwards) {
         for (qlonglong p = first; p <= last; ++p) {
+            covered_ += perPosition_[level];
             if (!apply(level, p, state))
                 continue;
             place(level, p);
@@ -189,6 +215,7 @@ void Walk::searchPrefix(std::size_t level, const TFormDesigner::Snapshot& state,
     }
     std::optional<Real> bestValue;
     for (qlonglong p = last; p >= first; --p) {
+        covered_ += perPosition_[level];
         if (!apply(level, p, state))
             continue;
         const auto v = bounds_.firstObjective();

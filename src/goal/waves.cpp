@@ -38,6 +38,42 @@ std::size_t keptOut(const Goal& goal, const std::vector<Candidate>& by,
 }
 constexpr std::size_t largestWave = 16;
 
+// Where the chunk of index begins in SearchControl::wholeSpace: the parts of the chunks are
+// as their positions of the first varied control, and the one after the last chunk begins
+// at the whole exactly.
+std::uint64_t coverStart(const ChunkPlan& chunks, std::size_t index) {
+    const auto total =
+        static_cast<double>(std::max<qlonglong>(chunks.positionsBefore(chunks.size()), 1));
+    if (index >= chunks.size())
+        return SearchControl::wholeSpace;
+    return static_cast<std::uint64_t>(static_cast<double>(chunks.positionsBefore(index)) / total *
+                                      static_cast<double>(SearchControl::wholeSpace));
+}
+
+// Adds a chunk's share covered to the search's, within the chunk's part: what it told
+// before is never taken back, and its end (complete) covers the part exactly.
+class CoverTeller {
+public:
+    CoverTeller(SearchControl* control, std::uint64_t part) : control_(control), part_(part) {}
+    void tell(double covered) {
+        const auto now =
+            std::min(part_, static_cast<std::uint64_t>(covered * static_cast<double>(part_)));
+        add(now);
+    }
+    void complete() { add(part_); }
+
+private:
+    void add(std::uint64_t now) {
+        if (!control_ || now <= told_)
+            return;
+        control_->covered.fetch_add(now - told_, std::memory_order_relaxed);
+        told_ = now;
+    }
+    SearchControl* control_;
+    std::uint64_t part_;
+    std::uint64_t told_ = 0;
+};
+
 } // namespace
 
 SearchResult searchGoal(const GoalSpace& space, WorkerPool& pool, Deadline deadline,
@@ -47,8 +83,10 @@ SearchResult searchGoal(const GoalSpace& space, WorkerPool& pool, Deadline deadl
         std::make_shared<const DesignerState>(DesignerState{space.startup, space.separator});
     const std::atomic<bool>* cancel = control ? &control->cancel : nullptr;
     SearchResult result;
-    if (control)
+    if (control) {
         control->chunksDone = 0;
+        control->covered = 0;
+    }
     // The chunks come from the handlers too (the first varied control's range under each
     // body type), so a worker plans them; the waves then take them by their index.
     const auto planned = pool.submit<std::optional<ChunkPlan>>(
@@ -90,7 +128,7 @@ SearchResult searchGoal(const GoalSpace& space, WorkerPool& pool, Deadline deadl
         const std::size_t count = std::min(wave, chunks.size() - from);
         // The best so far, or the front so far.
         const std::vector<Candidate> bound = combined.found;
-        const auto parts =
+        const auto results =
             pool.submit<ChunkResult>(
                     start, count,
                     [&space, &chunks, &order, fromTop, from, bound, deadline, control,
@@ -100,28 +138,33 @@ SearchResult searchGoal(const GoalSpace& space, WorkerPool& pool, Deadline deadl
                             part.complete = false;
                             return part;
                         }
+                        const std::size_t index = order(from + i, fromTop);
+                        CoverTeller teller(control, coverStart(chunks, index + 1) -
+                                                        coverStart(chunks, index));
                         GoalWorker worker(space, scratch);
-                        part = worker.search(chunks[order(from + i, fromTop)], bound, deadline,
-                                             cancel);
-                        if (control && part.complete)
+                        part = worker.search(chunks[index], bound, deadline, cancel,
+                                             [&teller](double covered) { teller.tell(covered); });
+                        if (control && part.complete) {
+                            teller.complete();
                             control->chunksDone.fetch_add(1, std::memory_order_relaxed);
+                        }
                         return part;
                     },
                     {}, nullptr, cancel)
                 .wait();
-        if (!parts) // cancelled: the wave is dropped
+        if (!results) // cancelled: the wave is dropped
             break;
         // In the order of the chunks, whichever worker ended first.
-        for (const ChunkResult& part : *parts) {
+        for (const ChunkResult& part : *results) {
             if (part.complete)
                 ++done;
             else
                 stopped = true;
             combine(space.goal, combined, ChunkResult(part));
         }
-        if (space.goal.pareto() && from == 0 && parts->size() == 2)
-            fromTop = keptOut(space.goal, (*parts)[1].found, (*parts)[0].found) >
-                      keptOut(space.goal, (*parts)[0].found, (*parts)[1].found);
+        if (space.goal.pareto() && from == 0 && results->size() == 2)
+            fromTop = keptOut(space.goal, (*results)[1].found, (*results)[0].found) >
+                      keptOut(space.goal, (*results)[0].found, (*results)[1].found);
         from += count;
         if (!combined.found.empty())
             wave = std::min(2 * wave, largestWave);

@@ -7,7 +7,9 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QLocale>
+#include <QPen>
 #include <QScatterSeries>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QValueAxis>
 #include <algorithm>
@@ -20,7 +22,7 @@ namespace {
 // The caption of a field alone, for an axis; a field the table does not know by its name.
 QString axisTitle(const QString& field) {
     const QByteArray name = field.toLatin1();
-    return controlName(name.constData());
+    return controlName(name.constData()).text();
 }
 
 // The numbers on the chart's axes with the designer's decimal separator and no group
@@ -35,11 +37,12 @@ QLocale axisLocale(QChar separator) {
 
 QString fieldCaption(const QString& field) {
     const QByteArray name = field.toLatin1();
-    const QString caption = controlName(name.constData());
+    const QString caption = controlName(name.constData()).text();
     return caption == field ? field : QStringLiteral("%1 (%2)").arg(caption, field);
 }
 
-GoalAnswerView::GoalAnswerView(qreal scale, QWidget* parent) : QSplitter(Qt::Horizontal, parent) {
+GoalAnswerView::GoalAnswerView(qreal scale, QWidget* parent)
+    : QSplitter(Qt::Horizontal, parent), markScale_(scale) {
     setObjectName(QStringLiteral("answer"));
     setChildrenCollapsible(false);
     table_ = new QTableWidget(0, 4);
@@ -49,6 +52,10 @@ GoalAnswerView::GoalAnswerView(qreal scale, QWidget* parent) : QSplitter(Qt::Hor
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     table_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Empty, it keeps room for a few rows (heightNeeded() tells what its rows need).
+    table_->setMinimumHeight(table_->horizontalHeader()->sizeHint().height() +
+                             3 * table_->verticalHeader()->defaultSectionSize() +
+                             2 * table_->frameWidth());
     addWidget(table_);
     auto* chart = new QChart;
     chart->legend()->hide();
@@ -61,6 +68,12 @@ GoalAnswerView::GoalAnswerView(qreal scale, QWidget* parent) : QSplitter(Qt::Hor
     // window's palette (the chart's theme would draw them white on its white plot).
     front_->setMarkerShape(QScatterSeries::MarkerShapeCircle);
     front_->setMarkerSize(std::max<qreal>(6, 8 * scale));
+    // Under the points, so that a click on the ringed one reaches its point.
+    mark_ = new QScatterSeries;
+    mark_->setObjectName(QStringLiteral("shownPoint"));
+    mark_->setMarkerShape(QScatterSeries::MarkerShapeCircle);
+    mark_->setMarkerSize(2.2 * front_->markerSize());
+    chart->addSeries(mark_);
     chart->addSeries(front_);
     chart->createDefaultAxes();
     frontView_ = new QChartView(chart);
@@ -100,13 +113,57 @@ int GoalAnswerView::pointIndex(const QPointF& point) const {
     return nearest;
 }
 
+int GoalAnswerView::tableWidthNeeded() const {
+    const QHeaderView* header = table_->horizontalHeader();
+    // The view's public reading of the cells' widths.
+    const QAbstractItemView* view = table_;
+    int width = 2 * table_->frameWidth();
+    for (int column = 0; column < table_->columnCount(); ++column)
+        width += std::max(view->sizeHintForColumn(column), header->sectionSizeHint(column));
+    if (table_->rowCount() > 0 && table_->verticalScrollBar()->isVisible())
+        width += table_->verticalScrollBar()->sizeHint().width();
+    return width;
+}
+
+int GoalAnswerView::heightNeeded() const {
+    int height = table_->horizontalHeader()->sizeHint().height() + 2 * table_->frameWidth();
+    for (int row = 0; row < table_->rowCount(); ++row)
+        height += table_->rowHeight(row);
+    if (table_->horizontalScrollBar()->isVisible())
+        height += table_->horizontalScrollBar()->sizeHint().height();
+    height = std::max(height, table_->minimumHeight());
+    if (!frontView_->isHidden())
+        height = std::max(height, frontView_->minimumHeight());
+    return height;
+}
+
+// The table as wide as its rows need, the chart keeping two fifths of the width at least
+// (its numbers need them), and its smallest width.
+void GoalAnswerView::fitTable() {
+    fitPending_ = false;
+    const int room = width() - handleWidth();
+    if (room <= 0)
+        return;
+    const int chart = std::max(frontView_->minimumWidth(), room * 2 / 5);
+    const int table = std::clamp(tableWidthNeeded(), room / 2, std::max(room / 2, room - chart));
+    setSizes({table, room - table});
+}
+
+void GoalAnswerView::markPoint(int index) {
+    if (index < 0 || index >= front_->count()) {
+        mark_->clear();
+        return;
+    }
+    mark_->replace(QList<QPointF>{front_->at(index)});
+}
+
 void GoalAnswerView::showRows(const std::vector<ComparedCharacteristic>& rows) {
     table_->setRowCount(static_cast<int>(rows.size()));
     for (int row = 0; row < table_->rowCount(); ++row) {
         const ComparedCharacteristic& r = rows[static_cast<std::size_t>(row)];
         // The body type's cells as the selector shows it, in the window's language.
-        const QString cells[] = {comparedName(r), shownBodyType(r.a), shownBodyType(r.b),
-                                 r.difference};
+        const QString cells[] = {comparedName(r).text(), bodyTypeName(r.a).text(),
+                                 bodyTypeName(r.b).text(), r.difference};
         for (int column = 0; column < 4; ++column) {
             auto* item = new QTableWidgetItem(cells[column]);
             if (column > 0)
@@ -117,10 +174,13 @@ void GoalAnswerView::showRows(const std::vector<ComparedCharacteristic>& rows) {
             table_->setItem(row, column, item);
         }
     }
+    if (fitPending_ && !rows.empty() && !frontView_->isHidden())
+        fitTable();
 }
 
 void GoalAnswerView::hideFront() {
     front_->clear();
+    mark_->clear();
     frontView_->setVisible(false);
 }
 
@@ -131,16 +191,23 @@ void GoalAnswerView::showFront(const Goal& goal, const std::vector<Candidate>& f
         return;
     }
     front_->clear();
+    mark_->clear();
     const bool shown = !frontView_->isHidden();
     frontView_->setVisible(true);
-    // A front that appears takes half of the answer's width, and grows with the dialog.
+    // A front that appears takes half of the answer's width until the table's rows show,
+    // which then take the width they need; the chart grows with the dialog.
     if (!shown) {
         const int half = width() / 2;
         setSizes({half, width() - half});
+        fitPending_ = true;
+        if (table_->rowCount() > 0)
+            fitTable();
     }
     const QColor highlight = palette().color(QPalette::Highlight);
     front_->setColor(highlight);
     front_->setBorderColor(highlight.darker(140));
+    mark_->setBrush(Qt::NoBrush);
+    mark_->setPen(QPen(highlight.darker(160), std::max<qreal>(2, 2 * markScale_)));
     QChart* chart = frontView_->chart();
     const QLocale locale = axisLocale(separator);
     if (chart->locale() != locale)

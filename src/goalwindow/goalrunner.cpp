@@ -1,55 +1,59 @@
 #include "goalwindow/goalrunner.h"
 
-#include "numbers/precision.h"
+#include <algorithm>
 
 namespace designer {
 
 GoalRunner::GoalRunner(WorkerPool& pool, Progress progress, Done done)
-    : pool_(pool), progress_(std::move(progress)), done_(std::move(done)) {
+    : progress_(std::move(progress)), done_(std::move(done)), jobs_(pool) {
     timer_.setInterval(100);
     connect(&timer_, &QTimer::timeout, this, [this] { tellProgress(); });
 }
 
-GoalRunner::~GoalRunner() {
-    if (control_)
-        control_->cancel = true;
-    if (thread_.joinable())
-        thread_.join();
-}
+GoalRunner::~GoalRunner() = default;
 
 bool GoalRunner::start(std::shared_ptr<const GoalSpace> space, const Search& search,
-                       Deadline deadline) {
+                       Deadline deadline, JobStamp stamp) {
     if (running_)
         return false;
     control_ = std::make_shared<SearchControl>();
     running_ = true;
-    // The end comes back to this thread as an event, which is dropped if the runner is gone
-    // by then (its destructor waits for the thread after cancelling the search). Whatever
-    // the search throws ends it: a thread that lets an exception out would end the program.
-    thread_ = std::thread(
-        [this, search, &pool = pool_, space = std::move(space), control = control_, deadline] {
-            auto done = std::make_shared<Finished>();
+    // The work shares the space and the control, and nothing of the dialog: it may outlive
+    // the dialog. Whatever the search throws is its end.
+    const std::shared_ptr<SearchControl> control = control_;
+    WorkerPool& pool = jobs_.pool();
+    job_ = jobs_.start<Finished>(
+        std::move(stamp), std::shared_ptr<std::atomic<bool>>(control, &control->cancel),
+        [search, &pool, space = std::move(space), control, deadline] {
+            Finished done;
             try {
-                const ExtendedPrecision precision;
-                done->result = search(*space, pool, deadline, control.get());
-                if (done->result.found.empty() && done->result.proven && !control->cancel) {
+                done.result = search(*space, pool, deadline, control.get());
+                if (done.result.found.empty() && done.result.proven && !control->cancel) {
                     const BlockingRequirement b =
                         findBlockingRequirement(*space, pool, deadline, control.get());
                     if (!control->cancel && b.requirement < space->goal.requirements.size()) {
-                        done->blocking = b.requirement;
-                        done->closest = b.closest;
+                        done.blocking = b.requirement;
+                        done.closest = b.closest;
                     }
                 }
                 if (!control->cancel) {
                     GoalWorker counter(*space);
-                    done->size = counter.spaceSize();
+                    done.size = counter.spaceSize();
                 }
             } catch (...) {
-                done->error = std::current_exception();
-                done->result = {};
+                done.error = std::current_exception();
+                done.result = {};
             }
-            QMetaObject::invokeMethod(
-                this, [this, done] { end(done); }, Qt::QueuedConnection);
+            return done;
+        },
+        [this](JobEnd<Finished> ended) {
+            Finished finished;
+            if (ended.result)
+                finished = std::move(*ended.result);
+            else
+                finished.error = ended.error;
+            finished.stamp = std::move(ended.stamp);
+            end(std::move(finished));
         });
     timer_.start();
     return true;
@@ -57,24 +61,27 @@ bool GoalRunner::start(std::shared_ptr<const GoalSpace> space, const Search& sea
 
 void GoalRunner::cancel() {
     if (running_)
-        control_->cancel = true;
+        jobs_.stop(job_);
 }
 
 void GoalRunner::tellProgress() {
-    const std::size_t total = control_->chunksTotal.load();
-    const std::size_t done = control_->chunksDone.load();
-    if (progress_)
-        progress_(done, total);
+    if (!progress_)
+        return;
+    if (control_->chunksTotal.load() == 0) {
+        progress_(std::nullopt);
+        return;
+    }
+    const std::uint64_t covered = control_->covered.load();
+    progress_(static_cast<double>(std::min(covered, SearchControl::wholeSpace)) /
+              static_cast<double>(SearchControl::wholeSpace));
 }
 
-void GoalRunner::end(std::shared_ptr<Finished> finished) {
-    if (thread_.joinable())
-        thread_.join();
+void GoalRunner::end(Finished finished) {
     timer_.stop();
     tellProgress();
     running_ = false;
     if (done_)
-        done_(*finished);
+        done_(finished);
 }
 
 } // namespace designer

@@ -12,9 +12,11 @@
 #include "script/characteristics.h"
 #include "script/design.h"
 #include "settings/bodytypes.h"
+#include "workers/jobs.h"
 
 // The question's form, made by uic from goalquestion.ui in the build.
 #include <ui_goalquestion.h>
+#include <ui_goalwindow.h>
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -22,8 +24,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -34,11 +36,13 @@
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QUndoStack>
 #include <QVBoxLayout>
+#include <cmath>
 #include <limits>
 
 namespace designer {
@@ -60,33 +64,62 @@ constexpr int typedRole = Qt::UserRole + 3;
 constexpr int barrelFrom = 1;
 constexpr int barrelTo = 10;
 constexpr int spinLimit = 1000000;
+// The progress bar's steps over the whole space.
+constexpr int progressSteps = 1000;
 
-// The fields offered for requirements and objectives: the unit's characteristics in the
-// order of the window's rows (speed, capacity, modules, mass, balance, build time) first,
-// then every other field (the coefficients of the world) in the designer's order.
-QStringList offeredFields(const TFormDesigner& core) {
-    QStringList fields;
-    for (const char* name : characteristicFields())
-        if (core.findTextField(QLatin1StringView(name)))
-            fields << QString::fromLatin1(name);
-    for (const TextField* field : core.textFields()) {
-        const QString name = QString::fromLatin1(field->name());
-        if (!fields.contains(name))
-            fields << name;
-    }
-    return fields;
+// The widgets of root that take the focus by Tab, in the order Tab goes through them.
+QWidgetList tabStops(QWidget* root) {
+    QWidgetList stops;
+    for (QWidget* w = root->nextInFocusChain(); root->isAncestorOf(w); w = w->nextInFocusChain())
+        if (w->focusPolicy() & Qt::TabFocus)
+            stops << w;
+    return stops;
 }
+
+// The forms of a word counted in Russian: for 1, 21, 101… (one), for 2–4, 22–24… (few), and
+// for 0, 5–20, 25… (many); a case where two forms agree names the same text twice.
+struct RussianForms {
+    const char* one;
+    const char* few;
+    const char* many;
+};
+
+// The Russian texts are the window's own, the sources themselves: the Russian rule picks
+// the source of the count, and a translation picks its own form of that source's text by
+// the count, from the numerus forms of the .ts (English has two).
+QString counted(const RussianForms& forms, double n) {
+    const double last2 = std::fmod(std::fabs(std::floor(n)), 100.0);
+    const double last = std::fmod(last2, 10.0);
+    const bool teen = last2 >= 11 && last2 <= 14;
+    const char* source = last == 1 && !teen                ? forms.one
+                         : last >= 2 && last <= 4 && !teen ? forms.few
+                                                           : forms.many;
+    // A translation's form is chosen by an int: a count beyond one by a number of the same
+    // forms in every language (more than one, and the same last two digits).
+    const int numerus = std::fabs(n) <= 1e9 ? static_cast<int>(n) : 100 + static_cast<int>(last2);
+    return QCoreApplication::translate("GoalWindow", source, nullptr, numerus);
+}
+
+const RussianForms provenForms{QT_TRANSLATE_N_NOOP("GoalWindow", "доказано на всех %1 кандидате"),
+                               QT_TRANSLATE_N_NOOP("GoalWindow", "доказано на всех %1 кандидатах"),
+                               QT_TRANSLATE_N_NOOP("GoalWindow", "доказано на всех %1 кандидатах")};
+const RussianForms designForms{QT_TRANSLATE_N_NOOP("GoalWindow", "%1 проект"),
+                               QT_TRANSLATE_N_NOOP("GoalWindow", "%1 проекта"),
+                               QT_TRANSLATE_N_NOOP("GoalWindow", "%1 проектов")};
+const RussianForms partForms{
+    QT_TRANSLATE_N_NOOP("GoalWindow", "пройдено %1 из %2 части пространства"),
+    QT_TRANSLATE_N_NOOP("GoalWindow", "пройдено %1 из %2 частей пространства"),
+    QT_TRANSLATE_N_NOOP("GoalWindow", "пройдено %1 из %2 частей пространства")};
 
 } // namespace
 
 GoalWindow::GoalWindow(DesignDocument& document, WorkerPool& pool, qreal scale, QWidget* parent)
     : QWidget(parent), document_(document), scale_(scale),
-      form_(std::make_unique<Ui_GoalQuestion>()),
+      window_(std::make_unique<Ui_GoalWindow>()), form_(std::make_unique<Ui_GoalQuestion>()),
       runner_(std::make_unique<GoalRunner>(
-          pool, [this](std::size_t done, std::size_t total) { progress(done, total); },
+          pool, [this](std::optional<double> covered) { progress(covered); },
           [this](const GoalRunner::Finished& done) { finished(done); })) {
     setWindowFlag(Qt::Window);
-    setObjectName(QStringLiteral("goalWindow"));
     askPath_ = [](QWidget* owner, FileKind kind, const QString& suggested) {
         const QString goals = tr("Условия подбора (*.goal)");
         const QString designs = tr("Проекты (*.ud)");
@@ -105,117 +138,80 @@ GoalWindow::GoalWindow(DesignDocument& document, WorkerPool& pool, qreal scale, 
     search_ = [](const GoalSpace& space, WorkerPool& workers, Deadline deadline,
                  SearchControl* control) { return searchGoal(space, workers, deadline, control); };
     build();
+    // Enter presses the focused button, as in a dialog; elsewhere it presses «Найти».
+    for (QPushButton* button : findChildren<QPushButton*>())
+        button->setAutoDefault(true);
+    // The focus starts on the first control, its frame drawn around the row's name.
+    form_->controls->setCurrentCell(0, ccName);
+    form_->controls->setFocus();
     resetQuestion();
     retranslate();
     connect(&document_, &DesignDocument::requirementsChanged, this, [this] { contractChanged(); });
     // The current design's column follows the user's steps.
     connect(&document_.history(), &QUndoStack::indexChanged, this, [this] { refreshRows(); });
+    // An answer is marked as soon as the window's coefficients are no longer those it was
+    // found under, and unmarked when they are again (an undo).
+    listener_ = document_.core().addActionListener([this] { worldMaybeChanged(); });
     fitToScreen();
 }
 
-// The runner, the last member, goes first: it cancels the search and waits for its thread.
-GoalWindow::~GoalWindow() = default;
+// The runner, the last member, goes first: it cancels the search, whose end then goes
+// nowhere; nothing waits for its thread.
+GoalWindow::~GoalWindow() {
+    document_.core().removeActionListener(listener_);
+}
 
+// The dialog's form (goalwindow.ui) with the question's (goalquestion.ui) in its scroll area
+// and the answer under the search; what follows the window's scale; the buttons wired.
 void GoalWindow::build() {
-    auto* layout = new QVBoxLayout(this);
-    // The question above, the search and its answer below, in a splitter the user moves;
-    // the question scrolls, so that the dialog fits a small screen.
-    parts_ = new QSplitter(Qt::Vertical);
-    parts_->setObjectName(QStringLiteral("parts"));
-    parts_->setChildrenCollapsible(false);
-    layout->addWidget(parts_, 1);
-
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("questionScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
+    window_->setupUi(this);
     // A few rows of the controls show however small the dialog.
-    scroll->setMinimumHeight(qRound(140 * scale_));
+    window_->questionScroll->setMinimumHeight(qRound(140 * scale_));
     question_ = new QWidget;
     buildQuestion();
-    scroll->setWidget(question_);
-    parts_->addWidget(scroll);
+    window_->questionScroll->setWidget(question_);
+    answer_ = new GoalAnswerView(scale_);
+    window_->lowerLayout->addWidget(answer_, 1);
+    orderTabs();
 
-    auto* lower = new QWidget;
-    auto* lowerLayout = new QVBoxLayout(lower);
-    lowerLayout->setContentsMargins(0, 0, 0, 0);
-    parts_->addWidget(lower);
-    parts_->setStretchFactor(0, 1);
-    parts_->setStretchFactor(1, 1);
-
-    auto* run = new QHBoxLayout;
-    openButton_ = new QPushButton;
-    openButton_->setObjectName(QStringLiteral("openConditions"));
-    saveButton_ = new QPushButton;
-    saveButton_->setObjectName(QStringLiteral("saveConditions"));
-    timeLabel_ = new QLabel;
-    timeLimit_ = new QSpinBox;
-    timeLimit_->setObjectName(QStringLiteral("timeLimit"));
-    timeLimit_->setRange(1, 3600);
-    timeLimit_->setValue(60);
-    findButton_ = new QPushButton;
-    findButton_->setObjectName(QStringLiteral("find"));
-    findButton_->setDefault(true);
-    cancelButton_ = new QPushButton;
-    cancelButton_->setObjectName(QStringLiteral("cancel"));
-    cancelButton_->setEnabled(false);
-    for (QWidget* w : std::initializer_list<QWidget*>{openButton_, saveButton_})
-        run->addWidget(w);
-    run->addStretch();
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{timeLabel_, timeLimit_, findButton_, cancelButton_})
-        run->addWidget(w);
-    lowerLayout->addLayout(run);
-    connect(findButton_, &QPushButton::clicked, this, [this] { find(); });
-    connect(cancelButton_, &QPushButton::clicked, this, [this] { cancel(); });
-    connect(openButton_, &QPushButton::clicked, this, [this] {
+    connect(window_->find, &QPushButton::clicked, this, [this] { find(); });
+    connect(window_->cancel, &QPushButton::clicked, this, [this] { cancel(); });
+    connect(window_->openConditions, &QPushButton::clicked, this, [this] {
         const QString path = askPath_(this, FileKind::OpenConditions, document_.folder());
         if (!path.isEmpty())
             openConditions(path);
     });
-    connect(saveButton_, &QPushButton::clicked, this, [this] {
+    connect(window_->saveConditions, &QPushButton::clicked, this, [this] {
         const QString path = askPath_(this, FileKind::SaveConditions,
                                       QDir(document_.folder()).filePath(tr("подбор.goal")));
         if (!path.isEmpty())
             saveConditions(path);
     });
-
-    progress_ = new QProgressBar;
-    progress_->setObjectName(QStringLiteral("progress"));
-    progress_->setRange(0, 1);
-    progress_->setValue(0);
-    lowerLayout->addWidget(progress_);
-    status_ = new QLabel;
-    status_->setObjectName(QStringLiteral("status"));
-    status_->setWordWrap(true);
-    status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    lowerLayout->addWidget(status_);
-
-    answer_ = new GoalAnswerView(scale_);
-    lowerLayout->addWidget(answer_, 1);
     // A point of the front shows its design while the pointer rests on it; a click applies
     // it.
     answer_->setHovered([this](int index) { showCandidate(index); });
     answer_->setClicked([this](int index) { apply(index); });
-
-    auto* found = new QHBoxLayout;
-    found->addStretch();
-    applyButton_ = new QPushButton;
-    applyButton_->setObjectName(QStringLiteral("apply"));
-    saveFoundButton_ = new QPushButton;
-    saveFoundButton_->setObjectName(QStringLiteral("saveFound"));
-    for (QPushButton* b : {applyButton_, saveFoundButton_}) {
-        b->setEnabled(false);
-        found->addWidget(b);
-    }
-    layout->addLayout(found);
-    connect(applyButton_, &QPushButton::clicked, this, [this] { apply(shown_); });
-    connect(saveFoundButton_, &QPushButton::clicked, this, [this] {
+    connect(window_->apply, &QPushButton::clicked, this, [this] { apply(shown_); });
+    connect(window_->saveFound, &QPushButton::clicked, this, [this] {
         const QString path = askPath_(this, FileKind::SaveDesign,
                                       QDir(document_.folder()).filePath(tr("подбор.ud")));
         if (!path.isEmpty())
             saveCandidate(shown_, path);
     });
+}
+
+// Tab goes through the dialog in the order it shows: the question, built apart and set into
+// its scroll area after the form's widgets, before the search's; the answer, built for the
+// window's scale, after «Отмена».
+void GoalWindow::orderTabs() {
+    QWidgetList order{window_->questionScroll};
+    order << tabStops(question_);
+    order << QWidgetList{window_->openConditions, window_->saveConditions, window_->timeLimit,
+                         window_->find, window_->cancel};
+    order << tabStops(answer_);
+    order << QWidgetList{window_->apply, window_->saveFound};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 // The question's form (goalquestion.ui) with its rows: a check box and a range for each
@@ -291,7 +287,7 @@ void GoalWindow::fitToScreen() {
     QSize size(qRound(900 * scale_), qRound(860 * scale_));
     if (!screen) {
         resize(size);
-        parts_->setSizes({size.height() / 2, size.height() - size.height() / 2});
+        shareHeight(false);
         return;
     }
     const QRect area = screen->availableGeometry();
@@ -301,13 +297,45 @@ void GoalWindow::fitToScreen() {
     size = size.boundedTo(QSize(area.width() - 2 * frame, area.height() - 2 * frame - title));
     size = size.expandedTo(minimumSizeHint());
     resize(size);
-    // The question and the answer share the height at first, room for the front's chart; the
-    // question scrolls.
-    parts_->setSizes({size.height() / 2, size.height() - size.height() / 2});
+    shareHeight(false);
     // A window's position is that of its frame.
     const QSize outer = size + QSize(2 * frame, title + 2 * frame);
     move(area.left() + std::max(0, (area.width() - outer.width()) / 2),
          area.top() + std::max(0, (area.height() - outer.height()) / 2));
+}
+
+// The question above takes the height it needs to show whole, its «Цель» row under the
+// tables, where the dialog has it; the answer below takes what its widgets need: with no
+// design, its table room for a few rows; with one (forAnswer), its rows and the front's
+// chart, as far as the question keeps its own, and it only grows then, leaving a splitter
+// the user moved lower. What the dialog gains goes to the question while no design is
+// shown, and to both once one is (the front's chart grows with the dialog).
+void GoalWindow::shareHeight(bool forAnswer) {
+    QSplitter* parts = window_->parts;
+    if (parts->count() != 2)
+        return;
+    parts->setStretchFactor(0, 1);
+    parts->setStretchFactor(1, forAnswer ? 1 : 0);
+    if (QLayout* own = layout())
+        own->activate();
+    const QList<int> sizes = parts->sizes();
+    int total = 0;
+    for (const int size : sizes)
+        total += size;
+    if (total <= 0)
+        total = parts->height();
+    const QWidget* lower = parts->widget(1);
+    const auto* scroll = qobject_cast<const QScrollArea*>(parts->widget(0));
+    const int frames = scroll ? 2 * scroll->frameWidth() : 0;
+    const int questionWhole = question_->minimumSizeHint().height() + frames;
+    const int lowerLeast = lower->minimumSizeHint().height();
+    const int wanted = forAnswer ? lowerLeast + std::max(0, answer_->heightNeeded() -
+                                                                answer_->minimumSizeHint().height())
+                                 : lowerLeast;
+    const int height = std::max(lowerLeast, std::min(wanted, total - questionWhole));
+    if (forAnswer && sizes.size() == 2 && sizes[1] >= height)
+        return;
+    parts->setSizes({total - height, height});
 }
 
 void GoalWindow::fillFieldBox(QComboBox* box) const {
@@ -637,14 +665,15 @@ bool GoalWindow::find() {
         return false;
     }
     const Deadline deadline =
-        Clock::now() + std::chrono::seconds(static_cast<long>(timeLimit_->value()));
-    runner_->start(space_, search_, deadline);
+        Clock::now() + std::chrono::seconds(static_cast<long>(window_->timeLimit->value()));
+    runner_->start(space_, search_, deadline,
+                   JobStamp{worldStamp(core), designText(core).toUtf8()});
     question_->setEnabled(false);
-    openButton_->setEnabled(false);
-    findButton_->setEnabled(false);
-    cancelButton_->setEnabled(true);
-    progress_->setRange(0, 0);
-    status_->setText(tr("Поиск…"));
+    window_->openConditions->setEnabled(false);
+    window_->find->setEnabled(false);
+    window_->cancel->setEnabled(true);
+    window_->progress->setRange(0, 0);
+    window_->status->setText(tr("Поиск…"));
     return true;
 }
 
@@ -652,25 +681,32 @@ void GoalWindow::cancel() {
     if (!running())
         return;
     runner_->cancel();
-    cancelButton_->setEnabled(false);
-    status_->setText(tr("Отмена…"));
+    window_->cancel->setEnabled(false);
+    window_->status->setText(tr("Отмена…"));
 }
 
-void GoalWindow::progress(std::size_t done, std::size_t total) {
-    if (total > 0) {
-        progress_->setRange(0, static_cast<int>(total));
-        progress_->setValue(static_cast<int>(std::min(done, total)));
-    }
+// The bar shows the share of the space covered, in thousandths, once it is planned; busy
+// before that. Its text has a tenth of a per cent, which a long search's first chunks move.
+void GoalWindow::progress(std::optional<double> covered) {
+    if (!covered)
+        return;
+    window_->progress->setRange(0, progressSteps);
+    const int steps = static_cast<int>(std::floor(*covered * progressSteps));
+    window_->progress->setValue(steps);
+    window_->progress->setFormat(tr("%1 %", "the share of the space covered, in per cent")
+                                     .arg(QString::number(steps / 10.0, 'f', 1)
+                                              .replace(u'.', document_.core().decimalSeparator())));
 }
 
 void GoalWindow::finished(const GoalRunner::Finished& done) {
     question_->setEnabled(true);
-    openButton_->setEnabled(true);
+    window_->openConditions->setEnabled(true);
     result_ = done.result;
     spaceSize_ = done.size;
     blocking_ = done.blocking;
     closest_ = done.closest;
     failure_ = done.error;
+    stamp_ = done.stamp;
     if (done.error)
         outcome_ = Outcome::Failed;
     else if (runner_->cancelled())
@@ -683,11 +719,13 @@ void GoalWindow::finished(const GoalRunner::Finished& done) {
         outcome_ = Outcome::Found;
     if (!result_.found.empty())
         replay_ = std::make_unique<GoalWorker>(*space_);
-    findButton_->setEnabled(true);
-    cancelButton_->setEnabled(false);
+    window_->find->setEnabled(true);
+    window_->cancel->setEnabled(false);
     showAnswer();
-    if (!result_.found.empty())
+    if (!result_.found.empty()) {
         showCandidate(0);
+        shareHeight(true);
+    }
 }
 
 // What goes wrong in a goal file or a search is told here and nowhere else.
@@ -725,11 +763,31 @@ QString GoalWindow::failureText(const Fault& fault) {
                              : tr("Подбор не удался: %1").arg(message);
 }
 
+bool GoalWindow::answerStale() const {
+    return !result_.found.empty() && stamp_.world != worldStamp(document_.core());
+}
+
+void GoalWindow::worldMaybeChanged() {
+    if (running() || result_.found.empty())
+        return;
+    if (answerStale() != shownStale_)
+        showAnswer();
+}
+
 QString GoalWindow::statusText() const {
+    // Found under other coefficients, the answer is no answer for the window's world: it is
+    // shown as what it was, marked.
+    if (answerStale())
+        return tr("Ответ найден при других коэффициентах мира, чем в окне сейчас; для этих "
+                  "коэффициентов он не доказан. Найдите заново. (%1)")
+            .arg(answerText());
+    return answerText();
+}
+
+QString GoalWindow::answerText() const {
     const std::size_t count = result_.found.size();
-    const QString covered = tr("пройдено %1 из %2 частей пространства")
-                                .arg(countText(static_cast<double>(result_.chunksDone)),
-                                     countText(static_cast<double>(result_.chunksTotal)));
+    const QString covered = partsText(static_cast<double>(result_.chunksDone),
+                                      static_cast<double>(result_.chunksTotal));
     switch (outcome_) {
     case Outcome::None:
         return running() ? tr("Поиск…") : QString();
@@ -767,17 +825,30 @@ QString GoalWindow::statusText() const {
         break;
     }
     if (space_->goal.pareto())
-        return tr("Фронт Парето: %1 проектов, доказано на всех %2 кандидатах. Наведите на точку, "
-                  "чтобы увидеть проект; щелчок применяет его.")
-            .arg(countText(static_cast<double>(count)), countText(spaceSize_));
-    return tr("Найден лучший проект, доказано на всех %1 кандидатах.").arg(countText(spaceSize_));
+        return tr("Фронт Парето: %1, %2. Наведите на точку, чтобы увидеть проект; щелчок "
+                  "применяет его.")
+            .arg(designsText(static_cast<double>(count)), provenText(spaceSize_));
+    return tr("Найден лучший проект, %1.").arg(provenText(spaceSize_));
+}
+
+QString GoalWindow::provenText(double candidates) {
+    return counted(provenForms, candidates).arg(countText(candidates));
+}
+
+QString GoalWindow::designsText(double designs) {
+    return counted(designForms, designs).arg(countText(designs));
+}
+
+QString GoalWindow::partsText(double done, double total) {
+    return counted(partForms, total).arg(countText(done), countText(total));
 }
 
 void GoalWindow::showAnswer() {
-    status_->setText(statusText());
+    window_->status->setText(statusText());
     const bool any = !result_.found.empty();
-    applyButton_->setEnabled(any);
-    saveFoundButton_->setEnabled(any);
+    shownStale_ = answerStale();
+    window_->apply->setEnabled(any && !shownStale_);
+    window_->saveFound->setEnabled(any && !shownStale_);
     if (any && space_)
         answer_->showFront(space_->goal, result_.found, document_.core().decimalSeparator());
     else
@@ -798,8 +869,9 @@ void GoalWindow::clearAnswer() {
     shown_ = -1;
     rows_.clear();
     answer_->showRows(rows_);
-    progress_->setRange(0, 1);
-    progress_->setValue(0);
+    window_->progress->setRange(0, 1);
+    window_->progress->setValue(0);
+    window_->progress->resetFormat();
     showAnswer();
 }
 
@@ -811,7 +883,7 @@ void GoalWindow::questionChanged() {
 }
 
 // A count with the digit grouping of the window's language ("175 767 592").
-QString GoalWindow::countText(double n) const {
+QString GoalWindow::countText(double n) {
     const QLocale locale(tr("ru_RU", "the locale whose digit grouping the dialog's counts use"));
     return locale.toString(n, 'f', 0);
 }
@@ -843,11 +915,13 @@ void GoalWindow::refreshRows() {
     if (shown_ < 0 || !replay_) {
         rows_.clear();
         answer_->showRows(rows_);
+        answer_->markPoint(-1);
         return;
     }
     replayed(shown_);
     rows_ = compareCharacteristics(document_.core(), replay_->form());
     answer_->showRows(rows_);
+    answer_->markPoint(shown_);
 }
 
 QString GoalWindow::candidateDesign(int index) {
@@ -864,7 +938,7 @@ bool GoalWindow::apply(int index) {
     // The answer holds under the world it was searched in; coefficients changed since then
     // make it the answer to another question.
     const TFormDesigner::Snapshot start = space_->startup;
-    if (!(startState() == start)) {
+    if (answerStale() || !(startState() == start)) {
         clearAnswer();
         error(tr("Коэффициенты мира изменились после поиска: найдите заново."));
         return false;
@@ -882,6 +956,10 @@ bool GoalWindow::saveCandidate(int index, const QString& path) {
     const QString text = candidateDesign(index);
     if (text.isEmpty())
         return false;
+    if (answerStale()) {
+        error(tr("Коэффициенты мира изменились после поиска: найдите заново."));
+        return false;
+    }
     if (const auto reason = writeFileAtOnce(path, text.toUtf8())) {
         error(tr("Не удалось сохранить проект %1: %2")
                   .arg(QDir::toNativeSeparators(path), reason->text()));
@@ -893,21 +971,26 @@ bool GoalWindow::saveCandidate(int index, const QString& path) {
 // ---- Language and closing -------------------------------------------------------------------
 
 void GoalWindow::retranslate() {
-    setWindowTitle(tr("Подбор"));
+    window_->retranslateUi(this);
     form_->controlsLabel->setText(tr("Что можно двигать:"));
     form_->bodiesLabel->setText(tr("Типы кузова:"));
     form_->requirementsLabel->setText(tr("Условия:"));
     form_->objectiveLabel->setText(tr("Цель:"));
-    timeLabel_->setText(tr("Время, с:"));
     form_->controls->setHorizontalHeaderLabels({tr("ползунок"), tr("от"), tr("до")});
     form_->requirements->setHorizontalHeaderLabels({tr("поле"), tr("знак"), tr("число")});
     answer_->retranslate();
-    for (int row = 0; row < form_->controls->rowCount(); ++row)
-        form_->controls->item(row, ccName)
-            ->setText(controlName(goalControls()[static_cast<std::size_t>(row)].name));
-    for (int i = 0; i < form_->bodies->count(); ++i)
-        form_->bodies->item(i)->setText(
-            shownBodyType(QString::fromUtf8(bodyTypes[static_cast<std::size_t>(i)].caption)));
+    {
+        // New names change no question: the answer found stays.
+        const QSignalBlocker controls(form_->controls);
+        const QSignalBlocker bodies(form_->bodies);
+        for (int row = 0; row < form_->controls->rowCount(); ++row)
+            form_->controls->item(row, ccName)
+                ->setText(controlName(goalControls()[static_cast<std::size_t>(row)].name).text());
+        for (int i = 0; i < form_->bodies->count(); ++i)
+            form_->bodies->item(i)->setText(
+                bodyTypeName(QString::fromUtf8(bodyTypes[static_cast<std::size_t>(i)].caption))
+                    .text());
+    }
     for (QComboBox* sense : {form_->sense1, form_->sense2}) {
         sense->setItemText(0, tr("минимум"));
         sense->setItemText(1, tr("максимум"));
@@ -922,12 +1005,6 @@ void GoalWindow::retranslate() {
     form_->pareto->setText(tr("фронт Парето и"));
     form_->addRequirement->setText(tr("Добавить условие"));
     form_->removeRequirement->setText(tr("Убрать условие"));
-    openButton_->setText(tr("Открыть условия…"));
-    saveButton_->setText(tr("Сохранить условия…"));
-    findButton_->setText(tr("Найти"));
-    cancelButton_->setText(tr("Отмена"));
-    applyButton_->setText(tr("Применить"));
-    saveFoundButton_->setText(tr("Сохранить как…"));
     if (!running())
         showAnswer();
     if (!rows_.empty())
@@ -944,6 +1021,23 @@ void GoalWindow::changeEvent(QEvent* event) {
 void GoalWindow::closeEvent(QCloseEvent* event) {
     cancel();
     QWidget::closeEvent(event);
+}
+
+// The keys of a dialog, which a window of its own lacks. A widget that takes the key
+// itself (an open list, a focused button) keeps it; the rest come here.
+void GoalWindow::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    const QWidget* focus = focusWidget();
+    if (enter && (question_->isAncestorOf(focus) || focus == window_->timeLimit)) {
+        if (window_->find->isEnabled())
+            window_->find->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 QScatterSeries* GoalWindow::frontSeries() const {

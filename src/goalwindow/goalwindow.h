@@ -24,14 +24,10 @@
 #include <vector>
 
 class QComboBox;
-class QLabel;
-class QProgressBar;
-class QPushButton;
-class QSpinBox;
-class QSplitter;
 class QChartView;
 class QScatterSeries;
 class Ui_GoalQuestion;
+class Ui_GoalWindow;
 
 namespace designer {
 
@@ -98,6 +94,19 @@ public:
     // What the status line says of the answer.
     QString statusText() const;
 
+    // ---- Counts in words -----------------------------------------------------------------
+    // A count with the digit grouping of the window's language ("175 767 592").
+    static QString countText(double n);
+    // The counts the dialog says, each word in the form its number asks for in the window's
+    // language: "доказано на всех 1 кандидате", "…21 кандидате", "…2 кандидатах"; "1 проект",
+    // "2 проекта", "5 проектов"; "пройдено 1 из 21 части пространства".
+    static QString provenText(double candidates);
+    static QString designsText(double designs);
+    static QString partsText(double done, double total);
+    // Whether the answer was found under other coefficients than the window holds now: it
+    // is marked so, and neither applied nor saved.
+    bool answerStale() const;
+
     // ---- The answer ----------------------------------------------------------------------
     // Shows the found design index (of the front, for a pareto goal) beside the current
     // design.
@@ -113,7 +122,8 @@ public:
     // design file in use stays, and the document is unsaved. When the window's coefficients
     // changed since the search, the answer is of another world: it is cleared, and false.
     bool apply(int index);
-    // Writes the found design at path; false, with the error shown, when it can't.
+    // Writes the found design at path; false, with the error shown, when it can't or the
+    // answer is of other coefficients.
     bool saveCandidate(int index, const QString& path);
     // The pareto front's points, one for each found design, in the order of result().found
     // (nullptr until a front is found): hovering one shows its design, a click applies it.
@@ -126,6 +136,8 @@ public:
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Escape closes the dialog; Enter in the question presses «Найти».
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // What went wrong, for failureText: a goal file's error (its name, the error at its
@@ -149,8 +161,11 @@ private:
     static QString failureText(const Fault& fault);
 
     void build();
+    void orderTabs();
     void buildQuestion();
     void fitToScreen();
+    // The heights of the question and of the answer below it (see the definition).
+    void shareHeight(bool forAnswer);
     void questionChanged();
     // The ranges FROM and TO start at, in the order of goalControls(): the union of each
     // slider's ranges over the body types allowed, each measured on the current design with
@@ -159,7 +174,6 @@ private:
     void bodiesChanged();
     void setRange(int row, int from, int to);
     void clearAnswer();
-    QString countText(double n) const;
     TFormDesigner::Snapshot startState() const;
     void retranslate();
     void addRequirementRow(const QString& field, Requirement::Op op, const QString& value);
@@ -170,9 +184,12 @@ private:
     void contractChanged();
     void fillFieldBox(QComboBox* box) const;
     void updateObjective();
-    void progress(std::size_t done, std::size_t total);
+    void progress(std::optional<double> covered);
     void finished(const GoalRunner::Finished& done);
     void showAnswer();
+    // The status line's text of the answer, as found.
+    QString answerText() const;
+    void worldMaybeChanged();
     void refreshRows();
     void error(const QString& text);
     TFormDesigner::Snapshot replayed(int index);
@@ -183,21 +200,12 @@ private:
     ShowError showError_;
     Search search_;
 
-    // The question's widgets, of goalquestion.ui.
+    // The dialog's widgets, of goalwindow.ui; the question's, of goalquestion.ui, in its
+    // scroll area.
+    std::unique_ptr<Ui_GoalWindow> window_;
     std::unique_ptr<Ui_GoalQuestion> form_;
-    QSpinBox* timeLimit_ = nullptr;
-    QPushButton* openButton_ = nullptr;
-    QPushButton* saveButton_ = nullptr;
-    QPushButton* findButton_ = nullptr;
-    QPushButton* cancelButton_ = nullptr;
-    QPushButton* applyButton_ = nullptr;
-    QPushButton* saveFoundButton_ = nullptr;
-    QProgressBar* progress_ = nullptr;
-    QLabel* status_ = nullptr;
     GoalAnswerView* answer_ = nullptr; // the answer's table beside the front's chart
-    QLabel* timeLabel_ = nullptr;
-    QSplitter* parts_ = nullptr;  // the question above, the search and its answer below
-    QWidget* question_ = nullptr; // the widgets of the question, off while a search runs
+    QWidget* question_ = nullptr;      // the widgets of the question, off while a search runs
     // Set while the dialog itself puts values into the question's widgets.
     bool filling_ = false;
     QStringList contractRows_; // the design's requirements as last put into the rows
@@ -213,11 +221,17 @@ private:
     std::optional<std::size_t> blocking_;
     std::optional<Real> closest_;
     std::exception_ptr failure_; // what the failed search threw
+    // The world and the design the answer was searched under. Only the world decides
+    // whether the answer holds: a design changed since leaves it standing (Применить puts
+    // the whole found design in place, and the table compares it with the design of now).
+    JobStamp stamp_;
+    bool shownStale_ = false; // whether the answer shown is marked as of another world
+    int listener_ = 0;
 
     std::unique_ptr<GoalWorker> replay_; // replays the found designs
     int shown_ = -1;
     std::vector<ComparedCharacteristic> rows_;
-    // Last: its destructor cancels the search and waits for its thread, which posts to it.
+    // Last: its destructor stops the search and forgets its end.
     std::unique_ptr<GoalRunner> runner_;
 };
 

@@ -216,7 +216,7 @@ bool DesignerWindow::showCharts() {
     return true;
 }
 
-void DesignerWindow::placeBeside(QWidget& window) {
+void DesignerWindow::placeBeside(QWidget& window, int narrowest) {
     const QScreen* shownOn = screen();
     const QRect frame = frameGeometry();
     const QRect client = geometry();
@@ -231,6 +231,7 @@ void DesignerWindow::placeBeside(QWidget& window) {
     in.chartsSize = window.size();
     in.chartsFrame = margins;
     in.gap = scaled(placement::chartsGap);
+    in.narrowest = narrowest;
     const QRect place = placement::placeCharts(in);
     window.resize(place.size().shrunkBy(margins));
     window.move(place.topLeft());
@@ -370,12 +371,20 @@ NumberField* DesignerWindow::makeTextField(TextField& field, bool bold) {
     fields_.emplace(&field, edit);
     // textEdited comes from the user's changes only, never from setText.
     if (field.enabled())
-        connect(edit, &QLineEdit::textEdited, this, [this, &field](const QString& text) {
-            if (!runUserAction([&] { core_.userEdit(field, text); },
-                               controlStep(field.name(), [&field] { return field.text(); })))
-                textChanged(field);
-        });
+        connect(edit, &QLineEdit::textEdited, this,
+                [this, &field](const QString& text) { typeInto(field, text); });
     return edit;
+}
+
+void DesignerWindow::typeInto(TextField& field, const QString& text, std::optional<int> bodyFirst) {
+    const auto edit = [&] {
+        if (bodyFirst)
+            core_.userSelectBody(*bodyFirst);
+        core_.userEdit(field, text);
+    };
+    // A dropped edit puts the field's text back as the designer has it.
+    if (!runUserAction(edit, controlStep(field.name(), [&field] { return field.text(); })))
+        textChanged(field);
 }
 
 TrackBar* DesignerWindow::makeSlider(Slider& slider) {
@@ -444,6 +453,32 @@ void DesignerWindow::showCoefficient(const QString& section, const QString& key)
     edit->selectAll();
 }
 
+void DesignerWindow::applyCoefficient(const QString& section, const QString& key,
+                                      const QString& value) {
+    auto* edit = qobject_cast<QLineEdit*>(control(key.toStdString()));
+    TextField* field = core_.findTextField(key);
+    if (!edit || !field || !field->enabled())
+        return;
+    std::optional<int> body;
+    if (section != QLatin1String(mainSection)) {
+        const auto type = std::find_if(bodyTypes.begin(), bodyTypes.end(), [&](const auto& b) {
+            return section == QLatin1String(b.section);
+        });
+        if (type == bodyTypes.end())
+            return;
+        const int index = static_cast<int>(type - bodyTypes.begin());
+        if (index != core_.cbBody.itemIndex())
+            body = index;
+    }
+    // A step of its own, merged neither with the field's typing before it nor after it.
+    document_->endMerge();
+    typeInto(*field, value, body);
+    document_->endMerge();
+    // The field shows what changed; the window the user works in keeps the keyboard.
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
+}
+
 void DesignerWindow::setFieldColor(NumberField* edit, Color color) {
     QColor background;
     switch (color) {
@@ -486,7 +521,7 @@ void DesignerWindow::retranslate() {
     // The designer keeps the body types' own names; the selector shows them translated.
     const QStringList& types = core_.cbBody.items();
     for (int i = 0; i < types.size(); ++i)
-        selector_->setItemText(i, shownBodyType(types[i]));
+        selector_->setItemText(i, bodyTypeName(types[i]).text());
 }
 
 QString DesignerWindow::speedCaption() const {

@@ -90,13 +90,19 @@ public:
     // Places a window that opens beside this one the first time (the charts, the panel of
     // the requirements): beside it where the screen has room, otherwise where it covers the
     // least of it and leaves the characteristics in sight; after that it stays where the
-    // user puts it.
-    void placeBeside(QWidget& window);
+    // user puts it. A window that works down to a narrower client width (narrowest) stands
+    // beside it narrowed before it covers it.
+    void placeBeside(QWidget& window, int narrowest = 0);
     // Puts the cursor into the field of a coefficient of world.ini (section "main" or a body
     // type's) with its text selected, for the user to type over. A body type's coefficient
     // lives in the five fields of the selected type only, so another type's is first chosen
     // in the selector, as the user would choose it: one step of the history.
     void showCoefficient(const QString& section, const QString& key);
+    // Types value into the field of a coefficient of world.ini (named as showCoefficient
+    // names it) as the user's typing does, one step of the history of its own; another body
+    // type's coefficient chooses that type first, in the same step. The field is left
+    // selected.
+    void applyCoefficient(const QString& section, const QString& key, const QString& value);
     // Shows an error in the window's error box, as the window's own errors are shown.
     void reportError(const QString& text) { showError(text); }
 
@@ -172,6 +178,9 @@ private:
     void setFieldColor(NumberField* edit, Color color);
     // The user's choice of a body type in the selector.
     void chooseBody(int index);
+    // The user's text in a field, after choosing the body type bodyFirst when given, as one
+    // step of the history.
+    void typeInto(TextField& field, const QString& text, std::optional<int> bodyFirst = {});
     void fitCaption(QLabel* label);
     // Runs one action of the user on the designer. An action that arrives while another
     // one runs is dropped: the boxes that an action shows run their own event loops, in
@@ -189,6 +198,11 @@ private:
     // Builds the menu bar and moves the layout's controls into the area below it; the
     // window grows by the menu's height.
     void buildMenus();
+    void buildFileMenu();
+    void buildEditMenu();
+    void buildViewMenu();
+    void buildAutosaveNote();
+    void placeMenuBar();
     void retranslateMenus();
     void retranslateHistory();
     void fillRecentMenu();

@@ -109,21 +109,40 @@ bool DesignFileBoxes::confirmDiscardCoefficients(QWidget* parent) {
 
 DesignFileDialogs::Recovery DesignFileBoxes::askRecover(QWidget* parent, const QDateTime& saved,
                                                         const QString& fileName,
-                                                        bool worldChanged) {
+                                                        UnsavedWork unsaved, bool worldChanged) {
+    // A saved design with coefficients typed in the window: only those are unsaved, and
+    // they belong to world.ini, not to the design.
+    const bool onlyWorld = !unsaved.unit && unsaved.coefficients;
     QMessageBox box(QMessageBox::Question,
                     applicationTitle(QCoreApplication::applicationFilePath()),
-                    DesignFiles::tr("Восстановить несохранённый проект?"), {}, parent);
+                    onlyWorld ? DesignFiles::tr("Восстановить несохранённые коэффициенты?")
+                              : DesignFiles::tr("Восстановить несохранённый проект?"),
+                    {}, parent);
     // The date as the window's language writes it.
     const QLocale locale(language() == u"en" ? QLocale::English : QLocale::Russian);
     const QString when = locale.toString(saved, QLocale::ShortFormat);
-    QString left =
-        fileName.isEmpty()
-            ? DesignFiles::tr("Окно закрылось не как обычно и оставило несохранённый проект "
-                              "(записан %1).")
-                  .arg(when)
-            : DesignFiles::tr("Окно закрылось не как обычно и оставило несохранённые "
-                              "изменения проекта «%1» (записаны %2).")
-                  .arg(fileName, when);
+    QString left;
+    if (onlyWorld)
+        left = fileName.isEmpty()
+                   ? DesignFiles::tr("Окно закрылось не как обычно и оставило коэффициенты "
+                                     "мира, изменённые в окне и не сохранённые в world.ini "
+                                     "(записаны %1).")
+                         .arg(when)
+                   : DesignFiles::tr("Окно закрылось не как обычно и оставило коэффициенты "
+                                     "мира, изменённые в окне и не сохранённые в world.ini "
+                                     "(записаны %1). Проект «%2» сохранён.")
+                         .arg(when, fileName);
+    else
+        left = fileName.isEmpty()
+                   ? DesignFiles::tr("Окно закрылось не как обычно и оставило несохранённый "
+                                     "проект (записан %1).")
+                         .arg(when)
+                   : DesignFiles::tr("Окно закрылось не как обычно и оставило несохранённые "
+                                     "изменения проекта «%1» (записаны %2).")
+                         .arg(fileName, when);
+    if (unsaved.unit && unsaved.coefficients)
+        left += u' ' + DesignFiles::tr("Коэффициенты мира, изменённые в окне, тоже не "
+                                       "сохранены в world.ini.");
     if (!worldChanged) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setInformativeText(left);
@@ -188,6 +207,19 @@ void DesignerWindow::buildMenus() {
     menuBar_->setPalette(menuPalette);
     menuBar_->setAutoFillBackground(true);
 
+    buildFileMenu();
+    buildEditMenu();
+    buildViewMenu();
+    retranslateMenus();
+    buildAutosaveNote();
+    placeMenuBar();
+    control(layout::tabOrder.front())->setFocus();
+    setAcceptDrops(true);
+}
+
+// Файл: the design's files, the recent ones, its copy as a table and its CSV, the end; their
+// shortcuts work wherever the focus is in the window.
+void DesignerWindow::buildFileMenu() {
     fileMenu_ = menuBar_->addMenu(QString());
     newAction_ = fileMenu_->addAction(QString(), this, [this] { newDesign(); });
     newAction_->setObjectName(QStringLiteral("newDesign"));
@@ -221,9 +253,11 @@ void DesignerWindow::buildMenus() {
     for (QAction* a : {newAction_, openAction_, saveAction_, saveAsAction_, copyAction_, csvAction_,
                        quitAction_})
         addAction(a);
+}
 
-    // Undo and redo go back and forth through the document's history; nothing happens
-    // while an action runs or a box is open.
+// Правка: undo and redo go back and forth through the document's history (nothing happens
+// while an action runs or a box is open); the goal dialog and the requirements panel.
+void DesignerWindow::buildEditMenu() {
     editMenu_ = menuBar_->addMenu(QString());
     QUndoStack& history = document_->history();
     undoAction_ = editMenu_->addAction(QString(), this, [this] {
@@ -255,7 +289,10 @@ void DesignerWindow::buildMenus() {
     requirementsAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     requirementsAction_->setShortcutContext(Qt::WindowShortcut);
     addAction(requirementsAction_);
+}
 
+// Вид: the charts, the compare and army windows, the history, the language.
+void DesignerWindow::buildViewMenu() {
     viewMenu_ = menuBar_->addMenu(QString());
     viewMenu_->addAction(chartsAction());
     compareAction_ = viewMenu_->addAction(QString());
@@ -285,9 +322,10 @@ void DesignerWindow::buildMenus() {
     }
     connect(englishAction_, &QAction::triggered, this, [] { setLanguage(QStringLiteral("en")); });
     connect(russianAction_, &QAction::triggered, this, [] { setLanguage(QStringLiteral("ru")); });
-    retranslateMenus();
+}
 
-    // The autosave's note, at the right of the menus.
+// The autosave's note, at the right of the menus; it follows the autosave's failures.
+void DesignerWindow::buildAutosaveNote() {
     autosaveNote_ = new QLabel(menuBar_);
     autosaveNote_->setObjectName(QStringLiteral("autosaveNote"));
     autosaveNote_->setContentsMargins(scaled(8), 0, scaled(8), 0);
@@ -303,15 +341,15 @@ void DesignerWindow::buildMenus() {
     });
     if (Autosave* autosave = document_->autosave())
         connect(autosave, &Autosave::failingChanged, this, [this] { autosaveChanged(); });
+}
 
-    // The window grows by the menu's height; its outer corner stays where it is.
+// The window grows by the menu's height; its outer corner stays where it is.
+void DesignerWindow::placeMenuBar() {
     const int menuHeight = menuBar_->sizeHint().height();
     const QSize areaSize(scaled(layout::clientWidth), scaled(layout::clientHeight));
     menuBar_->setGeometry(0, 0, areaSize.width(), menuHeight);
     area_->setGeometry(0, menuHeight, areaSize.width(), areaSize.height());
     setFixedSize(areaSize.width(), menuHeight + areaSize.height());
-    control(layout::tabOrder.front())->setFocus();
-    setAcceptDrops(true);
 }
 
 void DesignerWindow::retranslateMenus() {
@@ -535,8 +573,8 @@ bool DesignerWindow::offerRecovery() {
     const Autosave::LeftWork& work = *left.work;
     const QString name =
         work.designPath.isEmpty() ? QString() : QFileInfo(work.designPath).fileName();
-    const DesignFileDialogs::Recovery answer =
-        fileDialogs_->askRecover(this, work.saved, name, document_->worldChanged(work));
+    const DesignFileDialogs::Recovery answer = fileDialogs_->askRecover(
+        this, work.saved, name, work.work.unsaved, document_->worldChanged(work));
     const bool restore = answer != DesignFileDialogs::Recovery::Decline;
     if (restore)
         document_->recover(work, answer == DesignFileDialogs::Recovery::TakeFileCoefficients
@@ -575,9 +613,9 @@ bool DesignerWindow::saveDesignTo(const QString& path) {
     const Design design(core_, document_->requirements());
     if (!design.exact() && !fileDialogs_->confirmInexact(this, design.differences()))
         return false;
-    const QString error = document_->saveDesign(path, design.text());
+    const Message error = document_->saveDesign(path, design.text());
     if (!error.isEmpty()) {
-        showError(error);
+        showError(error.text());
         return false;
     }
     recent_->add(designPath());
@@ -587,7 +625,7 @@ bool DesignerWindow::saveDesignTo(const QString& path) {
 // ---- The unit as a table ----------------------------------------------------------------
 
 void DesignerWindow::copyAsTable() {
-    QApplication::clipboard()->setText(characteristicsText(core_));
+    QApplication::clipboard()->setText(characteristicsText(core_, &Message::text));
 }
 
 bool DesignerWindow::exportCsv() {
@@ -601,9 +639,9 @@ bool DesignerWindow::exportCsv() {
 }
 
 bool DesignerWindow::exportCsvTo(const QString& path) {
-    const QString error = document_->exportCsv(path);
+    const Message error = document_->exportCsv(path);
     if (!error.isEmpty()) {
-        showError(error);
+        showError(error.text());
         return false;
     }
     return true;

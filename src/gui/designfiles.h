@@ -2,6 +2,8 @@
 // DesignFileDialogs, so that tests can answer them without a modal loop.
 #pragma once
 
+#include "document/autosave.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -29,10 +31,12 @@ public:
     virtual bool confirmDiscardCoefficients(QWidget* parent) = 0;
     // "Восстановить несохранённый проект?" about the work a window left behind when it did
     // not close cleanly, written at saved, with the design file it had open (empty for
-    // none): Restore or Decline. When world.ini changed since (worldChanged), the question
-    // says so and offers the window's coefficients, those of the file, or not to restore.
+    // none): Restore or Decline. The question tells what was unsaved: the unit, the
+    // coefficients the window held (a saved design with coefficients not in world.ini), or
+    // both. When world.ini changed since (worldChanged), the question says so and offers
+    // the window's coefficients, those of the file, or not to restore.
     virtual Recovery askRecover(QWidget* parent, const QDateTime& saved, const QString& fileName,
-                                bool worldChanged) = 0;
+                                UnsavedWork unsaved, bool worldChanged) = 0;
     // The platform's file dialogs; an empty path when the user cancels.
     virtual QString openPath(QWidget* parent, const QString& folder) = 0;
     virtual QString savePath(QWidget* parent, const QString& suggested) = 0;
@@ -46,7 +50,7 @@ public:
     bool confirmInexact(QWidget* parent, const QStringList& differences) override;
     bool confirmDiscardCoefficients(QWidget* parent) override;
     Recovery askRecover(QWidget* parent, const QDateTime& saved, const QString& fileName,
-                        bool worldChanged) override;
+                        UnsavedWork unsaved, bool worldChanged) override;
     QString openPath(QWidget* parent, const QString& folder) override;
     QString savePath(QWidget* parent, const QString& suggested) override;
     QString csvPath(QWidget* parent, const QString& suggested) override;

@@ -36,6 +36,19 @@ QRect placeCharts(const ChartsPlace& in) {
     for (int x : {right, left})
         if (x >= minLeft && x <= maxLeft)
             return {QPoint(x, clampTop(designer.top())), frame};
+    // A window that works narrower stands there as wide as the room, right or left.
+    if (in.narrowest > 0) {
+        const int narrowest = in.narrowest + m.left() + m.right();
+        const int screenRight = screen.left() + screen.width();
+        const int roomRight = std::min(screenRight - right, frame.width());
+        const int leftEnd = std::min(designer.left() - in.gap, screenRight);
+        const int roomLeft = std::min(leftEnd - minLeft, frame.width());
+        if (right >= minLeft && roomRight >= narrowest)
+            return {QPoint(right, clampTop(designer.top())), QSize(roomRight, frame.height())};
+        if (roomLeft >= narrowest)
+            return {QPoint(leftEnd - roomLeft, clampTop(designer.top())),
+                    QSize(roomLeft, frame.height())};
+    }
 
     // Otherwise every place that lines up with an edge of the screen, of the designer
     // window or of the part kept in sight: the one that keeps that part in sight and

@@ -23,12 +23,16 @@ struct ChartsPlace {
     QMargins chartsFrame;
     // The space left between the two windows when they stand side by side.
     int gap = 0;
+    // The narrowest client width the window still works at: where its asked width finds no
+    // room beside the designer window, it stands there narrowed to the room, down to this
+    // width; 0 for a window that is never narrowed.
+    int narrowest = 0;
 };
 
 // The charts window's frame geometry: on the screen, as large as asked where the screen
 // allows; beside the designer window on the right, else on the left, where the screen has
-// room; otherwise where it covers the least of the designer window, over keepVisible only
-// when every place covers it.
+// room, else there narrowed (down to narrowest); otherwise where it covers the least of the
+// designer window, over keepVisible only when every place covers it.
 QRect placeCharts(const ChartsPlace& in);
 
 // The space between the two windows side by side, in the layout's coordinates.

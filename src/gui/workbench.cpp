@@ -53,8 +53,15 @@ void Workbench::showArmy(bool on) {
                                              window_.get(), ArmyWindow::Options{settingsFile_});
         army_->installEventFilter(this);
         army_->addAction(window_->armyAction());
-        // A design of the army opens in the designer window with its usual questions.
-        army_->setOpenRequested([this](const QString& path) { window_->openDesign(path); });
+        // A design of the army opens in the designer window with its usual questions, and
+        // the designer window comes to the front with it.
+        army_->setOpenRequested([this](const QString& path) {
+            if (!window_->openDesign(path))
+                return;
+            window_->show();
+            window_->raise();
+            window_->activateWindow();
+        });
         // The chart of the cost curve from the charts module, loaded the first time its tab
         // shows (modules.h).
         army_->setCurveChartFactory(
@@ -65,6 +72,9 @@ void Workbench::showArmy(bool on) {
         // A coefficient chosen in the margins: its field in the designer window, selected.
         connect(&army_->margins(), &MarginsView::coefficientChosen, window_.get(),
                 &DesignerWindow::showCoefficient);
+        // A mend applied in the margins: typed into its field, one step of the history.
+        connect(&army_->margins(), &MarginsView::coefficientApplied, window_.get(),
+                &DesignerWindow::applyCoefficient);
     }
     army_->show();
     army_->raise();
@@ -97,7 +107,9 @@ void Workbench::showRequirements() {
     if (!requirements_) {
         requirements_ = std::make_unique<RequirementsPanel>(window_->document(), window_->scale(),
                                                             window_.get());
-        window_->placeBeside(*requirements_);
+        // Narrowed to the room beside the window rather than over it: its buttons go on two
+        // rows, a long requirement ends in "…".
+        window_->placeBeside(*requirements_, requirements_->minimumSizeHint().width());
     }
     requirements_->show();
     requirements_->raise();

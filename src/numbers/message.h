@@ -57,6 +57,11 @@ private:
     std::vector<Message> arguments_;
 };
 
+// How a viewer puts messages into words, for a text made of many: the window's language
+// (&Message::text), the driver's English (&Message::english) or the source texts a file
+// keeps (&Message::source).
+using Words = QString (Message::*)() const;
+
 // An error that carries a message; what() is its English.
 class MessageError : public std::exception {
 public:

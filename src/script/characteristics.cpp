@@ -159,10 +159,8 @@ const Entry* find(const char* control) {
     return nullptr;
 }
 
-// The translated text of a table entry; empty for none.
-QString translated(const char* text) {
-    return *text ? QCoreApplication::translate("Design", text) : QString();
-}
+constexpr MessageCode bodyTypeRow{"Design", QT_TRANSLATE_NOOP("Design", "Тип кузова"), "body"};
+constexpr MessageCode namedWithUnit{"Design", QT_TRANSLATE_NOOP("Design", "%1, %2"), "%1, %2"};
 
 } // namespace
 
@@ -173,12 +171,7 @@ std::vector<const char*> controlsInWindowOrder() {
     return names;
 }
 
-QString controlName(const char* name) {
-    const Entry* entry = find(name);
-    return entry ? translated(entry->name) : QString::fromLatin1(name);
-}
-
-Message controlNameMessage(const char* name) {
+Message controlName(const char* name) {
     const Entry* entry = find(name);
     if (!entry)
         return Message(QString::fromLatin1(name));
@@ -186,19 +179,15 @@ Message controlNameMessage(const char* name) {
     return Message(MessageCode{"Design", entry->name, entry->control});
 }
 
-QString shownBodyType(const QString& caption) {
+Message bodyTypeName(const QString& caption) {
+    // The driver keeps the designer's caption.
     for (const BodyTypeInfo& type : bodyTypes)
         if (caption == QString::fromUtf8(type.caption))
-            return QCoreApplication::translate("BodyType", type.caption);
-    return caption;
+            return Message(MessageCode{"BodyType", type.caption, nullptr});
+    return Message(caption);
 }
 
-QString controlUnit(const char* name) {
-    const Entry* entry = find(name);
-    return entry ? translated(entry->unit) : QString();
-}
-
-Message controlUnitMessage(const char* name) {
+Message controlUnit(const char* name) {
     const Entry* entry = find(name);
     if (!entry || !*entry->unit)
         return {};
@@ -218,16 +207,23 @@ Message controlUnitMessage(const char* name) {
     return Message(MessageCode{"Design", entry->unit, nullptr});
 }
 
+Message nameWithUnit(const Message& name, const Message& unit) {
+    return unit.isEmpty() ? name : Message(namedWithUnit, {name, unit});
+}
+
+Message characteristicName(const char* field) {
+    return std::strcmp(field, "body") == 0 ? Message(bodyTypeRow) : controlName(field);
+}
+
 std::vector<Characteristic> characteristics(const TFormDesigner& form) {
     std::vector<Characteristic> table;
-    table.push_back({QCoreApplication::translate("Design", "Тип кузова"),
-                     form.cbBody.items().value(form.cbBody.itemIndex()),
-                     {}});
+    table.push_back(
+        {Message(bodyTypeRow), form.cbBody.items().value(form.cbBody.itemIndex()), Message()});
     for (const Entry& entry : entries) {
         if (!entry.characteristic)
             continue;
         const TextField* field = form.findTextField(QLatin1StringView(entry.control));
-        table.push_back({translated(entry.name), field->text(), translated(entry.unit)});
+        table.push_back({controlName(entry.control), field->text(), controlUnit(entry.control)});
     }
     return table;
 }
@@ -240,6 +236,19 @@ std::vector<const char*> characteristicFields() {
     return fields;
 }
 
+QStringList offeredFields(const TFormDesigner& form) {
+    QStringList fields;
+    for (const char* name : characteristicFields())
+        if (form.findTextField(QLatin1StringView(name)))
+            fields << QString::fromLatin1(name);
+    for (const TextField* field : form.textFields()) {
+        const QString name = QString::fromLatin1(field->name());
+        if (!fields.contains(name))
+            fields << name;
+    }
+    return fields;
+}
+
 QString tableCell(QString text) {
     for (QChar& c : text)
         if (c == u'\t' || c == u'\n' || c == u'\r')
@@ -247,15 +256,15 @@ QString tableCell(QString text) {
     return text;
 }
 
-QString characteristicsText(const TFormDesigner& form) {
+QString characteristicsText(const TFormDesigner& form, Words words) {
     QString text;
     const std::vector<Characteristic> table = characteristics(form);
     for (std::size_t r = 0; r < table.size(); ++r) {
         const Characteristic& row = table[r];
         // The body type as the window's selector shows it.
-        const QString value = r == 0 ? shownBodyType(row.value) : row.value;
-        text +=
-            tableCell(row.name) + u'\t' + tableCell(value) + u'\t' + tableCell(row.unit) + u'\n';
+        const QString value = r == 0 ? (bodyTypeName(row.value).*words)() : row.value;
+        text += tableCell((row.name.*words)()) + u'\t' + tableCell(value) + u'\t' +
+                tableCell((row.unit.*words)()) + u'\n';
     }
     return text;
 }

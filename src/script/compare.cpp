@@ -52,7 +52,7 @@ ComparedCharacteristic compareRow(const Characteristic* a, QChar separatorA,
     return row;
 }
 
-const Characteristic* findByName(const std::vector<Characteristic>& table, const QString& name) {
+const Characteristic* findByName(const std::vector<Characteristic>& table, const Message& name) {
     const auto found = std::find_if(table.begin(), table.end(),
                                     [&](const Characteristic& row) { return row.name == name; });
     return found == table.end() ? nullptr : &*found;
@@ -93,26 +93,36 @@ std::vector<ComparedCharacteristic> compareCharacteristics(const TFormDesigner& 
     return compareCharacteristics(tableA, a.decimalSeparator(), tableB, b.decimalSeparator());
 }
 
-QStringList comparisonHeader() {
-    return {QCoreApplication::translate("Design", "характеристика"), QStringLiteral("A"),
-            QStringLiteral("B"), QCoreApplication::translate("Design", "разница"),
-            QStringLiteral("%")};
+std::vector<Message> comparisonHeader() {
+    static constexpr MessageCode characteristic{
+        "Design", QT_TRANSLATE_NOOP("Design", "характеристика"), "characteristic"};
+    static constexpr MessageCode difference{"Design", QT_TRANSLATE_NOOP("Design", "разница"),
+                                            "difference"};
+    return {Message(characteristic), Message(QStringLiteral("A")), Message(QStringLiteral("B")),
+            Message(difference), Message(QStringLiteral("%"))};
 }
 
-QString comparedName(const ComparedCharacteristic& row) {
-    return row.unit.isEmpty() ? row.name : row.name + QStringLiteral(", ") + row.unit;
+QStringList comparisonHeader(Words words) {
+    QStringList titles;
+    for (const Message& title : comparisonHeader())
+        titles << (title.*words)();
+    return titles;
+}
+
+Message comparedName(const ComparedCharacteristic& row) {
+    return nameWithUnit(row.name, row.unit);
 }
 
 namespace {
-QStringList cellsOf(const ComparedCharacteristic& row) {
-    return {comparedName(row), row.a, row.b, row.difference, row.percent};
+QStringList cellsOf(const ComparedCharacteristic& row, Words words) {
+    return {(comparedName(row).*words)(), row.a, row.b, row.difference, row.percent};
 }
 } // namespace
 
-QString comparisonText(const std::vector<ComparedCharacteristic>& rows) {
-    std::vector<QStringList> lines{comparisonHeader()};
+QString comparisonText(const std::vector<ComparedCharacteristic>& rows, Words words) {
+    std::vector<QStringList> lines{comparisonHeader(words)};
     for (const ComparedCharacteristic& row : rows) {
-        QStringList cells = cellsOf(row);
+        QStringList cells = cellsOf(row, words);
         for (QString& cell : cells)
             cell = escaped(cell);
         lines.push_back(cells);
@@ -145,11 +155,12 @@ QString comparisonText(const std::vector<ComparedCharacteristic>& rows) {
     return text;
 }
 
-QString comparisonCsv(const std::vector<ComparedCharacteristic>& rows, QChar decimalSeparator) {
+QString comparisonCsv(const std::vector<ComparedCharacteristic>& rows, QChar decimalSeparator,
+                      Words words) {
     const QChar columnSeparator = csvColumnSeparator(decimalSeparator);
-    QString text = csvLine(comparisonHeader(), columnSeparator) + QStringLiteral("\r\n");
+    QString text = csvLine(comparisonHeader(words), columnSeparator) + QStringLiteral("\r\n");
     for (const ComparedCharacteristic& row : rows)
-        text += csvLine(cellsOf(row), columnSeparator) + QStringLiteral("\r\n");
+        text += csvLine(cellsOf(row, words), columnSeparator) + QStringLiteral("\r\n");
     return text;
 }
 

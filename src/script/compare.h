@@ -21,8 +21,8 @@ namespace designer {
 inline const QString noValue = QStringLiteral("-");
 
 struct ComparedCharacteristic {
-    QString name;       // the translated name, as in the characteristics table
-    QString unit;       // the translated unit; empty for a count or a name
+    Message name;       // the name, as in the characteristics table
+    Message unit;       // the unit; empty for a count or a name
     QString a;          // the text of state A; noValue when A has no such row
     QString b;          // the text of state B; noValue when B has no such row
     QString difference; // B − A as a number text; noValue unless both texts are numbers
@@ -44,21 +44,25 @@ std::vector<ComparedCharacteristic> compareCharacteristics(const std::vector<Cha
                                                            const std::vector<Characteristic>& b,
                                                            QChar separatorB);
 
-// The column titles, translated: "характеристика", "A", "B", "разница", "%".
-QStringList comparisonHeader();
+// The column titles: "характеристика", "A", "B", "разница", "%".
+std::vector<Message> comparisonHeader();
+// The same in the given words.
+QStringList comparisonHeader(Words words);
 
 // The characteristic's cell of the text and CSV tables: "NAME, UNIT", or the name alone
 // when it has no unit.
-QString comparedName(const ComparedCharacteristic& row);
+Message comparedName(const ComparedCharacteristic& row);
 
 // The rows as plain text for a terminal: the header, a rule, then one row a line, the
 // columns separated by " | " and aligned (the characteristic to the left, the values to
-// the right). The user's texts are escaped as the driver's error lines escape them.
-QString comparisonText(const std::vector<ComparedCharacteristic>& rows);
+// the right), the titles and the names in the given words. The user's texts are escaped
+// as the driver's error lines escape them.
+QString comparisonText(const std::vector<ComparedCharacteristic>& rows, Words words);
 
 // The rows as CSV, as the driver writes its other tables: the header row, then one row
 // each, ";" between the columns after a decimal comma and "," otherwise, a field quoted
 // when it holds the column separator, a quote or a line break, each row ended by CRLF.
-QString comparisonCsv(const std::vector<ComparedCharacteristic>& rows, QChar decimalSeparator);
+QString comparisonCsv(const std::vector<ComparedCharacteristic>& rows, QChar decimalSeparator,
+                      Words words);
 
 } // namespace designer

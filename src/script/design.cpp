@@ -107,7 +107,7 @@ std::vector<Message> worldDifferences(const TFormDesigner& window, const TFormDe
         const QString& mine = window.findTextField(QLatin1StringView(key.key))->text();
         const QString& file = started.findTextField(QLatin1StringView(key.key))->text();
         if (mine != file)
-            item(controlNameMessage(key.key), mine, file);
+            item(controlName(key.key), mine, file);
     }
     for (int t = 0; t < bodyTypeCount; ++t) {
         const Message type = bodyMessage(QString::fromUtf8(bodyTypes[t].caption));
@@ -115,13 +115,13 @@ std::vector<Message> worldDifferences(const TFormDesigner& window, const TFormDe
             const double mine = window.bodyTable.koeff(k, t);
             const double file = started.bodyTable.koeff(k, t);
             if (mine != file)
-                item(Message(ofBody, {type, controlNameMessage(bodyTypeKeys[k])}),
+                item(Message(ofBody, {type, controlName(bodyTypeKeys[k])}),
                      realText(mine, separator), realText(file, separator));
         }
         const std::int32_t mine = window.bodyTable.bodyMaxSpeeds[t];
         const std::int32_t file = started.bodyTable.bodyMaxSpeeds[t];
         if (mine != file)
-            item(Message(ofBody, {type, controlNameMessage(bodyTypeKeys[4])}), intText(mine),
+            item(Message(ofBody, {type, controlName(bodyTypeKeys[4])}), intText(mine),
                  intText(file));
     }
     return items;
@@ -307,10 +307,10 @@ std::vector<Message> stateDifferences(const TFormDesigner& window, const TFormDe
         if (const Slider* mine = window.findSlider(control)) {
             const Slider* other = reopened.findSlider(control);
             if (mine->position() != other->position())
-                item(controlNameMessage(name), QString::number(mine->position()),
+                item(controlName(name), QString::number(mine->position()),
                      QString::number(other->position()));
             if (mine->min() != other->min() || mine->max() != other->max())
-                items.emplace_back(range, std::vector<Message>{controlNameMessage(name),
+                items.emplace_back(range, std::vector<Message>{controlName(name),
                                                                QString::number(mine->min()),
                                                                QString::number(mine->max()),
                                                                QString::number(other->min()),
@@ -320,8 +320,8 @@ std::vector<Message> stateDifferences(const TFormDesigner& window, const TFormDe
         const TextField* mine = window.findTextField(control);
         const TextField* other = reopened.findTextField(control);
         if (mine->text() != other->text())
-            item(controlNameMessage(name), shown(mine->text(), controlUnitMessage(name)),
-                 shown(other->text(), controlUnitMessage(name)));
+            item(controlName(name), shown(mine->text(), controlUnit(name)),
+                 shown(other->text(), controlUnit(name)));
     }
     if (window.enerTotal.color() != reopened.enerTotal.color())
         item(color, colorWord(window.enerTotal.color()), colorWord(reopened.enerTotal.color()));
@@ -463,7 +463,7 @@ std::vector<Message> replayDesign(ScratchDesigner& scratch, const QString& text)
         const Slider* slider = form.sliders()[i];
         const int position = slider->position();
         if (asked[i] && *asked[i] != position)
-            items.emplace_back(elsewhere, std::vector<Message>{controlNameMessage(slider->name()),
+            items.emplace_back(elsewhere, std::vector<Message>{controlName(slider->name()),
                                                                QString::number(*asked[i]),
                                                                QString::number(position)});
     }

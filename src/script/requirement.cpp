@@ -2,6 +2,7 @@
 
 #include "designer/formdesigner.h"
 #include "script/escape.h"
+#include "script/reasons.h"
 #include "script/scriptdriver.h"
 
 #include <QCoreApplication>
@@ -48,18 +49,16 @@ const QStringList& dumpFields() {
 }
 
 // Why a requirement can't be used: the driver prints the English, the windows show their
-// language. The texts are those of goal files' errors, which these lines first belonged to.
+// language. The texts are those of goal files' errors, which these lines first belonged to;
+// a field or a number that is not one is refused with the script's own reason
+// (script/reasons.h).
 namespace why {
 constexpr MessageCode requireUsage{
     "GoalErrors", QT_TRANSLATE_NOOP("GoalErrors", "строке require нужны FIELD OP NUMBER"),
     "require needs FIELD OP NUMBER"};
-constexpr MessageCode unknownField{
-    "GoalErrors", QT_TRANSLATE_NOOP("GoalErrors", "неизвестное поле %1"), "unknown field %1"};
 constexpr MessageCode unknownOperator{
     "GoalErrors", QT_TRANSLATE_NOOP("GoalErrors", "неизвестный оператор %1 (>=, <= или =)"),
     "unknown operator %1 (>=, <= or =)"};
-constexpr MessageCode badNumber{"GoalErrors", QT_TRANSLATE_NOOP("GoalErrors", "неверное число %1"),
-                                "bad number %1"};
 } // namespace why
 
 [[noreturn]] void refuse(const MessageCode& code, std::vector<Message> arguments = {}) {
@@ -90,7 +89,7 @@ Requirement parseRequirement(const QStringList& words, long line) {
         refuse(why::requireUsage);
     const QString& field = words[0];
     if (!isDumpField(field))
-        refuse(why::unknownField, {quotedWord(field)});
+        refuse(reasons::unknownField, {quotedWord(field)});
     Requirement requirement;
     requirement.field = field;
     requirement.line = line;
@@ -106,7 +105,7 @@ Requirement parseRequirement(const QStringList& words, long line) {
     const QString& written = words[2];
     const std::optional<Real> value = number(written);
     if (!value)
-        refuse(why::badNumber, {quotedWord(written)});
+        refuse(reasons::badNumber, {quotedWord(written)});
     requirement.value = *value;
     requirement.valueText = written;
     return requirement;

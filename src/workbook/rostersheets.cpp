@@ -1,6 +1,7 @@
 #include "workbook/rostersheets.h"
 
 #include "contracts/coefficients.h"
+#include "designer/scratch.h"
 
 #include <stdexcept>
 
@@ -13,9 +14,8 @@ WorkbookTable rosterWorkbookTable(const std::vector<RosterRow>& rows, QChar sepa
     sheet.separator = separator;
     sheet.headers << QStringLiteral("Файл");
     for (int c = 0; c < table.count(); ++c) {
-        const QString unit = table.unit(c);
-        sheet.headers << (unit.isEmpty() ? table.name(c)
-                                         : table.name(c) + QStringLiteral(", ") + unit);
+        // The file's own words, the same in every language.
+        sheet.headers << table.title(c).source();
     }
     sheet.headers << QStringLiteral("Замечания");
     // The table starts in the sheet's second column, after the file.
@@ -77,9 +77,12 @@ WorkbookSettings rosterWorkbookSettings(const IniDocument& world, QChar separato
     settings.headers = {QStringLiteral("Раздел"), QStringLiteral("Ключ"),
                         QStringLiteral("Значение"), QStringLiteral("Число")};
     settings.separator = separator;
+    // Start-up as the designs' evaluation runs it (startupState), on a designer of its own.
+    ScratchDesigner scratch(separator);
+    const IniDocument held = scratch.start(world).coefficientsDocument();
     for (const Coefficient& coefficient : worldCoefficients())
         settings.rows.push_back(
-            {coefficient.section, coefficient.key, coefficientText(world, coefficient, separator)});
+            {coefficient.section, coefficient.key, coefficientText(held, coefficient, separator)});
     return settings;
 }
 

@@ -35,8 +35,10 @@ struct ArmySheetRow {
 WorkbookTable armyWorkbookTable(const std::vector<ArmySheetRow>& rows, const QStringList& headers,
                                 QChar separator);
 
-// The sheet "Коэффициенты": the world's 54 coefficients as start-up reads them (its own
-// value, or the built-in one where it has none).
+// The sheet "Коэффициенты": the 54 coefficients the designs were computed under, which are
+// what start-up under world leaves in the designer's fields: world's own value, the built-in
+// one where it has none, and where start-up stopped at a value it could not read, that text
+// and, after it, what the fields held before (never world's later values, which nothing read).
 WorkbookSettings rosterWorkbookSettings(const IniDocument& world, QChar separator);
 
 } // namespace designer

@@ -65,8 +65,6 @@ public:
     WorkbookError(const QString& path, const QString& reason);
     // A reason the writer of files gives, which each reader renders in its own language.
     WorkbookError(const QString& path, const Message& reason);
-    // In the window's language.
-    QString reason() const { return reason_.text(); }
     const Message& reasonMessage() const noexcept { return reason_; }
 
 private:

@@ -3,6 +3,7 @@
 // what the replay does otherwise than the lines ask under one world and not the other.
 #pragma once
 
+#include "numbers/message.h"
 #include "workers/roster.h"
 
 #include <QChar>
@@ -14,7 +15,7 @@ namespace designer {
 
 struct ChangedValue {
     QString field;   // the name in the driver's JSON dump: "radarRange", "body"
-    QString name;    // the characteristic as the table names it, with its unit
+    Message name;    // the characteristic as the table names it, with its unit
     QString before;  // the text under the old world
     QString after;   // the text under the new world
     QString percent; // (after - before) / |before| x 100; noValue when not a number or from 0

@@ -100,22 +100,25 @@ int RosterColumns::columnOf(QAnyStringView field) const {
     return -1;
 }
 
-QString RosterColumns::name(int column) const {
-    if (column == bodyColumn)
-        return QCoreApplication::translate("Design", "Тип кузова");
-    if (column >= firstDerived())
-        return QCoreApplication::translate(
-            "ArmyWindow", columns.at(static_cast<std::size_t>(column - firstDerived())).name);
-    return controlName(field(column));
+Message RosterColumns::name(int column) const {
+    if (column >= firstDerived()) {
+        const DerivedColumn& derived =
+            columns.at(static_cast<std::size_t>(column - firstDerived()));
+        return Message(MessageCode{"ArmyWindow", derived.name, derived.field});
+    }
+    return characteristicName(field(column));
 }
 
-QString RosterColumns::unit(int column) const {
-    if (column == bodyColumn)
-        return {};
+Message RosterColumns::unit(int column) const {
     if (column >= firstDerived())
-        return QCoreApplication::translate(
-            "ArmyWindow", columns.at(static_cast<std::size_t>(column - firstDerived())).unit);
+        return Message(MessageCode{
+            "ArmyWindow", columns.at(static_cast<std::size_t>(column - firstDerived())).unit,
+            nullptr});
     return controlUnit(field(column));
+}
+
+Message RosterColumns::title(int column) const {
+    return nameWithUnit(name(column), unit(column));
 }
 
 std::vector<std::optional<Real>> RosterColumns::values(const QStringList& texts,

@@ -5,6 +5,7 @@
 // texts the row shows, in the program's 80-bit arithmetic.
 #pragma once
 
+#include "numbers/message.h"
 #include "numbers/numbers.h"
 
 #include <QAnyStringView>
@@ -57,9 +58,12 @@ public:
     int columnOf(QAnyStringView field) const;
     // Whether the column holds numbers: every one but the body type's.
     bool numeric(int column) const { return column != bodyColumn; }
-    // The column's name and unit (empty for none) in the language of now.
-    QString name(int column) const;
-    QString unit(int column) const;
+    // The column's name and unit (empty for none), messages that the window shows in its
+    // language; the driver's reports and the workbook write their Russian source texts.
+    Message name(int column) const;
+    Message unit(int column) const;
+    // "NAME, UNIT", or the name alone when the column has no unit.
+    Message title(int column) const;
 
     // The values of a row as numbers, one for each column: the characteristics' texts read
     // with the separator (none for the body type, an empty text and "-"), then the derived

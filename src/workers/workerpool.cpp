@@ -43,6 +43,14 @@ void Job::end(std::size_t tasks) {
     changed.notify_all();
 }
 
+void Job::drop() {
+    const std::size_t from = std::min(next.exchange(count), count);
+    if (from >= count)
+        return;
+    skipped = true;
+    end(count - from);
+}
+
 Job::Status Job::wait() {
     std::unique_lock lock(mutex);
     changed.wait(lock, [&] { return status != Status::Running; });
@@ -61,14 +69,98 @@ WorkerPool::WorkerPool(unsigned threads) {
 
 WorkerPool::~WorkerPool() {
     {
+        const std::lock_guard lock(asideMutex_);
+        asideStopping_ = true;
+    }
+    asideWake_.notify_all();
+    // The batches queued end now, as dropped; a batch submitted from here on ends as soon as
+    // it is submitted, so that a work aside that still waits for its batches ends.
+    std::deque<std::shared_ptr<detail::Job>> queued;
+    {
         const std::lock_guard lock(mutex_);
         stopping_ = true;
-        for (const std::shared_ptr<detail::Job>& job : queue_)
+        queued.swap(queue_);
+        for (const std::shared_ptr<detail::Job>& job : queued)
             job->cancelled = true;
     }
+    for (const std::shared_ptr<detail::Job>& job : queued)
+        job->drop();
+    for (std::thread& thread : asideThreads_)
+        thread.join();
     wake_.notify_all();
     for (std::thread& thread : threads_)
         thread.join();
+}
+
+std::vector<std::shared_ptr<detail::Job>> WorkerPool::takeStale() {
+    std::vector<std::shared_ptr<detail::Job>> stale;
+    for (auto it = queue_.begin(); it != queue_.end();) {
+        if ((*it)->stale()) {
+            stale.push_back(std::move(*it));
+            it = queue_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return stale;
+}
+
+void WorkerPool::dropStale() {
+    std::vector<std::shared_ptr<detail::Job>> stale;
+    {
+        const std::lock_guard lock(mutex_);
+        stale = takeStale();
+    }
+    // Outside the lock: the last task's end tells the requester.
+    for (const std::shared_ptr<detail::Job>& job : stale)
+        job->drop();
+}
+
+void WorkerPool::runAside(std::function<void()> work) {
+    const std::lock_guard lock(asideMutex_);
+    asideQueue_.push_back(std::move(work));
+    // Every work queued has a waiting thread of its own, or a new one is made for it.
+    if (asideWaiting_ >= asideQueue_.size())
+        asideWake_.notify_one();
+    else
+        asideThreads_.emplace_back([this] { workAside(); });
+}
+
+void WorkerPool::workAside() {
+    try {
+        // As a worker: the full precision whatever the thread that made this one set; checked
+        // again before each work, which may have lowered it.
+        std::optional<ExtendedPrecision> precision;
+        try {
+            precision.emplace();
+        } catch (...) {
+            // Set again before each work; a requester that finds it lowered tells so.
+        }
+        std::unique_lock lock(asideMutex_);
+        for (;;) {
+            while (asideQueue_.empty() && !asideStopping_) {
+                ++asideWaiting_;
+                asideWake_.wait(lock);
+                --asideWaiting_;
+            }
+            if (asideQueue_.empty())
+                return;
+            std::function<void()> work = std::move(asideQueue_.front());
+            asideQueue_.pop_front();
+            lock.unlock();
+            try {
+                if (realPrecisionBits() != 64)
+                    setRealPrecisionBits(64);
+                work();
+            } catch (...) {
+            }
+            // What the work holds goes before the lock is taken again.
+            work = nullptr;
+            lock.lock();
+        }
+    } catch (...) {
+        // Only the locking can fail here; the thread ends.
+    }
 }
 
 void WorkerPool::enqueue(std::shared_ptr<detail::Job> job, Lane* lane) {
@@ -80,12 +172,21 @@ void WorkerPool::enqueue(std::shared_ptr<detail::Job> job, Lane* lane) {
         job->end(0);
         return;
     }
+    std::vector<std::shared_ptr<detail::Job>> stale;
     {
         const std::lock_guard lock(mutex_);
-        if (stopping_)
+        if (stopping_) {
             job->cancelled = true;
-        queue_.push_back(std::move(job));
+            stale.push_back(std::move(job));
+        } else {
+            queue_.push_back(std::move(job));
+            // The lane's earlier batches leave the queue now.
+            if (lane)
+                stale = takeStale();
+        }
     }
+    for (const std::shared_ptr<detail::Job>& dropped : stale)
+        dropped->drop();
     wake_.notify_all();
 }
 

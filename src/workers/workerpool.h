@@ -56,6 +56,8 @@ struct Job {
     // submitted.
     bool stale() const;
     void end(std::size_t tasks);
+    // Drops the tasks no worker has claimed; the batch ends once those that run end.
+    void drop();
     Status wait();
 };
 
@@ -85,7 +87,8 @@ public:
     using Results = std::shared_ptr<const std::vector<Result>>;
 
     Batch() = default;
-    // Drops the tasks not yet started; the batch ends without results.
+    // Drops the tasks not yet started, at the worker's next task; the batch ends without
+    // results. WorkerPool::dropStale takes it out of the queue at once.
     void cancel() {
         if (job_)
             job_->cancelled = true;
@@ -125,8 +128,8 @@ public:
     unsigned threadCount() const { return static_cast<unsigned>(threads_.size()); }
 
     // A requester whose batches supersede each other: submitting to a lane drops the
-    // lane's earlier batches at their next task (a table recomputed after every edit wants
-    // only the latest). Checked between tasks, never during one.
+    // lane's earlier batches, the tasks not started at once (a table recomputed after every
+    // edit wants only the latest); a task that runs ends as it would.
     class Lane {
     public:
         Lane() : generation_(std::make_shared<std::atomic<std::uint64_t>>(0)) {}
@@ -185,6 +188,21 @@ public:
         return batch;
     }
 
+    // Takes every batch that is cancelled, stopped by its requester's flag or superseded in
+    // its lane out of the queue at once: its tasks not started are dropped, and it ends
+    // (its wait returns) when those that run end, not when a worker gets to it behind the
+    // batches before it. A requester that sets its stop flag calls this after.
+    void dropStale();
+
+    // Runs work on a thread of the pool's own that is no worker: a search that hands its
+    // batches to the workers and waits for them, which a worker must never do (it would
+    // wait for itself). Each work gets a thread to itself at once (an idle one, or a new
+    // one), so that no work waits behind another; a thread sets the x87 unit's 64-bit
+    // precision when it starts and again before each work if it was lowered. What the work
+    // throws is dropped: it catches what it must tell. Returns at once; the pool's
+    // destructor waits for the works that run (their requesters cancel them first).
+    void runAside(std::function<void()> work);
+
     // Runs the tasks and waits for their results: for the driver and the tests.
     template <class Result>
     std::vector<Result> run(std::shared_ptr<const DesignerState> start, std::size_t count,
@@ -203,11 +221,23 @@ private:
     // The batch at the front that still has tasks to claim, or null when stopping.
     std::shared_ptr<detail::Job> nextJob();
 
+    // Takes the stale batches out of the queue; the caller drops them after unlocking.
+    std::vector<std::shared_ptr<detail::Job>> takeStale();
+    void workAside();
+
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::shared_ptr<detail::Job>> queue_;
     bool stopping_ = false;
     std::vector<std::thread> threads_;
+
+    // The threads of runAside, and the works not yet taken by one of them.
+    std::mutex asideMutex_;
+    std::condition_variable asideWake_;
+    std::deque<std::function<void()>> asideQueue_;
+    std::size_t asideWaiting_ = 0; // threads waiting for a work
+    bool asideStopping_ = false;
+    std::vector<std::thread> asideThreads_;
 };
 
 } // namespace designer

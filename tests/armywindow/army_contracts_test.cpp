@@ -2,41 +2,54 @@
 // designs under the same world says, under world.ini as read and after a coefficient edit in
 // the designer window; its text, colour, tool tip and sorting, and the filter of the broken
 // ones; the tab "Запас": the margins searched only while it is shown, a search overtaken by
-// a newer world dropped, a click on a coefficient told.
+// a newer world dropped, a failure told only until a new search runs, a click on a
+// coefficient told, what is broken now named and its mends listed and applied, how far each
+// side is proven, the states of coefficients that are not searched, its table copied and
+// exported; and the window's event loop, which never waits for the searches while
+// a goal search runs on the same pool and the tab is switched or a coefficient edited.
 #include "armywindow/armywindow.h"
 #include "contracts/contracts.h"
 #include "document/designdocument.h"
+#include "goalwindow/goalwindow.h"
+#include "numbers/message.h"
 #include "script/requirement.h"
+#include "support/armywindow.h"
 #include "support/designer.h"
+#include "support/files.h"
 #include "support/variedexamples.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QColor>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <functional>
 #include <memory>
+#include <thread>
 
 using namespace designer;
 using designer::testing::Designer;
 
 namespace {
 
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("can't read %s", qPrintable(path));
-    return file.readAll();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("can't write %s", qPrintable(path));
-}
+using designer::testing::fileBytes;
+using designer::testing::writeFile;
 
 // An example design with these requirement lines, in place of its own, after its comment
 // header.
@@ -45,16 +58,18 @@ QByteArray withRequirements(const QString& name, const QByteArray& lines) {
     return support::withRequirements(QString::fromUtf8(text), QString::fromUtf8(lines)).toUtf8();
 }
 
+// The assault unit's own requirements.
+constexpr const char* assaultRequirements = "require enerTotal >= 0\nrequire massTotal <= 400\n";
+
 // The examples with contracts: the assault unit's energy balance (202,6 MJ/s) turns
 // negative when the reactor gives 5 MJ/s a tonne instead of 20, the scout has no reactor and
 // keeps its contract, the heavy tank carries none. A test may give the assault unit and the
 // heavy tank requirement lines of its own.
-struct Fixture {
-    explicit Fixture(
-        const QByteArray& assault = "require enerTotal >= 0\nrequire massTotal <= 400\n",
-        const QByteArray& heavyTank = {})
-        : form(d.start()), document(form) {
-        document.takeStartup();
+struct Fixture : designer::testing::ArmyWindowFixture {
+    // The pool's workers: threads, 0 for one per hardware thread.
+    explicit Fixture(const QByteArray& assault = assaultRequirements,
+                     const QByteArray& heavyTank = {}, unsigned threads = 0)
+        : ArmyWindowFixture({}, threads) {
         writeFile(folder.filePath(QStringLiteral("assault.ud")),
                   withRequirements(QStringLiteral("assault.ud"), assault));
         writeFile(folder.filePath(QStringLiteral("scout.ud")),
@@ -62,17 +77,8 @@ struct Fixture {
                                    "require bodyMaxVelocity >= 0,5\nrequire massTotal <= 200\n"));
         writeFile(folder.filePath(QStringLiteral("heavy-tank.ud")),
                   withRequirements(QStringLiteral("heavy-tank.ud"), heavyTank));
-        window = std::make_unique<ArmyWindow>(
-            document, pool, 1.0, nullptr,
-            ArmyWindow::Options{settings.filePath(QStringLiteral("army.ini"))});
+        openWindow();
         window->chooseFolder(folder.path());
-    }
-    ArmyModel& model() { return window->model(); }
-    void settle() { QTRY_VERIFY_WITH_TIMEOUT(!model().busy(), 20000); }
-    void edit(TextField& field, const QString& text) {
-        DesignDocument::Step step{2, [] { return QStringLiteral("edit"); },
-                                  [&field] { return field.text(); }};
-        document.userAction(step, [&] { form.userEdit(field, text); });
     }
     MarginsModel& margins() { return window->margins().model(); }
     // Shows the window on the tab "Запас".
@@ -122,14 +128,6 @@ struct Fixture {
             QCOMPARE(model().brokenRequirements(row), static_cast<int>(expected.broken()));
         }
     }
-
-    Designer d;
-    TFormDesigner& form;
-    DesignDocument document;
-    QTemporaryDir folder;
-    QTemporaryDir settings;
-    WorkerPool pool;
-    std::unique_ptr<ArmyWindow> window;
 };
 
 } // namespace
@@ -144,6 +142,11 @@ private slots:
     void aSearchOvertakenByAnEditIsDropped();
     void aClickOnACoefficientIsTold();
     void theFirstRequirementThatBreaksIsNamed();
+    void aFailureGoesWhenANewSearchRuns();
+    void theWindowNeverWaitsWhileAGoalSearchRuns();
+    void whatIsBrokenNowIsNamedAndItsMendsComeFirst();
+    void eachSideSaysHowFarItIsProvenAndAStateIsItsCoefficientsAlone();
+    void theTabCopiesAndExportsItsOwnTable();
 };
 
 void ArmyContractsTest::theColumnEqualsTheCheckUnderTwoWorlds() {
@@ -321,6 +324,311 @@ void ArmyContractsTest::theFirstRequirementThatBreaksIsNamed() {
              QStringLiteral("6,5 / 6,49"));
     QCOMPARE(f.margin("koeffReactorEnergy", MarginsModel::BelowBrokenColumn),
              QStringLiteral("assault.ud: enerTotal >= 0"));
+}
+
+// A failed search says so below the table; the next search, started by a coefficient
+// edited, is told as running from its start, the old failure gone.
+void ArmyContractsTest::aFailureGoesWhenANewSearchRuns() {
+    Fixture f;
+    f.settle();
+    static constexpr MessageCode broken{"Test", "поиск сломан", "the search broke"};
+    f.margins().setBeforeSearch([] { throw MessageError(broken); });
+    f.showMargins();
+    f.settleMargins();
+    auto* status = f.window->margins().findChild<QLabel*>("marginsStatus");
+    QCOMPARE(f.margins().failure(), QStringLiteral("поиск сломан"));
+    QCOMPARE(status->text(), QStringLiteral("Запас: не удалось найти: поиск сломан"));
+
+    // The next search waits until the test lets it go on.
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    f.margins().setBeforeSearch([release] {
+        for (int i = 0; i < 20000 && !*release; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    f.edit(f.form.koeffReactorEnergy, QStringLiteral("10"));
+    f.settle();
+    QTRY_VERIFY(f.margins().busy());
+    QCOMPARE(f.margins().failure(), QString());
+    QCOMPARE(status->text(), QStringLiteral("Запас считается…"));
+    *release = true;
+    f.settleMargins();
+    QVERIFY2(status->text().startsWith(u"Проектов с требованиями: 2"), qPrintable(status->text()));
+    QCOMPARE(f.margin("koeffReactorEnergy", MarginsModel::ValueColumn), QStringLiteral("10"));
+}
+
+// While a goal search fills the pool's workers, the margins tab is switched away and back
+// (its search stopped and started again) and coefficients are edited (the army, the margins
+// and the goal dialog's answer follow): the window's event loop, timed by a probe, never
+// waits more than 50 ms. A search stopped on the window's thread is never waited for there.
+// Two workers, as on a small machine: a wave of the goal search then holds the queue for
+// seconds, and a batch that stayed in the queue behind it until a worker got to it would be
+// waited for that long.
+void ArmyContractsTest::theWindowNeverWaitsWhileAGoalSearchRuns() {
+    Fixture f(assaultRequirements, {}, 2);
+    f.settle();
+    f.showMargins();
+    GoalWindow goal(f.document, f.pool, 1.0);
+    goal.setShowError([](const QString&) {});
+    auto* bodies = goal.findChild<QListWidget*>("bodies");
+    for (int body = 0; body < bodies->count(); ++body)
+        bodies->item(body)->setCheckState(Qt::Checked);
+    auto* controls = goal.findChild<QTableWidget*>("controls");
+    for (const char* name : {"tbBodyMass", "tbSpeedCargo", "tbReactor", "tbAkk"})
+        controls->item(goalControlIndex(QString::fromLatin1(name)), 0)->setCheckState(Qt::Checked);
+    goal.findChild<QComboBox*>("sense1")->setCurrentIndex(1);
+    auto* field = goal.findChild<QComboBox*>("field1");
+    field->setCurrentIndex(field->findData(QStringLiteral("bodyMaxVelocity")));
+    // The front of speed against mass over every hull and split of every body type: a search
+    // of many seconds.
+    goal.findChild<QCheckBox*>("pareto")->setChecked(true);
+    goal.findChild<QComboBox*>("sense2")->setCurrentIndex(0);
+    auto* second = goal.findChild<QComboBox*>("field2");
+    second->setCurrentIndex(second->findData(QStringLiteral("massTotal")));
+
+    // The steps run from the window's own event loop (QTest::qWait sleeps between its
+    // turns, which the probe would count), a step every 50 ms.
+    std::vector<std::function<void()>> steps;
+    for (int round = 0; round < 4; ++round) {
+        steps.push_back([&] { f.window->tabs()->setCurrentWidget(f.window->table()); });
+        steps.push_back([&] { f.window->tabs()->setCurrentWidget(&f.window->margins()); });
+        steps.push_back(
+            [&f, round] { f.edit(f.form.koeffReactorEnergy, QString::number(18 + round)); });
+        steps.push_back([] {});
+        steps.push_back([] {});
+    }
+    QVERIFY(goal.find());
+    QTest::qWait(100);
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 longest = 0;
+    QTimer probe;
+    probe.setTimerType(Qt::PreciseTimer);
+    probe.setInterval(1);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+    });
+    QEventLoop loop;
+    QTimer stepper;
+    stepper.setTimerType(Qt::PreciseTimer);
+    stepper.setInterval(50);
+    std::size_t next = 0;
+    QObject::connect(&stepper, &QTimer::timeout, [&] {
+        if (next == steps.size()) {
+            loop.quit();
+            return;
+        }
+        steps[next++]();
+    });
+    clock.start();
+    probe.start();
+    stepper.start();
+    loop.exec();
+    const bool searched = goal.running();
+    probe.stop();
+    goal.cancel();
+    QTRY_VERIFY_WITH_TIMEOUT(!goal.running(), 30000);
+    qInfo("the event loop's longest wait with a goal search running: %.1f ms",
+          static_cast<double>(longest) / 1e6);
+    QVERIFY2(searched, "the goal search ended before the probe");
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+    // Under a sanitizer the window's own work is many times slower: the run checks the
+    // threads, not the time.
+    QSKIP("the wait is measured in the release build");
+#else
+    QVERIFY2(longest < 50'000'000, qPrintable(QString::number(longest / 1e6) + " ms"));
+#endif
+}
+
+// The assault unit's balance (twice) and the heavy tank's break when the reactor gives 5
+// MJ/s a tonne: the three are named above the table with the values their fields show, the
+// margins are still those of the scout's requirements, which hold, and the mends come first,
+// the smallest change first, each mending the two designs. «Применить» and Enter on a row
+// tell its value; a search under way leaves the mends of the world before unusable; applied,
+// the mend leaves nothing broken.
+void ArmyContractsTest::whatIsBrokenNowIsNamedAndItsMendsComeFirst() {
+    Fixture f("require enerTotal >= 0\nrequire enerTotal >= 0,0\n", "require enerTotal >= 6,9\n");
+    f.settle();
+    f.showMargins();
+    f.settleMargins();
+    MarginsView& view = f.window->margins();
+    QTableWidget* mends = view.mendsTable();
+    QVERIFY(view.brokenLabel()->isHidden());
+    QVERIFY(mends->isHidden());
+    QVERIFY(f.margins().mends().empty());
+
+    f.edit(f.form.koeffReactorEnergy, QStringLiteral("5"));
+    f.settle();
+    f.settleMargins();
+    QVERIFY(!view.brokenLabel()->isHidden());
+    const QString broken = view.brokenLabel()->text();
+    QVERIFY2(broken.contains(u"\n  assault.ud: enerTotal >= 0 (сейчас -22,4)\n"
+                             u"  assault.ud: enerTotal >= 0,0 (сейчас -22,4)\n"
+                             u"  heavy-tank.ud: enerTotal >= 6,9 (сейчас -23)"),
+             qPrintable(broken));
+    QCOMPARE(f.margins().brokenDesigns(), 2);
+    QCOMPARE(f.margin("koeffBodySpeed", MarginsModel::BelowBrokenColumn),
+             QStringLiteral("scout.ud: massTotal <= 200"));
+
+    // The assault unit's balance 15 k - 97,4 holds again from 6,4933…, the heavy tank's 6,9
+    // a little above: 6,495 on the grid of 5's four digits.
+    QVERIFY(!mends->isHidden());
+    QVERIFY(mends->isEnabled());
+    const std::vector<MarginsModel::MendChoice>& told = f.margins().mends();
+    QVERIFY(told.size() >= 2);
+    QCOMPARE(mends->rowCount(), static_cast<int>(told.size()));
+    for (std::size_t i = 1; i < told.size(); ++i)
+        QVERIFY(std::fabs(told[i - 1].mend.change) <= std::fabs(told[i].mend.change));
+    const auto row = [mends](int r) {
+        QStringList cells;
+        for (int c = 0; c + 1 < mends->columnCount(); ++c)
+            cells << mends->item(r, c)->text();
+        return cells;
+    };
+    QCOMPARE(row(0), (QStringList{"main", "koeffReactorEnergy", "5 → 6,495", "+29,9 %",
+                                  "чинит 2 проекта, ничего не ломает"}));
+    QCOMPARE(f.margins().mendChange(told[0]),
+             QStringLiteral("koeffReactorEnergy 5 → 6,495 (+29,9 %)"));
+    // A body type's coefficient names its section.
+    QCOMPARE(f.margins().mendChange(told[1]).section(u' ', 0, 1),
+             told[1].coefficient.section + u' ' + told[1].coefficient.key);
+
+    QSignalSpy applied(&view, &MarginsView::coefficientApplied);
+    auto* button = qobject_cast<QPushButton*>(mends->cellWidget(0, mends->columnCount() - 1));
+    QVERIFY(button);
+    QCOMPARE(button->text(), QStringLiteral("Применить"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(applied.size(), 1);
+    QCOMPARE(applied.back(), (QVariantList{"main", "koeffReactorEnergy", "6,495"}));
+    mends->setFocus();
+    mends->setCurrentCell(1, 0);
+    QTest::keyClick(mends, Qt::Key_Return);
+    QCOMPARE(applied.size(), 2);
+    QCOMPARE(applied.back(), (QVariantList{told[1].coefficient.section, told[1].coefficient.key,
+                                           told[1].mend.value}));
+
+    // Under way, a search of another world: the mends shown are of the world before.
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    f.margins().setBeforeSearch([release] {
+        for (int i = 0; i < 20000 && !*release; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    f.edit(f.form.koeffReactorEnergy, QStringLiteral("5,5"));
+    f.settle();
+    QTRY_VERIFY(f.margins().busy());
+    QVERIFY(!mends->isEnabled());
+    view.applyMend(0);
+    QCOMPARE(applied.size(), 2);
+    *release = true;
+    f.settleMargins();
+    QVERIFY(mends->isEnabled());
+    QCOMPARE(row(0).at(2), QStringLiteral("5,5 → 6,495"));
+
+    // The mend as told mends everything: nothing is broken, nothing to mend.
+    f.margins().setBeforeSearch({});
+    f.edit(f.form.koeffReactorEnergy, QStringLiteral("6,495"));
+    f.settle();
+    f.settleMargins();
+    QVERIFY(view.brokenLabel()->isHidden());
+    QVERIFY(mends->isHidden());
+    QCOMPARE(f.margins().brokenDesigns(), 0);
+}
+
+// A side is proven to the boundary when that lies within the reach, else to the reach (±20 %
+// of the value, the slider coefficients' own reach for theirs). A coefficient at 0, one that
+// is no number and one beyond the reals say so in their own row; the others are searched.
+void ArmyContractsTest::eachSideSaysHowFarItIsProvenAndAStateIsItsCoefficientsAlone() {
+    // The assault unit's 202,6 MJ/s stay at 190 or more down to a reactor coefficient of
+    // 19,16, 4,2 % below its value.
+    Fixture f("require enerTotal >= 190\n");
+    f.edit(f.form.koeffRadarRange, QStringLiteral("0"));
+    f.edit(f.form.koeffGunPower, QStringLiteral("1e-4950"));
+    f.edit(f.form.koeffGunRange, QStringLiteral("1,1e4932"));
+    f.settle();
+    f.showMargins();
+    f.settleMargins();
+    QCOMPARE(f.margin("koeffReactorEnergy", MarginsModel::BelowColumn),
+             QStringLiteral("19,16 / 19,15"));
+    QCOMPARE(f.margin("koeffReactorEnergy", MarginsModel::BelowProvenColumn),
+             QStringLiteral("проверено до границы"));
+    QCOMPARE(f.margin("koeffReactorEnergy", MarginsModel::AboveProvenColumn),
+             QStringLiteral("проверено до ±20 %"));
+    QVERIFY(!f.margins()
+                 .index(f.marginRow("koeffReactorEnergy"), MarginsModel::BelowProvenColumn)
+                 .data(Qt::ToolTipRole)
+                 .toString()
+                 .isEmpty());
+    const QString sliderReach =
+        QString::number(static_cast<double>(MarginOptions{}.sliderReach * 100), 'g', 3)
+            .replace(u'.', u',');
+    QCOMPARE(f.margin("koeffMaxSpeedRegress", MarginsModel::AboveProvenColumn),
+             QStringLiteral("проверено до ±%1 %").arg(sliderReach));
+
+    const struct {
+        const char* key;
+        const char* told;
+    } states[] = {
+        {"koeffRadarRange", "0: шагать некуда"},
+        {"koeffGunPower", "вне диапазона чисел"},
+        {"koeffGunRange", "вне диапазона чисел"},
+        {"koeffMiningRate", "не число"},
+    };
+    for (const auto& state : states) {
+        // A text that is no number leaves no design readable: shown alone, last.
+        if (QLatin1StringView(state.key) == QLatin1StringView("koeffMiningRate")) {
+            f.edit(f.form.koeffMiningRate, QStringLiteral("abc"));
+            f.settle();
+            f.settleMargins();
+        }
+        for (const int column : {MarginsModel::BelowColumn, MarginsModel::AboveColumn})
+            QCOMPARE(f.margin(state.key, column), QString::fromUtf8(state.told));
+        for (const int column : {MarginsModel::BelowBrokenColumn, MarginsModel::BelowProvenColumn,
+                                 MarginsModel::AboveBrokenColumn, MarginsModel::AboveProvenColumn})
+            QCOMPARE(f.margin(state.key, column), QString());
+    }
+}
+
+// On the tab Запас the window's copy and its CSV are of the margins' table as shown, every
+// column; on the designs' tab, of the designs.
+void ArmyContractsTest::theTabCopiesAndExportsItsOwnTable() {
+    Fixture f;
+    f.settle();
+    f.showMargins();
+    f.settleMargins();
+    QStringList header;
+    for (int c = 0; c < f.margins().columnCount(); ++c)
+        header << f.margins().headerData(c, Qt::Horizontal).toString();
+    QStringList reactor;
+    for (int c = 0; c < f.margins().columnCount(); ++c)
+        reactor << f.margin("koeffReactorEnergy", c);
+    QCOMPARE(reactor.mid(0, 6), (QStringList{"main", "koeffReactorEnergy", "20", "6,5 / 6,49",
+                                             "assault.ud: enerTotal >= 0", "проверено до ±20 %"}));
+
+    f.window->findChild<QPushButton*>("copy")->click();
+    QStringList lines = QApplication::clipboard()->text().split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 55);
+    QCOMPARE(lines.front(), header.join(u'\t'));
+    QVERIFY(lines.contains(reactor.join(u'\t')));
+    // The selected rows only.
+    f.window->margins().table()->selectRow(f.marginRow("koeffReactorEnergy"));
+    f.window->copyAsTable();
+    QCOMPARE(QApplication::clipboard()->text(),
+             header.join(u'\t') + u'\n' + reactor.join(u'\t') + u'\n');
+
+    const QString path = f.settings.filePath(QStringLiteral("margins.csv"));
+    QCOMPARE(f.window->exportCsv(path), QString());
+    lines = QString::fromUtf8(fileBytes(path)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 55);
+    QCOMPARE(lines.front(), header.join(u';'));
+    QVERIFY(lines.contains(reactor.join(u';')));
+
+    // The designs' tab: its own table.
+    f.window->tabs()->setCurrentWidget(f.window->table());
+    f.window->copyAsTable();
+    QCOMPARE(QApplication::clipboard()->text(), f.window->tableText());
+    QCOMPARE(f.window->exportCsv(path), QString());
+    QCOMPARE(QString::fromUtf8(fileBytes(path)), f.window->csvText());
 }
 
 QTEST_MAIN(ArmyContractsTest)

@@ -9,16 +9,21 @@
 #include "chartswindow/module.h"
 #include "document/designdocument.h"
 #include "numbers/numbers.h"
+#include "support/armywindow.h"
 #include "support/designer.h"
+#include "support/files.h"
 #include "support/variedexamples.h"
 
 #include <QChart>
 #include <QChartView>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGraphicsPathItem>
+#include <QGraphicsTextItem>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -32,6 +37,8 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
+#include <QValueAxis>
 #include <QXmlStreamReader>
 #include <cmath>
 #include <memory>
@@ -42,11 +49,7 @@ using designer::testing::Designer;
 
 namespace {
 
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("can't write %s", qPrintable(path));
-}
+using designer::testing::writeFile;
 
 // One CSV line split into its cells (no quoted separators in these files' names).
 QStringList cells(const QString& line) {
@@ -102,29 +105,19 @@ driverCurve(const QString& settingsPath, const QStringList& paths, const char* x
 }
 
 // The examples and six designs varied from them, in a folder, under the army window.
-struct Fixture {
-    Fixture() : form(d.start()), document(form) {
-        document.takeStartup();
+struct Fixture : designer::testing::ArmyWindowFixture {
+    // Under the built-in world, or the world.ini text given.
+    explicit Fixture(const QByteArray& world = {}) : ArmyWindowFixture(world) {
         const QStringList texts = support::variedExamples(QStringLiteral(UD_EXAMPLES_DIR), 9);
         for (qsizetype i = 0; i < texts.size(); ++i)
             writeFile(folder.filePath(QStringLiteral("design-%1.ud").arg(i)), texts[i].toUtf8());
-        window = std::make_unique<ArmyWindow>(
-            document, pool, 1.0, nullptr,
-            ArmyWindow::Options{settings.filePath(QStringLiteral("army.ini"))});
-        window->setOpenRequested([this](const QString& path) { opened << path; });
+        openWindow();
         window->setCurveChartFactory([](QWidget& parent, qreal scale, QString&) {
             return chartsmodule::createCostCurve(parent, scale);
         });
         window->chooseFolder(folder.path());
     }
-    ArmyModel& model() { return window->model(); }
     CurveTab& curve() { return window->curve(); }
-    void settle() { QTRY_VERIFY_WITH_TIMEOUT(!model().busy(), 20000); }
-    void edit(TextField& field, const QString& text) {
-        DesignDocument::Step step{2, [] { return QStringLiteral("edit"); },
-                                  [&field] { return field.text(); }};
-        document.userAction(step, [&] { form.userEdit(field, text); });
-    }
     QStringList paths() const {
         QStringList all;
         for (const QString& name : QDir(folder.path()).entryList({QStringLiteral("*.ud")}))
@@ -157,15 +150,6 @@ struct Fixture {
         QCOMPARE(fit.made() ? realText(fit.b, separator) : QStringLiteral("-"),
                  any.value(QStringLiteral("b")));
     }
-
-    Designer d;
-    TFormDesigner& form;
-    DesignDocument document;
-    QTemporaryDir folder;
-    QTemporaryDir settings;
-    WorkerPool pool;
-    std::unique_ptr<ArmyWindow> window;
-    QStringList opened;
 };
 
 QScatterSeries* seriesNamed(QChartView* view, const QString& name) {
@@ -189,8 +173,13 @@ private slots:
     void theMarksFollowTheThreshold_data();
     void theMarksFollowTheThreshold();
     void theChartDrawsWhatItIsHanded();
+    void theAxesFitTheValues_data();
+    void theAxesFitTheValues();
+    void theEmptyChartsNumbersTakeTheSeparator();
+    void aHoveredPointsTipStays();
     void theChartSelectsAndOpensRows();
     void theWorkbookIsTheTableShown();
+    void theWorkbooksCoefficientsAreTheTables();
 };
 
 void ArmyCurveTest::theDeviationsAreTheDrivers_data() {
@@ -315,6 +304,13 @@ void ArmyCurveTest::filteredDesignsLeaveTheFit() {
         if (f.model().liveValue(row, ArmyModel::bodyColumn) == body)
             shown << f.folder.filePath(f.name(row));
     QVERIFY(shown.size() >= 2 && shown.size() < f.model().rowCount());
+    // The status line tells how many of the folder's designs are shown.
+    const auto* status = f.window->findChild<QLabel*>(QStringLiteral("status"));
+    QVERIFY(status);
+    QVERIFY2(status->text().startsWith(QStringLiteral("Проектов: %1, показано: %2,")
+                                           .arg(f.model().rowCount())
+                                           .arg(shown.size())),
+             qPrintable(status->text()));
     f.compareWith(driverCurve(f.d.path(), shown, "buildTime", "weaponOutput", "line"));
     QCOMPARE(f.curve().curve().chart.points.size(), static_cast<std::size_t>(shown.size()));
 
@@ -327,8 +323,10 @@ void ArmyCurveTest::filteredDesignsLeaveTheFit() {
         QVERIFY(!f.model().deviation(row));
     QVERIFY(f.curve().formulaText().startsWith(QStringLiteral("Кривой нет")));
 
-    // Every design again: the driver's curve over the whole folder.
+    QVERIFY2(status->text().contains(QStringLiteral("показано: 1,")), qPrintable(status->text()));
+    // Every design again: the driver's curve over the whole folder, and no count of shown.
     f.window->setNameFilter(QString());
+    QVERIFY2(!status->text().contains(QStringLiteral("показано")), qPrintable(status->text()));
     f.compareWith(driverCurve(f.d.path(), f.paths(), "buildTime", "weaponOutput", "line"));
 }
 
@@ -453,6 +451,143 @@ void ArmyCurveTest::theChartDrawsWhatItIsHanded() {
     QCOMPARE(view.joins()->path().elementCount(), 0);
 }
 
+// Each axis holds every value on round bounds close to them: no more than half as much room
+// again as the values take, a tick on each bound, and below zero only where a value is.
+void ArmyCurveTest::theAxesFitTheValues_data() {
+    QTest::addColumn<double>("low");
+    QTest::addColumn<double>("high");
+    QTest::newRow("capacity 26…535 t") << 26.0 << 535.0;
+    QTest::newRow("small fractions") << 0.31 << 0.87;
+    QTest::newRow("all below zero") << -40.0 << -5.0;
+    QTest::newRow("across zero") << -20.0 << 30.0;
+    QTest::newRow("large") << 118000.0 << 359000.0;
+    QTest::newRow("one value") << 1000.0 << 1000.0;
+}
+
+void ArmyCurveTest::theAxesFitTheValues() {
+    QFETCH(double, low);
+    QFETCH(double, high);
+    QWidget parent;
+    CostCurveView view(&parent, 1.0);
+    CurveChartData data;
+    data.bodies = {QStringLiteral("wheeled")};
+    for (const double y : {low, (low + high) / 2, high}) {
+        CurveChartPoint p;
+        p.x = static_cast<Real>(y / 10);
+        p.y = static_cast<Real>(y);
+        data.points.push_back(p);
+    }
+    view.show(data);
+    for (QAbstractAxis* axis : view.chart()->axes()) {
+        const auto* values = qobject_cast<QValueAxis*>(axis);
+        QVERIFY(values);
+        const double from = axis->orientation() == Qt::Vertical ? low : low / 10;
+        const double to = axis->orientation() == Qt::Vertical ? high : high / 10;
+        const QString where = QStringLiteral("%1…%2 on %3…%4, %5 ticks")
+                                  .arg(from)
+                                  .arg(to)
+                                  .arg(values->min())
+                                  .arg(values->max())
+                                  .arg(values->tickCount());
+        QVERIFY2(values->min() <= from && values->max() >= to, qPrintable(where));
+        QVERIFY2(from < 0 || values->min() >= 0, qPrintable(where));
+        QVERIFY2(to > 0 || values->max() <= 0, qPrintable(where));
+        const double span = std::max(to - from, std::fabs(from) * 0.2);
+        QVERIFY2(values->max() - values->min() <= 1.5 * span, qPrintable(where));
+        QVERIFY2(values->tickCount() >= 3 && values->tickCount() <= 9, qPrintable(where));
+        // The bounds are whole steps of the ticks.
+        const double step = (values->max() - values->min()) / (values->tickCount() - 1);
+        const double first = values->min() / step;
+        QVERIFY2(std::fabs(first - std::round(first)) < 1e-6, qPrintable(where));
+    }
+}
+
+// An empty chart, a chart of fractions: the axes' numbers are drawn, with the window's
+// decimal separator and no other.
+void ArmyCurveTest::theEmptyChartsNumbersTakeTheSeparator() {
+    for (const QChar separator : {u',', u'.'}) {
+        for (const bool empty : {true, false}) {
+            QWidget parent;
+            CostCurveView view(&parent, 1.0);
+            CurveChartData data;
+            data.separator = separator;
+            data.bodies = {QStringLiteral("wheeled")};
+            if (!empty)
+                for (const Real y : {Real(0.25), Real(0.5), Real(0.75)}) {
+                    CurveChartPoint p;
+                    p.x = y;
+                    p.y = y;
+                    data.points.push_back(p);
+                }
+            parent.resize(600, 400);
+            view.resize(600, 400);
+            parent.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&parent));
+            view.show(data);
+            QTest::qWait(100); // the chart laid out, its labels written
+            // The axes' labels are text items of the chart's scene (of a type of Qt Charts'
+            // own, which only the item's type tells).
+            QStringList labels;
+            for (QGraphicsItem* item : view.scene()->items())
+                if (const auto* text = qgraphicsitem_cast<QGraphicsTextItem*>(item))
+                    if (text->isVisible() && !text->toPlainText().isEmpty())
+                        labels << text->toPlainText();
+            const QString where = QStringLiteral("%1, %2: %3")
+                                      .arg(separator)
+                                      .arg(empty ? "empty" : "fractions")
+                                      .arg(labels.join(u' '));
+            const QChar other = separator == u',' ? u'.' : u',';
+            int fractions = 0;
+            for (const QString& label : std::as_const(labels)) {
+                fractions += label.contains(separator) ? 1 : 0;
+                QVERIFY2(!label.contains(other), qPrintable(where));
+            }
+            QVERIFY2(fractions >= 4, qPrintable(where));
+        }
+    }
+}
+
+// The tip of the point under the pointer stays while it rests there: the view's own tip
+// event (which the scene, with no tip of its own there, would answer by hiding it) shows
+// it again; off the point, it goes.
+void ArmyCurveTest::aHoveredPointsTipStays() {
+    QWidget parent;
+    CostCurveView view(&parent, 1.0);
+    CurveChartData data;
+    data.bodies = {QStringLiteral("wheeled")};
+    for (const Real x : {Real(1), Real(2), Real(3)}) {
+        CurveChartPoint p;
+        p.name = QStringLiteral("d%1").arg(static_cast<double>(x));
+        p.x = x;
+        p.y = 2 * x;
+        data.points.push_back(p);
+    }
+    parent.resize(600, 400);
+    view.resize(600, 400);
+    parent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+    view.show(data);
+    view.onHover([](int p) { return p >= 0 ? QStringLiteral("design %1").arg(p) : QString(); });
+    auto* wheeled = static_cast<QScatterSeries*>(view.chart()->series().back());
+    QCOMPARE(wheeled->name(), QStringLiteral("wheeled"));
+    const QPoint at = view.mapFromScene(view.chart()->mapToPosition(QPointF(2, 4), wheeled));
+    QCursor::setPos(view.viewport()->mapToGlobal(at));
+    emit wheeled->hovered(QPointF(2, 4), true);
+    const auto restingTip = [&] {
+        QHelpEvent rest(QEvent::ToolTip, at, view.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(view.viewport(), &rest);
+    };
+    for (int rest = 0; rest < 3; ++rest) {
+        restingTip();
+        QTest::qWait(400); // past the time a hidden tip takes to go
+        QVERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), QStringLiteral("design 1"));
+    }
+    emit wheeled->hovered(QPointF(2, 4), false);
+    restingTip();
+    QTRY_VERIFY(!QToolTip::isVisible());
+}
+
 void ArmyCurveTest::theChartSelectsAndOpensRows() {
     Fixture f;
     f.settle();
@@ -470,7 +605,8 @@ void ArmyCurveTest::theChartSelectsAndOpensRows() {
         curveDrawn = curveDrawn || series->name() == data.curveLegend;
     QVERIFY(curveDrawn);
 
-    const CurveChartPoint& point = data.points.front();
+    // A copy: a new curve (the threshold moved below) replaces the data.
+    const CurveChartPoint point = data.points.front();
     // Hovering tells the design and both values as the table shows them.
     const int row = f.model().rowOf(point.name);
     QCOMPARE(f.curve().tipOf(0), point.name + QStringLiteral("\n") + data.xTitle +
@@ -481,10 +617,25 @@ void ArmyCurveTest::theChartSelectsAndOpensRows() {
     QScatterSeries* series = seriesNamed(view, data.bodies[point.body]);
     QVERIFY(series);
     const QPointF at(static_cast<double>(point.x), static_cast<double>(point.y));
+    auto* curveView = dynamic_cast<CostCurveView*>(f.curve().chart());
+    QVERIFY(curveView);
+    QCOMPARE(curveView->highlighted()->count(), 0);
     emit series->clicked(at);
     const QModelIndexList selected = f.window->table()->selectionModel()->selectedRows();
     QCOMPARE(selected.size(), 1);
     QCOMPARE(selected.front().data().toString(), point.name);
+    // The clicked point is marked on the chart, and stays marked through new data.
+    const QString clickedPath = f.folder.filePath(point.name);
+    QCOMPARE(f.curve().highlighted(), clickedPath);
+    QCOMPARE(curveView->highlighted()->points(), QList<QPointF>{at});
+    f.curve().setThreshold(10);
+    QCOMPARE(curveView->highlighted()->points(), QList<QPointF>{at});
+    // A design the filter hides is no point: nothing is marked until it is shown again.
+    f.window->setNameFilter(QStringLiteral("no such design"));
+    QCOMPARE(curveView->highlighted()->count(), 0);
+    f.window->setNameFilter(QString());
+    QCOMPARE(curveView->highlighted()->points(), QList<QPointF>{at});
+    f.curve().setThreshold(25);
     emit series->doubleClicked(at);
     QCOMPARE(f.opened, QStringList{f.folder.filePath(point.name)});
 
@@ -495,6 +646,12 @@ void ArmyCurveTest::theChartSelectsAndOpensRows() {
     const QImage image(png);
     QCOMPARE(image.width(), view->width());
     QVERIFY(image.height() > view->height());
+    // The lines under the chart below it: taller than the chart with its title alone.
+    const QString bare = f.settings.filePath(QStringLiteral("bare.png"));
+    QCOMPARE(f.curve().chart()->saveImage(bare, QStringLiteral("title"), QString()), std::nullopt);
+    QVERIFY2(
+        image.height() >= QImage(bare).height() + 2 * view->fontMetrics().height(),
+        qPrintable(QStringLiteral("%1 against %2").arg(image.height()).arg(QImage(bare).height())));
 
     // Written as every file is: a named pipe in the image's place is refused and stays.
     const QString pipe = f.settings.filePath(QStringLiteral("pipe.png"));
@@ -509,7 +666,7 @@ void ArmyCurveTest::theChartSelectsAndOpensRows() {
         return;
     const QString svg = f.settings.filePath(QStringLiteral("curve.svg"));
     const QString title = QStringLiteral("R&D <1> — Кривая стоимости");
-    QCOMPARE(f.curve().chart()->saveImage(svg, title), std::nullopt);
+    QCOMPARE(f.curve().chart()->saveImage(svg, title, QString()), std::nullopt);
     QFile file(svg);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QXmlStreamReader reader(&file);
@@ -521,6 +678,24 @@ void ArmyCurveTest::theChartSelectsAndOpensRows() {
     }
     QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
     QCOMPARE(description, title);
+
+    // The image as the tab saves it carries the formula with its R² and the threshold, as
+    // text.
+    const QString tabSvg = f.settings.filePath(QStringLiteral("tab.svg"));
+    QCOMPARE(f.curve().saveImage(tabSvg), QString());
+    QFile written(tabSvg);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QXmlStreamReader texts(&written);
+    QString drawn;
+    while (!texts.atEnd()) {
+        texts.readNext();
+        if (texts.isStartElement() && texts.name() == u"text")
+            drawn += texts.readElementText(QXmlStreamReader::IncludeChildElements) + u' ';
+    }
+    QVERIFY2(!texts.hasError(), qPrintable(texts.errorString()));
+    QVERIFY2(drawn.contains(QStringLiteral("R²")), qPrintable(drawn));
+    QVERIFY2(drawn.contains(QStringLiteral("Кривая: прямая, порог: 25 %")), qPrintable(drawn));
+    QVERIFY2(drawn.contains(QStringLiteral("проектов в подборе")), qPrintable(drawn));
 }
 
 void ArmyCurveTest::theWorkbookIsTheTableShown() {
@@ -616,6 +791,38 @@ void ArmyCurveTest::theWorkbookIsTheTableShown() {
         QCOMPARE(cellsOf[2].toArray()[1].toString(), QStringLiteral("30"));
     }
     QVERIFY(found);
+}
+
+// Start-up stopped at a value it could not read: the fields after it hold what they held
+// before, and so does the start-up under the window's coefficients that the table is
+// computed under once one is typed in; the sheet of coefficients lists those.
+void ArmyCurveTest::theWorkbooksCoefficientsAreTheTables() {
+    Fixture f("[main]\nkoeffRadarRange=abc\nkoeffBuildRate=0,7\n");
+    f.settle();
+    f.edit(f.form.koeffBuildRate, QStringLiteral("0,6"));
+    f.settle();
+    const QString path = f.settings.filePath(QStringLiteral("army.xlsx"));
+    QCOMPARE(f.window->exportXlsx(path), QString());
+    QProcess reader;
+    reader.start(QStringLiteral(UD_PYTHON3), {QStringLiteral(UD_READ_WORKBOOK), path});
+    QVERIFY(reader.waitForFinished(120000));
+    QCOMPARE(reader.exitCode(), 0);
+    const QJsonArray sheets = QJsonDocument::fromJson(reader.readAllStandardOutput())
+                                  .object()
+                                  .value(QStringLiteral("sheets"))
+                                  .toArray();
+    QCOMPARE(sheets.size(), 2);
+    // No build times: the build rate the table was computed under is 0.
+    const int buildTime = RosterColumns().columnOf("buildTime");
+    for (int row = 0; row < f.model().rowCount(); ++row)
+        QVERIFY(!f.model().liveNumbers(row)[static_cast<std::size_t>(buildTime)]);
+    QHash<QString, QString> held;
+    for (const QJsonValue& line : sheets[1].toObject().value(QStringLiteral("cells")).toArray()) {
+        const QJsonArray cellsOf = line.toArray();
+        held[cellsOf[1].toArray()[1].toString()] = cellsOf[2].toArray()[1].toString();
+    }
+    QCOMPARE(held.value(QStringLiteral("koeffRadarRange")), QStringLiteral("abc"));
+    QCOMPARE(held.value(QStringLiteral("koeffBuildRate")), QStringLiteral("0"));
 }
 
 QTEST_MAIN(ArmyCurveTest)

@@ -3,7 +3,8 @@
 // rounds it), in Russian and in English: the window opens whole within the screen's available
 // area and could not be made larger than it by its own minimum, and on each of its tabs every
 // control shows whole inside it, no narrower than it can be drawn, the chart's legend inside
-// the chart. The designs lie in a folder of a long path, which the window shows.
+// the chart; after a coefficient is typed in, no cell of the table is cut. The designs lie in
+// a folder of a long path, which the window shows.
 #include "armywindow/armywindow.h"
 #include "chartswindow/module.h"
 #include "document/designdocument.h"
@@ -23,8 +24,10 @@
 #include <QLegend>
 #include <QLineEdit>
 #include <QScreen>
+#include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -172,6 +175,36 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         QVERIFY(window->findChild<QChartView*>());
+
+        // A coefficient typed in: cells show "old → new", and none of them is cut.
+        window->tabs()->setCurrentIndex(0);
+        DesignDocument::Step step{2, [] { return QStringLiteral("edit"); },
+                                  [&form] { return form.koeffReactorEnergy.text(); }};
+        document.userAction(step,
+                            [&] { form.userEdit(form.koeffReactorEnergy, QStringLiteral("30")); });
+        QTRY_VERIFY_WITH_TIMEOUT(!window->model().busy(), 20000);
+        QCoreApplication::processEvents();
+        QTableView* table = window->table();
+        int changed = 0;
+        for (int column = 0; column < window->model().columnCount(); ++column) {
+            if (table->isColumnHidden(column))
+                continue;
+            for (int row = 0; row < window->filter().rowCount(); ++row) {
+                const QModelIndex cell = window->filter().index(row, column);
+                const QString text = cell.data().toString();
+                changed += text.contains(u'→') ? 1 : 0;
+                QStyleOptionViewItem option;
+                option.initFrom(table);
+                option.font = table->font();
+                const int wanted = table->itemDelegate()->sizeHint(option, cell).width();
+                QVERIFY2(table->columnWidth(column) >= wanted,
+                         qPrintable(QStringLiteral("«%1» in %2 wide, wanting %3")
+                                        .arg(text)
+                                        .arg(table->columnWidth(column))
+                                        .arg(wanted)));
+            }
+        }
+        QVERIFY(changed > 0);
         delete window;
         setLanguage(QStringLiteral("ru"));
     }

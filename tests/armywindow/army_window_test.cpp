@@ -10,7 +10,9 @@
 #include "numbers/numbers.h"
 #include "script/characteristics.h"
 #include "script/scriptdriver.h"
+#include "support/armywindow.h"
 #include "support/designer.h"
+#include "support/files.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -18,6 +20,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -33,25 +36,15 @@ using designer::testing::Designer;
 
 namespace {
 
+using designer::testing::fileBytes;
+using designer::testing::writeFile;
+
 QString example(const QString& name) {
     return QStringLiteral(UD_EXAMPLES_DIR "/") + name;
 }
 
 const QStringList examples{QStringLiteral("assault.ud"), QStringLiteral("heavy-tank.ud"),
                            QStringLiteral("scout.ud")};
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("can't write %s", qPrintable(path));
-}
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("can't read %s", qPrintable(path));
-    return file.readAll();
-}
 
 // One CSV line of the driver split into its cells.
 QStringList csvCells(const QString& line, QChar separator) {
@@ -112,45 +105,21 @@ std::vector<QHash<QString, QString>> driverCsv(const QString& settingsPath,
     return rows;
 }
 
-// A live designer under a world.ini of its own with its document, a folder of designs and
-// the army window over them; the window remembers in a settings file of the test.
-struct Fixture {
-    explicit Fixture(const QStringList& designs = examples) : form(d.start()), document(form) {
-        document.takeStartup();
+// The army window over a folder of example designs.
+struct Fixture : designer::testing::ArmyWindowFixture {
+    explicit Fixture(const QStringList& designs = examples) {
         for (const QString& name : designs)
             QFile::copy(example(name), folder.filePath(name));
-        settingsFile = settings.filePath(QStringLiteral("army.ini"));
         open();
     }
     void open() {
-        window = std::make_unique<ArmyWindow>(document, pool, 1.0, nullptr,
-                                              ArmyWindow::Options{settingsFile});
-        window->setOpenRequested([this](const QString& path) { opened << path; });
+        openWindow();
         window->chooseFolder(folder.path());
     }
-    ArmyModel& model() { return window->model(); }
-    // Waits until the values shown are those of the folder and coefficients now.
-    void settle() { QTRY_VERIFY_WITH_TIMEOUT(!model().busy(), 20000); }
-    int column(const char* control) { return model().columnOf(controlName(control)); }
+    int column(const char* control) { return model().columnOf(controlName(control).text()); }
     QString live(const QString& file, const char* control) {
         return model().liveValue(model().rowOf(file), column(control));
     }
-    // The user types a coefficient into the designer window: one step of the history.
-    void edit(TextField& field, const QString& text) {
-        DesignDocument::Step step{2, [] { return QStringLiteral("edit"); },
-                                  [&field] { return field.text(); }};
-        document.userAction(step, [&] { form.userEdit(field, text); });
-    }
-
-    Designer d;
-    TFormDesigner& form;
-    DesignDocument document;
-    QTemporaryDir folder;
-    QTemporaryDir settings;
-    QString settingsFile;
-    WorkerPool pool; // the window's own, outliving it
-    std::unique_ptr<ArmyWindow> window;
-    QStringList opened;
 };
 
 } // namespace
@@ -173,7 +142,60 @@ private slots:
     void remembersFolderAndColumns();
     void aFailedEvaluationIsToldAndTheWindowStaysLive();
     void aChangeIsRelativeToTheOldMagnitudeAndTintedByItsDirection();
+    void tabWalksEveryTab();
 };
+
+// Tab walks the window top to bottom in each tab: the folder and the filters, the tab bar,
+// the shown tab's table or choosers, then the buttons, and round again; Ctrl+Tab changes
+// the tab; Enter in the margins chooses the row's coefficient.
+void ArmyWindowTest::tabWalksEveryTab() {
+    Fixture f;
+    f.window->show();
+    QApplication::setActiveWindow(f.window.get());
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    auto* tabs = f.window->findChild<QTabWidget*>("armyTabs");
+    const auto walk = [&] {
+        QStringList names;
+        f.window->findChild<QWidget*>("folder")->setFocus();
+        for (int i = 0; i < 16; ++i) {
+            const QWidget* focus = QApplication::focusWidget();
+            // A spin box's own line edit stands for the box.
+            while (focus && focus->objectName().startsWith(u"qt_spinbox"))
+                focus = focus->parentWidget();
+            names << (focus ? focus->objectName() : QStringLiteral("(none)"));
+            if (names.size() > 1 && names.back() == names.front())
+                break;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        return names;
+    };
+    const QStringList top{"folder", "bodyFilter", "nameFilter", "brokenOnly",
+                          "qt_tabwidget_tabbar"};
+    const QStringList bottom{"copy", "exportCsv", "exportXlsx", "folder"};
+    QCOMPARE(walk(), top + QStringList{"army"} + bottom);
+    QTest::keyClick(f.window->table(), Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(tabs->currentWidget()->objectName(), QStringLiteral("curveTab"));
+    const QStringList curve{"curveX", "curveY", "curveKind", "curveThreshold", "saveCurveImage"};
+    QCOMPARE(walk(), top + curve + bottom);
+    tabs->setCurrentWidget(f.window->findChild<QWidget*>("marginsTab"));
+    QCOMPARE(walk(), top + QStringList{"margins"} + bottom);
+
+    // Enter on a margin's row chooses its coefficient.
+    writeFile(f.folder.filePath(QStringLiteral("contract.ud")),
+              fileBytes(example(QStringLiteral("assault.ud"))) + "require enerTotal >= 0\n");
+    f.window->model().rescan();
+    f.settle();
+    QStringList chosen;
+    QObject::connect(
+        &f.window->margins(), &MarginsView::coefficientChosen,
+        [&](const QString& section, const QString& key) { chosen << section + u'/' + key; });
+    auto* margins = f.window->findChild<QTableView*>("margins");
+    QTRY_VERIFY_WITH_TIMEOUT(margins->model()->rowCount() > 0, 20000);
+    margins->setFocus();
+    margins->setCurrentIndex(margins->model()->index(0, 0));
+    QTest::keyClick(margins, Qt::Key_Return);
+    QCOMPARE(chosen.size(), 1);
+}
 
 void ArmyWindowTest::tableEqualsTheDriversCsv() {
     Fixture f;
@@ -189,7 +211,8 @@ void ArmyWindowTest::tableEqualsTheDriversCsv() {
         QCOMPARE(f.model().liveValue(row, ArmyModel::bodyColumn), csv[i].value("bodyName"));
         int compared = 0;
         for (auto it = csv[i].begin(); it != csv[i].end(); ++it) {
-            const int column = f.model().columnOf(controlName(it.key().toLatin1().constData()));
+            const int column =
+                f.model().columnOf(controlName(it.key().toLatin1().constData()).text());
             if (column < 0)
                 continue;
             QCOMPARE(f.model().liveValue(row, column), it.value());
@@ -277,7 +300,7 @@ void ArmyWindowTest::aDesignPushedBackTellsWhy() {
     f.edit(f.form.koeffBodyCargo, QStringLiteral("1"));
     f.settle();
     const QString problem = f.model().problem(0);
-    QVERIFY2(problem.contains(controlName("tbReactor")), qPrintable(problem));
+    QVERIFY2(problem.contains(controlName("tbReactor").text()), qPrintable(problem));
     QVERIFY(f.model().index(0, f.model().problemsColumn()).data(Qt::BackgroundRole).isValid());
 }
 

@@ -6,6 +6,7 @@
 #include "document/designdocument.h"
 #include "script/design.h"
 #include "support/designer.h"
+#include "support/files.h"
 #include "support/translator.h"
 
 #include <QAction>
@@ -28,15 +29,10 @@ using designer::testing::MarkingTranslator;
 
 namespace {
 
+using designer::testing::fileText;
+
 QString example(const char* name) {
     return QStringLiteral(UD_EXAMPLES_DIR "/") + QLatin1StringView(name);
-}
-
-QString fileText(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("can't read %s", qPrintable(path));
-    return QString::fromUtf8(file.readAll());
 }
 
 // A live designer with its document and the window over them; the window's boxes are
@@ -72,7 +68,9 @@ struct Fixture {
     }
     QTableWidget* table() const { return window->findChild<QTableWidget*>("comparison"); }
     QString labelText() const { return window->findChild<QLabel*>("pinned")->text(); }
-    QString name(int row) const { return window->rows()[static_cast<std::size_t>(row)].name; }
+    QString name(int row) const {
+        return window->rows()[static_cast<std::size_t>(row)].name.text();
+    }
     int differing() const {
         int count = 0;
         for (const ComparedCharacteristic& row : window->rows())
@@ -157,7 +155,7 @@ private slots:
         QCOMPARE(table->rowCount(), static_cast<int>(f.window->rows().size()));
         for (int r = 0; r < table->rowCount(); ++r) {
             const ComparedCharacteristic& row = f.window->rows()[static_cast<std::size_t>(r)];
-            QCOMPARE(table->item(r, 0)->text(), comparedName(row));
+            QCOMPARE(table->item(r, 0)->text(), comparedName(row).text());
             QCOMPARE(table->item(r, 2)->text(), row.b);
             QCOMPARE(table->item(r, 4)->text(), row.percent);
             QVERIFY(table->item(r, 2)->textAlignment() & Qt::AlignRight);
@@ -302,7 +300,8 @@ private slots:
             for (std::size_t i = 0; i < f.window->rows().size(); ++i) {
                 const ComparedCharacteristic& row = f.window->rows()[i];
                 QCOMPARE(lines[static_cast<qsizetype>(i) + 1],
-                         QStringList({comparedName(row), row.a, row.b, row.difference, row.percent})
+                         QStringList(
+                             {comparedName(row).text(), row.a, row.b, row.difference, row.percent})
                              .join(u'\t'));
             }
         }
@@ -328,7 +327,7 @@ private slots:
         QCOMPARE(lines.size(), static_cast<qsizetype>(f.window->rows().size()) + 1);
         for (const QString& line : lines)
             QVERIFY2(line.count(u'\t') == 4, qPrintable(line));
-        QVERIFY(lines.contains(comparedName(*typed) + u'\t' + typed->a +
+        QVERIFY(lines.contains(comparedName(*typed).text() + u'\t' + typed->a +
                                QStringLiteral("\t2 3 4 5\t") + typed->difference + u'\t' +
                                typed->percent));
     }

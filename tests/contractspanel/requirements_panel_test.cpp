@@ -6,8 +6,10 @@
 #include "contractspanel/requirementdialog.h"
 #include "contractspanel/requirementspanel.h"
 #include "document/designdocument.h"
+#include "script/characteristics.h"
 #include "script/design.h"
 #include "support/designer.h"
+#include "support/files.h"
 #include "support/translator.h"
 
 #include <QAction>
@@ -34,12 +36,7 @@ using designer::testing::MarkingTranslator;
 
 namespace {
 
-QString fileText(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("can't read %s", qPrintable(path));
-    return QString::fromUtf8(file.readAll());
-}
+using designer::testing::fileText;
 
 Requirement requirement(const char* text) {
     return parseRequirement(QString::fromUtf8(text));
@@ -303,7 +300,7 @@ private slots:
         RequirementDialog box(form, 1.0);
         box.findChild<QLineEdit*>("number")->setText(QStringLiteral("x"));
         box.accept();
-        MarkingTranslator english("GoalErrors");
+        MarkingTranslator english("ScriptReasons");
         QCoreApplication::installTranslator(&english);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
         QCOMPARE(box.findChild<QLabel*>("refusal")->text(),
@@ -346,7 +343,7 @@ private slots:
         QTimer::singleShot(0, [&] {
             auto* box = dynamic_cast<RequirementDialog*>(QApplication::activeModalWidget());
             QVERIFY(box);
-            started = box->findChild<QComboBox*>("field")->currentText() + u' ' +
+            started = box->findChild<QComboBox*>("field")->currentData().toString() + u' ' +
                       box->findChild<QLineEdit*>("number")->text();
             box->reject();
         });
@@ -386,6 +383,74 @@ private slots:
             QCOMPARE(document.requirements()[static_cast<std::size_t>(row)].text(),
                      QStringLiteral("buildTime ") + signs[row] + QStringLiteral(" 901"));
         }
+    }
+
+    // By keyboard: Enter edits the chosen requirement, Delete removes it, Tab leaves the
+    // table for the buttons; the arrows choose the row.
+    void keys() {
+        Fixture f;
+        f.document.setRequirements({requirement("enerTotal >= 0"), requirement("buildTime <= 720")},
+                                   [] { return QStringLiteral("contract"); });
+        QApplication::setActiveWindow(f.panel.get());
+        QVERIFY(QTest::qWaitForWindowActive(f.panel.get()));
+        QTableWidget* table = f.table();
+        table->setFocus();
+        f.select(0);
+        QTest::keyClick(table, Qt::Key_Down);
+        f.answers = {requirement("buildTime <= 700"), std::nullopt};
+        QTest::keyClick(table, Qt::Key_Return);
+        QCOMPARE(f.asked.size(), std::size_t{1});
+        QCOMPARE(f.asked.back()->text(), QStringLiteral("buildTime <= 720"));
+        QCOMPARE(texts(f.document.requirements()),
+                 (QStringList{"enerTotal >= 0", "buildTime <= 700"}));
+        QTest::keyClick(table, Qt::Key_Enter);
+        QCOMPARE(f.asked.size(), std::size_t{2});
+
+        f.select(0);
+        QTest::keyClick(table, Qt::Key_Delete);
+        QCOMPARE(texts(f.document.requirements()), QStringList{"buildTime <= 700"});
+
+        table->setFocus();
+        f.select(0);
+        QTest::keyClick(table, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), f.panel->findChild<QPushButton*>("add"));
+    }
+
+    // The box's list names each field with its caption beside it, in the window's language;
+    // an item chosen is its field, and a name typed is taken as it is.
+    void theBoxCaptionsItsFields() {
+        Designer d;
+        const TFormDesigner& form = d.start(u',');
+        RequirementDialog box(form, 1.0);
+        auto* field = box.findChild<QComboBox*>("field");
+        const int mass = field->findData(QStringLiteral("massBody"));
+        QVERIFY(mass >= 0);
+        QCOMPARE(field->itemText(mass),
+                 QStringLiteral("massBody — ") + controlName("massBody").text());
+        QVERIFY(controlName("massBody").text() != QStringLiteral("massBody"));
+        field->setCurrentIndex(mass);
+        box.findChild<QLineEdit*>("number")->setText(QStringLiteral("300"));
+        box.accept();
+        QCOMPARE(box.requirement()->text(), QStringLiteral("massBody >= 300"));
+
+        MarkingTranslator english("Design");
+        QCoreApplication::installTranslator(&english);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        QVERIFY(field->itemText(mass).startsWith(u"massBody — EN "));
+        // The chosen item stays chosen, in the language of now.
+        QCOMPARE(field->currentText(), field->itemText(mass));
+        QCoreApplication::removeTranslator(&english);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+
+        RequirementDialog typed(form, 1.0);
+        typed.findChild<QComboBox*>("field")->setCurrentText(QStringLiteral("enerTotal"));
+        typed.findChild<QLineEdit*>("number")->setText(QStringLiteral("0"));
+        typed.accept();
+        QCOMPARE(typed.requirement()->text(), QStringLiteral("enerTotal >= 0"));
+        // Editing starts from the requirement's field, chosen in the list.
+        RequirementDialog edited(form, 1.0);
+        edited.setRequirement(requirement("massBody <= 200"));
+        QCOMPARE(edited.findChild<QComboBox*>("field")->currentText(), field->itemText(mass));
     }
 
     // The texts follow a switch of language.

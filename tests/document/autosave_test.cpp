@@ -34,26 +34,39 @@ TEST(AutosaveBytes, AStateComesBackToTheBit) {
     const QString path = QStringLiteral("/проекты/юнит.ud");
 
     const QByteArray saved = designDigest(QStringLiteral("select 4\n"));
-    const std::optional<DecodedWork> back =
-        decodeWork(encodeWork(state, path, someWorld, {}, saved), form);
-    ASSERT_TRUE(back);
-    EXPECT_TRUE(back->state == state);
-    EXPECT_EQ(back->designPath, path);
-    EXPECT_EQ(back->world, someWorld);
-    EXPECT_EQ(back->savedDesign, saved);
+    // Whatever of it was unsaved: the unit, the coefficients, both.
+    for (const UnsavedWork unsaved :
+         {UnsavedWork{true, false}, UnsavedWork{false, true}, UnsavedWork{true, true}}) {
+        const std::optional<DecodedWork> back =
+            decodeWork(encodeWork(state, path, someWorld, {}, saved, unsaved), form);
+        ASSERT_TRUE(back);
+        EXPECT_TRUE(back->state == state);
+        EXPECT_EQ(back->designPath, path);
+        EXPECT_EQ(back->world, someWorld);
+        EXPECT_EQ(back->savedDesign, saved);
+        EXPECT_TRUE(back->unsaved == unsaved);
+    }
 
-    // Work of the version before the design file's saved text was kept reads as work whose
-    // saved text is not known.
-    const QByteArray bytes = encodeWork(state, path, someWorld);
+    // Work of the versions before windows told what was unsaved reads as work whose unit was
+    // unsaved; before the design file's saved text was kept, as work whose saved text is not
+    // known either.
+    const QByteArray bytes = encodeWork(state, path, someWorld, {}, saved, {false, true});
     const qsizetype pathEnd = 8 + 4 + path.size() * 2;
-    QByteArray previous = bytes.left(pathEnd) + bytes.mid(pathEnd + 4);
-    previous[7] = char(2);
-    const std::optional<DecodedWork> old = decodeWork(previous, form);
-    ASSERT_TRUE(old);
-    EXPECT_TRUE(old->state == state);
-    EXPECT_EQ(old->designPath, path);
-    EXPECT_EQ(old->world, someWorld);
-    EXPECT_TRUE(old->savedDesign.isEmpty());
+    const qsizetype savedEnd = pathEnd + 4 + saved.size();
+    QByteArray third = bytes.left(savedEnd) + bytes.mid(savedEnd + 1);
+    third[7] = char(3);
+    QByteArray second = bytes.left(pathEnd) + bytes.mid(savedEnd + 1);
+    second[7] = char(2);
+    for (const auto& [older, savedText] :
+         {std::pair{third, saved}, std::pair{second, QByteArray()}}) {
+        const std::optional<DecodedWork> old = decodeWork(older, form);
+        ASSERT_TRUE(old);
+        EXPECT_TRUE(old->state == state);
+        EXPECT_EQ(old->designPath, path);
+        EXPECT_EQ(old->world, someWorld);
+        EXPECT_EQ(old->savedDesign, savedText);
+        EXPECT_TRUE((old->unsaved == UnsavedWork{true, false}));
+    }
 }
 
 // The contract comes back with the state; work kept before designs had one reads as work
@@ -91,7 +104,14 @@ TEST(AutosaveBytes, AnythingButAWholeAutosaveIsRefused) {
     TFormDesigner& form = d.start();
     const QByteArray bytes = encodeWork(form.snapshot(), QString(), someWorld);
     QByteArray newerVersion = bytes;
-    newerVersion[7] = char(4);
+    newerVersion[7] = char(5);
+    // Work is kept only while something of it is unsaved, and only the unit and the
+    // coefficients are told: another byte of what was unsaved is damage.
+    ASSERT_EQ(bytes[8 + 4 + 4], char(1)); // the unit, after an empty path and saved text
+    QByteArray nothingUnsaved = bytes;
+    nothingUnsaved[8 + 4 + 4] = char(0);
+    QByteArray unknownUnsaved = bytes;
+    unknownUnsaved[8 + 4 + 4] = char(5);
     // The same state as the first version wrote it: no digest of the saved design nor of
     // the world after the design file's path (an empty path and an empty digest are four
     // bytes each).
@@ -112,6 +132,8 @@ TEST(AutosaveBytes, AnythingButAWholeAutosaveIsRefused) {
         {"cut", bytes.left(bytes.size() - 1)},
         {"longer", bytes + QByteArray(1, '\0')},
         {"a newer version", newerVersion},
+        {"nothing unsaved", nothingUnsaved},
+        {"something else unsaved", unknownUnsaved},
         {"the first version", previousVersion},
         {"not an autosave", QByteArray("select 4\nslide tbReactor 20\n")},
         {"a closed window", encodeWork(closing, QString(), someWorld)},

@@ -232,18 +232,18 @@ TEST_F(History, ADesignIsNeverSavedOverANamedPipe) {
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
     slide(form.tbReactor, 10);
     const QString text = designText(form);
-    const QString refused = document.saveDesign(pipe, text);
+    const QString refused = document.saveDesign(pipe, text).text();
     EXPECT_EQ(refused, QStringLiteral("Не удалось сохранить проект %1: это именованный канал, а "
                                       "не обычный файл")
                            .arg(pipe));
-    EXPECT_TRUE(document.exportCsv(pipe).contains(QStringLiteral("именованный канал")));
+    EXPECT_TRUE(document.exportCsv(pipe).text().contains(QStringLiteral("именованный канал")));
     EXPECT_TRUE(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile());
     EXPECT_TRUE(document.isModified());
 
     const QString real = folder.filePath(QStringLiteral("real.ud"));
     const QString link = folder.filePath(QStringLiteral("link.ud"));
     ASSERT_TRUE(QFile::link(real, link));
-    EXPECT_EQ(document.saveDesign(link, text), QString());
+    EXPECT_TRUE(document.saveDesign(link, text).isEmpty());
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     QFile saved(real);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));

@@ -1,6 +1,7 @@
 // The driver's --check through the program: the exit codes and error lines, the report as
 // text, CSV and a JUnit report that a CI server's schema accepts, what a balance patch breaks
 // and mends, and the margins of the coefficients, each boundary checked again by the driver.
+#include "support/driverprogram.h"
 #include "support/printing.h"
 
 #include <gtest/gtest.h>
@@ -17,39 +18,16 @@
 namespace designer {
 namespace {
 
-const QString program = QStringLiteral(UD_SCRIPT_PROGRAM);
+using Outcome = testing::DriverOutcome;
 
-struct Outcome {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-class CheckProgram : public ::testing::Test {
+// The program in the test's folder, where no world.ini is unless a test writes one.
+class CheckProgram : public testing::DriverProgram {
 protected:
-    // Runs the program in the test's folder, where no world.ini is unless a test writes one,
-    // with a decimal comma unless the arguments name a separator.
+    // Runs the program with a decimal comma unless the arguments name a separator.
     Outcome run(QStringList arguments) {
         if (!arguments.contains(QStringLiteral("--separator")))
             arguments = QStringList{QStringLiteral("--separator"), QStringLiteral(",")} + arguments;
-        QProcess process;
-        process.setWorkingDirectory(folder.path());
-        process.start(program, arguments);
-        Outcome result;
-        if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
-            return result;
-        result.code = process.exitCode();
-        result.out = QString::fromUtf8(process.readAllStandardOutput());
-        result.err = QString::fromUtf8(process.readAllStandardError());
-        return result;
-    }
-    // Writes a file of the test's folder and returns its name relative to the folder.
-    QString write(const QString& name, const QByteArray& text) {
-        QDir(folder.path()).mkpath(QFileInfo(name).path());
-        QFile file(folder.filePath(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
-        file.write(text);
-        return name;
+        return DriverProgram::run(arguments);
     }
     // An example design with the given requirement lines in place of its own, as
     // designs/NAME.
@@ -72,7 +50,6 @@ protected:
         return write(QStringLiteral("designs/") + QString::fromUtf8(name ? name : example),
                      text.trimmed() + '\n');
     }
-    QTemporaryDir folder;
 };
 
 const QString fast = QStringLiteral("bodyMaxVelocity >= 20");

@@ -5,8 +5,10 @@
 #include "driver/costcurvereport.h"
 #include "driver/rosterworkbook.h"
 
+#include "support/driverprogram.h"
 #include "support/numbereddesigns.h"
 #include "support/printing.h"
+#include "support/workbookreader.h"
 #include "support/worlds.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +34,6 @@
 namespace designer {
 namespace {
 
-const QString program = QStringLiteral(UD_SCRIPT_PROGRAM);
 const QString examples = QStringLiteral(UD_EXAMPLES_DIR);
 
 // Rows of the army's table whose characteristics are empty but those given, named a.ud, b.ud…
@@ -214,43 +215,16 @@ TEST(CostCurveReport, AFailedEvaluationIsReported) {
     EXPECT_FALSE(QFile::exists(book));
 }
 
-QJsonObject readBack(const QString& file) {
-    QProcess reader;
-    reader.start(QStringLiteral(UD_PYTHON3), {QStringLiteral(UD_READ_WORKBOOK), file});
-    const bool finished = reader.waitForFinished(120000);
-    EXPECT_TRUE(finished && reader.exitStatus() == QProcess::NormalExit && reader.exitCode() == 0)
-        << reader.readAllStandardError().toStdString();
-    return QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
-}
+using testing::readWorkbook;
 
-struct Outcome {
-    int code = -1;
-    QString out;
-    QString err;
-};
+using Outcome = testing::DriverOutcome;
 
-class RosterProgram : public ::testing::Test {
+class RosterProgram : public testing::DriverProgram {
 protected:
     // Runs the program in the test's folder, where no world.ini is: the built-in world;
     // locale, when given, is the environment's LC_ALL.
     Outcome run(const QStringList& arguments, const QString& locale = {}) {
-        QProcess process;
-        process.setWorkingDirectory(folder.path());
-        if (!locale.isEmpty()) {
-            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-            environment.insert(QStringLiteral("LC_ALL"), locale);
-            environment.insert(QStringLiteral("LANGUAGE"), locale.left(2));
-            process.setProcessEnvironment(environment);
-        }
-        process.start(program, arguments);
-        process.closeWriteChannel();
-        Outcome result;
-        if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
-            return result;
-        result.code = process.exitCode();
-        result.out = QString::fromUtf8(process.readAllStandardOutput());
-        result.err = QString::fromUtf8(process.readAllStandardError());
-        return result;
+        return testing::runDriver(folder.path(), arguments, {}, locale);
     }
     static QStringList designs() {
         QStringList paths;
@@ -258,7 +232,6 @@ protected:
             paths << examples + u'/' + QLatin1StringView(name);
         return paths;
     }
-    QTemporaryDir folder;
 };
 
 // The examples' build time is their total mass over the build rate 0,5 t/s: the line
@@ -318,7 +291,7 @@ TEST_F(RosterProgram, AReplayThatDoesOtherwiseIsStillAPoint) {
                                  QStringLiteral("--output"), book, design});
     ASSERT_EQ(written.code, 0) << written.err.toStdString();
     const QJsonArray row =
-        readBack(book)[u"sheets"].toArray()[0].toObject()[u"cells"].toArray()[1].toArray();
+        readWorkbook(book)[u"sheets"].toArray()[0].toObject()[u"cells"].toArray()[1].toArray();
     EXPECT_EQ(row.last().toArray()[1].toString(), problem);
 }
 
@@ -457,7 +430,7 @@ TEST_F(RosterProgram, TheWorkbookIsWrittenOnlyOverARegularFileThatIsNoInput) {
     const Outcome written = xlsx({link});
     ASSERT_EQ(written.code, 0) << written.err.toStdString();
     EXPECT_TRUE(QFileInfo(link).isSymLink());
-    const QJsonArray sheets = readBack(book)[u"sheets"].toArray();
+    const QJsonArray sheets = readWorkbook(book)[u"sheets"].toArray();
     EXPECT_EQ(sheets.size(), 2);
 }
 
@@ -539,7 +512,7 @@ TEST_F(RosterProgram, TheWorkbookHoldsTheDriversValues) {
     ASSERT_EQ(csvLines.size(), 4);
     const QStringList header = csvLines[0].split(u';');
 
-    const QJsonObject read = readBack(book);
+    const QJsonObject read = readWorkbook(book);
     const QJsonArray sheets = read[u"sheets"].toArray();
     ASSERT_EQ(sheets.size(), 2);
     const QJsonObject army = sheets[0].toObject();
@@ -613,6 +586,57 @@ TEST_F(RosterProgram, TheWorkbookHoldsTheDriversValues) {
         EXPECT_EQ(hexDouble(row[3].toArray()[1]), 2.5);
     }
     EXPECT_TRUE(found);
+}
+
+// Start-up stops at a coefficient it can't read, and the fields after it keep what they held
+// before: the designs are computed under those, so the sheet of coefficients lists them,
+// not what the file holds (the build rate 0, and so no build times, however the file goes on).
+TEST_F(RosterProgram, TheCoefficientsAreThoseTheTableWasComputedUnder) {
+    const QString world = folder.filePath(QStringLiteral("world.ini"));
+    {
+        QFile file(world);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[main]\nkoeffAkkCapacity=2,5\nkoeffRadarRange=abc\nkoeffBuildRate=0,7\n"
+                   "[track]\nkoeffBodyCargo=2\n");
+    }
+    const QString book = folder.filePath(QStringLiteral("army.xlsx"));
+    const Outcome written =
+        run({QStringLiteral("--separator"), QStringLiteral(","), QStringLiteral("--format"),
+             QStringLiteral("xlsx"), QStringLiteral("--output"), book, designs()[0]});
+    ASSERT_EQ(written.code, 0) << written.err.toStdString();
+    const QJsonArray sheets = readWorkbook(book)[u"sheets"].toArray();
+    ASSERT_EQ(sheets.size(), 2);
+    const RosterColumns table;
+    const QJsonArray design = sheets[0].toObject()[u"cells"].toArray()[1].toArray();
+    EXPECT_EQ(design[table.columnOf(u"buildTime") + 1].toArray()[0].toString(),
+              QStringLiteral("empty"));
+    std::map<QString, QJsonArray> held;
+    for (const QJsonValue& value : sheets[1].toObject()[u"cells"].toArray()) {
+        const QJsonArray row = value.toArray();
+        held[row[0].toArray()[1].toString() + u'/' + row[1].toArray()[1].toString()] = row;
+    }
+    ASSERT_EQ(held.size(), std::size_t{1 + 54});
+    const struct {
+        const char* key;
+        const char* text;
+        std::optional<double> number;
+    } expected[] = {
+        {"main/koeffAkkCapacity", "2,5", 2.5}, // read before the stop
+        {"main/koeffRadarRange", "abc", {}},   // the field took the text, then its handler failed
+        {"main/koeffBuildRate", "0", 0.0},     // never read
+        {"track/koeffBodyCargo", "0", 0.0},    // the body types' table never read
+        {"track/maxSpeed", "0", 0.0},
+    };
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.key);
+        const QJsonArray row = held[QString::fromLatin1(e.key)];
+        ASSERT_EQ(row.size(), 4);
+        EXPECT_EQ(row[2].toArray()[1].toString(), QString::fromUtf8(e.text));
+        if (e.number)
+            EXPECT_EQ(hexDouble(row[3].toArray()[1]), *e.number);
+        else
+            EXPECT_EQ(row[3].toArray()[0].toString(), QStringLiteral("empty"));
+    }
 }
 
 } // namespace

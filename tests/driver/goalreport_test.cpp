@@ -6,6 +6,7 @@
 #include "goal/goal.h"
 #include "numbers/errors.h"
 
+#include "support/driverprogram.h"
 #include "support/printing.h"
 
 #include <gtest/gtest.h>
@@ -27,38 +28,18 @@
 namespace designer {
 namespace {
 
-const QString program = QStringLiteral(UD_SCRIPT_PROGRAM);
+using Outcome = testing::DriverOutcome;
 
-struct Outcome {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-class GoalProgram : public ::testing::Test {
+class GoalProgram : public testing::DriverProgram {
 protected:
     // Runs the program in the test's folder, where no world.ini is: the built-in world.
     Outcome run(const QStringList& arguments, const QByteArray& input = {}) {
-        QProcess process;
-        process.setWorkingDirectory(folder.path());
-        process.start(program,
-                      QStringList{QStringLiteral("--separator"), QStringLiteral(".")} + arguments);
-        process.write(input);
-        process.closeWriteChannel();
-        Outcome result;
-        if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
-            return result;
-        result.code = process.exitCode();
-        result.out = QString::fromUtf8(process.readAllStandardOutput());
-        result.err = QString::fromUtf8(process.readAllStandardError());
-        return result;
+        return DriverProgram::run(
+            QStringList{QStringLiteral("--separator"), QStringLiteral(".")} + arguments, input);
     }
+    // Writes a file of the test's folder and returns its whole path.
     QString write(const QString& name, const QByteArray& text) {
-        const QString path = folder.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-        return path;
+        return folder.filePath(DriverProgram::write(name, text));
     }
     // A goal for runGoal in this process: named g.goal, under the world.ini of the test's
     // folder (none: the built-in world), "." before fractions, on two workers.
@@ -80,7 +61,6 @@ protected:
         result.err = QString::fromStdString(err.str());
         return result;
     }
-    QTemporaryDir folder;
 };
 
 const char* const example = "# the lightest tracked unit that reaches 10 m/s with 200 t of "

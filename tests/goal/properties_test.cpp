@@ -3,6 +3,7 @@
 #include "goal/goal.h"
 #include "goal/properties.h"
 
+#include "designer/scratch.h"
 #include "support/printing.h"
 
 #include <gtest/gtest.h>
@@ -12,12 +13,6 @@
 
 namespace designer {
 namespace {
-
-struct Silent : ErrorReporter, CloseConfirmation {
-    void showError(const QString&) override { ++errors; }
-    bool askSave() override { return false; }
-    int errors = 0;
-};
 
 class Properties : public ::testing::Test {
 protected:
@@ -57,12 +52,12 @@ protected:
         const std::vector<QString> before = settled(control);
         Slider& slider = *f.findSlider(QLatin1StringView(goalControls()[control].name));
         std::optional<TFormDesigner::Snapshot> movedState;
-        int movedErrors = 0;
+        qsizetype movedErrors = 0;
         std::vector<std::optional<Real>> previous(props.trends.size());
         bool moved = false;
         for (int p = 0; p <= last; ++p) {
             f.restore(state);
-            silent.errors = 0;
+            silent.errors.clear();
             f.userSlide(slider, p);
             ASSERT_EQ(settled(control), before) << where << " at " << p;
             ASSERT_GE(value("massTotal"), value("massBody")) << where << " at " << p;
@@ -71,18 +66,18 @@ protected:
                 moved = true;
                 if (!movedState) {
                     movedState = f.snapshot();
-                    movedErrors = silent.errors;
+                    movedErrors = silent.errors.size();
                 } else {
                     // The same state, and the same error box or none.
                     ASSERT_TRUE(f.snapshot() == *movedState) << where << " at " << p;
-                    ASSERT_EQ(silent.errors, movedErrors) << where << " at " << p;
+                    ASSERT_EQ(silent.errors.size(), movedErrors) << where << " at " << p;
                 }
                 continue;
             }
             ASSERT_FALSE(moved) << where << ": stays at " << p << " after a position moved back";
             // A position whose move shows an error is no candidate: the trends hold among
             // the others.
-            if (silent.errors > 0)
+            if (!silent.errors.isEmpty())
                 continue;
             for (std::size_t i = 0; i < props.trends.size(); ++i) {
                 const Real v = readReal(f.findTextField(props.trends[i].first)->text(), u'.');
@@ -100,7 +95,7 @@ protected:
     }
 
     QTemporaryDir folder; // no world.ini: the built-in world
-    Silent silent;
+    SilentReporter silent;
     TFormDesigner f{silent, silent, u'.'};
     TFormDesigner::Snapshot startup;
 };

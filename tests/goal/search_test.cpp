@@ -4,6 +4,7 @@
 // front, with the properties and without, on one worker and on two.
 #include "goal/search.h"
 
+#include "designer/scratch.h"
 #include "script/scriptdriver.h"
 #include "support/printing.h"
 #include "workers/workerpool.h"
@@ -22,12 +23,6 @@
 namespace designer {
 namespace {
 
-struct Silent : ErrorReporter, CloseConfirmation {
-    void showError(const QString&) override { ++errors; }
-    bool askSave() override { return false; }
-    int errors = 0;
-};
-
 struct BruteForce {
     std::vector<Candidate> found;
     std::size_t candidates = 0;
@@ -36,7 +31,7 @@ struct BruteForce {
 // Every tuple of the vary lines' FROM..TO, each replayed from start-up.
 BruteForce bruteForce(const GoalSpace& space) {
     const Goal& goal = space.goal;
-    Silent silent;
+    SilentReporter silent;
     TFormDesigner f(silent, silent, space.separator);
     BruteForce result;
     std::set<std::vector<qlonglong>> seen;
@@ -46,7 +41,7 @@ BruteForce bruteForce(const GoalSpace& space) {
     for (const int body : space.bodies) {
         for (;;) {
             f.restore(space.startup);
-            silent.errors = 0;
+            silent.errors.clear();
             f.userSelectBody(body);
             std::vector<qlonglong> key(1 + goal.varies.size(), 0);
             key[0] = body;
@@ -76,7 +71,7 @@ BruteForce bruteForce(const GoalSpace& space) {
             }
             if (seen.insert(key).second) {
                 ++result.candidates;
-                bool ok = silent.errors == 0;
+                bool ok = silent.errors.isEmpty();
                 // Where each varied control stands once every line has run.
                 std::vector<qlonglong> standing(goal.varies.size());
                 for (std::size_t v = 0; v < goal.varies.size(); ++v) {
@@ -535,6 +530,11 @@ TEST_F(GoalSearch, PlansAHugeSpaceByIndexArithmetic) {
     EXPECT_EQ(r.chunksTotal, plan->size());
     ASSERT_EQ(r.found.size(), 1u);
     EXPECT_EQ(r.found[0].key, (std::vector<qlonglong>{4, lo}));
+    // The chunks done are a share of the space, neither none nor the whole.
+    EXPECT_GT(control.covered, 0u);
+    EXPECT_LT(control.covered, SearchControl::wholeSpace / 1000);
+    EXPECT_EQ(plan->positionsBefore(plan->size()), hi - lo + 1);
+    EXPECT_EQ(plan->positionsBefore(1), 8);
 
     // Several body types: each one's chunks follow each other over its whole range.
     const GoalSpace bodies = space("body 0 3 5\nvary tbBodyMass\nminimise massTotal\n");
@@ -543,22 +543,66 @@ TEST_F(GoalSearch, PlansAHugeSpaceByIndexArithmetic) {
     ASSERT_TRUE(parts);
     TFormDesigner& g = three.form();
     std::size_t i = 0;
+    qlonglong positions = 0; // of the chunks before i
     for (const int body : {0, 3, 5}) {
         g.restore(huge.startup);
         g.userSelectBody(body);
         qlonglong next = g.tbBodyMass.min();
         for (; i < parts->size() && (*parts)[i].body == body; ++i) {
             EXPECT_EQ((*parts)[i].from, next) << body;
+            EXPECT_EQ(parts->positionsBefore(i), positions) << body;
+            positions += (*parts)[i].to - (*parts)[i].from + 1;
             next = (*parts)[i].to + 1;
         }
         EXPECT_EQ(next, g.tbBodyMass.max() + 1) << body;
     }
     EXPECT_EQ(i, parts->size());
+    EXPECT_EQ(parts->positionsBefore(i), positions);
 
     // The deadline or a cancel before a body type ends the planning.
     std::atomic<bool> cancel{true};
     EXPECT_FALSE(three.plan(7, Deadline::max(), &cancel));
     EXPECT_FALSE(three.plan(7, std::chrono::steady_clock::now()));
+}
+
+// The walk of a chunk tells the share of it covered as it goes: rising through values
+// between none and the whole, never down, and at its end the whole, the shares of what it
+// searched and of what it left out as unable to win adding up; the search's share of the
+// space is the whole exactly once every chunk is searched.
+TEST_F(GoalSearch, TheShareCoveredRisesToTheWhole) {
+    const char* const lightest =
+        "body 4\nvary tbBodyMass 235 262\nvary tbSpeedCargo 380 460\nvary tbReactor 0 12\n"
+        "require enerTotal >= 0\nminimise massTotal\n";
+    const char* const front = "body 4\nvary tbBodyMass 200 260\nvary tbSpeedCargo\n"
+                              "pareto max bodyMaxVelocity min massTotal\n";
+    const std::tuple<const char*, bool> cases[] = {
+        {lightest, true}, {lightest, false}, {front, true}};
+    for (const auto& [goal, properties] : cases) {
+        SCOPED_TRACE(goal);
+        SCOPED_TRACE(properties);
+        GoalSpace s = space(goal);
+        s.useProperties = properties;
+        GoalWorker worker(s);
+        const ChunkPlan whole = *worker.plan(1000);
+        ASSERT_EQ(whole.size(), 1u);
+        std::vector<double> told;
+        const ChunkResult r = worker.search(whole[0], {}, never, nullptr,
+                                            [&](double covered) { told.push_back(covered); });
+        ASSERT_TRUE(r.complete);
+        ASSERT_GE(told.size(), 3u) << r.evaluated;
+        const std::string shares = ::testing::PrintToString(told);
+        EXPECT_TRUE(std::is_sorted(told.begin(), told.end())) << shares;
+        EXPECT_GE(told.front(), 0) << shares;
+        EXPECT_NEAR(told.back(), 1, 1e-9) << shares;
+        const auto between =
+            std::count_if(told.begin(), told.end(), [](double c) { return c > 0.01 && c < 0.99; });
+        EXPECT_GE(between, 2) << shares;
+
+        SearchControl control;
+        const SearchResult all = searchGoal(s, 2, never, &control);
+        ASSERT_TRUE(all.proven);
+        EXPECT_EQ(control.covered, SearchControl::wholeSpace);
+    }
 }
 
 TEST_F(GoalSearch, ADeadlineInThePastEndsTheSearchUnproven) {

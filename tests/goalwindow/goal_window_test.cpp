@@ -10,12 +10,16 @@
 #include "script/design.h"
 #include "script/scriptdriver.h"
 #include "support/designer.h"
+#include "support/files.h"
+#include "support/translator.h"
 #include "workers/workerpool.h"
 
+#include <QApplication>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,34 +28,28 @@
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 #include <QValueAxis>
+#include <atomic>
 #include <chrono>
 #include <climits>
 #include <functional>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 using namespace designer;
 using designer::testing::Designer;
 
 namespace {
 
-QString fileText(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("can't read %s", qPrintable(path));
-    return QString::fromUtf8(file.readAll());
-}
-
-void writeText(const QString& path, const QString& text) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0)
-        qFatal("can't write %s", qPrintable(path));
-}
+using designer::testing::fileText;
+using designer::testing::writeFile;
 
 // A live designer (decimal comma) with its document and the dialog over them; the dialog's
 // errors are recorded and its file questions answered with path.
@@ -128,7 +126,7 @@ struct Fixture {
         for (const QString& line :
              candidateLines(*window->space(), window->result().found[index].key))
             driver.runLine(line, discarded);
-        return characteristicsText(driver.form());
+        return characteristicsText(driver.form(), &Message::text);
     }
 
     Designer d;
@@ -225,7 +223,7 @@ private slots:
         QVERIFY(f.questionText().contains(u"require buildTime <= 800\nminimise"));
 
         f.path = f.d.folder() + QStringLiteral("/own.goal");
-        writeText(f.path, QStringLiteral("require enerTotal >= 0\nminimise massTotal\n"));
+        writeFile(f.path, QStringLiteral("require enerTotal >= 0\nminimise massTotal\n").toUtf8());
         QVERIFY(f.window->openConditions(f.path));
         QCOMPARE(f.questionText(),
                  QStringLiteral("body 0\nrequire enerTotal >= 0\nminimise massTotal\n"));
@@ -239,11 +237,12 @@ private slots:
     void questionErrors() {
         Fixture f;
         f.path = f.d.folder() + QStringLiteral("/bad.goal");
-        writeText(f.path, QStringLiteral("vary tbReactor\nvary nope\nminimise massTotal\n"));
+        writeFile(f.path,
+                  QStringLiteral("vary tbReactor\nvary nope\nminimise massTotal\n").toUtf8());
         QVERIFY(!f.window->openConditions(f.path));
         QCOMPARE(f.errors,
                  QStringList{QStringLiteral("bad.goal: строка 2: неизвестный ползунок 'nope'")});
-        writeText(f.path, QStringLiteral("vary tbReactor\n"));
+        writeFile(f.path, QStringLiteral("vary tbReactor\n").toUtf8());
         QVERIFY(!f.window->openConditions(f.path));
         QVERIFY(f.errors.last().startsWith(u"bad.goal: строка 1: нет строки minimise"));
         QVERIFY(!f.window->openConditions(f.d.folder() + QStringLiteral("/missing.goal")));
@@ -285,10 +284,10 @@ private slots:
         QCOMPARE(f.window->result().found[0].values, direct.found[0].values);
         // The count of candidates (61 reactors by 21 accumulators) with the digit grouping
         // of the window's language.
-        QVERIFY2(f.window->statusText().contains(u"доказано на всех 1\u00a0281 кандидатах"),
+        QVERIFY2(f.window->statusText().contains(u"доказано на всех 1\u00a0281 кандидате"),
                  qPrintable(f.window->statusText()));
 
-        const QString before = characteristicsText(f.form);
+        const QString before = characteristicsText(f.form, &Message::text);
         const int steps = f.document.history().count();
         QCOMPARE(f.window->shownCandidate(), 0);
         bool anyDiffers = false;
@@ -301,7 +300,7 @@ private slots:
                  static_cast<int>(f.window->rows().size()));
 
         f.window->findChild<QPushButton*>("apply")->click();
-        QCOMPARE(characteristicsText(f.form), f.driverReplay(0));
+        QCOMPARE(characteristicsText(f.form, &Message::text), f.driverReplay(0));
         QCOMPARE(f.document.history().count(), steps + 1);
         QCOMPARE(f.document.history().undoText(), QStringLiteral("подбор"));
         QVERIFY(f.document.isModified());
@@ -310,7 +309,7 @@ private slots:
         for (const ComparedCharacteristic& row : f.window->rows())
             QVERIFY(!row.differs);
         f.document.history().undo();
-        QCOMPARE(characteristicsText(f.form), before);
+        QCOMPARE(characteristicsText(f.form, &Message::text), before);
 
         // Saved as a design file, it opens as the found design.
         f.path = f.d.folder() + QStringLiteral("/found.ud");
@@ -321,7 +320,7 @@ private slots:
         Designer other;
         TFormDesigner& replay = other.start(u',');
         runDesign(replay, saved);
-        QCOMPARE(characteristicsText(replay), f.driverReplay(0));
+        QCOMPARE(characteristicsText(replay, &Message::text), f.driverReplay(0));
         QVERIFY(f.errors.isEmpty());
     }
 
@@ -350,7 +349,7 @@ private slots:
         QVERIFY(f.document.coefficientsChanged());
         QVERIFY(!f.window->rows().empty());
         for (const ComparedCharacteristic& row : f.window->rows())
-            QVERIFY2(!row.differs, qPrintable(row.name + QStringLiteral(": ") + row.a +
+            QVERIFY2(!row.differs, qPrintable(row.name.text() + QStringLiteral(": ") + row.a +
                                               QStringLiteral(" / ") + row.b));
         QCOMPARE(f.form.findTextField("massTotal")->text(),
                  realText(f.window->result().found[0].values[0], u','));
@@ -364,6 +363,87 @@ private slots:
         QCOMPARE(f.form.findTextField("koeffReactorEnergy")->text(), QStringLiteral("4"));
         QCOMPARE(f.errors.size(), 1);
         QCOMPARE(f.window->outcome(), GoalWindow::Outcome::None);
+    }
+
+    // A coefficient edited after an answer was found makes it an answer of another world:
+    // the status line says so, Применить and Сохранить как… are off and saving refuses;
+    // the coefficient put back, the answer is this world's again.
+    void anAnswerUnderOtherCoefficientsIsMarked() {
+        Fixture f;
+        f.onlyBody(4);
+        f.vary("tbReactor", 0, 60);
+        f.require(QStringLiteral("enerTotal"), 0, QStringLiteral("0"));
+        f.objective(false, QStringLiteral("massTotal"));
+        QVERIFY(f.run());
+        QCOMPARE(f.window->outcome(), GoalWindow::Outcome::Found);
+        auto* status = f.window->findChild<QLabel*>("status");
+        auto* apply = f.window->findChild<QPushButton*>("apply");
+        auto* saveFound = f.window->findChild<QPushButton*>("saveFound");
+        const QString found = status->text();
+        QVERIFY(found.startsWith(u"Найден лучший проект"));
+        QVERIFY(apply->isEnabled() && saveFound->isEnabled());
+        TextField& reactor = *f.form.findTextField("koeffReactorEnergy");
+        const QString value = reactor.text();
+
+        f.d.edit(reactor, "3");
+        QVERIFY(f.window->answerStale());
+        QVERIFY2(status->text().startsWith(u"Ответ найден при других коэффициентах мира") &&
+                     status->text().contains(found),
+                 qPrintable(status->text()));
+        QVERIFY(!apply->isEnabled());
+        QVERIFY(!saveFound->isEnabled());
+        f.path = f.d.folder() + QStringLiteral("/stale.ud");
+        QVERIFY(!f.window->saveCandidate(0, f.path));
+        QVERIFY(!QFile::exists(f.path));
+        QCOMPARE(f.errors.size(), 1);
+        // The answer is still there to look at.
+        QCOMPARE(f.window->outcome(), GoalWindow::Outcome::Found);
+        QVERIFY(!f.window->rows().empty());
+
+        f.d.edit(reactor, value.toUtf8().constData());
+        QVERIFY(!f.window->answerStale());
+        QCOMPARE(status->text(), found);
+        QVERIFY(apply->isEnabled() && saveFound->isEnabled());
+        QVERIFY(f.window->saveCandidate(0, f.path));
+
+        // Edited while the search runs: the answer comes marked.
+        QVERIFY(f.window->find());
+        f.d.edit(reactor, "3");
+        QVERIFY(QTest::qWaitFor([&] { return !f.window->running(); }, 60000));
+        QVERIFY(f.window->answerStale());
+        QVERIFY(!saveFound->isEnabled());
+    }
+
+    // A change of language keeps the answer found, its table and its buttons; the status
+    // line speaks the new language.
+    void aChangeOfLanguageKeepsTheAnswer() {
+        Fixture f;
+        f.onlyBody(4);
+        f.vary("tbReactor", 0, 60);
+        f.require(QStringLiteral("enerTotal"), 0, QStringLiteral("0"));
+        f.objective(false, QStringLiteral("massTotal"));
+        QVERIFY(f.run());
+        QCOMPARE(f.window->outcome(), GoalWindow::Outcome::Found);
+        const std::size_t rows = f.window->rows().size();
+        // The dialog's own texts and the body types' names, which its list shows.
+        testing::MarkingTranslator english("GoalWindow");
+        testing::MarkingTranslator bodies("BodyType");
+        QCoreApplication::installTranslator(&english);
+        QCoreApplication::installTranslator(&bodies);
+        QCoreApplication::processEvents();
+        const QString status = f.window->findChild<QLabel*>("status")->text();
+        const QString body = f.window->findChild<QListWidget*>("bodies")->item(4)->text();
+        QCoreApplication::removeTranslator(&bodies);
+        QCoreApplication::removeTranslator(&english);
+        QCoreApplication::processEvents();
+        QVERIFY2(body.startsWith(u"EN "), qPrintable(body));
+        QCOMPARE(f.window->outcome(), GoalWindow::Outcome::Found);
+        QCOMPARE(f.window->result().found.size(), std::size_t{1});
+        QCOMPARE(f.window->rows().size(), rows);
+        QCOMPARE(f.window->shownCandidate(), 0);
+        QVERIFY2(status.startsWith(u"EN Найден лучший проект"), qPrintable(status));
+        QVERIFY(f.window->findChild<QPushButton*>("apply")->isEnabled());
+        QVERIFY(f.window->findChild<QPushButton*>("saveFound")->isEnabled());
     }
 
     // An answer never stays beside another question: each change of the question, a goal
@@ -387,7 +467,7 @@ private slots:
             {"conditions opened",
              [](Fixture& f) {
                  f.path = f.d.folder() + QStringLiteral("/other.goal");
-                 writeText(f.path, QStringLiteral("vary tbAkk 0 5\nminimise massTotal\n"));
+                 writeFile(f.path, QStringLiteral("vary tbAkk 0 5\nminimise massTotal\n").toUtf8());
                  f.window->findChild<QPushButton*>("openConditions")->click();
              }},
             {"search without an answer",
@@ -548,6 +628,48 @@ private slots:
         QVERIFY(f.window->findChild<QPushButton*>("find")->isEnabled());
     }
 
+    // The bar shows the share of the space the search has covered as it rises, and the whole
+    // at the end of a search that covered it.
+    void progressShowsTheShareCovered() {
+        Fixture f;
+        f.onlyBody(4);
+        f.vary("tbReactor", 0, 60);
+        f.objective(false, QStringLiteral("massTotal"));
+        auto* progress = f.window->findChild<QProgressBar*>("progress");
+        std::atomic<int> seen{0};
+        f.window->setSearch([&](const GoalSpace&, WorkerPool&, Deadline, SearchControl* control) {
+            control->chunksTotal = 4;
+            for (int quarter = 1; quarter <= 3; ++quarter) {
+                control->covered = quarter * (SearchControl::wholeSpace / 4);
+                // Until the dialog has shown it (the test stops waiting at its own timeout).
+                const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+                while (seen < quarter && std::chrono::steady_clock::now() < until)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            control->covered = SearchControl::wholeSpace;
+            SearchResult result;
+            result.proven = false;
+            return result;
+        });
+        QVERIFY(f.window->find());
+        for (int quarter = 1; quarter <= 3; ++quarter) {
+            QTRY_VERIFY(progress->maximum() > 0 &&
+                        progress->value() == quarter * progress->maximum() / 4);
+            QCOMPARE(progress->text(), QStringLiteral("%1,0 %").arg(quarter * 25));
+            seen = quarter;
+        }
+        QTRY_VERIFY(!f.window->running());
+        QCOMPARE(progress->value(), progress->maximum());
+
+        f.window->setSearch(
+            [](const GoalSpace& space, WorkerPool& pool, Deadline deadline,
+               SearchControl* control) { return searchGoal(space, pool, deadline, control); });
+        QVERIFY(f.run());
+        QCOMPARE(f.window->outcome(), GoalWindow::Outcome::Found);
+        QCOMPARE(progress->value(), progress->maximum());
+        QCOMPARE(progress->text(), QStringLiteral("100,0 %"));
+    }
+
     // Closing the dialog cancels its search: its chunks leave the pool, which the dialog
     // shares with the program's other windows, and the dialog says the search was cancelled.
     void closingCancelsTheSearch() {
@@ -604,21 +726,33 @@ private slots:
         QVERIFY(series);
         QCOMPARE(static_cast<std::size_t>(series->count()), found.size());
 
+        // The point whose design the table shows is ringed, and stays so when the pointer
+        // leaves it.
+        QScatterSeries* mark = nullptr;
+        for (QAbstractSeries* each : f.window->frontView()->chart()->series())
+            if (each->objectName() == u"shownPoint")
+                mark = static_cast<QScatterSeries*>(each);
+        QVERIFY(mark);
+        QCOMPARE(mark->points(), QList<QPointF>{series->at(0)});
         const int last = series->count() - 1;
         emit series->hovered(series->at(last), true);
         QCOMPARE(f.window->shownCandidate(), last);
+        emit series->hovered(series->at(last), false);
+        QCOMPARE(f.window->shownCandidate(), last);
+        QCOMPARE(mark->points(), QList<QPointF>{series->at(last)});
         const QString mass =
             realText(found[static_cast<std::size_t>(last)].values[0], f.form.decimalSeparator());
         bool shown = false;
         for (const ComparedCharacteristic& row : f.window->rows())
-            shown = shown || (row.name.startsWith(u"Всего") && row.b == mass);
+            shown = shown || (row.name.text().startsWith(u"Всего") && row.b == mass);
         QVERIFY(shown);
 
         const int steps = f.document.history().count();
         emit series->clicked(series->at(1));
         QCOMPARE(f.document.history().count(), steps + 1);
-        QCOMPARE(characteristicsText(f.form), f.driverReplay(1));
+        QCOMPARE(characteristicsText(f.form, &Message::text), f.driverReplay(1));
         QCOMPARE(f.window->shownCandidate(), 1);
+        QCOMPARE(mark->points(), QList<QPointF>{series->at(1)});
 
         // The points show in the palette's highlight colour at a size that shows; the axes
         // carry the captions whole (the fields' names in the tooltip) and the numbers with
@@ -629,8 +763,8 @@ private slots:
         QChart* chart = view->chart();
         QVERIFY(chart->localizeNumbers());
         QCOMPARE(chart->locale().decimalPoint(), QStringLiteral(","));
-        QCOMPARE(chart->axes(Qt::Horizontal).front()->titleText(), controlName("massTotal"));
-        QCOMPARE(chart->axes(Qt::Vertical).front()->titleText(), controlName("enerTotal"));
+        QCOMPARE(chart->axes(Qt::Horizontal).front()->titleText(), controlName("massTotal").text());
+        QCOMPARE(chart->axes(Qt::Vertical).front()->titleText(), controlName("enerTotal").text());
         QVERIFY(view->toolTip().contains(u"massTotal") && view->toolTip().contains(u"enerTotal"));
         // The chart grows with the dialog.
         f.window->resize(700, 700);
@@ -639,6 +773,145 @@ private slots:
         const QSize before = view->size();
         f.window->resize(1100, 1000);
         QTRY_VERIFY(view->width() > before.width() && view->height() > before.height());
+    }
+
+    // Every count the dialog says takes the form its number asks for, in Russian (the
+    // window's own texts) and in English (the program's translation).
+    void countsInWords() {
+        struct Case {
+            double n;
+            const char* proven;
+            const char* designs;
+            const char* parts;
+        };
+        const Case russian[] = {
+            {0, "доказано на всех 0 кандидатах", "0 проектов",
+             "пройдено 0 из 0 частей пространства"},
+            {1, "доказано на всех 1 кандидате", "1 проект", "пройдено 0 из 1 части пространства"},
+            {2, "доказано на всех 2 кандидатах", "2 проекта",
+             "пройдено 0 из 2 частей пространства"},
+            {4, "доказано на всех 4 кандидатах", "4 проекта",
+             "пройдено 0 из 4 частей пространства"},
+            {5, "доказано на всех 5 кандидатах", "5 проектов",
+             "пройдено 0 из 5 частей пространства"},
+            {11, "доказано на всех 11 кандидатах", "11 проектов",
+             "пройдено 0 из 11 частей пространства"},
+            {12, "доказано на всех 12 кандидатах", "12 проектов",
+             "пройдено 0 из 12 частей пространства"},
+            {21, "доказано на всех 21 кандидате", "21 проект",
+             "пройдено 0 из 21 части пространства"},
+            {22, "доказано на всех 22 кандидатах", "22 проекта",
+             "пройдено 0 из 22 частей пространства"},
+            {111, "доказано на всех 111 кандидатах", "111 проектов",
+             "пройдено 0 из 111 частей пространства"},
+            {1001, "доказано на всех 1\u00a0001 кандидате", "1\u00a0001 проект",
+             "пройдено 0 из 1\u00a0001 части пространства"},
+            // Beyond what an int counts.
+            {175767592021.0, "доказано на всех 175\u00a0767\u00a0592\u00a0021 кандидате",
+             "175\u00a0767\u00a0592\u00a0021 проект",
+             "пройдено 0 из 175\u00a0767\u00a0592\u00a0021 части пространства"},
+            {175767592024.0, "доказано на всех 175\u00a0767\u00a0592\u00a0024 кандидатах",
+             "175\u00a0767\u00a0592\u00a0024 проекта",
+             "пройдено 0 из 175\u00a0767\u00a0592\u00a0024 частей пространства"},
+        };
+        for (const Case& c : russian) {
+            QCOMPARE(GoalWindow::provenText(c.n), QString::fromUtf8(c.proven));
+            QCOMPARE(GoalWindow::designsText(c.n), QString::fromUtf8(c.designs));
+            QCOMPARE(GoalWindow::partsText(0, c.n), QString::fromUtf8(c.parts));
+        }
+        QTranslator english;
+        QVERIFY(english.load(QStringLiteral(UD_ENGLISH_QM)));
+        QCoreApplication::installTranslator(&english);
+        const Case inEnglish[] = {
+            {0, "proven over all 0 candidates", "0 designs", "0 of 0 parts of the space covered"},
+            {1, "proven over the 1 candidate", "1 design", "0 of 1 part of the space covered"},
+            {2, "proven over all 2 candidates", "2 designs", "0 of 2 parts of the space covered"},
+            {21, "proven over all 21 candidates", "21 designs",
+             "0 of 21 parts of the space covered"},
+            {175767592021.0, "proven over all 175,767,592,021 candidates",
+             "175,767,592,021 designs", "0 of 175,767,592,021 parts of the space covered"},
+        };
+        QStringList seen;
+        for (const Case& c : inEnglish) {
+            seen << GoalWindow::provenText(c.n) << GoalWindow::designsText(c.n)
+                 << GoalWindow::partsText(0, c.n);
+            seen << QString::fromUtf8(c.proven) << QString::fromUtf8(c.designs)
+                 << QString::fromUtf8(c.parts);
+        }
+        QCoreApplication::removeTranslator(&english);
+        for (qsizetype i = 0; i < seen.size(); i += 6)
+            for (qsizetype j = 0; j < 3; ++j)
+                QCOMPARE(seen[i + j], seen[i + j + 3]);
+    }
+
+    // The dialog's keys: it opens with the focus drawn on the first control; Enter in the
+    // question (a row of the table, a range, an objective's list) and in the time limit
+    // presses «Найти», Enter on a button presses that button, and Escape closes the dialog.
+    void keysOfADialog() {
+        Fixture f;
+        f.vary("tbReactor", 0, 10);
+        f.objective(false, QStringLiteral("massTotal"));
+        int searches = 0;
+        f.window->setSearch([&](const GoalSpace&, WorkerPool&, Deadline, SearchControl*) {
+            ++searches;
+            return SearchResult{};
+        });
+        f.window->show();
+        QApplication::setActiveWindow(f.window.get());
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        QCOMPARE(QApplication::focusWidget(), f.controls());
+        QCOMPARE(f.controls()->currentIndex(), f.controls()->model()->index(0, 0));
+
+        auto* from = static_cast<QSpinBox*>(f.controls()->cellWidget(0, 1));
+        QWidget* const enterIn[] = {f.controls(), from, f.window->findChild<QComboBox*>("field1"),
+                                    f.window->findChild<QSpinBox*>("timeLimit")};
+        for (QWidget* widget : enterIn) {
+            const int before = searches;
+            widget->setFocus();
+            QTest::keyClick(widget, widget == from ? Qt::Key_Enter : Qt::Key_Return);
+            QTRY_VERIFY(!f.window->running());
+            QVERIFY2(searches == before + 1, qPrintable(widget->objectName()));
+        }
+
+        f.path.clear(); // the file box answers nothing
+        auto* open = f.window->findChild<QPushButton*>("openConditions");
+        open->setFocus();
+        QTest::keyClick(open, Qt::Key_Return);
+        QCOMPARE(f.asked, QList<GoalWindow::FileKind>{GoalWindow::FileKind::OpenConditions});
+        QCOMPARE(searches, static_cast<int>(std::size(enterIn)));
+
+        QTest::keyClick(f.controls(), Qt::Key_Escape);
+        QVERIFY(!f.window->isVisible());
+    }
+
+    // Tab goes through the dialog as it shows, though the question and the answer join its
+    // form after the form is set up: the question (its ranges after its objective), the
+    // search's row, the answer, the answer's buttons.
+    void tabGoesAsTheDialogShows() {
+        Fixture f;
+        QWidgetList chain;
+        for (QWidget* w = f.window->nextInFocusChain(); w != f.window.get();
+             w = w->nextInFocusChain())
+            if (w->focusPolicy() & Qt::TabFocus)
+                chain << w;
+        const QStringList named =
+            QStringLiteral("questionScroll controls bodies addRequirement removeRequirement "
+                           "requirements sense1 field1 pareto sense2 field2 openConditions "
+                           "saveConditions timeLimit find cancel result frontChart apply saveFound")
+                .split(u' ');
+        QStringList order;
+        for (const QWidget* w : chain)
+            if (named.contains(w->objectName()))
+                order << w->objectName();
+        QCOMPARE(order, named);
+        const auto at = [&](const char* name) {
+            return chain.indexOf(f.window->findChild<QWidget*>(QLatin1StringView(name)));
+        };
+        for (int row = 0; row < f.controls()->rowCount(); ++row)
+            for (const int column : {1, 2}) {
+                const qsizetype range = chain.indexOf(f.controls()->cellWidget(row, column));
+                QVERIFY(range > at("field2") && range < at("openConditions"));
+            }
     }
 
     // The field lists offer the unit's characteristics, in the order of the window's rows,

@@ -463,7 +463,7 @@ private slots:
         QVERIFY(f.window->openDesign(f.write(QStringLiteral("tank.ud"), tank)));
         f.window->copyAsTable();
         const QString text = QGuiApplication::clipboard()->text();
-        QCOMPARE(text, characteristicsText(f.core()));
+        QCOMPARE(text, characteristicsText(f.core(), &Message::text));
         const QStringList rows = text.split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(rows.size(), qsizetype(characteristics(f.core()).size()));
         for (const QString& row : rows)

@@ -46,6 +46,7 @@
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 using namespace designer;
 using namespace designer::test;
@@ -300,7 +301,8 @@ QStringList englishTexts() {
         if (xml.name() == u"source") {
             source = xml.readElementText();
         } else if (xml.name() == u"translation") {
-            const QString english = xml.readElementText();
+            // A count's translation holds its forms, each its own element.
+            const QString english = xml.readElementText(QXmlStreamReader::IncludeChildElements);
             // Without its arguments: the words around them.
             for (const QString& part : english.split(QRegularExpression(QStringLiteral("%\\d"))))
                 if (part.trimmed().size() >= 8 && part.contains(u' ') && !source.contains(part))
@@ -700,6 +702,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(armyWindow->model().updates() > 0 && !armyWindow->model().busy(),
                                  60000);
         QWidget* goal = goalmodule::create(window, window.document(), bench.pool(), window.scale());
+        // Goes before the workbench, as the workbench's own dialog does: it follows the core.
+        const std::unique_ptr<QWidget> ownGoal(goal);
         goal->show();
         QVERIFY(QTest::qWaitForWindowExposed(goal));
         // The file is named rather than picked in a file dialog, whose view of the folder

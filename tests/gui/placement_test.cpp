@@ -101,6 +101,40 @@ private slots:
         QCOMPARE(placeCharts(in), QRect(400, 600, 600, 400));
     }
 
+    // A window that works narrower (the requirements panel, 408 x 288 and down to 300 wide)
+    // beside the designer window at 144 dpi, 1040 x 846 with its frame: narrowed to the room
+    // on the right, else on the left, before it covers the designer window; too narrow a
+    // room on both sides leaves it where it covers the least.
+    void aWindowThatWorksNarrowerStandsBesideNarrowed_data() {
+        QTest::addColumn<int>("screenWidth");
+        QTest::addColumn<int>("narrowest");
+        QTest::addColumn<QRect>("expected");
+        // 222 on the right, 318 on the left.
+        QTest::newRow("room on the left") << 1600 << 300 << QRect(0, 124, 318, 319);
+        QTest::newRow("room on both sides, the right first")
+            << 1700 << 300 << QRect(1378, 124, 322, 319);
+        QTest::newRow("room on neither side") << 1600 << 330 << QRect(0, 0, 410, 319);
+        QTest::newRow("never narrowed") << 1600 << 0 << QRect(0, 0, 410, 319);
+    }
+
+    void aWindowThatWorksNarrowerStandsBesideNarrowed() {
+        QFETCH(int, screenWidth);
+        QFETCH(int, narrowest);
+        QFETCH(QRect, expected);
+        ChartsPlace in;
+        in.available = QRect(0, 0, screenWidth, 1000);
+        in.designerFrame = QRect(QPoint(328, 124), QSize(1040, 846));
+        in.chartsSize = QSize(408, 288);
+        in.chartsFrame = frame;
+        in.gap = 10;
+        in.narrowest = narrowest;
+        const QRect place = placeCharts(in);
+        QCOMPARE(place, expected);
+        QVERIFY(in.available.contains(place));
+        if (narrowest > 0 && place.width() < 410)
+            QVERIFY(!place.intersects(in.designerFrame));
+    }
+
     void characteristicsColumnHoldsTheOutputsOnTheRight() {
         const QRect column = characteristicsColumn();
         for (const char* name : {"Label46", "Label55", "bodyMaxVelocity", "Label56", "akkLiveTime",

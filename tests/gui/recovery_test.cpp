@@ -122,6 +122,8 @@ private slots:
         QCOMPARE(f.designBoxes.recoverAsked, QStringList{QString()});
         // Under the same world.ini: the plain question.
         QCOMPARE(f.designBoxes.worldChangedAsked, QList<bool>{false});
+        // The unit and a coefficient were unsaved.
+        QVERIFY((f.designBoxes.unsavedAsked == QList<UnsavedWork>{{true, true}}));
         QVERIFY(f.core().snapshot() == expected.core().snapshot());
         QCOMPARE(f.text("koeffGunPower"), expected.text("koeffGunPower"));
         QCOMPARE(f.slider("tbBodyMass")->value(), expected.slider("tbBodyMass")->value());
@@ -320,6 +322,8 @@ private slots:
         QVERIFY(f.show());
         QVERIFY(f.window->offerRecovery());
         QCOMPARE(f.designBoxes.recoverAsked, QStringList{QStringLiteral("юнит.ud")});
+        // The question is about the coefficients alone: the unit was saved.
+        QVERIFY((f.designBoxes.unsavedAsked == QList<UnsavedWork>{{false, true}}));
         QVERIFY(f.core().snapshot() == expected);
         QVERIFY(f.core().modified);
         QCOMPARE(f.window->designPath(), QFileInfo(design).absoluteFilePath());
@@ -400,7 +404,7 @@ private slots:
                     buttons[button]->click();
             });
             return DesignFileBoxes().askRecover(nullptr, QDateTime::currentDateTime(),
-                                                QStringLiteral("юнит.ud"), true);
+                                                QStringLiteral("юнит.ud"), {true, false}, true);
         };
         QString text;
         QCOMPARE(ask(0, &text), Recovery::Restore);
@@ -415,6 +419,72 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("world.ini has changed since the crash")),
                  qPrintable(text));
         for (const QChar c : std::as_const(text))
+            QVERIFY2(c.script() != QChar::Script_Cyrillic || text.contains(u"юнит"),
+                     qPrintable(text));
+    }
+
+    // The real question tells what was unsaved: after a saved design with a coefficient
+    // typed in the window, the coefficients of world.ini and not the design; both when both
+    // were; in both languages.
+    void theQuestionSaysWhatWasUnsaved() {
+        struct Case {
+            const char* name;
+            UnsavedWork unsaved;
+            QString fileName;
+            QStringList says;
+            QStringList saysNot;
+        };
+        const QString project = QStringLiteral("несохранённые изменения проекта");
+        const QString world = QStringLiteral("не сохранённые в world.ini");
+        const QList<Case> cases{
+            {"the coefficients of a saved design",
+             {false, true},
+             QStringLiteral("юнит.ud"),
+             {QStringLiteral("Восстановить несохранённые коэффициенты?"), world,
+              QStringLiteral("Проект «юнит.ud» сохранён.")},
+             {project, QStringLiteral("Восстановить несохранённый проект?")}},
+            {"the coefficients of no design",
+             {false, true},
+             QString(),
+             {QStringLiteral("Восстановить несохранённые коэффициенты?"), world},
+             {QStringLiteral("проект")}},
+            {"the unit",
+             {true, false},
+             QStringLiteral("юнит.ud"),
+             {project},
+             {QStringLiteral("world.ini")}},
+            {"both",
+             {true, true},
+             QStringLiteral("юнит.ud"),
+             {project, QStringLiteral("тоже не сохранены в world.ini")},
+             {}},
+        };
+        const auto ask = [](const Case& c) {
+            QString text;
+            QTimer::singleShot(0, [&text] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!box)
+                    return;
+                text = box->text() + u'\n' + box->informativeText();
+                box->buttons().front()->click();
+            });
+            DesignFileBoxes().askRecover(nullptr, QDateTime::currentDateTime(), c.fileName,
+                                         c.unsaved, false);
+            return text;
+        };
+        for (const Case& c : cases) {
+            const QString text = ask(c);
+            for (const QString& part : c.says)
+                QVERIFY2(text.contains(part), qPrintable(c.name + QStringLiteral(": ") + text));
+            for (const QString& part : c.saysNot)
+                QVERIFY2(!text.contains(part), qPrintable(c.name + QStringLiteral(": ") + text));
+        }
+        ScopedLanguage english(QStringLiteral("en"));
+        const QString text = ask(cases.front());
+        QVERIFY2(text.contains(QStringLiteral("world.ini")) &&
+                     !text.contains(QStringLiteral("unsaved changes to the design")),
+                 qPrintable(text));
+        for (const QChar c : text)
             QVERIFY2(c.script() != QChar::Script_Cyrillic || text.contains(u"юнит"),
                      qPrintable(text));
     }

@@ -58,9 +58,10 @@ public:
         ++coefficientQuestions;
         return discardCoefficients;
     }
-    Recovery askRecover(QWidget*, const QDateTime&, const QString& fileName,
+    Recovery askRecover(QWidget*, const QDateTime&, const QString& fileName, UnsavedWork what,
                         bool worldChanged) override {
         recoverAsked << fileName;
+        unsavedAsked << what;
         worldChangedAsked << worldChanged;
         return recover;
     }
@@ -76,6 +77,7 @@ public:
     bool discardCoefficients = true;
     QStringList recoverAsked;
     QList<bool> worldChangedAsked;
+    QList<UnsavedWork> unsavedAsked;
     Recovery recover = Recovery::Restore;
     QString path;
 };

@@ -4,7 +4,8 @@
 // from its module, which lies beside this test) run their work on the one pool; Ctrl+R
 // opens the requirements' panel beside the window, and the window's undo reaches it; a
 // coefficient chosen in the army's margins selects its field in the designer window, choosing
-// its body type first when it is another type's.
+// its body type first when it is another type's, and a mend applied there is typed into it
+// as one step of the history.
 #include "armywindow/armywindow.h"
 #include "comparewindow/comparewindow.h"
 #include "contractspanel/requirementspanel.h"
@@ -14,11 +15,14 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTableView>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QUndoStack>
 
 using namespace designer;
@@ -215,6 +219,35 @@ private slots:
                                                     .arg(bench.pool().threadCount())));
     }
 
+    // A design opened from the army (a double click on its row or on its point of the cost
+    // curve) comes up in the designer window, which comes to the front with it.
+    void aDesignOpenedFromTheArmyRaisesTheDesignerWindow() {
+        WindowFixture f;
+        const DesignerWindowOptions options = benchOptions(f);
+        QTemporaryDir designs;
+        const QString design = QDir(designs.path()).filePath(QStringLiteral("юнит.ud"));
+        {
+            QFile file(design);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("select 4\nslide tbReactor 20\n");
+        }
+        Workbench bench(options);
+        DesignerWindow& window = bench.window();
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTest::keyClick(&window, Qt::Key_F3);
+        ArmyWindow* army = bench.armyWindow();
+        QVERIFY(army);
+        army->chooseFolder(designs.path());
+        QTRY_VERIFY_WITH_TIMEOUT(army->model().rowCount() == 1 && !army->model().busy(), 20000);
+        QApplication::setActiveWindow(army);
+        QVERIFY(QTest::qWaitForWindowActive(army));
+        emit army->table()->doubleClicked(army->filter().index(0, 0));
+        QCOMPARE(window.designPath(), QFileInfo(design).absoluteFilePath());
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&window));
+    }
+
     // A coefficient chosen in the army's margins selects its field in the designer window.
     void aCoefficientChosenInTheMarginsSelectsItsField() {
         WindowFixture f;
@@ -259,6 +292,90 @@ private slots:
         QCOMPARE(window.core().cbBody.itemIndex(), 0);
         QCOMPARE(selector->currentIndex(), 0);
         QCOMPARE(cargo->text(), QStringLiteral("5"));
+    }
+
+    // A mend applied in the army's margins is typed into its field as one step of the
+    // history, never merged with the typing before it, which Ctrl+Z takes back; another body
+    // type's coefficient chooses its type in the same step. Pressed on a real mend, the army
+    // and its margins follow: nothing is broken any more.
+    void aMendAppliedInTheMarginsIsOneStepOfItsField() {
+        WindowFixture f;
+        Workbench bench(benchOptions(f));
+        DesignerWindow& window = bench.window();
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTest::keyClick(&window, Qt::Key_F3);
+        ArmyWindow* army = bench.armyWindow();
+        QVERIFY(army);
+        QUndoStack& history = window.document().history();
+        auto* reactor = qobject_cast<QLineEdit*>(window.control("koeffReactorEnergy"));
+        QVERIFY(reactor);
+        QCOMPARE(reactor->text(), QStringLiteral("20"));
+        const int steps = history.count();
+        reactor->setFocus();
+        reactor->end(false);
+        QTest::keyClick(reactor, Qt::Key_1);
+        QCOMPARE(reactor->text(), QStringLiteral("201"));
+        QCOMPARE(history.count(), steps + 1);
+        emit army->margins().coefficientApplied(
+            QStringLiteral("main"), QStringLiteral("koeffReactorEnergy"), QStringLiteral("21,3"));
+        QCOMPARE(reactor->text(), QStringLiteral("21,3"));
+        QCOMPARE(window.core().koeffReactorEnergy.text(), QStringLiteral("21,3"));
+        QCOMPARE(reactor->selectedText(), reactor->text());
+        QCOMPARE(history.count(), steps + 2);
+        // Typing after it is a step of its own too.
+        reactor->end(false);
+        QTest::keyClick(reactor, Qt::Key_5);
+        QCOMPARE(history.count(), steps + 3);
+        QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(reactor->text(), QStringLiteral("21,3"));
+        QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(reactor->text(), QStringLiteral("201"));
+
+        // The tracked type's cargo coefficient: its type chosen and the value typed, one step.
+        auto* selector = qobject_cast<QComboBox*>(window.control("cbBody"));
+        auto* cargo = qobject_cast<QLineEdit*>(window.control("koeffBodyCargo"));
+        QVERIFY(selector && cargo);
+        QCOMPARE(selector->currentIndex(), 0);
+        const int before = history.index();
+        emit army->margins().coefficientApplied(
+            QStringLiteral("track"), QStringLiteral("koeffBodyCargo"), QStringLiteral("8"));
+        QCOMPARE(selector->currentIndex(), 4);
+        QCOMPARE(cargo->text(), QStringLiteral("8"));
+        QCOMPARE(history.index(), before + 1);
+        QCOMPARE(window.core().coefficientsDocument().value(u"track", u"koeffBodyCargo"),
+                 std::optional<QString>(QStringLiteral("8")));
+        QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(selector->currentIndex(), 0);
+        QCOMPARE(window.core().coefficientsDocument().value(u"track", u"koeffBodyCargo"),
+                 std::optional<QString>(QStringLiteral("7")));
+        QCOMPARE(reactor->text(), QStringLiteral("201"));
+        QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(reactor->text(), QStringLiteral("20"));
+
+        // A design that breaks its requirement in the army's folder: its first mend pressed.
+        QFile design(f.dir.filePath(QStringLiteral("weak.ud")));
+        QVERIFY(design.open(QIODevice::WriteOnly));
+        design.write("require enerTotal >= 1000\nselect 4\nslide tbBodyMass 300\n"
+                     "slide tbReactor 15\ndump\n");
+        design.close();
+        army->chooseFolder(f.dir.path());
+        army->tabs()->setCurrentWidget(&army->margins());
+        QTableWidget* mends = army->margins().mendsTable();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !mends->isHidden() && mends->isEnabled() && !army->margins().model().busy(), 60000);
+        const MarginsModel::MendChoice first = army->margins().model().mends().front();
+        auto* field = qobject_cast<QLineEdit*>(window.control(first.coefficient.key.toStdString()));
+        QVERIFY(field);
+        const int last = history.index();
+        auto* apply = qobject_cast<QPushButton*>(mends->cellWidget(0, mends->columnCount() - 1));
+        QVERIFY(apply);
+        QTest::mouseClick(apply, Qt::LeftButton);
+        QCOMPARE(field->text(), first.mend.value);
+        QCOMPARE(history.index(), last + 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!army->margins().model().busy() && mends->isHidden(), 60000);
+        QCOMPARE(army->margins().model().brokenDesigns(), 0);
     }
 };
 

@@ -78,7 +78,7 @@ private slots:
         QTest::newRow("declared, not offered")
             << QStringLiteral("test-module-charts-iid.so")
             << QStringLiteral("модуль test-module-charts-iid.so не от этой версии программы "
-                              "(unit-designer.ChartsModule/3)");
+                              "(unit-designer.ChartsModule/4)");
         QTest::newRow("no plugin")
             << QStringLiteral("test-module-plain.so") << QStringLiteral("test-module-plain.so");
         QTest::newRow("missing") << QStringLiteral("test-module-missing.so")

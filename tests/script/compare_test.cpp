@@ -21,7 +21,7 @@ const ComparedCharacteristic& row(const Rows& rows, const char* name) {
     static const ComparedCharacteristic none{
         QStringLiteral("(no such row)"), {}, {}, {}, {}, {}, false};
     for (const ComparedCharacteristic& r : rows)
-        if (r.name == QString::fromUtf8(name))
+        if (r.name.text() == QString::fromUtf8(name))
             return r;
     ADD_FAILURE() << "no row " << name;
     return none;
@@ -61,7 +61,7 @@ TEST(Compare, AGunOfTwiceTheMassIsAHundredPercentMore) {
     const Rows rows = states.compare();
 
     EXPECT_EQ(texts(row(rows, "Пушка: вес ствола")), list({"5", "10", "5", "100"}));
-    EXPECT_EQ(row(rows, "Пушка: вес ствола").unit, QStringLiteral("т"));
+    EXPECT_EQ(row(rows, "Пушка: вес ствола").unit.text(), QStringLiteral("т"));
     EXPECT_TRUE(row(rows, "Пушка: вес ствола").differs);
     EXPECT_EQ(texts(row(rows, "Пушка: энергия ствола")), list({"-3", "-6", "-3", "-100"}));
     EXPECT_EQ(texts(row(rows, "Пушка: вес всех стволов")), list({"5", "10", "5", "100"}));
@@ -181,10 +181,10 @@ TEST(CompareTables, ARowOfOneTableOnlyKeepsItsPlace) {
         compareCharacteristics(table({"X", "Y", "Z"}), u',', table({"W", "X", "V", "Z"}), u',');
     QStringList order;
     for (const ComparedCharacteristic& r : rows)
-        order << r.name;
+        order << r.name.text();
     EXPECT_EQ(order, list({"W", "X", "V", "Y", "Z"}));
     EXPECT_EQ(texts(rows[0]), list({"-", "1", "-", "-"}));
-    EXPECT_EQ(rows[0].unit, QStringLiteral("т"));
+    EXPECT_EQ(rows[0].unit.text(), QStringLiteral("т"));
     EXPECT_EQ(texts(rows[3]), list({"1", "-", "-", "-"}));
     EXPECT_TRUE(rows[0].differs);
     EXPECT_TRUE(rows[3].differs);
@@ -203,22 +203,24 @@ TEST(CompareOutput, TextIsAlignedAndCsvFollowsTheSeparator) {
          noValue,
          true},
     };
-    EXPECT_EQ(comparisonText(rows),
+    EXPECT_EQ(comparisonText(rows, &Message::source),
               QStringLiteral("характеристика |   A |      B | разница |     %\n"
                              "---------------+-----+--------+---------+------\n"
                              "Корпус: вес, т | 110 |    300 |     190 | 172,5\n"
                              "Пушка: стволов |   1 | a\\tb\"c |       - |     -\n"));
-    EXPECT_EQ(comparisonCsv(rows, u','), QStringLiteral("характеристика;A;B;разница;%\r\n"
-                                                        "Корпус: вес, т;110;300;190;172,5\r\n"
-                                                        "Пушка: стволов;1;\"a\tb\"\"c\";-;-\r\n"));
-    EXPECT_EQ(comparisonCsv(rows, u'.'),
+    EXPECT_EQ(comparisonCsv(rows, u',', &Message::source),
+              QStringLiteral("характеристика;A;B;разница;%\r\n"
+                             "Корпус: вес, т;110;300;190;172,5\r\n"
+                             "Пушка: стволов;1;\"a\tb\"\"c\";-;-\r\n"));
+    EXPECT_EQ(comparisonCsv(rows, u'.', &Message::source),
               QStringLiteral("характеристика,A,B,разница,%\r\n"
                              "\"Корпус: вес, т\",110,300,190,\"172,5\"\r\n"
                              "Пушка: стволов,1,\"a\tb\"\"c\",-,-\r\n"));
 }
 
 // The names come from the characteristics table in the window's language, and so do the
-// column titles; the numbers do not change.
+// column titles, rendered when they are shown: rows made before a switch of language follow
+// it. The numbers do not change.
 TEST(CompareOutput, FollowsTheLanguage) {
     using English = designer::testing::MarkingTranslator;
     int argc = 1;
@@ -227,15 +229,18 @@ TEST(CompareOutput, FollowsTheLanguage) {
     QCoreApplication app(argc, argv);
     TwoStates states;
     states.b.slide(states.b.form().tbGun, 5);
+    const Rows rows = states.compare();
     English english;
     ASSERT_TRUE(QCoreApplication::installTranslator(&english));
-    const Rows rows = states.compare();
-    const QStringList header = comparisonHeader();
-    QCoreApplication::removeTranslator(&english);
-
-    EXPECT_EQ(header, list({"EN характеристика", "A", "B", "EN разница", "%"}));
+    EXPECT_EQ(comparisonHeader(&Message::text),
+              list({"EN характеристика", "A", "B", "EN разница", "%"}));
     EXPECT_EQ(texts(row(rows, "EN Пушка: вес ствола")), list({"0", "5", "5", "-"}));
-    EXPECT_EQ(row(rows, "EN Пушка: вес ствола").unit, QStringLiteral("EN т"));
+    EXPECT_EQ(row(rows, "EN Пушка: вес ствола").unit.text(), QStringLiteral("EN т"));
+    // The driver's tables keep the source texts whatever the language.
+    EXPECT_EQ(comparisonHeader(&Message::source),
+              list({"характеристика", "A", "B", "разница", "%"}));
+    QCoreApplication::removeTranslator(&english);
+    EXPECT_EQ(row(rows, "Пушка: вес ствола").unit.text(), QStringLiteral("т"));
 }
 
 } // namespace

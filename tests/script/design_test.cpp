@@ -369,22 +369,38 @@ TEST(Characteristics, NameEveryControlOnceAndListTheUnitInTheWindowsOrder) {
     std::set<std::string> named;
     for (const char* name : controlsInWindowOrder()) {
         EXPECT_TRUE(named.insert(name).second) << name;
-        EXPECT_NE(controlName(name), QLatin1StringView(name)) << name;
+        EXPECT_NE(controlName(name).text(), QLatin1StringView(name)) << name;
     }
     EXPECT_EQ(named.size(), form.textFields().size() + form.sliders().size());
 
     const std::vector<Characteristic> table = characteristics(form);
     ASSERT_GE(table.size(), 3u);
-    EXPECT_EQ(table[0].name, QStringLiteral("Тип кузова"));
+    EXPECT_EQ(table[0].name.text(), QStringLiteral("Тип кузова"));
     EXPECT_EQ(table[0].value, QStringLiteral("Колесный"));
-    EXPECT_EQ(table[1].name, QStringLiteral("Корпус: вес"));
+    EXPECT_EQ(table[1].name.text(), QStringLiteral("Корпус: вес"));
     EXPECT_EQ(table[1].value, QStringLiteral("180"));
-    EXPECT_EQ(table[1].unit, QStringLiteral("т"));
-    EXPECT_EQ(table.back().name, QStringLiteral("Построится на 1 заводе за"));
+    EXPECT_EQ(table[1].unit.text(), QStringLiteral("т"));
+    EXPECT_EQ(table.back().name.text(), QStringLiteral("Построится на 1 заводе за"));
     for (const Characteristic& row : table)
-        EXPECT_FALSE(row.name.contains(QStringLiteral("коэфф"))) << row.name.toStdString();
-    EXPECT_TRUE(characteristicsText(form).startsWith(
-        QStringLiteral("Тип кузова\tКолесный\t\nКорпус: вес\t180\tт\n")));
+        EXPECT_FALSE(row.name.text().contains(QStringLiteral("коэфф"))) << row.name.toStdString();
+    EXPECT_TRUE(characteristicsText(form, &Message::text)
+                    .startsWith(QStringLiteral("Тип кузова\tКолесный\t\nКорпус: вес\t180\tт\n")));
+}
+
+// What the goal dialog and the requirement box offer: every text field once, the unit's
+// characteristics before the coefficients of the world.
+TEST(Characteristics, OfferEveryFieldOnceTheUnitsBeforeTheCoefficients) {
+    testing::Designer designer;
+    const TFormDesigner& form = designer.start();
+    const QStringList offered = offeredFields(form);
+    EXPECT_EQ(offered.size(), static_cast<qsizetype>(form.textFields().size()));
+    EXPECT_EQ(QSet<QString>(offered.begin(), offered.end()).size(), offered.size());
+    EXPECT_EQ(offered.value(0), QStringLiteral("massBody"));
+    const qsizetype lastCharacteristic = offered.indexOf(QStringLiteral("buildTime"));
+    ASSERT_GE(lastCharacteristic, 0);
+    for (const char* coefficient : {"maxSpeed", "koeffBodyEnergy", "koeffReactorEnergy"})
+        EXPECT_GT(offered.indexOf(QLatin1StringView(coefficient)), lastCharacteristic)
+            << coefficient;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The program unit-designer-script on design files: the examples are canonical, several
 // files make one table, each from its own start-up, and a file that can't be run stops the
 // run with its name.
+#include "support/driverprogram.h"
 #include "support/printing.h"
 #include "support/worlds.h"
 
@@ -19,28 +20,15 @@
 
 namespace {
 
-const QString program = QStringLiteral(UD_SCRIPT_PROGRAM);
 const QString examples = QStringLiteral(UD_EXAMPLES_DIR);
 
-struct Outcome {
-    int code = -1;
-    QString out;
-    QString err;
-};
+using Outcome = designer::testing::DriverOutcome;
 
 // Runs the program in an empty folder, so that the world is the built-in one.
 Outcome run(const QStringList& arguments, const QString& separator = QStringLiteral(",")) {
     QTemporaryDir folder;
-    QProcess process;
-    process.setWorkingDirectory(folder.path());
-    process.start(program, QStringList{QStringLiteral("--separator"), separator} + arguments);
-    Outcome result;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return result;
-    result.code = process.exitCode();
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
+    return designer::testing::runDriver(
+        folder.path(), QStringList{QStringLiteral("--separator"), separator} + arguments);
 }
 
 QString example(const char* name) {

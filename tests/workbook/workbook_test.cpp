@@ -4,6 +4,7 @@
 #include "workbook/workbook.h"
 
 #include "support/printing.h"
+#include "support/workbookreader.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -23,14 +24,7 @@
 namespace designer {
 namespace {
 
-QJsonObject readBack(const QString& file) {
-    QProcess reader;
-    reader.start(QStringLiteral(UD_PYTHON3), {QStringLiteral(UD_READ_WORKBOOK), file});
-    const bool finished = reader.waitForFinished(120000);
-    EXPECT_TRUE(finished && reader.exitStatus() == QProcess::NormalExit && reader.exitCode() == 0)
-        << reader.readAllStandardError().toStdString();
-    return QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
-}
+using testing::readWorkbook;
 
 double hexDouble(const QJsonValue& value) {
     return std::strtod(value.toString().toLatin1().constData(), nullptr);
@@ -137,7 +131,7 @@ protected:
 
 TEST_F(Workbook, TheTableReadsBackAsWritten) {
     writeWorkbook(file_, roster(), coefficients());
-    const QJsonObject book = readBack(file_);
+    const QJsonObject book = readWorkbook(file_);
     ASSERT_EQ(book[u"sheets"].toArray().size(), 2);
     const QJsonObject army = sheetOf(book, 0);
     EXPECT_EQ(army[u"name"].toString(), QStringLiteral("Армия"));
@@ -192,7 +186,7 @@ TEST_F(Workbook, TheTableReadsBackAsWritten) {
 
 TEST_F(Workbook, TheCoefficientsSheetHasEachValueAsTextAndAsANumberWhereItReadsAsOne) {
     writeWorkbook(file_, roster(), coefficients());
-    const QJsonObject sheet = sheetOf(readBack(file_), 1);
+    const QJsonObject sheet = sheetOf(readWorkbook(file_), 1);
     EXPECT_EQ(sheet[u"name"].toString(), QStringLiteral("Коэффициенты"));
     EXPECT_EQ(sheet[u"freeze"].toString(), QStringLiteral("A2"));
     EXPECT_EQ(sheet[u"filter"].toString(), QStringLiteral("A1:D5"));
@@ -231,7 +225,7 @@ TEST_F(Workbook, NumbersStayNumbersUnderADecimalComma) {
     }
     std::setlocale(LC_ALL, before.c_str());
     EXPECT_STREQ(afterwards, "0,5");
-    const QJsonObject sheet = sheetOf(readBack(file_), 0);
+    const QJsonObject sheet = sheetOf(readWorkbook(file_), 0);
     expectNumber(sheet, 1, 0, 0.5);
     EXPECT_EQ(hexDouble(cellAt(sheet, 1, 1).value), 1.0);
     EXPECT_GE(sheet[u"widths"].toObject()[u"A"].toDouble(), 1.0);
@@ -241,7 +235,7 @@ TEST_F(Workbook, NumbersStayNumbersUnderADecimalComma) {
 // they come to the values the program cached (spreadsheets compute in double precision).
 TEST_F(Workbook, FormulasComputeToTheirCachedValues) {
     writeWorkbook(file_, roster());
-    const QJsonObject book = readBack(file_);
+    const QJsonObject book = readWorkbook(file_);
     if (book[u"evaluated"].isNull())
         GTEST_SKIP() << "Gnumeric's ssconvert is not installed";
     const QJsonObject army = sheetOf(book, 0);
@@ -307,7 +301,7 @@ TEST_F(Workbook, WhatCantBeWrittenIsToldAndLeavesTheOldFileAsItWas) {
             writeWorkbook(path, table, settings);
             ADD_FAILURE() << "written";
         } catch (const WorkbookError& error) {
-            EXPECT_FALSE(error.reason().isEmpty());
+            EXPECT_FALSE(error.reasonMessage().isEmpty());
             const QString said = error.message().english();
             EXPECT_TRUE(said.startsWith(QStringLiteral("could not write ") + path))
                 << said.toStdString();

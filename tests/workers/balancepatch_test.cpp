@@ -6,6 +6,7 @@
 #include "support/designer.h"
 #include "support/numbereddesigns.h"
 #include "support/printing.h"
+#include "support/scriptunder.h"
 #include "support/worlds.h"
 
 #include <QJsonDocument>
@@ -22,16 +23,7 @@ using support::numberedDesigns;
 
 // The last dump of the design run by the driver under a settings file of the bytes.
 QJsonObject dumpUnder(const QByteArray& ini, const QString& design) {
-    testing::Designer folder;
-    folder.writeFile(ini);
-    ScriptDriver::Options options;
-    options.settingsPath = folder.path();
-    options.separator = u',';
-    ScriptDriver driver(options);
-    std::istringstream script(design.toStdString());
-    std::ostringstream out, err;
-    driver.run(script, out, err);
-    const std::string text = out.str();
+    const std::string text = testing::runScriptUnder(ini, design).out;
     const std::string last = text.substr(text.rfind('{', text.rfind("{\"fields\"")));
     return QJsonDocument::fromJson(QByteArray::fromStdString(last)).object();
 }

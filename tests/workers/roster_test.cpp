@@ -4,6 +4,7 @@
 
 #include "support/designer.h"
 #include "support/printing.h"
+#include "support/scriptunder.h"
 #include "support/worlds.h"
 
 #include <gtest/gtest.h>
@@ -13,16 +14,7 @@ namespace {
 
 // The design run by the driver under a settings file of the bytes.
 std::vector<Characteristic> driverCharacteristics(const QByteArray& ini, const QString& design) {
-    testing::Designer folder;
-    folder.writeFile(ini);
-    ScriptDriver::Options options;
-    options.settingsPath = folder.path();
-    options.separator = u',';
-    ScriptDriver driver(options);
-    std::istringstream script(design.toStdString());
-    std::ostringstream out, err;
-    driver.run(script, out, err);
-    return characteristics(driver.form());
+    return characteristics(testing::runScriptUnder(ini, design).driver->form());
 }
 
 bool sameTable(const std::vector<Characteristic>& a, const std::vector<Characteristic>& b) {

@@ -58,12 +58,12 @@ TEST(RosterTable, ColumnsByTheirFields) {
     const int buildTime = table.columnOf(u"buildTime");
     EXPECT_STREQ(fields.at(static_cast<std::size_t>(buildTime)), "buildTime");
     EXPECT_TRUE(table.numeric(buildTime));
-    EXPECT_EQ(table.name(buildTime), QStringLiteral("Построится на 1 заводе за"));
-    EXPECT_EQ(table.unit(buildTime), QStringLiteral("с"));
+    EXPECT_EQ(table.name(buildTime).text(), QStringLiteral("Построится на 1 заводе за"));
+    EXPECT_EQ(table.unit(buildTime).text(), QStringLiteral("с"));
     const int weapons = table.columnOf(u"weaponOutput");
     EXPECT_EQ(weapons, table.firstDerived() + 2);
-    EXPECT_EQ(table.name(weapons), QStringLiteral("Оружие: сила в секунду"));
-    EXPECT_EQ(table.unit(weapons), QStringLiteral("МДж/с"));
+    EXPECT_EQ(table.name(weapons).text(), QStringLiteral("Оружие: сила в секунду"));
+    EXPECT_EQ(table.unit(weapons).text(), QStringLiteral("МДж/с"));
     EXPECT_EQ(table.columnOf(u"weaponoutput"), -1);
     EXPECT_EQ(table.columnOf(u"koeffBuildRate"), -1); // a coefficient, not a characteristic
 }

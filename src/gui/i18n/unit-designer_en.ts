@@ -276,18 +276,6 @@ first value that breaks: %2</translation>
         <translation>Save as image</translation>
     </message>
     <message>
-        <source>Кривой нет: все проекты стоят в одном X.</source>
-        <translation>No curve: every design stands at the same X.</translation>
-    </message>
-    <message>
-        <source>Кривой нет: её коэффициенты вне диапазона чисел.</source>
-        <translation>No curve: its coefficients are beyond the range of numbers.</translation>
-    </message>
-    <message>
-        <source>Кривой нет: меньше двух проектов с числами в обоих столбцах.</source>
-        <translation>No curve: fewer than two designs have numbers in both columns.</translation>
-    </message>
-    <message>
         <source>%1   (проектов в подборе: %2, за порогом: %3)</source>
         <translation>%1   (designs in the fit: %2, beyond the threshold: %3)</translation>
     </message>
@@ -340,32 +328,92 @@ first value that breaks: %2</translation>
         <translation>Scroll right</translation>
     </message>
     <message>
-        <source>степенная кривая не имеет значения при X 0 и ниже</source>
-        <translation>a power law has no value at X 0 or below</translation>
-    </message>
-    <message>
-        <source>значение кривой здесь вне диапазона чисел</source>
-        <translation>the curve&apos;s value here leaves the range of the numbers</translation>
-    </message>
-    <message>
-        <source>кривая здесь проходит через 0</source>
-        <translation>the curve passes through 0 here</translation>
-    </message>
-    <message>
-        <source>отклонение вне диапазона чисел</source>
-        <translation>the deviation leaves the range of the numbers</translation>
-    </message>
-    <message>
-        <source> (все Y подбора одинаковы)</source>
-        <translation> (every Y of the fit is the same)</translation>
-    </message>
-    <message>
-        <source> (суммы квадратов вне диапазона чисел)</source>
-        <translation> (the sums of squares leave the range of the numbers)</translation>
-    </message>
-    <message>
         <source>Не удалось записать изображение в %1: %2</source>
         <translation>Could not write the image to %1: %2</translation>
+    </message>
+    <message>
+        <source>Вниз: проверено</source>
+        <translation>Down: proven</translation>
+    </message>
+    <message>
+        <source>Вверх: проверено</source>
+        <translation>Up: proven</translation>
+    </message>
+    <message>
+        <source>Значение → починка</source>
+        <translation>Value → mend</translation>
+    </message>
+    <message>
+        <source>Изменение</source>
+        <translation>Change</translation>
+    </message>
+    <message>
+        <source>Что даёт</source>
+        <translation>What it does</translation>
+    </message>
+    <message>
+        <source>проверено до границы</source>
+        <translation>proven to the boundary</translation>
+    </message>
+    <message>
+        <source>проверено до ±%1 %</source>
+        <translation>proven to ±%1 %</translation>
+    </message>
+    <message>
+        <source>Каждое значение сетки ближе этого повторено или доказано неизменным; дальше граница ищется шагами и может быть пропущена.</source>
+        <translation>Every grid value nearer than this was replayed or proven unchanged; beyond, the boundary is searched by steps and can be missed.</translation>
+    </message>
+    <message>
+        <source>Нарушено при нынешних коэффициентах (запас ниже — по требованиям, которые держатся сейчас):</source>
+        <translation>Broken under the coefficients of now (the margins below are those of the requirements that hold now):</translation>
+    </message>
+    <message>
+        <source>  %1: %2 (сейчас %3)</source>
+        <translation>  %1: %2 (now %3)</translation>
+    </message>
+    <message>
+        <source>Ни один коэффициент сам по себе не чинит это в пределах ×10.</source>
+        <translation>No coefficient alone mends it within ×10.</translation>
+    </message>
+    <message>
+        <source>Применить</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>Ввести %1 в поле %2 окна проекта</source>
+        <translation>Type %1 into the field %2 of the design window</translation>
+    </message>
+    <message>
+        <source>Применить: %1</source>
+        <translation>Apply: %1</translation>
+    </message>
+    <message>
+        <source>чинит 1 проект, ничего не ломает</source>
+        <translation>mends 1 design, breaks nothing</translation>
+    </message>
+    <message>
+        <source>чинит %1 проектов, ничего не ломает</source>
+        <translation>mends %1 designs, breaks nothing</translation>
+    </message>
+    <message>
+        <source>чинит %1 проект, ничего не ломает</source>
+        <translation>mends %1 designs, breaks nothing</translation>
+    </message>
+    <message>
+        <source>чинит %1 проекта, ничего не ломает</source>
+        <translation>mends %1 designs, breaks nothing</translation>
+    </message>
+    <message>
+        <source>Проектов: %1, показано: %2, изменилось: %3, с замечаниями: %4</source>
+        <translation>Designs: %1, shown: %2, changed: %3, with remarks: %4</translation>
+    </message>
+    <message>
+        <source>Кривая: %1, порог: %2 %</source>
+        <translation>Curve: %1, threshold: %2 %</translation>
+    </message>
+    <message>
+        <source>Кривой нет: %1.</source>
+        <translation>No curve: %1.</translation>
     </message>
 </context>
 <context>
@@ -591,6 +639,45 @@ first value that breaks: %2</translation>
     <message>
         <source>Копировать как таблицу</source>
         <translation>Copy as table</translation>
+    </message>
+</context>
+<context>
+    <name>CostCurve</name>
+    <message>
+        <source>меньше двух проектов с числами в обоих столбцах</source>
+        <translation>fewer than two designs have numbers in both columns</translation>
+    </message>
+    <message>
+        <source>все проекты стоят в одном X</source>
+        <translation>every design stands at the same X</translation>
+    </message>
+    <message>
+        <source>её коэффициенты вне диапазона чисел</source>
+        <translation>its coefficients are beyond the range of numbers</translation>
+    </message>
+    <message>
+        <source>степенная кривая не имеет значения при X 0 и ниже</source>
+        <translation>a power law has no value at X 0 or below</translation>
+    </message>
+    <message>
+        <source>значение кривой здесь вне диапазона чисел</source>
+        <translation>the curve&apos;s value here leaves the range of the numbers</translation>
+    </message>
+    <message>
+        <source>кривая здесь проходит через 0</source>
+        <translation>the curve passes through 0 here</translation>
+    </message>
+    <message>
+        <source>отклонение вне диапазона чисел</source>
+        <translation>the deviation leaves the range of the numbers</translation>
+    </message>
+    <message>
+        <source>все Y подбора одинаковы</source>
+        <translation>every Y of the fit is the same</translation>
+    </message>
+    <message>
+        <source>суммы квадратов вне диапазона чисел</source>
+        <translation>the sums of squares leave the range of the numbers</translation>
     </message>
 </context>
 <context>
@@ -1266,6 +1353,22 @@ first value that breaks: %2</translation>
         <source>ошибка записи</source>
         <translation>write error</translation>
     </message>
+    <message>
+        <source>Восстановить несохранённые коэффициенты?</source>
+        <translation>Restore the unsaved coefficients?</translation>
+    </message>
+    <message>
+        <source>Окно закрылось не как обычно и оставило коэффициенты мира, изменённые в окне и не сохранённые в world.ini (записаны %1).</source>
+        <translation>The window did not close normally and left coefficients of the world changed in the window and not saved to world.ini (written %1).</translation>
+    </message>
+    <message>
+        <source>Окно закрылось не как обычно и оставило коэффициенты мира, изменённые в окне и не сохранённые в world.ini (записаны %1). Проект «%2» сохранён.</source>
+        <translation>The window did not close normally and left coefficients of the world changed in the window and not saved to world.ini (written %1). The design “%2” is saved.</translation>
+    </message>
+    <message>
+        <source>Коэффициенты мира, изменённые в окне, тоже не сохранены в world.ini.</source>
+        <translation>The coefficients of the world changed in the window are not saved to world.ini either.</translation>
+    </message>
 </context>
 <context>
     <name>FileWriting</name>
@@ -1313,20 +1416,12 @@ first value that breaks: %2</translation>
         <translation>body needs one or more body type indices</translation>
     </message>
     <message>
-        <source>неверный тип кузова %1</source>
-        <translation>bad body type %1</translation>
-    </message>
-    <message>
         <source>тип кузова %1 указан дважды</source>
         <translation>body type %1 given twice</translation>
     </message>
     <message>
         <source>строке vary нужно имя ползунка</source>
         <translation>vary needs a slider name</translation>
-    </message>
-    <message>
-        <source>неизвестный ползунок %1</source>
-        <translation>unknown slider %1</translation>
     </message>
     <message>
         <source>%1 уже меняется в строке %2</source>
@@ -1341,20 +1436,12 @@ first value that breaks: %2</translation>
         <translation>vary takes a slider name, or a slider name, FROM and TO</translation>
     </message>
     <message>
-        <source>неверное положение %1</source>
-        <translation>bad position %1</translation>
-    </message>
-    <message>
         <source>FROM %1 больше TO %2</source>
         <translation>FROM %1 is above TO %2</translation>
     </message>
     <message>
         <source>больше 100000 значений числа стволов</source>
         <translation>more than 100000 barrel counts</translation>
-    </message>
-    <message>
-        <source>неизвестное поле %1</source>
-        <translation>unknown field %1</translation>
     </message>
     <message>
         <source>вторая цель (цель уже есть в строке %1)</source>
@@ -1391,10 +1478,6 @@ first value that breaks: %2</translation>
     <message>
         <source>неизвестный оператор %1 (&gt;=, &lt;= или =)</source>
         <translation>unknown operator %1 (&gt;=, &lt;= or =)</translation>
-    </message>
-    <message>
-        <source>неверное число %1</source>
-        <translation>bad number %1</translation>
     </message>
 </context>
 <context>
@@ -1475,9 +1558,12 @@ first value that breaks: %2</translation>
         <source>Отмена…</source>
         <translation>Cancelling…</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>пройдено %1 из %2 частей пространства</source>
-        <translation>%1 of %2 parts of the space covered</translation>
+        <translation>
+            <numerusform>%1 of %2 part of the space covered</numerusform>
+            <numerusform>%1 of %2 parts of the space covered</numerusform>
+        </translation>
     </message>
     <message>
         <source>Подбор отменён: %1, подходящих проектов не найдено.</source>
@@ -1514,14 +1600,6 @@ first value that breaks: %2</translation>
     <message>
         <source>; ни один кандидат не показывает число в поле %1.</source>
         <translation>; no candidate shows a number in %1.</translation>
-    </message>
-    <message>
-        <source>Фронт Парето: %1 проектов, доказано на всех %2 кандидатах. Наведите на точку, чтобы увидеть проект; щелчок применяет его.</source>
-        <translation>Pareto front: %1 designs, proven over all %2 candidates. Point at a dot to see its design; a click applies it.</translation>
-    </message>
-    <message>
-        <source>Найден лучший проект, доказано на всех %1 кандидатах.</source>
-        <translation>The best design, proven over all %1 candidates.</translation>
     </message>
     <message>
         <source>подбор</source>
@@ -1661,6 +1739,65 @@ vertical: %2</translation>
     <message>
         <source>Коэффициенты мира изменились после поиска: найдите заново.</source>
         <translation>The world&apos;s coefficients changed after the search: search again.</translation>
+    </message>
+    <message>
+        <source>Ответ найден при других коэффициентах мира, чем в окне сейчас; для этих коэффициентов он не доказан. Найдите заново. (%1)</source>
+        <translation>The answer was found under other world coefficients than the window holds now; it is not proven for these. Search again. (%1)</translation>
+    </message>
+    <message>
+        <source>%1 %</source>
+        <comment>the share of the space covered, in per cent</comment>
+        <translation>%1%</translation>
+    </message>
+    <message numerus="yes">
+        <source>доказано на всех %1 кандидате</source>
+        <translation>
+            <numerusform>proven over the %1 candidate</numerusform>
+            <numerusform>proven over all %1 candidates</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>доказано на всех %1 кандидатах</source>
+        <translation>
+            <numerusform>proven over the %1 candidate</numerusform>
+            <numerusform>proven over all %1 candidates</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 проект</source>
+        <translation>
+            <numerusform>%1 design</numerusform>
+            <numerusform>%1 designs</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 проекта</source>
+        <translation>
+            <numerusform>%1 design</numerusform>
+            <numerusform>%1 designs</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 проектов</source>
+        <translation>
+            <numerusform>%1 design</numerusform>
+            <numerusform>%1 designs</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>пройдено %1 из %2 части пространства</source>
+        <translation>
+            <numerusform>%1 of %2 part of the space covered</numerusform>
+            <numerusform>%1 of %2 parts of the space covered</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Фронт Парето: %1, %2. Наведите на точку, чтобы увидеть проект; щелчок применяет его.</source>
+        <translation>Pareto front: %1, %2. Point at a dot to see its design; a click applies it.</translation>
+    </message>
+    <message>
+        <source>Найден лучший проект, %1.</source>
+        <translation>The best design, %1.</translation>
     </message>
 </context>
 <context>
