@@ -82,6 +82,8 @@ void MarginsOfEveryCoefficient(benchmark::State& state) {
     Contracts roster = contracts();
     MarginOptions options;
     options.sidesAtOnce = static_cast<std::size_t>(state.range(0));
+    // As the driver searches: the coefficients that move no slider over their whole range.
+    options.reach = MarginOptions::wholeRange;
     if (state.range(1) != 0) {
         // One design more, broken now: the margins and the mends of every coefficient.
         roster = withOneBroken(roster);

@@ -13,9 +13,9 @@
 // breaks), and the mend of a side is the nearest value at which every requirement of every
 // design holds.
 //
-// Within the reach (the whole range by default for a coefficient that moves no slider, ±5 %
-// for one that can) every grid value is accounted for, so the first break and the first mend
-// told there are the nearest on the grid. This rests on properties of the rules that
+// Within the reach (±20 % by default for a coefficient that moves no slider, or its whole
+// range; ±5 % for one that can) every grid value is accounted for, so the first break and the first
+// mend told there are the nearest on the grid. This rests on properties of the rules that
 // tests/contracts/sliders_test.cpp enumerates over designs of every body type:
 // - Only the coefficients of a body type's section move a slider (movesSliders); those of
 //   section "main" change texts computed from fixed masses.
@@ -39,8 +39,7 @@
 //   line selects that other type and no line after it selects one, it depends on the
 //   coefficient only through the state that start-up and that line leave, which is
 //   computed at every grid value; the design is replayed once for each different state.
-// Beyond the reach (only a coefficient that can move a slider has a range beyond it) the
-// search steps out by relative steps that double (the value times 1,32,
+// Beyond the reach the search steps out by relative steps that double (the value times 1,32,
 // 1,64, ... away from 0 and divided by them towards 0, up to the range's end) and halves the
 // bracket between the last step that held and the first that broke, replaying only the designs
 // that broke; a break between two steps that holds again at the next can be missed there, and
@@ -63,10 +62,11 @@ struct MarginOptions {
     Real firstStep = 0.01L; // the first relative step out from the value
     Real growth = 2;        // each further step this many times the one before
     // The relative distance from the value within which every grid value is accounted for;
-    // the steps beyond start with the first one that leaves it. 10 or more: the whole range,
-    // as for a coefficient that moves no slider, whose margin and mend halving finds exactly
-    // over all of it.
-    Real reach = 10;
+    // the steps beyond start with the first one that leaves it. wholeRange (10 or more) for
+    // all of the range, where halving finds the margin and the mend of a coefficient that
+    // moves no slider exactly (the driver's choice).
+    static constexpr Real wholeRange = 10;
+    Real reach = 0.2L;
     // The same for the coefficients that can move a slider (movesSliders), whose every change
     // of a design's slider state within it is halved down to the grid: as far as the time
     // allows (the margins and the mends of 200 designs within 2 s on two cores).

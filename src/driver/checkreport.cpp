@@ -216,8 +216,12 @@ int reportCheck(WorkerPool& pool, const Contracts& allContracts, const IniDocume
     bool ended = false;
     if (!evaluated(err, [&] {
             if (oldWorld) {
-                patch = checkPatch(pool, contracts, *oldWorld, world, separator);
-                checks = patch->after;
+                patch = checkPatch(pool, contracts, *oldWorld, world, separator, limit.ended);
+                if (patch)
+                    checks = patch->after;
+                else
+                    contracts = std::make_shared<const std::vector<Contract>>();
+                ended = !patch;
             } else if (limit.ended) {
                 // A few designs at a time, so that what the limit leaves is known to the
                 // design.
@@ -349,7 +353,8 @@ QString sideText(const std::vector<Contract>& contracts, const Margin& margin,
     const MarginOptions defaults;
     const QString reach = provenText(
         side, proven, &side == &margin.below ? margin.reachBelow : margin.reachAbove,
-        movesSliders(margin.coefficient) ? defaults.sliderReach : defaults.reach, separator);
+        movesSliders(margin.coefficient) ? defaults.sliderReach : MarginOptions::wholeRange,
+        separator);
     if (!side)
         return QStringLiteral("no boundary within ×10; ") + reach;
     const MarginCells cells = cellsOf(contracts, side);
@@ -681,10 +686,6 @@ int runCheck(const CheckCommand& command, std::ostream& out, std::ostream& err) 
         }
     }
     std::optional<double> seconds;
-    if (command.timeLimit && command.oldWorld) {
-        err << "unit-designer-script: --time-limit does not go with --compare; see --help\n";
-        return 2;
-    }
     if (command.timeLimit) {
         bool ok = false;
         seconds = QString::fromLatin1(*command.timeLimit).toDouble(&ok);
@@ -700,6 +701,7 @@ int runCheck(const CheckCommand& command, std::ostream& out, std::ostream& err) 
     if (command.margins || command.mend) {
         MarginOptions options;
         options.digits = command.digits;
+        options.reach = MarginOptions::wholeRange;
         const bool csv = command.format == CheckFormat::Csv;
         if (command.mend)
             return reportMends(pool, contracts, command.world, command.separator, options, csv, out,

@@ -43,10 +43,10 @@ QString checkJunit(const std::vector<Contract>& contracts, const std::vector<Con
 // world too with a patch), the report on out, what the replays do otherwise than the lines
 // ask on err, a line each. The exit code is the new world's: contractsHeld or
 // contractsFailed; evaluationFailed after telling why on err, nothing written on out.
-// With a time limit (not with a patch) the designs are checked a few at a time, and when the
-// limit ends the check the report holds the designs checked so far (with CSV, a row "not
-// checked" for each of the others), the text says how many, err says so too, and the exit
-// code is timeLimitEnded.
+// With a time limit the designs are checked a few at a time (with a patch, all at once), and
+// when the limit ends the check the report holds the designs checked so far (with CSV, a row
+// "not checked" for each of the others), the text says how many, err says so too, and the
+// exit code is timeLimitEnded.
 struct CheckLimit {
     const std::atomic<bool>* ended = nullptr; // set once the limit has passed
     double seconds = 0;                       // as told

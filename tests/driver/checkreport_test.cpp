@@ -580,12 +580,18 @@ TEST_F(CheckProgram, TheTimeLimitEndsTheCheckAndTheSearchesAndTellsWhatWasCovere
     EXPECT_TRUE(mends.out.contains(QStringLiteral(";below;;;time limit\r\n")))
         << mends.out.toStdString();
 
-    // Within the limit nothing changes, and the limit is refused where it does not apply.
+    // Within the limit nothing changes, with a patch too; a limit that is no number of seconds
+    // above 0 is refused.
     const QString held = design("scout.ud", {"bodyMaxVelocity >= 0,6"});
     const Outcome quick = run({check, QStringLiteral("--time-limit"), QStringLiteral("600"), held});
     EXPECT_EQ(quick.code, 0);
     EXPECT_EQ(quick.out, run({check, held}).out);
     write(QStringLiteral("empty.ini"), "");
+    const QStringList patch{check, QStringLiteral("--compare"), QStringLiteral("empty.ini"), held};
+    const Outcome patched =
+        run(patch + QStringList{QStringLiteral("--time-limit"), QStringLiteral("600")});
+    EXPECT_EQ(patched.code, 0);
+    EXPECT_EQ(patched.out, run(patch).out);
     const struct Refused {
         QStringList arguments;
         QString err;
@@ -595,10 +601,6 @@ TEST_F(CheckProgram, TheTimeLimitEndsTheCheckAndTheSearchesAndTellsWhatWasCovere
         {{check, QStringLiteral("--margins"), QStringLiteral("--time-limit"),
           QStringLiteral("soon"), held},
          QStringLiteral("unit-designer-script: bad time limit 'soon'; see --help\n")},
-        {{check, QStringLiteral("--time-limit"), QStringLiteral("5"), QStringLiteral("--compare"),
-          QStringLiteral("empty.ini"), held},
-         QStringLiteral(
-             "unit-designer-script: --time-limit does not go with --compare; see --help\n")},
     };
     for (const Refused& c : refused) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());
