@@ -4,6 +4,7 @@
 #include "numbers/numbers.h"
 #include "script/characteristics.h"
 #include "script/design.h"
+#include "script/scriptdriver.h"
 #include "settings/bodytypes.h"
 
 #include <algorithm>
@@ -12,19 +13,19 @@
 #include <cmath>
 #include <map>
 
+#include <QRegularExpression>
+
 namespace designer {
 
 namespace detail {
 
 std::vector<int> sliderState(const TFormDesigner& form) {
     std::vector<int> state;
-    state.reserve(form.sliders().size() * 3 + 1);
-    for (const Slider* slider : form.sliders()) {
-        state.push_back(slider->min());
-        state.push_back(slider->max());
+    state.reserve(form.sliders().size() + 2);
+    for (const Slider* slider : form.sliders())
         state.push_back(slider->position());
-    }
-    state.push_back(form.maxCargo);
+    state.push_back(form.tbBodyMass.min());
+    state.push_back(form.tbBodyMass.max());
     return state;
 }
 
@@ -51,10 +52,12 @@ std::optional<Grid> gridOf(Real value, int digits, bool integer) {
         return std::nullopt;
     if (integer && magnitude * 10 > static_cast<Real>(INT32_MAX))
         return std::nullopt;
+    // The exponent of the first digit, compared with the powers of ten as a text reads them
+    // (0,001 reads below the decimal thousandth, and times 1000 it rounds below 1).
     int first = static_cast<int>(std::floor(std::log10(magnitude)));
-    while (shifted(magnitude, -(first + 1)) >= 1)
+    while (magnitude >= shifted(1, first + 1))
         ++first;
-    while (shifted(magnitude, -first) < 1)
+    while (magnitude < shifted(1, first))
         --first;
     int exponent = first - (std::max(digits, 1) - 1);
     if (integer)
@@ -95,16 +98,40 @@ std::optional<Real> coefficientValue(const Coefficient& coefficient, const QStri
     }
 }
 
+// Whether start-up stores every value of the coefficient's range as it reads it: a body
+// type's real coefficient is kept as a double, and a start-up that meets one beyond the
+// doubles' range stops there, which would be no boundary of a requirement.
+bool storable(const Coefficient& coefficient, Real value) {
+    if (coefficient.integer || coefficient.section == QLatin1StringView(mainSection))
+        return true;
+    const Real magnitude = std::fabs(value);
+    return magnitude * 10 <= DBL_MAX && magnitude / 10 >= DBL_MIN;
+}
+
 // What the search reads of one design replayed under one world.
 struct Replayed {
     std::vector<QString> texts;               // each requirement's field text
     std::vector<std::optional<Real>> numbers; // none: no number, no field, an unreadable design
     std::vector<bool> held;                   // each requirement's verdict
     std::vector<int> sliders;                 // detail::sliderState
+    std::uint32_t bodyTypes = 0;              // the rows of the body-type table read
+    int bodyType = -1;                        // the body type at the end
+    // For a prefix (Round::prefix): the designer's state after it, its body-type table
+    // left out.
+    std::shared_ptr<const TFormDesigner::Snapshot> state;
 };
 using ReplayedPtr = std::shared_ptr<const Replayed>;
 
-Replayed replayed(ScratchDesigner& scratch, const Contract& contract, QChar separator) {
+// The design replayed on the scratch designer as it stands: its whole text, or with a
+// prefix its lines after the first, the designer standing where that first line left it
+// and having read those rows of the body-type table.
+struct Prefixed {
+    const QString* tail = nullptr;
+    std::uint32_t bodyTypes = 0;
+};
+
+Replayed replayed(ScratchDesigner& scratch, const Contract& contract, QChar separator,
+                  const Prefixed& prefix = {}) {
     Replayed r;
     const std::size_t count = contract.requirements.size();
     r.texts.resize(count);
@@ -112,8 +139,11 @@ Replayed replayed(ScratchDesigner& scratch, const Contract& contract, QChar sepa
     r.held.assign(count, false);
     if (contract.design.unreadable)
         return r;
-    replayDesign(scratch, contract.design.text);
+    scratch.form().bodyTypesRead = prefix.tail ? prefix.bodyTypes : 1u << scratch.form().BodyType();
+    replayDesign(scratch, prefix.tail ? *prefix.tail : contract.design.text);
     const TFormDesigner& form = scratch.form();
+    r.bodyTypes = form.bodyTypesRead;
+    r.bodyType = form.BodyType();
     for (std::size_t i = 0; i < count; ++i) {
         const Requirement& requirement = contract.requirements[i];
         const TextField* field = form.findTextField(requirement.field);
@@ -127,8 +157,16 @@ Replayed replayed(ScratchDesigner& scratch, const Contract& contract, QChar sepa
     return r;
 }
 
-// The replays of one round: each world started once on the pool, then every design asked
-// under its world, all in one batch.
+// The designs' first lines that select a body type, when nothing after them selects one:
+// the type (-1: none) and the lines after it. The state such a line leaves under a world is
+// the same for every design that starts with it, so a round computes it once.
+struct Prefixes {
+    std::vector<int> types;
+    std::vector<QString> tails;
+};
+
+// The replays of one round: each world started once on the pool, then the state of each body
+// type's first line under it, then every design asked under its world, all in one batch.
 class Round {
 public:
     std::size_t world(const IniDocument& document, std::size_t key, long long position) {
@@ -144,16 +182,23 @@ public:
             pairs_.emplace_back(world, design);
         return it->second;
     }
+    // The index of the state that start-up under the world and the line "select TYPE" leave.
+    std::size_t prefix(std::size_t world, int type) {
+        return ask(world, SIZE_MAX - static_cast<std::size_t>(type));
+    }
     bool empty() const { return pairs_.empty(); }
     std::size_t size() const { return pairs_.size(); }
 
     // Null when cancelled.
     std::optional<std::vector<ReplayedPtr>> run(WorkerPool& pool, const Contracts& contracts,
                                                 const std::shared_ptr<const DesignerState>& base,
+                                                const std::shared_ptr<const Prefixes>& prefixes,
                                                 QChar separator,
                                                 const std::atomic<bool>* cancel) const {
         using State = std::shared_ptr<const DesignerState>;
         auto documents = std::make_shared<const std::vector<IniDocument>>(documents_);
+        // A start-up takes the separator of the state restored before it; every later task
+        // restores a state itself.
         Batch<State> starts = pool.submit<State>(
             base, documents->size(),
             [documents](ScratchDesigner& scratch, std::size_t i) {
@@ -164,12 +209,60 @@ public:
         const Batch<State>::Results states = starts.wait();
         if (!states)
             return std::nullopt;
-        auto pairs =
-            std::make_shared<const std::vector<std::pair<std::size_t, std::size_t>>>(pairs_);
+        // The first lines' states: asked, or needed by a design that starts with one.
+        const auto typeOf = [&](std::size_t design) {
+            return design >= contracts->size() ? static_cast<int>(SIZE_MAX - design)
+                                               : prefixes->types[design];
+        };
+        std::map<std::pair<std::size_t, int>, std::size_t> prefixIndex;
+        auto prefixPairs = std::make_shared<std::vector<std::pair<std::size_t, int>>>();
+        for (const auto& [world, design] : pairs_)
+            if (const int type = typeOf(design); type >= 0)
+                if (prefixIndex.try_emplace({world, type}, prefixPairs->size()).second)
+                    prefixPairs->emplace_back(world, type);
+        using Start = std::shared_ptr<const std::pair<DesignerState, std::uint32_t>>;
+        Batch<Start> firsts = pool.submit<Start>(
+            nullptr, prefixPairs->size(),
+            [states, prefixPairs](ScratchDesigner& scratch, std::size_t i) {
+                const auto& [world, type] = (*prefixPairs)[i];
+                TFormDesigner& form = scratch.restore(*(*states)[world]);
+                form.bodyTypesRead = 1u << form.BodyType();
+                replayDesign(scratch, QStringLiteral("select %1").arg(type));
+                return std::make_shared<const std::pair<DesignerState, std::uint32_t>>(
+                    stateOf(form), form.bodyTypesRead);
+            },
+            {}, nullptr, cancel);
+        const Batch<Start>::Results firstStates = firsts.wait();
+        if (!firstStates)
+            return std::nullopt;
+        auto pairs = std::make_shared<
+            std::vector<std::tuple<std::size_t, std::size_t, std::optional<std::size_t>>>>();
+        for (const auto& [world, design] : pairs_) {
+            const int type = typeOf(design);
+            pairs->emplace_back(world, design,
+                                type >= 0 ? std::optional(prefixIndex.at({world, type}))
+                                          : std::nullopt);
+        }
         Batch<ReplayedPtr> batch = pool.submit<ReplayedPtr>(
-            base, pairs->size(),
-            [states, pairs, contracts, separator](ScratchDesigner& scratch, std::size_t i) {
-                const auto& [world, design] = (*pairs)[i];
+            nullptr, pairs->size(),
+            [states, firstStates, pairs, contracts, prefixes, separator](ScratchDesigner& scratch,
+                                                                         std::size_t i) {
+                const auto& [world, design, first] = (*pairs)[i];
+                if (design >= contracts->size()) {
+                    auto state = std::make_shared<TFormDesigner::Snapshot>(
+                        (*firstStates)[*first]->first.snapshot);
+                    state->bodyTable = {};
+                    Replayed r;
+                    r.state = std::move(state);
+                    return std::make_shared<const Replayed>(std::move(r));
+                }
+                if (first) {
+                    const auto& [start, read] = *(*firstStates)[*first];
+                    scratch.restore(start);
+                    return std::make_shared<const Replayed>(
+                        replayed(scratch, (*contracts)[design], separator,
+                                 {&prefixes->tails[design], read}));
+                }
                 scratch.restore(*(*states)[world]);
                 return std::make_shared<const Replayed>(
                     replayed(scratch, (*contracts)[design], separator));
@@ -249,7 +342,25 @@ struct Side {
     long long limit = 0;
     long long first = 0; // the first grid position beyond the value
     long long n = 0;     // grid positions within the reach
+    Real reach = 0;      // relative distance from the value to the last of them
     QString valueText;
+    // The designs whose replay can depend on the coefficient, each replayed where the side
+    // needs it; every other design shows everywhere what it shows at the value.
+    std::vector<std::size_t> designs;
+    // Among them, those that read the coefficient's row but end with another body type
+    // selected: their slider state can come back after others in between, so within the
+    // reach every grid value is replayed with them.
+    std::vector<std::size_t> scanned;
+    // Among those, the designs whose first line selects another body type and no line after
+    // it selects one, by that type: such a design depends on the coefficient only through
+    // the state that start-up and that line leave, so it is replayed once for each
+    // different state over the reach and known at every index (1: the states are asked,
+    // 2: the designs, 0: done).
+    std::map<int, std::vector<std::size_t>> samples;
+    int sampling = 0;
+    std::map<int, std::map<long long, std::shared_ptr<const TFormDesigner::Snapshot>>> prefixes;
+    std::map<int, std::vector<long long>> representatives;
+    std::map<int, std::map<long long, long long>> representativeOf;
 
     // Within the reach: the replays known at each index (0: the value, the baseline).
     std::map<long long, std::map<std::size_t, ReplayedPtr>> known;
@@ -320,6 +431,45 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
             all.push_back(i);
     const auto base = std::make_shared<const DesignerState>(startupState(world, separator));
 
+    // Each design's body type selected by its first line, when no line after it selects
+    // one; -1 otherwise. Only lines that change nothing (requirements, dumps, comments)
+    // may come before it.
+    auto firstLines = std::make_shared<Prefixes>();
+    firstLines->types.assign(contracts->size(), -1);
+    firstLines->tails.resize(contracts->size());
+    std::vector<int>& prefixTypes = firstLines->types;
+    for (const std::size_t d : all) {
+        const RosterDesign& design = (*contracts)[d].design;
+        if (design.unreadable)
+            continue;
+        bool first = true;
+        QStringList tail;
+        for (const QString& line : scriptLines(design.text)) {
+            if (!first)
+                tail << line;
+            const QString trimmed = line.trimmed();
+            if (trimmed.isEmpty() || trimmed.startsWith(u'#') ||
+                trimmed.startsWith(QStringLiteral("require ")) || trimmed == QStringLiteral("dump"))
+                continue;
+            const bool select = trimmed.startsWith(QStringLiteral("select"));
+            if (!first) {
+                if (select)
+                    prefixTypes[d] = -1;
+                continue;
+            }
+            first = false;
+            static const QRegularExpression exact(QStringLiteral("^select ([0-9])$"));
+            const QRegularExpressionMatch match = exact.match(line);
+            if (match.hasMatch() && match.captured(1).toInt() < bodyTypeCount)
+                prefixTypes[d] = match.captured(1).toInt();
+            else
+                break;
+        }
+        if (prefixTypes[d] >= 0)
+            firstLines->tails[d] = tail.join(u'\n');
+    }
+    const std::shared_ptr<const Prefixes> prefixes = firstLines;
+
     // The world as given: what holds now.
     std::vector<ReplayedPtr> baseline(contracts->size());
     Mask holdsNow(contracts->size());
@@ -332,7 +482,8 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
         for (const std::size_t d : all)
             round.ask(w, d);
         if (!round.empty()) {
-            const auto replays = round.run(pool, contracts, base, separator, options.cancel);
+            const auto replays =
+                round.run(pool, contracts, base, prefixes, separator, options.cancel);
             if (!replays) {
                 result.cancelled = true;
                 return result;
@@ -356,6 +507,38 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
         return !firstBroken(every[d], r);
     };
 
+    // The designs that can depend on a coefficient: for a body type's coefficient, those whose
+    // replay read that type's row of the table (a replay that never reads it runs the same
+    // handlers on the same values under every value of the row); every design for the
+    // others, and for a body type's value whose range leaves the reals that start-up stores
+    // the row as (a start-up that fails there reads no key after it).
+    const auto typeOf = [&](const Coefficient& coefficient) {
+        for (int t = 0; t < bodyTypeCount; ++t)
+            if (coefficient.section == QLatin1StringView(bodyTypes[t].section))
+                return t;
+        return -1;
+    };
+    const auto dependents = [&](const Coefficient& coefficient, Real) {
+        const int type = typeOf(coefficient);
+        if (type < 0)
+            return all;
+        std::vector<std::size_t> designs;
+        for (const std::size_t d : all)
+            if (baseline[d]->bodyTypes & (1u << type))
+                designs.push_back(d);
+        return designs;
+    };
+    const auto scannedOf = [&](const Coefficient& coefficient,
+                               const std::vector<std::size_t>& designs) {
+        std::vector<std::size_t> scanned;
+        const int type = typeOf(coefficient);
+        if (type >= 0)
+            for (const std::size_t d : designs)
+                if (baseline[d]->bodyType != type)
+                    scanned.push_back(d);
+        return scanned;
+    };
+
     std::vector<Side> sides;
     for (std::size_t c = 0; c < coefficients.size(); ++c) {
         const Coefficient& coefficient = coefficients[c];
@@ -369,12 +552,25 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
             margin.state = Margin::State::NotANumber;
         else if (*value == 0)
             margin.state = Margin::State::Zero;
-        else if (!grid)
+        else if (!grid || !storable(coefficient, *value))
             margin.state = Margin::State::OutOfRange;
         else if (!all.empty()) {
+            const std::vector<std::size_t> designs = dependents(coefficient, *value);
+            // A design that no value of the coefficient touches and that is broken now stays
+            // broken: no mend on either side.
+            bool othersHold = true;
+            for (const std::size_t d : all)
+                if (!std::binary_search(designs.begin(), designs.end(), d) &&
+                    !allHold(d, *baseline[d]))
+                    othersHold = false;
             for (const int direction : {-1, 1}) {
                 Side side;
                 side.coefficient = c;
+                side.designs = designs;
+                side.scanned = scannedOf(coefficient, designs);
+                for (const std::size_t d : side.scanned)
+                    if (prefixTypes[d] >= 0 && prefixTypes[d] != typeOf(coefficient))
+                        side.samples[prefixTypes[d]].push_back(d);
                 side.direction = direction;
                 side.exponent = grid->exponent;
                 side.units = grid->units;
@@ -396,19 +592,24 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
                     side.beyond(side.first, reachEnd) ? 0 : (reachEnd - side.first) * direction + 1;
                 side.best = side.n + 1;
                 side.mendBest = side.n + 1;
-                side.proven = reach;
-                side.mendStage = mending ? Stage::Reach : Stage::Done;
+                side.reach = std::min(reach, std::fabs(static_cast<Real>(side.limit) - units) /
+                                                 std::fabs(units));
+                side.proven = side.reach;
+                const bool mends = mending && othersHold;
+                side.mendStage = mends ? Stage::Reach : Stage::Done;
                 if (side.n == 0) {
                     side.stage = Stage::Trees;
-                    side.mendStage = mending ? Stage::Trees : Stage::Done;
+                    side.mendStage = mends ? Stage::Trees : Stage::Done;
                 }
                 side.stepSize = options.firstStep;
                 while (side.stepSize <= reach && options.growth > 1)
                     side.stepSize *= options.growth;
                 side.mendStep = side.stepSize;
-                if (side.beyond(side.first, side.limit)) {
+                if (side.beyond(side.first, side.limit) || designs.empty()) {
                     side.stage = Stage::Done;
                     side.mendStage = Stage::Done;
+                } else if (!side.samples.empty() && side.n > 0) {
+                    side.sampling = 1;
                 }
                 sides.push_back(std::move(side));
             }
@@ -429,7 +630,8 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
                                  const std::vector<std::size_t>& designs) {
         std::vector<std::size_t> open;
         for (const std::size_t d : designs)
-            if (unsettled((*contracts)[d], mask[d], replayAt(side, a, d), replayAt(side, b, d)))
+            if (std::binary_search(side.scanned.begin(), side.scanned.end(), d) ||
+                unsettled((*contracts)[d], mask[d], replayAt(side, a, d), replayAt(side, b, d)))
                 open.push_back(d);
         return open;
     };
@@ -463,7 +665,7 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
     // the range's end something else than at the value.
     const auto touchedOf = [&](Side& side, const std::map<std::size_t, ReplayedPtr>& far) {
         side.touched.clear();
-        for (const std::size_t d : all) {
+        for (const std::size_t d : side.designs) {
             const Replayed& here = *baseline[d];
             bool moved = false;
             if (side.n > 0) {
@@ -489,7 +691,13 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
         FarConfirm,
         MendMid,
         MendStep,
-        MendHalve
+        MendHalve,
+        Prefix, // the state after start-up and a body-type line, at an index within the reach
+        Sample, // a design replayed for every index whose prefix state is the same
+    };
+    const auto isWithin = [](Kind kind) {
+        return kind == Kind::Reach || kind == Kind::Mid || kind == Kind::Confirm ||
+               kind == Kind::MendMid || kind == Kind::Sample;
     };
     struct Want {
         Side* side;
@@ -540,21 +748,31 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
     while (true) {
         if (cancelled()) {
             result.cancelled = true;
-            return result;
+            break;
         }
         std::vector<Want> wants;
         Round round;
         const auto ask = [&](Side& side, Kind kind, long long t, std::vector<std::size_t> designs,
                              std::size_t stretch = 0) {
-            const bool within = kind == Kind::Reach || kind == Kind::Mid || kind == Kind::Confirm ||
-                                kind == Kind::MendMid;
+            const bool within = isWithin(kind) || kind == Kind::Prefix;
             const long long position = within ? side.at(t) : t;
             const Coefficient& coefficient = coefficients[side.coefficient];
-            const std::size_t w = round.world(withValue(world, coefficient, textAt(side, position)),
-                                              side.coefficient, position);
+            std::optional<std::size_t> w;
+            const auto worldThere = [&] {
+                if (!w)
+                    w = round.world(withValue(world, coefficient, textAt(side, position)),
+                                    side.coefficient, position);
+                return *w;
+            };
             Want want{&side, kind, t, std::move(designs), {}, stretch};
+            if (kind == Kind::Prefix)
+                want.asks.push_back(round.prefix(worldThere(), static_cast<int>(stretch)));
+            // A design already replayed there is not replayed again.
+            const auto known = within ? side.known.find(t) : side.known.end();
             for (const std::size_t d : want.designs)
-                want.asks.push_back(round.ask(w, d));
+                want.asks.push_back(known != side.known.end() && known->second.count(d)
+                                        ? SIZE_MAX
+                                        : round.ask(worldThere(), d));
             wants.push_back(std::move(want));
         };
         std::size_t active = 0;
@@ -564,8 +782,20 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
             if (options.sidesAtOnce != 0 && active >= options.sidesAtOnce)
                 break;
             ++active;
+            if (side.sampling == 1) {
+                for (const auto& [type, designs] : side.samples)
+                    for (long long t = 1; t <= side.n; ++t)
+                        ask(side, Kind::Prefix, t, {}, static_cast<std::size_t>(type));
+                continue;
+            }
+            if (side.sampling == 2) {
+                for (const auto& [type, designs] : side.samples)
+                    for (const long long t : side.representatives[type])
+                        ask(side, Kind::Sample, t, designs);
+                continue;
+            }
             if (side.stage == Stage::Reach) {
-                ask(side, Kind::Reach, side.n, all);
+                ask(side, Kind::Reach, side.n, side.designs);
                 continue;
             }
             if (side.stage == Stage::Trees) {
@@ -596,7 +826,7 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
                         Boundary{side.valueText, textAt(side, side.at(1)), side.culprit};
                     side.stage = Stage::Done;
                 } else {
-                    ask(side, Kind::Confirm, side.best - 1, all);
+                    ask(side, Kind::Confirm, side.best - 1, side.designs);
                 }
             }
             if (side.mendStage == Stage::Trees) {
@@ -624,7 +854,7 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
                 side.mendStage = Stage::Done;
             if (side.stage == Stage::Far || side.mendStage == Stage::Far) {
                 if (!side.farProbed) {
-                    ask(side, Kind::Far, side.limit, all);
+                    ask(side, Kind::Far, side.limit, side.designs);
                     continue;
                 }
                 if (side.stage == Stage::Far)
@@ -632,7 +862,7 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
                 if (side.mendStage == Stage::Far) {
                     // A design broken now that nothing moves stays broken.
                     bool stuck = false;
-                    for (const std::size_t d : all)
+                    for (const std::size_t d : side.designs)
                         if (!std::binary_search(side.touched.begin(), side.touched.end(), d) &&
                             !allHold(d, *baseline[d]))
                             stuck = true;
@@ -650,7 +880,7 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
                 ask(side, Kind::Halve, side.asked, side.suspects);
             } else if (side.stage == Stage::Confirming) {
                 side.asked = *side.low;
-                ask(side, Kind::FarConfirm, side.asked, all);
+                ask(side, Kind::FarConfirm, side.asked, side.designs);
             }
             if (side.mendStage == Stage::Stepping) {
                 side.mendAsked = side.step(side.mendStep, side.after(side.mendLow));
@@ -674,22 +904,22 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
         std::vector<ReplayedPtr> replays;
         if (!round.empty()) {
             std::optional<std::vector<ReplayedPtr>> ran =
-                round.run(pool, contracts, base, separator, options.cancel);
+                round.run(pool, contracts, base, prefixes, separator, options.cancel);
             if (!ran) {
                 result.cancelled = true;
-                return result;
+                break;
             }
             result.replays += round.size();
             replays = std::move(*ran);
         }
         // What was replayed within the reach is kept for the stretches that end there.
         for (const Want& want : wants) {
-            if (want.kind != Kind::Reach && want.kind != Kind::Mid && want.kind != Kind::Confirm &&
-                want.kind != Kind::MendMid)
+            if (!isWithin(want.kind))
                 continue;
             std::map<std::size_t, ReplayedPtr>& there = want.side->known[want.t];
             for (std::size_t i = 0; i < want.designs.size(); ++i)
-                there.emplace(want.designs[i], replays[want.asks[i]]);
+                if (want.asks[i] != SIZE_MAX)
+                    there.emplace(want.designs[i], replays[want.asks[i]]);
         }
         // New stretches are gathered apart, since a want names its stretch by index.
         std::map<Side*, std::vector<Stretch>> marginNext;
@@ -698,17 +928,24 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
         for (const Want& want : wants) {
             Side& side = *want.side;
             std::vector<ReplayedPtr> got;
-            for (const std::size_t a : want.asks)
-                got.push_back(replays[a]);
+            for (std::size_t i = 0; i < want.asks.size(); ++i)
+                got.push_back(want.asks[i] != SIZE_MAX ? replays[want.asks[i]]
+                                                       : side.known.at(want.t).at(want.designs[i]));
             switch (want.kind) {
+            case Kind::Prefix:
+                side.prefixes[static_cast<int>(want.stretch)][want.t] = got[0]->state;
+                break;
+            case Kind::Sample:
+                break;
             case Kind::Reach: {
                 if (side.n > 0) {
-                    if (const std::optional<ContractPlace> place = brokenAmong(all, got, nullptr)) {
+                    if (const std::optional<ContractPlace> place =
+                            brokenAmong(side.designs, got, nullptr)) {
                         side.best = side.n;
                         side.culprit = *place;
                     }
                     const std::vector<std::size_t> open =
-                        unsettledOf(side, holdsNow, 0, side.n, all);
+                        unsettledOf(side, holdsNow, 0, side.n, side.designs);
                     if (!open.empty() && side.n > 1)
                         side.stretches.push_back({0, side.n, open});
                 }
@@ -717,11 +954,11 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
                     side.mendStage = Stage::Trees;
                     if (side.n > 0) {
                         bool mends = true;
-                        for (std::size_t i = 0; i < all.size(); ++i)
-                            mends = mends && allHold(all[i], *got[i]);
+                        for (std::size_t i = 0; i < side.designs.size(); ++i)
+                            mends = mends && allHold(side.designs[i], *got[i]);
                         if (mends)
                             side.mendBest = side.n;
-                        Stretch root{0, side.n, all};
+                        Stretch root{0, side.n, side.designs};
                         splitStretch(side, root, 0, true, mendNext[&side]);
                     }
                 }
@@ -748,7 +985,8 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
                 break;
             }
             case Kind::Confirm:
-                if (const std::optional<ContractPlace> place = brokenAmong(all, got, nullptr)) {
+                if (const std::optional<ContractPlace> place =
+                        brokenAmong(side.designs, got, nullptr)) {
                     side.best = want.t;
                     side.culprit = *place;
                 } else {
@@ -761,8 +999,8 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
                 break;
             case Kind::Far: {
                 std::map<std::size_t, ReplayedPtr> far;
-                for (std::size_t i = 0; i < all.size(); ++i)
-                    far.emplace(all[i], got[i]);
+                for (std::size_t i = 0; i < side.designs.size(); ++i)
+                    far.emplace(side.designs[i], got[i]);
                 touchedOf(side, far);
                 side.farProbed = true;
                 break;
@@ -841,6 +1079,37 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
             }
             }
         }
+        // The prefix states gathered: the first index of each state stands for the others;
+        // the designs replayed there: known at every index of the same state.
+        for (Side& side : sides) {
+            if (side.sampling == 2) {
+                for (const auto& [type, designs] : side.samples) {
+                    const std::map<long long, long long>& of = side.representativeOf[type];
+                    for (long long t = 1; t <= side.n; ++t)
+                        for (const std::size_t d : designs)
+                            side.known[t].emplace(d, side.known.at(of.at(t)).at(d));
+                }
+                side.sampling = 0;
+                side.prefixes.clear();
+                side.representativeOf.clear();
+            } else if (side.sampling == 1 && !side.prefixes.empty()) {
+                for (const auto& [type, states] : side.prefixes) {
+                    std::vector<long long>& firsts = side.representatives[type];
+                    for (const auto& [t, state] : states) {
+                        long long first = t;
+                        for (auto r = firsts.rbegin(); r != firsts.rend(); ++r)
+                            if (*states.at(*r) == *state) {
+                                first = *r;
+                                break;
+                            }
+                        if (first == t)
+                            firsts.push_back(t);
+                        side.representativeOf[type][t] = first;
+                    }
+                }
+                side.sampling = 2;
+            }
+        }
         for (auto& [side, next] : marginNext)
             side->stretches = std::move(next);
         for (auto& [side, next] : mendNext)
@@ -858,7 +1127,15 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
         Margin& margin = result.margins[side.coefficient];
         (side.direction < 0 ? margin.below : margin.above) = side.boundary;
         (side.direction < 0 ? margin.provenBelow : margin.provenAbove) = side.proven;
+        (side.direction < 0 ? margin.reachBelow : margin.reachAbove) = side.reach;
         (side.direction < 0 ? margin.mendBelow : margin.mendAbove) = side.mend;
+        if (side.stage != Stage::Done || side.mendStage != Stage::Done) {
+            margin.complete = false;
+            margin.below.reset();
+            margin.above.reset();
+            margin.mendBelow.reset();
+            margin.mendAbove.reset();
+        }
     }
     return result;
 }
@@ -869,14 +1146,28 @@ namespace {
 // the text is not a number.
 using Numbers = std::vector<std::optional<Real>>;
 
-Batch<Numbers> submitNumbers(WorkerPool& pool, const Contracts& contracts, const IniDocument& world,
-                             QChar separator, const std::atomic<bool>* cancel) {
+// The characteristics of the designs given (indices into the contracts) under the world,
+// with the rows of the body-type table each replay read.
+struct Evaluated {
+    Numbers numbers;
+    std::uint32_t bodyTypes = 0;
+};
+
+Batch<Evaluated> submitNumbers(WorkerPool& pool, const Contracts& contracts,
+                               std::shared_ptr<const std::vector<std::size_t>> designs,
+                               const IniDocument& world, QChar separator,
+                               const std::atomic<bool>* cancel) {
     auto start = std::make_shared<const DesignerState>(startupState(world, separator));
-    return pool.submit<Numbers>(
-        std::move(start), contracts->size(),
-        [contracts, separator](ScratchDesigner& scratch, std::size_t index) {
-            const DesignOutcome outcome = evaluateDesign(scratch, (*contracts)[index].design);
-            Numbers numbers;
+    const std::size_t count = designs->size();
+    return pool.submit<Evaluated>(
+        std::move(start), count,
+        [contracts, designs, separator](ScratchDesigner& scratch, std::size_t index) {
+            scratch.form().bodyTypesRead = 1u << scratch.form().BodyType();
+            const DesignOutcome outcome =
+                evaluateDesign(scratch, (*contracts)[(*designs)[index]].design);
+            Evaluated evaluated;
+            evaluated.bodyTypes = scratch.form().bodyTypesRead;
+            Numbers& numbers = evaluated.numbers;
             numbers.reserve(outcome.characteristics.size());
             for (const Characteristic& characteristic : outcome.characteristics) {
                 try {
@@ -885,7 +1176,7 @@ Batch<Numbers> submitNumbers(WorkerPool& pool, const Contracts& contracts, const
                     numbers.push_back(std::nullopt);
                 }
             }
-            return numbers;
+            return evaluated;
         },
         {}, nullptr, cancel);
 }
@@ -919,8 +1210,11 @@ Sensitivities findSensitivities(WorkerPool& pool, const Contracts& contracts,
     Sensitivities result;
     const std::vector<Coefficient>& coefficients = worldCoefficients();
     const std::vector<const char*> fields = characteristicFields();
-    Batch<Numbers> baseBatch = submitNumbers(pool, contracts, world, separator, cancel);
-    const Batch<Numbers>::Results base = baseBatch.wait();
+    auto every = std::make_shared<std::vector<std::size_t>>();
+    for (std::size_t d = 0; d < contracts->size(); ++d)
+        every->push_back(d);
+    Batch<Evaluated> baseBatch = submitNumbers(pool, contracts, every, world, separator, cancel);
+    const Batch<Evaluated>::Results base = baseBatch.wait();
     if (!base) {
         result.cancelled = true;
         return result;
@@ -936,7 +1230,8 @@ Sensitivities findSensitivities(WorkerPool& pool, const Contracts& contracts,
         }
         struct Tried {
             std::size_t coefficient;
-            Batch<Numbers> batch;
+            std::shared_ptr<const std::vector<std::size_t>> designs;
+            Batch<Evaluated> batch;
         };
         std::vector<Tried> tried;
         const std::size_t last = std::min(first + wave, coefficients.size());
@@ -947,19 +1242,34 @@ Sensitivities findSensitivities(WorkerPool& pool, const Contracts& contracts,
             sensitivity.value = coefficientText(world, coefficient, separator);
             const std::optional<Real> value =
                 coefficientValue(coefficient, sensitivity.value, separator);
-            if (value && *value != 0)
+            // A body type's coefficient moves only the designs that read its row (as for
+            // the margins): the others are not replayed.
+            int type = -1;
+            for (int t = 0; t < bodyTypeCount; ++t)
+                if (coefficient.section == QLatin1StringView(bodyTypes[t].section))
+                    type = t;
+            auto designs = every;
+            if (type >= 0 && value && std::fabs(*value) * 1.01L <= DBL_MAX) {
+                auto readers = std::make_shared<std::vector<std::size_t>>();
+                for (const std::size_t d : *every)
+                    if ((*base)[d].bodyTypes & (1u << type))
+                        readers->push_back(d);
+                designs = readers;
+            }
+            if (value && *value != 0 && !designs->empty())
                 for (const QString& text : stepTexts(coefficient, *value, separator))
                     tried.push_back(
-                        {c, submitNumbers(pool, contracts, withValue(world, coefficient, text),
-                                          separator, cancel)});
+                        {c, designs,
+                         submitNumbers(pool, contracts, designs,
+                                       withValue(world, coefficient, text), separator, cancel)});
             result.coefficients.push_back(std::move(sensitivity));
         }
         for (Tried& one : tried) {
-            Batch<Numbers>::Results after;
+            Batch<Evaluated>::Results after;
             try {
                 after = one.batch.wait();
             } catch (...) {
-                std::vector<Batch<Numbers>*> rest;
+                std::vector<Batch<Evaluated>*> rest;
                 for (Tried& other : tried)
                     rest.push_back(&other.batch);
                 detail::settleBatches(rest);
@@ -969,11 +1279,12 @@ Sensitivities findSensitivities(WorkerPool& pool, const Contracts& contracts,
                 result.cancelled = true;
                 continue;
             }
-            result.replays += contracts->size();
+            result.replays += one.designs->size();
             std::optional<Touch>& largest = result.coefficients[one.coefficient].largest;
-            for (std::size_t d = 0; d < after->size(); ++d) {
-                const Numbers& old = (*base)[d];
-                const Numbers& now = (*after)[d];
+            for (std::size_t i = 0; i < after->size(); ++i) {
+                const std::size_t d = (*one.designs)[i];
+                const Numbers& old = (*base)[d].numbers;
+                const Numbers& now = (*after)[i].numbers;
                 for (std::size_t f = 0; f < old.size() && f < now.size(); ++f) {
                     if (!old[f] || !now[f] || *old[f] == 0)
                         continue;

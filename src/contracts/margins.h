@@ -13,22 +13,32 @@
 // breaks), and the mend of a side is the nearest value at which every requirement of every
 // design holds.
 //
-// Within the reach (±20 % of the value by default, ±3 % for a coefficient that can move a
-// slider) every grid value is accounted for, so the
-// first break and the first mend told there are the nearest on the grid. This rests on two
-// properties of the rules (so far checked only by the random roster's value-by-value replay in
-// tests/contracts/margins_test.cpp, not by a property test of their own):
-// for one design and one coefficient, the positions, ranges and payload capacity that the
-// replay leaves the sliders with (the design's slider state) take each of their values over
-// one unbroken run of the coefficient's values, and within such a run every field a
-// requirement reads moves one way only (a field that shows no number does so over one end of
-// the run). Only the hull's coefficients of a body type can move a slider (the energy, speed
-// and cargo coefficients, the speed regress, the maximum speed); for the others the slider
-// state never changes. So between two values replayed with the same slider state, a
-// requirement whose field is a number at both and whose verdict is the same at both (for "=",
-// whose wanted value does not lie between them) keeps that verdict, and the search halves only
-// the stretches where a design's slider state or such a verdict differs at the ends: it
-// replays there the designs that differ, and never halves past the nearest break or mend found.
+// Within the reach (±20 % by default for a coefficient that moves no slider, or its whole
+// range; ±5 % for one that can) every grid value is accounted for, so the first break and the first
+// mend told there are the nearest on the grid. This rests on properties of the rules that
+// tests/contracts/sliders_test.cpp enumerates over designs of every body type:
+// - Only the coefficients of a body type's section move a slider (movesSliders); those of
+//   section "main" change texts computed from fixed masses.
+// - A design whose replay never reads a body type's row of the table (the designer's
+//   bodyTypesRead) shows the same under every value of that type's coefficients: it is left
+//   out of their search.
+// - For a design that ends with the coefficient's body type selected (every design, for a
+//   coefficient of "main"), the slider state that the replay leaves (every slider's
+//   position and the hull's range, detail::sliderState) takes each of its values over one
+//   unbroken run of the coefficient's values, and within such a run every field a
+//   requirement reads moves one way only (a field that shows no number does so over one end
+//   of the run). So between two values replayed with the same slider state, a requirement
+//   whose field is a number at both and whose verdict is the same at both (for "=", whose
+//   wanted value does not lie between them) keeps that verdict, and the search halves only
+//   the stretches where a design's slider state or such a verdict differs at the ends: it
+//   replays there the designs that differ, and never halves past the nearest break or mend
+//   found.
+// - A design that reads the row but ends with another type selected (start-up's type is
+//   read by every design) does not keep to that: its slider state can come back after
+//   others in between, and it is replayed at every grid value of the reach. When its first
+//   line selects that other type and no line after it selects one, it depends on the
+//   coefficient only through the state that start-up and that line leave, which is
+//   computed at every grid value; the design is replayed once for each different state.
 // Beyond the reach the search steps out by relative steps that double (the value times 1,32,
 // 1,64, ... away from 0 and divided by them towards 0, up to the range's end) and halves the
 // bracket between the last step that held and the first that broke, replaying only the designs
@@ -52,18 +62,21 @@ struct MarginOptions {
     Real firstStep = 0.01L; // the first relative step out from the value
     Real growth = 2;        // each further step this many times the one before
     // The relative distance from the value within which every grid value is accounted for;
-    // the steps beyond start with the first one that leaves it.
+    // the steps beyond start with the first one that leaves it. wholeRange (10 or more) for
+    // all of the range, where halving finds the margin and the mend of a coefficient that
+    // moves no slider exactly (the driver's choice).
+    static constexpr Real wholeRange = 10;
     Real reach = 0.2L;
     // The same for the coefficients that can move a slider (movesSliders), whose every change
     // of a design's slider state within it is halved down to the grid: as far as the time
-    // allows.
-    Real sliderReach = 0.03L;
+    // allows (the margins and the mends of 200 designs within 2 s on two cores).
+    Real sliderReach = 0.05L;
     // Also the mends of every coefficient, when a requirement is broken under the world.
     bool mends = false;
     // How many sides of coefficients are searched at once, each round one replay of every
     // side's next values: 0 for all of them (the answer is the same; the rounds are fewer).
     std::size_t sidesAtOnce = 0;
-    const std::atomic<bool>* cancel = nullptr; // read between the rounds
+    const std::atomic<bool>* cancel = nullptr; // read between the rounds and in them
 };
 
 struct ContractPlace {
@@ -94,7 +107,8 @@ struct Margin {
         NotANumber, // the world's text of the coefficient is not a number: not searched
         Zero,       // the value is 0, from which no relative step leads: not searched
         OutOfRange, // the value, its tenth, ten times it or its grid's unit is beyond the
-                    // range of the reals: not searched
+                    // range of the reals (of the doubles, for a body type's real coefficient,
+                    // which start-up keeps as one): not searched
     };
     Coefficient coefficient;
     QString value; // the text under the world
@@ -105,10 +119,17 @@ struct Margin {
     // holds (the reach, or the breaking value's distance when the boundary lies within it).
     Real provenBelow = 0;
     Real provenAbove = 0;
+    // The reach of each side: the relative distance within which every grid value was
+    // accounted for, less than the options' where the range ends first.
+    Real reachBelow = 0;
+    Real reachAbove = 0;
     // With MarginOptions::mends and something broken: the mend on each side, none where no
     // value of the range mends everything.
     std::optional<Mend> mendBelow;
     std::optional<Mend> mendAbove;
+    // False where the cancel ended the search before both sides were done: nothing above is
+    // to be used then.
+    bool complete = true;
 };
 
 struct Margins {
@@ -117,7 +138,10 @@ struct Margins {
     // every margin, and what a mend mends.
     std::vector<ContractPlace> brokenNow;
     std::uint64_t replays = 0; // designs replayed, each under one world
-    bool cancelled = false;    // stopped by the cancel; the margins are not to be used
+    // Stopped by the cancel: the margins that are complete are as without it (with
+    // MarginOptions::sidesAtOnce, the coefficients before the first that is not); none when
+    // it came before what holds now was known.
+    bool cancelled = false;
 };
 
 // The margins (and with options.mends the mends) of every coefficient under the world, each
@@ -127,7 +151,8 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
                     QChar separator, const MarginOptions& options = {});
 
 // Whether a coefficient can move a slider of a design (its position or range, or the payload
-// capacity that bounds the module sliders): the hull's coefficients of a body type.
+// capacity that bounds the module sliders): the hull's coefficients of a body type, as
+// tests/contracts/sliders_test.cpp shows of every coefficient.
 bool movesSliders(const Coefficient& coefficient);
 
 // The largest relative change a coefficient causes, one step of 1 % either way (one unit for
@@ -157,8 +182,10 @@ Sensitivities findSensitivities(WorkerPool& pool, const Contracts& contracts,
 
 namespace detail {
 
-// A design's slider state after its replay: every slider's range and position and the payload
-// capacity, in the order of the designer's sliders.
+// A design's slider state after its replay: every slider's position, in the order of the
+// designer's sliders, and the hull's range (its lightest mass sets the speed cap). The other
+// ranges and the payload capacity follow from those and the coefficients, and no field reads
+// them but through a position.
 std::vector<int> sliderState(const TFormDesigner& form);
 
 // The grid of a coefficient's value at the resolution: the exponent of one unit and the value

@@ -293,6 +293,11 @@ public:
     std::int32_t maxCargo = 0; // payload capacity, tonnes
     double gunRestEnergy = 0;  // gun energy left after the range share
     bool modified = false;     // unsaved changes
+    // The body types whose row of the table the handlers have read (bit t for type t),
+    // for a caller that wants to know which rows a run of lines depends on: it sets it to
+    // the current type's bit, whose values the fields already show, before the lines.
+    // Not part of the snapshot.
+    mutable std::uint32_t bodyTypesRead = 0;
 
 private:
     void wireHandlers();

@@ -104,6 +104,7 @@ void TFormDesigner::saveSettings() {
 // Shows the selected type's five values; each changed field runs its own handler before
 // the next is written, then the hull is recomputed.
 void TFormDesigner::cbBodyChange(Sender sender) {
+    bodyTypesRead |= 1u << BodyType();
     writeReal(koeffBodyEnergy, bodyTable.koeff(kgEnergy, BodyType()));
     writeReal(koeffBodySpeed, bodyTable.koeff(kgSpeed, BodyType()));
     writeReal(koeffBodyCargo, bodyTable.koeff(kgCargo, BodyType()));

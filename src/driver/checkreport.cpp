@@ -8,8 +8,12 @@
 #include <QByteArray>
 #include <QXmlStreamWriter>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace designer {
 
@@ -194,15 +198,49 @@ QString checkJunit(const std::vector<Contract>& contracts, const std::vector<Con
     return QString::fromUtf8(xml);
 }
 
-int reportCheck(WorkerPool& pool, const Contracts& contracts, const IniDocument& world,
+namespace {
+
+// Seconds as the command line would give them.
+std::string secondsText(double seconds) {
+    return QString::number(seconds, 'g', 15).toStdString();
+}
+
+} // namespace
+
+int reportCheck(WorkerPool& pool, const Contracts& allContracts, const IniDocument& world,
                 const std::optional<IniDocument>& oldWorld, QChar separator, CheckFormat format,
-                std::ostream& out, std::ostream& err) {
+                std::ostream& out, std::ostream& err, const CheckLimit& limit) {
     std::optional<PatchCheck> patch;
     std::vector<ContractCheck> checks;
+    Contracts contracts = allContracts;
+    bool ended = false;
     if (!evaluated(err, [&] {
             if (oldWorld) {
-                patch = checkPatch(pool, contracts, *oldWorld, world, separator);
-                checks = patch->after;
+                patch = checkPatch(pool, contracts, *oldWorld, world, separator, limit.ended);
+                if (patch)
+                    checks = patch->after;
+                else
+                    contracts = std::make_shared<const std::vector<Contract>>();
+                ended = !patch;
+            } else if (limit.ended) {
+                // A few designs at a time, so that what the limit leaves is known to the
+                // design.
+                constexpr std::size_t part = 8;
+                for (std::size_t first = 0; first < allContracts->size() && !ended; first += part) {
+                    const auto from = allContracts->begin() + static_cast<std::ptrdiff_t>(first);
+                    const auto to =
+                        allContracts->begin() +
+                        static_cast<std::ptrdiff_t>(std::min(first + part, allContracts->size()));
+                    const auto some = std::make_shared<const std::vector<Contract>>(from, to);
+                    const std::optional<std::vector<ContractCheck>> done =
+                        checkContracts(pool, some, world, separator, limit.ended);
+                    if (done)
+                        checks.insert(checks.end(), done->begin(), done->end());
+                    ended = !done;
+                }
+                contracts = std::make_shared<const std::vector<Contract>>(
+                    allContracts->begin(),
+                    allContracts->begin() + static_cast<std::ptrdiff_t>(checks.size()));
             } else {
                 checks = *checkContracts(pool, contracts, world, separator);
             }
@@ -215,11 +253,20 @@ int reportCheck(WorkerPool& pool, const Contracts& contracts, const IniDocument&
         break;
     case CheckFormat::Csv:
         out << checkCsv(*contracts, checks, separator, patchCheck).toStdString();
+        for (std::size_t c = checks.size(); ended && c < allContracts->size(); ++c)
+            out << csvLine({(*allContracts)[c].name, QString(), QString(),
+                            QStringLiteral("not checked")},
+                           csvColumnSeparator(separator))
+                       .toStdString()
+                << crlf.toStdString();
         break;
     case CheckFormat::Junit:
         out << checkJunit(*contracts, checks, patchCheck).toStdString();
         break;
     }
+    if (ended && format == CheckFormat::Text)
+        out << "the time limit of " << secondsText(limit.seconds) << " s ended the check after "
+            << checks.size() << " of " << allContracts->size() << " designs\n";
     out << std::flush;
     // What a replay did otherwise than its lines ask: the value read may not be the one the
     // design meant.
@@ -229,6 +276,12 @@ int reportCheck(WorkerPool& pool, const Contracts& contracts, const IniDocument&
         const std::string name = escaped((*contracts)[c].name).toStdString();
         for (const Message& problem : checks[c].problems)
             err << name << ": " << escaped(problem.english()).toStdString() << '\n';
+    }
+    if (ended) {
+        err << "unit-designer-script: the time limit of " << secondsText(limit.seconds)
+            << " s ended the check; covered " << checks.size() << " of " << allContracts->size()
+            << " designs\n";
+        return timeLimitEnded;
     }
     return held ? contractsHeld : contractsFailed;
 }
@@ -271,16 +324,22 @@ QString stateWord(Margin::State state) {
     return QStringLiteral("searched");
 }
 
-// How far a side is proven: to the reach, or to its boundary when that is nearer.
-QString provenText(const std::optional<Boundary>& side, Real proven, Real reach, QChar separator) {
+// How far a side is proven: to the reach, to the range's end where that is nearer, or to its
+// boundary when that is nearer still.
+QString provenText(const std::optional<Boundary>& side, Real proven, Real reach, Real asked,
+                   QChar separator) {
     if (side && proven < reach)
         return QStringLiteral("proven to the boundary");
+    if (reach < asked)
+        return QStringLiteral("proven to the range's end");
     return QStringLiteral("proven to ±%1 %").arg(percentText(proven, separator));
 }
 
 // One side of a coefficient in the text table.
 QString sideText(const std::vector<Contract>& contracts, const Margin& margin,
                  const std::optional<Boundary>& side, Real proven, QChar separator) {
+    if (!margin.complete)
+        return QStringLiteral("not searched: the time limit ended the search");
     switch (margin.state) {
     case Margin::State::NotANumber:
         return QStringLiteral("not searched: not a number");
@@ -293,7 +352,8 @@ QString sideText(const std::vector<Contract>& contracts, const Margin& margin,
     }
     const MarginOptions defaults;
     const QString reach = provenText(
-        side, proven, movesSliders(margin.coefficient) ? defaults.sliderReach : defaults.reach,
+        side, proven, &side == &margin.below ? margin.reachBelow : margin.reachAbove,
+        movesSliders(margin.coefficient) ? defaults.sliderReach : MarginOptions::wholeRange,
         separator);
     if (!side)
         return QStringLiteral("no boundary within ×10; ") + reach;
@@ -347,6 +407,34 @@ std::size_t brokenDesigns(const Margins& margins) {
     return count;
 }
 
+// The options of a search under the time limit: its flag as the cancel, and one coefficient
+// at a time, so that those searched when it ends are whole.
+MarginOptions limited(MarginOptions options, const CheckLimit& limit) {
+    if (limit.ended) {
+        options.cancel = limit.ended;
+        options.sidesAtOnce = 2;
+    }
+    return options;
+}
+
+// What the search covered when the time limit ended it.
+QString coveredText(const Margins& margins, const Sensitivities& sensitivities,
+                    const CheckLimit& limit) {
+    std::size_t complete = 0;
+    for (const Margin& margin : margins.margins)
+        complete += margin.complete;
+    if (margins.margins.empty() || !margins.cancelled)
+        complete = margins.cancelled ? 0 : margins.margins.size();
+    QString text = QStringLiteral("the time limit of %1 s ended the search after %2 of %3 "
+                                  "coefficients")
+                       .arg(QString::fromStdString(secondsText(limit.seconds)))
+                       .arg(complete)
+                       .arg(worldCoefficients().size());
+    if (!margins.cancelled && sensitivities.cancelled)
+        text += QStringLiteral(", before the sensitivities");
+    return text;
+}
+
 } // namespace
 
 QString brokenNowText(const std::vector<Contract>& contracts, const Margins& margins) {
@@ -397,8 +485,8 @@ QString marginsCsv(const std::vector<Contract>& contracts, const Margins& margin
             const MarginCells cells = cellsOf(contracts, *side);
             row << cells.holds << cells.breaks << cells.design << cells.requirement;
         }
-        const bool searched = margin.state == Margin::State::Searched;
-        row << stateWord(margin.state)
+        const bool searched = margin.state == Margin::State::Searched && margin.complete;
+        row << (margin.complete ? stateWord(margin.state) : QStringLiteral("time limit"))
             << (searched ? percentText(margin.provenBelow, decimalSeparator) : QString())
             << (searched ? percentText(margin.provenAbove, decimalSeparator) : QString());
         const Sensitivity* sensitivity = sensitivityOf(sensitivities, i);
@@ -414,21 +502,30 @@ QString marginsCsv(const std::vector<Contract>& contracts, const Margins& margin
 
 int reportMargins(WorkerPool& pool, const Contracts& contracts, const IniDocument& world,
                   QChar separator, const MarginOptions& options, bool csv, std::ostream& out,
-                  std::ostream& err) {
+                  std::ostream& err, const CheckLimit& limit) {
     Margins margins;
     Sensitivities sensitivities;
     if (!evaluated(err, [&] {
-            margins = findMargins(pool, contracts, world, separator, options);
-            sensitivities = findSensitivities(pool, contracts, world, separator, options.cancel);
+            margins = findMargins(pool, contracts, world, separator, limited(options, limit));
+            sensitivities = findSensitivities(pool, contracts, world, separator,
+                                              limited(options, limit).cancel);
         }))
         return evaluationFailed;
     out << (csv ? marginsCsv(*contracts, margins, sensitivities, separator)
                 : marginsText(*contracts, margins, sensitivities, separator))
-               .toStdString()
-        << std::flush;
+               .toStdString();
+    const bool ended = margins.cancelled || sensitivities.cancelled;
+    if (ended && !csv)
+        out << coveredText(margins, sensitivities, limit).toStdString() << '\n';
+    out << std::flush;
     if (csv) {
         err << brokenNowText(*contracts, margins).toStdString();
         err << margins.replays + sensitivities.replays << " replays\n";
+    }
+    if (ended) {
+        err << "unit-designer-script: " << coveredText(margins, sensitivities, limit).toStdString()
+            << '\n';
+        return timeLimitEnded;
     }
     return margins.brokenNow.empty() ? contractsHeld : contractsFailed;
 }
@@ -469,24 +566,32 @@ QString mendsText(const std::vector<Contract>& contracts, const Margins& margins
         return std::fabs(a.mend->change) < std::fabs(b.mend->change);
     });
     const std::size_t designs = brokenDesigns(margins);
+    std::size_t unsearched = 0;
+    for (const Margin& margin : margins.margins)
+        unsearched += !margin.complete;
     for (const MendRow& row : rows)
         text += QStringLiteral("%1 %2 %3 -> %4 (%5 %) mends %6, breaks nothing\n")
                     .arg(row.margin->coefficient.section, row.margin->coefficient.key,
                          escaped(row.margin->value), row.mend->value,
                          signedPercent(row.mend->change, separator),
                          plural(designs, "design", "designs"));
-    if (rows.empty())
+    if (rows.empty() && unsearched == 0)
         text += QStringLiteral("no coefficient alone mends it within its range\n");
+    for (const Margin& margin : margins.margins)
+        if (!margin.complete)
+            text +=
+                QStringLiteral("%1 %2 %3: not searched: the time limit ended the search\n")
+                    .arg(margin.coefficient.section, margin.coefficient.key, escaped(margin.value));
     return text + QStringLiteral("%1 mends, %2 replays\n").arg(rows.size()).arg(margins.replays);
 }
 
 QString mendsCsv(const Margins& margins, QChar decimalSeparator) {
     const QChar columnSeparator = csvColumnSeparator(decimalSeparator);
-    QString text =
-        csvLine({QStringLiteral("section"), QStringLiteral("key"), QStringLiteral("value"),
-                 QStringLiteral("side"), QStringLiteral("mend"), QStringLiteral("change_percent")},
-                columnSeparator) +
-        crlf;
+    QString text = csvLine({QStringLiteral("section"), QStringLiteral("key"),
+                            QStringLiteral("value"), QStringLiteral("side"), QStringLiteral("mend"),
+                            QStringLiteral("change_percent"), QStringLiteral("state")},
+                           columnSeparator) +
+                   crlf;
     if (margins.brokenNow.empty())
         return text;
     for (const MendRow& row : mendRows(margins)) {
@@ -496,6 +601,8 @@ QString mendsCsv(const Margins& margins, QChar decimalSeparator) {
             cells << row.mend->value << signedPercent(row.mend->change, decimalSeparator);
         else
             cells << QString() << QString();
+        cells << (row.margin->complete ? stateWord(row.margin->state)
+                                       : QStringLiteral("time limit"));
         text += csvLine(cells, columnSeparator) + crlf;
     }
     return text;
@@ -503,21 +610,67 @@ QString mendsCsv(const Margins& margins, QChar decimalSeparator) {
 
 int reportMends(WorkerPool& pool, const Contracts& contracts, const IniDocument& world,
                 QChar separator, const MarginOptions& options, bool csv, std::ostream& out,
-                std::ostream& err) {
+                std::ostream& err, const CheckLimit& limit) {
     Margins margins;
     MarginOptions mending = options;
     mending.mends = true;
-    if (!evaluated(err, [&] { margins = findMargins(pool, contracts, world, separator, mending); }))
+    if (!evaluated(err, [&] {
+            margins = findMargins(pool, contracts, world, separator, limited(mending, limit));
+        }))
         return evaluationFailed;
     out << (csv ? mendsCsv(margins, separator) : mendsText(*contracts, margins, separator))
-               .toStdString()
-        << std::flush;
+               .toStdString();
+    if (margins.cancelled && !csv)
+        out << coveredText(margins, {}, limit).toStdString() << '\n';
+    out << std::flush;
     if (csv) {
         err << brokenNowText(*contracts, margins).toStdString();
         err << margins.replays << " replays\n";
     }
+    if (margins.cancelled) {
+        err << "unit-designer-script: " << coveredText(margins, {}, limit).toStdString() << '\n';
+        return timeLimitEnded;
+    }
     return margins.brokenNow.empty() ? contractsHeld : contractsFailed;
 }
+
+namespace {
+
+// Sets its flag once the seconds have passed, until it is destroyed; none: no limit, nor
+// for a limit beyond what the clock can count.
+class TimeLimit {
+public:
+    explicit TimeLimit(std::optional<double> seconds) {
+        if (!seconds || !(*seconds < 1e9))
+            return;
+        thread_ = std::thread([this, wait = std::chrono::duration<double>(*seconds)] {
+            std::unique_lock lock(mutex_);
+            if (!woken_.wait_for(lock, wait, [this] { return over_; }))
+                ended_ = true;
+        });
+    }
+    TimeLimit(const TimeLimit&) = delete;
+    TimeLimit& operator=(const TimeLimit&) = delete;
+    ~TimeLimit() {
+        {
+            const std::lock_guard lock(mutex_);
+            over_ = true;
+        }
+        woken_.notify_all();
+        if (thread_.joinable())
+            thread_.join();
+    }
+    const std::atomic<bool>* flag() const { return thread_.joinable() ? &ended_ : nullptr; }
+
+private:
+    std::atomic<bool> ended_{false};
+    std::mutex mutex_;
+    std::condition_variable woken_;
+    bool over_ = false;
+    std::thread thread_;
+};
+
+} // namespace
 
 int runCheck(const CheckCommand& command, std::ostream& out, std::ostream& err) {
     auto contracts = std::make_shared<std::vector<Contract>>();
@@ -532,19 +685,32 @@ int runCheck(const CheckCommand& command, std::ostream& out, std::ostream& err) 
             return 2;
         }
     }
+    std::optional<double> seconds;
+    if (command.timeLimit) {
+        bool ok = false;
+        seconds = QString::fromLatin1(*command.timeLimit).toDouble(&ok);
+        if (!ok || !(*seconds > 0) || !std::isfinite(*seconds)) {
+            err << "unit-designer-script: bad time limit "
+                << quoted(decodeBytes(*command.timeLimit)).toStdString() << "; see --help\n";
+            return 2;
+        }
+    }
     WorkerPool pool;
+    const TimeLimit timer(seconds);
+    const CheckLimit limit{timer.flag(), seconds.value_or(0)};
     if (command.margins || command.mend) {
         MarginOptions options;
         options.digits = command.digits;
+        options.reach = MarginOptions::wholeRange;
         const bool csv = command.format == CheckFormat::Csv;
         if (command.mend)
             return reportMends(pool, contracts, command.world, command.separator, options, csv, out,
-                               err);
+                               err, limit);
         return reportMargins(pool, contracts, command.world, command.separator, options, csv, out,
-                             err);
+                             err, limit);
     }
     return reportCheck(pool, contracts, command.world, command.oldWorld, command.separator,
-                       command.format, out, err);
+                       command.format, out, err, limit);
 }
 
 } // namespace designer

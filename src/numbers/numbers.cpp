@@ -263,7 +263,9 @@ bool quickDigits18(Real magnitude, char digits[18], int& exponent) {
     const auto m = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
     const int s = 64 - e2; // magnitude = m / 2^s, 4 < s <= 71 here
     constexpr std::uint64_t low = pow10u64(17), high = pow10u64(18);
-    int d = static_cast<int>(std::floor(std::log10(magnitude)));
+    // The decimal exponent from the binary one: magnitude lies in [2^(e2-1), 2^e2), so this
+    // is the exponent or one below it, which the first attempt corrects.
+    int d = static_cast<int>(std::floor((e2 - 1) * 0.30102999566398119521L));
     for (int attempt = 0; attempt < 3; ++attempt) {
         const int p = 17 - d;
         if (p < 0 || p > 19)

@@ -244,7 +244,8 @@ void WorkerPool::runTasks(detail::Job& job, ScratchDesigner* scratch,
                 std::rethrow_exception(unfit);
             if (realPrecisionBits() != 64)
                 setRealPrecisionBits(64);
-            scratch->restore(*job.start);
+            if (job.start)
+                scratch->restore(*job.start);
             job.run(*scratch, index);
         } catch (...) {
             {

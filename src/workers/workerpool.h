@@ -139,7 +139,9 @@ public:
         std::shared_ptr<std::atomic<std::uint64_t>> generation_;
     };
 
-    // The task gets the worker's scratch designer restored to start and the task's index,
+    // The task gets the worker's scratch designer restored to start (left as the worker's
+    // last task left it when start is null, for a task that starts or restores one itself)
+    // and the task's index,
     // 0 to count - 1, and returns its result. It must touch nothing shared but what it only
     // reads. done, when given, is called once on a worker thread when the batch ends: with
     // the results in the order of the tasks, or with the exception of a task that failed;

@@ -302,6 +302,152 @@ TEST(Margins, AValueThatIsNotANumberOrZeroIsNotSearched) {
     EXPECT_FALSE(rockets.above);
 }
 
+// A value that is no number, 0, or at the ends of the reals (of the doubles, for a body type's
+// real coefficient, which start-up keeps as one) is told so for that coefficient alone: every
+// other coefficient is searched, the gun's range to the same boundary as under the built-in
+// world.
+TEST(Margins, AValueTheSearchCannotStepFromIsToldForThatCoefficientAlone) {
+    const Contracts contracts =
+        test::contractsOf({test::exampleContract("heavy-tank.ud", {"gunRange <= 150"})});
+    WorkerPool pool(2);
+    const Margin plain =
+        marginOf(findMargins(pool, contracts, IniDocument(), u','), "main", "koeffGunRange");
+    ASSERT_TRUE(plain.above);
+    const struct Case {
+        const char* section;
+        const char* key;
+        const char* text;
+        Margin::State state;
+        bool sameGunRange; // false where start-up stops at the text and reads no key after it
+    } cases[] = {
+        {"main", "koeffReactorEnergy", "1e-4950", Margin::State::OutOfRange, true},
+        {"main", "koeffReactorEnergy", "1,1e4932", Margin::State::OutOfRange, true},
+        {"main", "koeffReactorEnergy", "-1,1e4932", Margin::State::OutOfRange, true},
+        {"main", "koeffReactorEnergy", "0", Margin::State::Zero, true},
+        {"main", "koeffBuildRate", "abc", Margin::State::NotANumber, false},
+        {"track", "koeffBodySpeed", "1e308", Margin::State::OutOfRange, true},
+        {"track", "koeffBodySpeed", "1e-310", Margin::State::OutOfRange, true},
+        {"wheel", "koeffBodyCargo", "0", Margin::State::Zero, true},
+        {"track", "maxSpeed", "x", Margin::State::NotANumber, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.section) + "/" + c.key + "=" + c.text);
+        const Margins margins = findMargins(
+            pool, contracts,
+            worldWith(IniDocument(), c.section, c.key, QString::fromLatin1(c.text)), u',');
+        ASSERT_FALSE(margins.cancelled);
+        for (const Margin& margin : margins.margins) {
+            const bool told = margin.coefficient.section == QLatin1StringView(c.section) &&
+                              margin.coefficient.key == QLatin1StringView(c.key);
+            EXPECT_EQ(margin.state, told ? c.state : Margin::State::Searched)
+                << margin.coefficient.key.toStdString();
+            if (told) {
+                EXPECT_FALSE(margin.below || margin.above || margin.mendBelow || margin.mendAbove);
+            }
+        }
+        const Margin& range = marginOf(margins, "main", "koeffGunRange");
+        if (c.sameGunRange) {
+            ASSERT_TRUE(range.above);
+            EXPECT_EQ(range.above->holds, plain.above->holds);
+            EXPECT_EQ(range.above->breaks, plain.above->breaks);
+        }
+    }
+}
+
+// A value of a hundredth or a thousandth is searched at the resolution asked: its grid's
+// unit is a digit below its first at one digit, two below at two... (a power of ten computed
+// as pow(10, -2) lies above the 0,01 the text reads, which made the grid one digit finer).
+TEST(Margins, AHundredthAndAThousandthAreSearchedAtTheResolutionAsked) {
+    const struct GridCase {
+        Real value;
+        int digits;
+        int exponent;
+        Real units;
+    } grids[] = {
+        {readReal(u"0,01", u','), 1, -2, 1},      {readReal(u"0,01", u','), 4, -5, 1000},
+        {readReal(u"0,001", u','), 1, -3, 1},     {readReal(u"0,001", u','), 3, -5, 100},
+        {readReal(u"-0,15", u','), 4, -4, -1500}, {readReal(u"20", u','), 4, -2, 2000},
+        {readReal(u"1e-300", u','), 2, -301, 10},
+    };
+    for (const GridCase& g : grids) {
+        SCOPED_TRACE(static_cast<double>(g.value));
+        const std::optional<detail::Grid> grid = detail::gridOf(g.value, g.digits, false);
+        ASSERT_TRUE(grid);
+        EXPECT_EQ(grid->exponent, g.exponent);
+        EXPECT_EQ(grid->units, g.units);
+    }
+    // The scout's radar reaches 5 m per unit of the coefficient: at 0,01 its 0,05 m may grow
+    // to 0,0515 m, up to a coefficient of 0,0103; the boundary lies on the grid asked.
+    const Contracts contracts =
+        test::contractsOf({test::exampleContract("scout.ud", {"radarRange <= 0,0515"})});
+    const IniDocument world =
+        worldWith(IniDocument(), "main", "koeffRadarRange", QStringLiteral("0,01"));
+    WorkerPool pool(2);
+    const struct SearchCase {
+        int digits;
+        const char* holds;
+        const char* breaks;
+    } searches[] = {{1, "0,01", "0,02"}, {2, "0,01", "0,011"}, {3, "0,0103", "0,0104"}};
+    for (const SearchCase& c : searches) {
+        SCOPED_TRACE(c.digits);
+        MarginOptions options;
+        options.digits = c.digits;
+        const Margin radar =
+            marginOf(findMargins(pool, contracts, world, u',', options), "main", "koeffRadarRange");
+        ASSERT_TRUE(radar.above);
+        EXPECT_EQ(radar.above->holds, QString::fromLatin1(c.holds));
+        EXPECT_EQ(radar.above->breaks, QString::fromLatin1(c.breaks));
+        EXPECT_FALSE(radar.below);
+    }
+}
+
+// A tracked design takes start-up's wheeled hull before its first line selects its own, and
+// keeps the split that the wheeled speed cap left: its top speed saw-tooths with the wheel's
+// speed regress (3,33 at 0,05, 3,3 at 0,0501; 3 at 0,04, 2,94 at 0,0402, 3 at 0,0405). Every
+// grid value between the value and each boundary told holds, and the breaking one breaks,
+// replayed alone.
+TEST(Margins, ADesignOfAnotherTypeIsSearchedExactlyUnderStartUpsType) {
+    WorkerPool pool(2);
+    // Broken by the first step above; and first by 0,051, after teeth that hold.
+    for (const auto& [low, high] :
+         {std::pair{"bodyMaxVelocity >= 3,31", "bodyMaxVelocity <= 3,4"},
+          std::pair{"bodyMaxVelocity >= 3,2", "bodyMaxVelocity <= 3,43"}}) {
+        SCOPED_TRACE(std::string(low) + ", " + high);
+        const Contract assault = test::exampleContract("assault.ud", {low, high});
+        const Margins margins =
+            findMargins(pool, test::contractsOf({assault}), IniDocument(), u',');
+        for (const char* key : {"koeffMaxSpeedRegress", "koeffBodySpeed", "koeffBodyEnergy"}) {
+            SCOPED_TRACE(key);
+            const Margin margin = marginOf(margins, "wheel", key);
+            const Real value = readReal(margin.value, u',');
+            const std::optional<detail::Grid> grid = detail::gridOf(value, 4, false);
+            ASSERT_TRUE(grid);
+            int bounded = 0;
+            for (const int direction : {-1, 1}) {
+                const std::optional<Boundary>& boundary =
+                    direction < 0 ? margin.below : margin.above;
+                const QString breaks = boundary ? boundary->breaks : QString();
+                auto p = static_cast<long long>(grid->units) + direction;
+                for (; std::fabs(p - grid->units) <= std::fabs(grid->units) * 0.03L;
+                     p += direction) {
+                    const QString text = gridText(margin.coefficient, p, grid->exponent, u',');
+                    const bool held =
+                        test::holdsAlone(worldWith(IniDocument(), "wheel", key, text), assault);
+                    if (text == breaks) {
+                        EXPECT_FALSE(held) << text.toStdString();
+                        ++bounded;
+                        break;
+                    }
+                    ASSERT_TRUE(held) << text.toStdString() << " breaks nearer than told";
+                }
+            }
+            if (QLatin1StringView(key) == QLatin1StringView("koeffMaxSpeedRegress")) {
+                EXPECT_GE(bounded, 1);
+            }
+        }
+    }
+}
+
 TEST(Margins, TheSameUnderOneWorkerAsUnderTwoAndCancelled) {
     const Contracts contracts = test::contractsOf({
         test::exampleContract("scout.ud", {"bodyMaxVelocity >= 0,55", "akkLiveTime >= 20"}),
@@ -381,7 +527,7 @@ namespace {
 
 // A seeded random roster: varied examples, each with two requirements that hold under the
 // built-in world with a little room, and one design more whose requirement is broken now.
-Contracts randomRoster(unsigned seed, int count) {
+Contracts randomRoster(unsigned seed, int count, Real brokenBy = 0.03L) {
     std::mt19937 random(seed);
     const QStringList designs = support::variedExamples(QStringLiteral(UD_EXAMPLES_DIR), count);
     const char* fields[] = {"bodyMaxVelocity", "bodyMaxCargo", "enerTotal", "buildTime",
@@ -409,10 +555,11 @@ Contracts randomRoster(unsigned seed, int count) {
                     .constData()));
         }
         if (i == count) {
-            // Broken now by 3 %, which a faster build rate mends.
+            // Broken now (by 3 % unless told), which a faster build rate mends.
             const Real time = readReal(form.buildTime.text(), u',');
             requirements = {test::requirement(
-                ("buildTime <= " + QString::number(static_cast<double>(time * 0.97L), 'f', 3))
+                ("buildTime <= " +
+                 QString::number(static_cast<double>(time * (1 - brokenBy)), 'f', 3))
                     .toLatin1()
                     .constData())};
         }
@@ -442,25 +589,29 @@ bool rosterHolds(WorkerPool& pool, const Contracts& contracts, const IniDocument
     return true;
 }
 
-// On a random roster with one design broken now: every coefficient is searched; every
-// boundary and mend told replays as told; and no grid value within 3 % of the value breaks
-// nearer than the boundary told, or mends nearer than the mend told, each one replayed.
-TEST(Margins, ARandomRosterWithOneBrokenDesignIsSearchedExactlyNearTheValue) {
-    const Contracts contracts = randomRoster(37, 7);
-    WorkerPool pool(2);
-    const IniDocument world;
-    MarginOptions options;
-    options.digits = 3;
-    options.mends = true;
-    const Margins margins = findMargins(pool, contracts, world, u',', options);
-    ASSERT_FALSE(margins.brokenNow.empty());
+// What the check of a roster's margins and mends found.
+struct Scanned {
     int boundaries = 0;
     int mends = 0;
-    int scanned = 0;
+    int values = 0; // grid values replayed with every design
+};
+
+// On a roster with a design broken now: every coefficient is searched; every boundary and
+// mend told replays as told; and no grid value within `scan` of the value breaks nearer than
+// the boundary told, or mends nearer than the mend told, each one replayed.
+Scanned expectExactNearTheValue(WorkerPool& pool, const Contracts& contracts, int digits,
+                                Real scan) {
+    const IniDocument world;
+    MarginOptions options;
+    options.digits = digits;
+    options.mends = true;
+    const Margins margins = findMargins(pool, contracts, world, u',', options);
+    EXPECT_FALSE(margins.brokenNow.empty());
+    Scanned scanned;
     for (const Margin& margin : margins.margins) {
         SCOPED_TRACE(margin.coefficient.section.toStdString() + "/" +
                      margin.coefficient.key.toStdString());
-        ASSERT_EQ(margin.state, Margin::State::Searched);
+        EXPECT_EQ(margin.state, Margin::State::Searched);
         const auto with = [&](const QString& text) {
             IniDocument changed = world;
             changed.setValue(margin.coefficient.section, margin.coefficient.key, text);
@@ -469,31 +620,33 @@ TEST(Margins, ARandomRosterWithOneBrokenDesignIsSearchedExactlyNearTheValue) {
         const Real value = readReal(margin.value, u',');
         const std::optional<detail::Grid> grid =
             detail::gridOf(value, options.digits, margin.coefficient.integer);
-        ASSERT_TRUE(grid);
+        EXPECT_TRUE(grid);
+        if (!grid)
+            continue;
         for (const int direction : {-1, 1}) {
             const std::optional<Boundary>& boundary = direction < 0 ? margin.below : margin.above;
             const std::optional<Mend>& mend = direction < 0 ? margin.mendBelow : margin.mendAbove;
             if (boundary) {
-                ++boundaries;
+                ++scanned.boundaries;
                 EXPECT_TRUE(rosterHolds(pool, contracts, with(boundary->holds), margins, false));
                 EXPECT_FALSE(rosterHolds(pool, contracts, with(boundary->breaks), margins, false));
             }
             if (mend) {
-                ++mends;
+                ++scanned.mends;
                 EXPECT_TRUE(rosterHolds(pool, contracts, with(mend->value), margins, true));
             }
             const Real breaks = boundary ? readReal(boundary->breaks, u',') : 0;
             const Real mended = mend ? readReal(mend->value, u',') : 0;
             long long p = static_cast<long long>(direction > 0 ? std::floor(grid->units) + 1
                                                                : std::ceil(grid->units) - 1);
-            for (; std::fabs(p - grid->units) <= std::fabs(grid->units) * 0.03L; p += direction) {
+            for (; std::fabs(p - grid->units) <= std::fabs(grid->units) * scan; p += direction) {
                 const QString text = gridText(margin.coefficient, p, grid->exponent, u',');
                 const Real x = readReal(text, u',');
                 const bool nearerThanBreak = !boundary || (x - breaks) * direction < 0;
                 const bool nearerThanMend = !mend || (x - mended) * direction < 0;
                 if (!nearerThanBreak && !nearerThanMend)
                     break;
-                ++scanned;
+                ++scanned.values;
                 if (nearerThanBreak) {
                     EXPECT_TRUE(rosterHolds(pool, contracts, with(text), margins, false))
                         << text.toStdString() << " breaks nearer than told";
@@ -505,9 +658,29 @@ TEST(Margins, ARandomRosterWithOneBrokenDesignIsSearchedExactlyNearTheValue) {
             }
         }
     }
-    EXPECT_GT(boundaries, 5);
-    EXPECT_GT(mends, 0);
-    EXPECT_GT(scanned, 100);
+    return scanned;
+}
+
+TEST(Margins, ARandomRosterWithOneBrokenDesignIsSearchedExactlyNearTheValue) {
+    WorkerPool pool(2);
+    const Scanned scanned = expectExactNearTheValue(pool, randomRoster(37, 7), 3, 0.03L);
+    EXPECT_GT(scanned.boundaries, 5);
+    EXPECT_GT(scanned.mends, 0);
+    EXPECT_GT(scanned.values, 100);
+}
+
+// The same on rosters of 200 designs at the resolution of four digits: a check to run by hand
+// (--gtest_also_run_disabled_tests), some minutes long, whose figures it prints.
+TEST(Margins, DISABLED_RandomRostersOfTwoHundredDesignsAreSearchedExactlyNearTheValue) {
+    WorkerPool pool(6);
+    // The design broken now by 3 % or by 0,2 %, which more coefficients mend alone.
+    for (const auto& [seed, brokenBy] : {std::pair{1u, 0.03L}, std::pair{2u, 0.002L}}) {
+        const Scanned scanned =
+            expectExactNearTheValue(pool, randomRoster(seed, 200, brokenBy), 4, 0.03L);
+        std::printf("roster %u: 201 designs, %d boundaries and %d mends replayed as told, %d grid "
+                    "values within 3 %% replayed with every design\n",
+                    seed, scanned.boundaries, scanned.mends, scanned.values);
+    }
 }
 
 } // namespace

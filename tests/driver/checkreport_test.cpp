@@ -438,8 +438,8 @@ TEST_F(CheckProgram, TheMarginsAsText) {
         EXPECT_TRUE(lines[0].startsWith(QStringLiteral("section"))) << lines[0].toStdString();
         const QRegularExpression reactor(
             QStringLiteral("^main +koeffReactorEnergy +20 +%1 holds, %2 breaks "
-                           "\\(designs/heavy-tank.ud: enerTotal >= 0\\); proven to ±20 % +"
-                           "no boundary within ×10; proven to ±20 % +")
+                           "\\(designs/heavy-tank.ud: enerTotal >= 0\\); proven to the boundary +"
+                           "no boundary within ×10; proven to the range's end +")
                 .arg(QLatin1StringView(c.holds), QLatin1StringView(c.breaks)));
         EXPECT_TRUE(reactor.match(lines[1]).hasMatch()) << lines[1].toStdString();
         EXPECT_TRUE(QRegularExpression(QStringLiteral("^54 coefficients, \\d+ replays$"))
@@ -511,6 +511,103 @@ TEST_F(CheckProgram, ANameLikeAFormulaIsTextInEveryCsv) {
         for (const QString& line : outcome.out.split(QStringLiteral("\r\n")))
             for (const QString& cell : line.split(u';'))
                 EXPECT_FALSE(cell.startsWith(u'=')) << line.toStdString();
+    }
+}
+
+// --time-limit bounds --check, --margins and --mend as it bounds --goal: what the limit
+// leaves is told in the text and the CSV, err says how much was covered, and the exit code is
+// 4. A limit that is not a number of seconds above 0 and one with --compare are refused.
+TEST_F(CheckProgram, TheTimeLimitEndsTheCheckAndTheSearchesAndTellsWhatWasCovered) {
+    // Designs whose replays sweep the split many times: the check of a hundred that sweep two
+    // hundred thousand times does not end within 0,3 s, and the search of four that sweep
+    // forty thousand times gets past what holds now within 1,5 s and no further.
+    const auto slowDesigns = [&](const char* name, int count, int sweeps) {
+        QByteArray lines = "require enerTotal >= -1000\nselect 4\nslide tbBodyMass 400\n";
+        for (int i = 0; i < sweeps; ++i)
+            lines += "sweep tbSpeedCargo 0 1000 1\n";
+        QStringList paths;
+        for (int i = 0; i < count; ++i)
+            paths << write(QStringLiteral("designs/%1%2.ud").arg(QLatin1StringView(name)).arg(i),
+                           lines);
+        return paths;
+    };
+    QStringList slow = slowDesigns("slow", 100, 200);
+    QStringList limit{QStringLiteral("--time-limit"), QStringLiteral("0.3")};
+    const QString check = QStringLiteral("--check");
+
+    const Outcome plain = run(QStringList{check} + limit + slow);
+    EXPECT_EQ(plain.code, 4);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("\nthe time limit of 0.3 s ended the check "
+                                                  "after \\d+ of 100 designs\n$"))
+                    .match(u'\n' + plain.out)
+                    .hasMatch())
+        << plain.out.toStdString();
+    EXPECT_TRUE(plain.err.startsWith(
+        QStringLiteral("unit-designer-script: the time limit of 0.3 s ended the check; covered ")))
+        << plain.err.toStdString();
+    const Outcome csv =
+        run(QStringList{check, QStringLiteral("--format"), QStringLiteral("csv")} + limit + slow);
+    EXPECT_EQ(csv.code, 4);
+    EXPECT_TRUE(csv.out.endsWith(QStringLiteral("designs/slow99.ud;;;not checked\r\n")))
+        << csv.out.toStdString();
+
+    // Past what holds now even where replays take ten times as long.
+    slow = slowDesigns("slower", 4, 40);
+    limit[1] = QStringLiteral("1.5");
+    const Outcome margins = run(QStringList{check, QStringLiteral("--margins")} + limit + slow);
+    EXPECT_EQ(margins.code, 4);
+    EXPECT_TRUE(
+        margins.out.contains(QStringLiteral("not searched: the time limit ended the search")));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("\nthe time limit of 1.5 s ended the search "
+                                                  "after \\d+ of 54 coefficients\n$"))
+                    .match(margins.out)
+                    .hasMatch())
+        << margins.out.toStdString();
+    const Outcome marginsCsv = run(QStringList{check, QStringLiteral("--margins"),
+                                               QStringLiteral("--format"), QStringLiteral("csv")} +
+                                   limit + slow);
+    EXPECT_EQ(marginsCsv.code, 4);
+    EXPECT_TRUE(marginsCsv.out.contains(QStringLiteral(";time limit;")))
+        << marginsCsv.out.toStdString();
+    EXPECT_TRUE(marginsCsv.err.contains(
+        QStringLiteral("unit-designer-script: the time limit of 1.5 s ended the search after ")))
+        << marginsCsv.err.toStdString();
+    const Outcome mends =
+        run(QStringList{check, QStringLiteral("--mend"), QStringLiteral("--format"),
+                        QStringLiteral("csv")} +
+            limit + slow + QStringList{design("heavy-tank.ud", {"enerTotal >= 1000"})});
+    EXPECT_EQ(mends.code, 4);
+    EXPECT_TRUE(mends.out.contains(QStringLiteral(";below;;;time limit\r\n")))
+        << mends.out.toStdString();
+
+    // Within the limit nothing changes, with a patch too; a limit that is no number of seconds
+    // above 0 is refused.
+    const QString held = design("scout.ud", {"bodyMaxVelocity >= 0,6"});
+    const Outcome quick = run({check, QStringLiteral("--time-limit"), QStringLiteral("600"), held});
+    EXPECT_EQ(quick.code, 0);
+    EXPECT_EQ(quick.out, run({check, held}).out);
+    write(QStringLiteral("empty.ini"), "");
+    const QStringList patch{check, QStringLiteral("--compare"), QStringLiteral("empty.ini"), held};
+    const Outcome patched =
+        run(patch + QStringList{QStringLiteral("--time-limit"), QStringLiteral("600")});
+    EXPECT_EQ(patched.code, 0);
+    EXPECT_EQ(patched.out, run(patch).out);
+    const struct Refused {
+        QStringList arguments;
+        QString err;
+    } refused[] = {
+        {{check, QStringLiteral("--time-limit"), QStringLiteral("0"), held},
+         QStringLiteral("unit-designer-script: bad time limit '0'; see --help\n")},
+        {{check, QStringLiteral("--margins"), QStringLiteral("--time-limit"),
+          QStringLiteral("soon"), held},
+         QStringLiteral("unit-designer-script: bad time limit 'soon'; see --help\n")},
+    };
+    for (const Refused& c : refused) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        const Outcome r = run(c.arguments);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.out, QString());
     }
 }
 

@@ -14,6 +14,7 @@ double splitSpeed(Real speedKoeff, double a, double f) {
 } // namespace
 
 double TFormDesigner::speedCap() const {
+    bodyTypesRead |= 1u << BodyType();
     const std::int32_t vmax = bodyTable.bodyMaxSpeeds[BodyType()];
     const Real regress = real(koeffMaxSpeedRegress);
     const Real hull = real(massBody);
