@@ -67,22 +67,7 @@ ArmyWindow::ArmyWindow(DesignDocument& document, WorkerPool& pool, qreal scale, 
                     ? std::make_unique<QSettings>(QStringLiteral("unit-designer"),
                                                   QStringLiteral("unit-designer"))
                     : std::make_unique<QSettings>(options.settingsPath, QSettings::IniFormat);
-    askFolder_ = [](QWidget* owner, const QString& current) {
-        return QFileDialog::getExistingDirectory(owner, tr("Папка проектов"), current);
-    };
-    askSavePath_ = [this](QWidget* owner) {
-        return QFileDialog::getSaveFileName(owner, tr("Экспорт в CSV"), folder(),
-                                            tr("Таблицы CSV (*.csv)"));
-    };
-    askWorkbookPath_ = [this](QWidget* owner) {
-        QString path = QFileDialog::getSaveFileName(owner, tr("Экспорт в Excel"), folder(),
-                                                    tr("Книги Excel (*.xlsx)"));
-        if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
-            path += QStringLiteral(".xlsx");
-        return path;
-    };
-    showError_ = [this](const QString& text) { QMessageBox::warning(this, windowTitle(), text); };
-
+    askWithDialogs();
     form_->setupUi(this);
     table_ = form_->army;
     tabs_ = form_->armyTabs;
@@ -117,6 +102,26 @@ ArmyWindow::ArmyWindow(DesignDocument& document, WorkerPool& pool, qreal scale, 
         followDocument();
     }
     retranslate();
+}
+
+// How the window asks for a folder and where to write a file, and how it tells an error:
+// the file dialogs and a message box (the error and the workbook's path may be set apart).
+void ArmyWindow::askWithDialogs() {
+    askFolder_ = [](QWidget* owner, const QString& current) {
+        return QFileDialog::getExistingDirectory(owner, tr("Папка проектов"), current);
+    };
+    askSavePath_ = [this](QWidget* owner) {
+        return QFileDialog::getSaveFileName(owner, tr("Экспорт в CSV"), folder(),
+                                            tr("Таблицы CSV (*.csv)"));
+    };
+    askWorkbookPath_ = [this](QWidget* owner) {
+        QString path = QFileDialog::getSaveFileName(owner, tr("Экспорт в Excel"), folder(),
+                                                    tr("Книги Excel (*.xlsx)"));
+        if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
+            path += QStringLiteral(".xlsx");
+        return path;
+    };
+    showError_ = [this](const QString& text) { QMessageBox::warning(this, windowTitle(), text); };
 }
 
 // The table of the designs: the filtered model, sorted by the file name, its columns moved,

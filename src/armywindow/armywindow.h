@@ -103,6 +103,7 @@ protected:
 
 private:
     // The parts of building the window that its form can't hold.
+    void askWithDialogs();
     void setUpTable();
     void wireBars();
     void addTabs();
