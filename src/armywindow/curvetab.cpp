@@ -146,7 +146,8 @@ QString CurveTab::imagePathAsked(QWidget* owner, bool svg) const {
 void CurveTab::saveImageAs() {
     if (!chart_)
         return;
-    const QString path = askImagePath_(this, chart_->canWriteSvg());
+    const bool svg = chart_->canWriteSvg();
+    const QString path = askImagePath_(this, svg);
     if (path.isEmpty())
         return;
     const QString error = saveImage(path);
