@@ -6,6 +6,8 @@
 #include "script/scriptdriver.h"
 #include "workbook/rostersheets.h"
 
+#include <ui_armywindow.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -16,14 +18,12 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
@@ -42,214 +42,41 @@ namespace {
 constexpr int designWidth = 1100;
 constexpr int designHeight = 520;
 
+// The last widget of part that Tab goes to in window.
+QWidget* lastTabStop(QWidget& window, QWidget& part) {
+    QWidget* last = &part;
+    for (QWidget* w = window.nextInFocusChain(); w != &window; w = w->nextInFocusChain())
+        if (part.isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus))
+            last = w;
+    return last;
+}
+
 const QString folderKey = QStringLiteral("army/folder");
 const QString columnsKey = QStringLiteral("army/columns");
 // The window's scale when the columns were saved: their widths are pixels of that scale.
 const QString columnsScaleKey = QStringLiteral("army/columnsScale");
-
-// The folder's path on one line, its middle left out where the window is too narrow for it
-// (the whole path in its tool tip): a long path never makes the window wider than the screen.
-class PathLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-
-    void setPath(const QString& path) {
-        setText(path);
-        setToolTip(path);
-    }
-    QSize minimumSizeHint() const override {
-        const QSize hint = QLabel::minimumSizeHint();
-        // Room for the path's two ends around the ellipsis.
-        return {fontMetrics().averageCharWidth() * 16, hint.height()};
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        const QRect room = contentsRect();
-        const QString shown = fontMetrics().elidedText(text(), Qt::ElideMiddle, room.width());
-        painter.setPen(palette().color(foregroundRole()));
-        painter.drawText(room, static_cast<int>(alignment()), shown);
-    }
-};
 
 } // namespace
 
 ArmyWindow::ArmyWindow(DesignDocument& document, WorkerPool& pool, qreal scale, QWidget* parent,
                        Options options)
     : QWidget(parent, Qt::Window), document_(document), scale_(scale),
-      model_(std::make_unique<ArmyModel>(document, pool)) {
+      model_(std::make_unique<ArmyModel>(document, pool)),
+      form_(std::make_unique<Ui_ArmyWindow>()) {
     settings_ = options.settingsPath.isEmpty()
                     ? std::make_unique<QSettings>(QStringLiteral("unit-designer"),
                                                   QStringLiteral("unit-designer"))
                     : std::make_unique<QSettings>(options.settingsPath, QSettings::IniFormat);
-    askFolder_ = [](QWidget* owner, const QString& current) {
-        return QFileDialog::getExistingDirectory(owner, tr("Папка проектов"), current);
-    };
-    askSavePath_ = [this](QWidget* owner) {
-        return QFileDialog::getSaveFileName(owner, tr("Экспорт в CSV"), folder(),
-                                            tr("Таблицы CSV (*.csv)"));
-    };
-    showError_ = [this](const QString& text) { QMessageBox::warning(this, windowTitle(), text); };
-
-    folderButton_ = new QPushButton(this);
-    folderButton_->setObjectName(QStringLiteral("folder"));
-    connect(folderButton_, &QPushButton::clicked, this, [this] {
-        const QString chosen = askFolder_(this, folder());
-        if (!chosen.isEmpty())
-            chooseFolder(chosen);
-    });
-    folderLabel_ = new PathLabel(this);
-    folderLabel_->setObjectName(QStringLiteral("folderPath"));
-    bodyLabel_ = new QLabel(this);
-    bodies_ = new QComboBox(this);
-    bodies_->setObjectName(QStringLiteral("bodyFilter"));
-    connect(bodies_, &QComboBox::currentIndexChanged, this,
-            [this] { filter_->setBodyType(bodies_->currentData().toString()); });
-    name_ = new QLineEdit(this);
-    name_->setObjectName(QStringLiteral("nameFilter"));
-    name_->setClearButtonEnabled(true);
-    name_->setMinimumWidth(scaled(120));
-    connect(name_, &QLineEdit::textChanged, this,
-            [this](const QString& text) { filter_->setNamePart(text); });
-    brokenOnly_ = new QCheckBox(this);
-    brokenOnly_->setObjectName(QStringLiteral("brokenOnly"));
-    connect(brokenOnly_, &QCheckBox::toggled, this,
-            [this](bool on) { filter_->setBrokenOnly(on); });
-
+    askWithDialogs();
+    form_->setupUi(this);
+    table_ = form_->army;
+    tabs_ = form_->armyTabs;
     filter_ = new ArmyFilter(this);
     filter_->setSourceModel(model_.get());
-    table_ = new QTableView(this);
-    table_->setObjectName(QStringLiteral("army"));
-    table_->setModel(filter_);
-    table_->setSortingEnabled(true);
-    table_->sortByColumn(ArmyModel::fileColumn, Qt::AscendingOrder);
-    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // Rows are chosen with the arrows; Tab goes on to the next widget.
-    table_->setTabKeyNavigation(false);
-    table_->setWordWrap(false);
-    table_->verticalHeader()->hide();
-    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + scaled(6));
-    QHeaderView* header = table_->horizontalHeader();
-    header->setSectionsMovable(true);
-    header->setDefaultSectionSize(scaled(110));
-    header->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(header, &QHeaderView::customContextMenuRequested, this, &ArmyWindow::headerMenu);
-    // The columns as the user left them; the first time, each as wide as its title and
-    // the values of the first designs. Widths saved at another scale (another screen
-    // density) are pixels of that one: the order, the hidden columns and the sorting stay,
-    // the widths are fitted again.
-    columnsFitted_ = header->restoreState(settings_->value(columnsKey).toByteArray());
-    const QVariant savedScale = settings_->value(columnsScaleKey);
-    if (columnsFitted_ && savedScale.isValid() && !qFuzzyCompare(savedScale.toReal(), scale_))
-        columnsFitted_ = false;
-    connect(header, &QHeaderView::sectionMoved, this, [this] { saveColumns(); });
-    connect(header, &QHeaderView::sectionResized, this, [this] { saveColumns(); });
-    connect(header, &QHeaderView::sortIndicatorChanged, this, [this] { saveColumns(); });
-    // A double click and Enter open the design of the row, in every style.
-    connect(table_, &QAbstractItemView::doubleClicked, this,
-            [this](const QModelIndex& index) { openRow(index.row()); });
-    auto* openAction = new QAction(table_);
-    openAction->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
-    openAction->setShortcutContext(Qt::WidgetShortcut);
-    connect(openAction, &QAction::triggered, this, [this] {
-        const QModelIndex current = table_->currentIndex();
-        if (current.isValid())
-            openRow(current.row());
-    });
-    table_->addAction(openAction);
-
-    copyAction_ = new QAction(this);
-    copyAction_->setObjectName(QStringLiteral("copyAsTable"));
-    copyAction_->setShortcut(QKeySequence::Copy);
-    copyAction_->setShortcutContext(Qt::WindowShortcut);
-    connect(copyAction_, &QAction::triggered, this, [this] { copyAsTable(); });
-    addAction(copyAction_);
-    copyButton_ = new QPushButton(this);
-    copyButton_->setObjectName(QStringLiteral("copy"));
-    connect(copyButton_, &QPushButton::clicked, this, [this] { copyAsTable(); });
-    exportButton_ = new QPushButton(this);
-    exportButton_->setObjectName(QStringLiteral("exportCsv"));
-    connect(exportButton_, &QPushButton::clicked, this, [this] {
-        const QString path = askSavePath_(this);
-        if (path.isEmpty())
-            return;
-        const QString error = exportCsv(path);
-        if (!error.isEmpty())
-            showError_(error);
-    });
-    askWorkbookPath_ = [this](QWidget* owner) {
-        QString path = QFileDialog::getSaveFileName(owner, tr("Экспорт в Excel"), folder(),
-                                                    tr("Книги Excel (*.xlsx)"));
-        if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
-            path += QStringLiteral(".xlsx");
-        return path;
-    };
-    xlsxButton_ = new QPushButton(this);
-    xlsxButton_->setObjectName(QStringLiteral("exportXlsx"));
-    connect(xlsxButton_, &QPushButton::clicked, this, [this] {
-        const QString path = askWorkbookPath_(this);
-        if (path.isEmpty())
-            return;
-        const QString error = exportXlsx(path);
-        if (!error.isEmpty())
-            showError_(error);
-    });
-    status_ = new QLabel(this);
-    status_->setObjectName(QStringLiteral("status"));
-    // A long failure takes more lines rather than width.
-    status_->setWordWrap(true);
-
-    auto* top = new QHBoxLayout;
-    top->addWidget(folderButton_);
-    top->addWidget(folderLabel_, 1);
-    top->addWidget(bodyLabel_);
-    top->addWidget(bodies_);
-    top->addWidget(name_);
-    top->addWidget(brokenOnly_);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(status_, 1);
-    bottom->addWidget(copyButton_);
-    bottom->addWidget(exportButton_);
-    bottom->addWidget(xlsxButton_);
-    auto* layout = new QVBoxLayout(this);
-    const int margin = scaled(8);
-    layout->setContentsMargins(margin, margin, margin, margin);
-    layout->setSpacing(scaled(6));
-    layout->addLayout(top);
-    // The designs, and beside them the margins of the coefficients, computed only while
-    // their tab is shown.
-    tabs_ = new QTabWidget(this);
-    tabs_->setObjectName(QStringLiteral("armyTabs"));
-    tabs_->addTab(table_, QString());
-    margins_ = new MarginsView(document_, *model_, scale_, tabs_);
-    margins_->setObjectName(QStringLiteral("marginsTab"));
-    tabs_->addTab(margins_, QString());
-    // The cost curve of the designs shown; its chart comes from the charts module.
-    curve_ = new CurveTab(document_, *model_, *filter_, scale_, tabs_);
-    curve_->setObjectName(QStringLiteral("curveTab"));
-    curve_->onSelectRow([this](int row) { table_->selectRow(row); });
-    curve_->onOpenRow([this](int row) { openRow(row); });
-    // After the filter took each change: the curve is of the designs shown.
-    connect(bodies_, &QComboBox::currentIndexChanged, curve_, [this] { curve_->filtersChanged(); });
-    connect(name_, &QLineEdit::textChanged, curve_, [this] { curve_->filtersChanged(); });
-    connect(brokenOnly_, &QCheckBox::toggled, curve_, [this] { curve_->filtersChanged(); });
-    tabs_->insertTab(tabs_->indexOf(table_) + 1, curve_, QString());
-    layout->addWidget(tabs_, 1);
-    layout->addLayout(bottom);
-    // Tab walks the window from top to bottom: the folder and the filters, the tabs and the
-    // shown tab's table or choosers, then the buttons under them; Ctrl+Tab changes the tab.
-    const QList<QWidget*> order{folderButton_, bodies_,       name_,      brokenOnly_,
-                                tabs_,         table_,        margins_,   curve_,
-                                copyButton_,   exportButton_, xlsxButton_};
-    for (qsizetype i = 1; i < order.size(); ++i)
-        setTabOrder(order[i - 1], order[i]);
-    // As drawn, within the screen it opens on.
-    QSize size(scaled(designWidth), scaled(designHeight));
-    if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
-        size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
-    resize(size);
+    setUpTable();
+    wireBars();
+    addTabs();
+    layOut();
 
     connect(model_.get(), &ArmyModel::updated, this, [this] {
         updateStatus();
@@ -277,6 +104,134 @@ ArmyWindow::ArmyWindow(DesignDocument& document, WorkerPool& pool, qreal scale, 
     retranslate();
 }
 
+// How the window asks for a folder and where to write a file, and how it tells an error:
+// the file dialogs and a message box (the error and the workbook's path may be set apart).
+void ArmyWindow::askWithDialogs() {
+    askFolder_ = [](QWidget* owner, const QString& current) {
+        return QFileDialog::getExistingDirectory(owner, tr("Папка проектов"), current);
+    };
+    askSavePath_ = [this](QWidget* owner) {
+        return QFileDialog::getSaveFileName(owner, tr("Экспорт в CSV"), folder(),
+                                            tr("Таблицы CSV (*.csv)"));
+    };
+    askWorkbookPath_ = [this](QWidget* owner) {
+        QString path = QFileDialog::getSaveFileName(owner, tr("Экспорт в Excel"), folder(),
+                                                    tr("Книги Excel (*.xlsx)"));
+        if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
+            path += QStringLiteral(".xlsx");
+        return path;
+    };
+    showError_ = [this](const QString& text) { QMessageBox::warning(this, windowTitle(), text); };
+}
+
+// The table of the designs: the filtered model, sorted by the file name, its columns moved,
+// hidden and sized as the user left them, and a design opened from its row.
+void ArmyWindow::setUpTable() {
+    table_->setModel(filter_);
+    table_->sortByColumn(ArmyModel::fileColumn, Qt::AscendingOrder);
+    table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + scaled(6));
+    QHeaderView* header = table_->horizontalHeader();
+    header->setSectionsMovable(true);
+    header->setDefaultSectionSize(scaled(110));
+    header->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(header, &QHeaderView::customContextMenuRequested, this, &ArmyWindow::headerMenu);
+    // The columns as the user left them; the first time, each as wide as its title and
+    // the values of the first designs. Widths saved at another scale (another screen
+    // density) are pixels of that one: the order, the hidden columns and the sorting stay,
+    // the widths are fitted again.
+    columnsFitted_ = header->restoreState(settings_->value(columnsKey).toByteArray());
+    const QVariant savedScale = settings_->value(columnsScaleKey);
+    if (columnsFitted_ && savedScale.isValid() && !qFuzzyCompare(savedScale.toReal(), scale_))
+        columnsFitted_ = false;
+    connect(header, &QHeaderView::sectionMoved, this, [this] { saveColumns(); });
+    connect(header, &QHeaderView::sectionResized, this, [this] { saveColumns(); });
+    connect(header, &QHeaderView::sortIndicatorChanged, this, [this] { saveColumns(); });
+    // A double click and Enter open the design of the row, in every style.
+    connect(table_, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& index) { openRow(index.row()); });
+    form_->openDesign->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    connect(form_->openDesign, &QAction::triggered, this, [this] {
+        const QModelIndex current = table_->currentIndex();
+        if (current.isValid())
+            openRow(current.row());
+    });
+}
+
+// The bar at the top chooses the folder and filters the designs; the buttons at the bottom
+// copy and export the table of the tab shown.
+void ArmyWindow::wireBars() {
+    connect(form_->folder, &QPushButton::clicked, this, [this] {
+        const QString chosen = askFolder_(this, folder());
+        if (!chosen.isEmpty())
+            chooseFolder(chosen);
+    });
+    connect(form_->bodyFilter, &QComboBox::currentIndexChanged, this,
+            [this] { filter_->setBodyType(form_->bodyFilter->currentData().toString()); });
+    connect(form_->nameFilter, &QLineEdit::textChanged, this,
+            [this](const QString& text) { filter_->setNamePart(text); });
+    connect(form_->brokenOnly, &QCheckBox::toggled, this,
+            [this](bool on) { filter_->setBrokenOnly(on); });
+
+    form_->copyAsTable->setShortcut(QKeySequence::Copy);
+    connect(form_->copyAsTable, &QAction::triggered, this, [this] { copyAsTable(); });
+    connect(form_->copy, &QPushButton::clicked, this, [this] { copyAsTable(); });
+    connect(form_->exportCsv, &QPushButton::clicked, this, [this] {
+        const QString path = askSavePath_(this);
+        if (path.isEmpty())
+            return;
+        const QString error = exportCsv(path);
+        if (!error.isEmpty())
+            showError_(error);
+    });
+    connect(form_->exportXlsx, &QPushButton::clicked, this, [this] {
+        const QString path = askWorkbookPath_(this);
+        if (path.isEmpty())
+            return;
+        const QString error = exportXlsx(path);
+        if (!error.isEmpty())
+            showError_(error);
+    });
+}
+
+// Beside the designs, the cost curve of the designs shown (its chart comes from the charts
+// module) and the margins of the coefficients, computed only while their tab is shown.
+void ArmyWindow::addTabs() {
+    margins_ = new MarginsView(document_, *model_, scale_, tabs_);
+    margins_->setObjectName(QStringLiteral("marginsTab"));
+    tabs_->addTab(margins_, QString());
+    curve_ = new CurveTab(document_, *model_, *filter_, scale_, tabs_);
+    curve_->setObjectName(QStringLiteral("curveTab"));
+    curve_->onSelectRow([this](int row) { table_->selectRow(row); });
+    curve_->onOpenRow([this](int row) { openRow(row); });
+    // After the filter took each change: the curve is of the designs shown.
+    connect(form_->bodyFilter, &QComboBox::currentIndexChanged, curve_,
+            [this] { curve_->filtersChanged(); });
+    connect(form_->nameFilter, &QLineEdit::textChanged, curve_,
+            [this] { curve_->filtersChanged(); });
+    connect(form_->brokenOnly, &QCheckBox::toggled, curve_, [this] { curve_->filtersChanged(); });
+    tabs_->insertTab(tabs_->indexOf(table_) + 1, curve_, QString());
+    // Made after the form, the tabs' widgets come last in the order of Tab: the buttons under
+    // the tabs go after them again.
+    const QWidgetList order{lastTabStop(*this, *tabs_), form_->copy, form_->exportCsv,
+                            form_->exportXlsx};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+// What the form leaves to the window: the sizes that follow its scale, the window's within
+// the screen it opens on.
+void ArmyWindow::layOut() {
+    form_->nameFilter->setMinimumWidth(scaled(120));
+    const int margin = scaled(8);
+    form_->layout->setContentsMargins(margin, margin, margin, margin);
+    form_->layout->setSpacing(scaled(6));
+    QSize size(scaled(designWidth), scaled(designHeight));
+    const QWidget* owner = parentWidget();
+    if (const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    resize(size);
+}
+
 ArmyWindow::~ArmyWindow() = default;
 
 // ---- The folder ---------------------------------------------------------------------------
@@ -297,33 +252,33 @@ void ArmyWindow::chooseFolder(const QString& folder) {
 }
 
 void ArmyWindow::showFolder() {
-    static_cast<PathLabel*>(folderLabel_)->setPath(QDir::toNativeSeparators(folder()));
+    form_->folderPath->setPath(QDir::toNativeSeparators(folder()));
 }
 
 // ---- Filters and columns ------------------------------------------------------------------
 
 void ArmyWindow::fillBodies() {
-    const QString current = bodies_->currentData().toString();
-    const QSignalBlocker blocker(bodies_);
-    bodies_->clear();
-    bodies_->addItem(tr("все"), QString());
+    const QString current = form_->bodyFilter->currentData().toString();
+    const QSignalBlocker blocker(form_->bodyFilter);
+    form_->bodyFilter->clear();
+    form_->bodyFilter->addItem(tr("все"), QString());
     for (const QString& body : document_.core().cbBody.items())
-        bodies_->addItem(bodyTypeName(body).text(), body);
-    bodies_->setCurrentIndex(std::max(0, bodies_->findData(current)));
+        form_->bodyFilter->addItem(bodyTypeName(body).text(), body);
+    form_->bodyFilter->setCurrentIndex(std::max(0, form_->bodyFilter->findData(current)));
 }
 
 void ArmyWindow::setBodyFilter(const QString& body) {
-    const int index = bodies_->findData(body);
-    bodies_->setCurrentIndex(std::max(0, index));
-    filter_->setBodyType(bodies_->currentData().toString());
+    const int index = form_->bodyFilter->findData(body);
+    form_->bodyFilter->setCurrentIndex(std::max(0, index));
+    filter_->setBodyType(form_->bodyFilter->currentData().toString());
 }
 
 void ArmyWindow::setNameFilter(const QString& text) {
-    name_->setText(text);
+    form_->nameFilter->setText(text);
 }
 
 void ArmyWindow::setBrokenFilter(bool only) {
-    brokenOnly_->setChecked(only);
+    form_->brokenOnly->setChecked(only);
     filter_->setBrokenOnly(only);
 }
 
@@ -469,7 +424,7 @@ QString ArmyWindow::exportCsv(const QString& path) const {
 void ArmyWindow::updateStatus() {
     const QString failure = model_->failure();
     if (!failure.isEmpty()) {
-        status_->setText(tr("Армия: не удалось пересчитать: %1").arg(failure));
+        form_->status->setText(tr("Армия: не удалось пересчитать: %1").arg(failure));
         return;
     }
     int problems = 0;
@@ -482,18 +437,18 @@ void ArmyWindow::updateStatus() {
     }
     const int shown = filter_->rowCount();
     if (shown == model_->rowCount()) {
-        status_->setText(tr("Проектов: %1, изменилось: %2, с замечаниями: %3")
-                             .arg(model_->rowCount())
-                             .arg(changed)
-                             .arg(problems));
+        form_->status->setText(tr("Проектов: %1, изменилось: %2, с замечаниями: %3")
+                                   .arg(model_->rowCount())
+                                   .arg(changed)
+                                   .arg(problems));
         return;
     }
     // The counts are of the whole folder; the filters show some of it.
-    status_->setText(tr("Проектов: %1, показано: %2, изменилось: %3, с замечаниями: %4")
-                         .arg(model_->rowCount())
-                         .arg(shown)
-                         .arg(changed)
-                         .arg(problems));
+    form_->status->setText(tr("Проектов: %1, показано: %2, изменилось: %3, с замечаниями: %4")
+                               .arg(model_->rowCount())
+                               .arg(shown)
+                               .arg(changed)
+                               .arg(problems));
 }
 
 void ArmyWindow::fitColumns() {
@@ -558,16 +513,8 @@ void ArmyWindow::changeEvent(QEvent* event) {
 }
 
 void ArmyWindow::retranslate() {
-    setWindowTitle(tr("Армия"));
-    folderButton_->setText(tr("Папка…"));
+    form_->retranslateUi(this);
     showFolder();
-    bodyLabel_->setText(tr("Тип кузова:"));
-    name_->setPlaceholderText(tr("Имя файла"));
-    brokenOnly_->setText(tr("только нарушенные"));
-    copyButton_->setText(tr("Копировать как таблицу"));
-    copyAction_->setText(tr("Копировать как таблицу"));
-    exportButton_->setText(tr("Экспорт в CSV…"));
-    tabs_->setTabText(tabs_->indexOf(table_), tr("Проекты"));
     tabs_->setTabText(tabs_->indexOf(margins_), tr("Запас"));
     tabs_->setTabText(tabs_->indexOf(curve_), tr("Кривая стоимости"));
     // The tab bar's scroll buttons take their names from Qt's own translation once, when
@@ -578,7 +525,6 @@ void ArmyWindow::retranslate() {
         else if (scroll->objectName() == QLatin1StringView("ScrollRightButton"))
             scroll->setAccessibleName(tr("Прокрутить вправо"));
     }
-    xlsxButton_->setText(tr("Экспорт в Excel (.xlsx)…"));
     margins_->retranslate();
     fillBodies();
     model_->retranslate();

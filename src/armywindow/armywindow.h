@@ -15,15 +15,10 @@
 #include <functional>
 #include <memory>
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 class QSettings;
 class QTableView;
 class QTabWidget;
-class QAction;
+class Ui_ArmyWindow;
 
 namespace designer {
 
@@ -107,6 +102,13 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // The parts of building the window that its form can't hold.
+    void askWithDialogs();
+    void setUpTable();
+    void wireBars();
+    void addTabs();
+    void layOut();
+
     void retranslate();
     void followDocument();
     void showFolder();
@@ -132,22 +134,14 @@ private:
     AskSavePath askSavePath_;
     ShowError showError_;
 
-    QPushButton* folderButton_ = nullptr;
-    QLabel* folderLabel_ = nullptr;
-    QLabel* bodyLabel_ = nullptr;
-    QComboBox* bodies_ = nullptr;
-    QLineEdit* name_ = nullptr;
-    QCheckBox* brokenOnly_ = nullptr;
-    QTableView* table_ = nullptr;
-    QTabWidget* tabs_ = nullptr;
-    MarginsView* margins_ = nullptr;
-    QLabel* status_ = nullptr;
-    QPushButton* copyButton_ = nullptr;
-    QPushButton* exportButton_ = nullptr;
-    QAction* copyAction_ = nullptr;
-    CurveTab* curve_ = nullptr;
-    QPushButton* xlsxButton_ = nullptr;
     AskSavePath askWorkbookPath_;
+
+    // The window's bars, its tabs and the table of the designs, of armywindow.ui.
+    std::unique_ptr<Ui_ArmyWindow> form_;
+    QTableView* table_ = nullptr; // the form's table of the designs
+    QTabWidget* tabs_ = nullptr;  // the form's tabs
+    MarginsView* margins_ = nullptr;
+    CurveTab* curve_ = nullptr;
 };
 
 } // namespace designer

@@ -5,6 +5,8 @@
 #include "numbers/numbers.h"
 #include "script/characteristics.h"
 
+#include <ui_curvetab.h>
+
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDate>
@@ -12,7 +14,6 @@
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -31,16 +32,6 @@ QString columnTitle(const ArmyModel& model, int column) {
     const QString name = model.columnName(column + 1);
     const QString unit = model.columnUnit(column + 1);
     return unit.isEmpty() ? name : name + QStringLiteral(", ") + unit;
-}
-
-// A choice of long texts (a column's name and unit) keeps a width of its own, not its longest
-// item's: the current one is elided where the tab is narrow, the list shows them whole, and
-// the tool tip tells the chosen one.
-void elideChoices(QComboBox* box, int characters) {
-    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    box->setMinimumContentsLength(characters);
-    QObject::connect(box, &QComboBox::currentTextChanged, box,
-                     [box](const QString& text) { box->setToolTip(text); });
 }
 
 } // namespace
@@ -100,100 +91,28 @@ ArmyCurve armyCurve(const ArmyModel& model, const ArmyFilter& filter, const TFor
 
 CurveTab::CurveTab(DesignDocument& document, ArmyModel& model, ArmyFilter& filter, qreal scale,
                    QWidget* parent)
-    : QWidget(parent), document_(document), model_(model), filter_(filter), scale_(scale) {
-    xLabel_ = new QLabel(this);
-    x_ = new QComboBox(this);
-    x_->setObjectName(QStringLiteral("curveX"));
-    elideChoices(x_, 16);
-    yLabel_ = new QLabel(this);
-    y_ = new QComboBox(this);
-    y_->setObjectName(QStringLiteral("curveY"));
-    elideChoices(y_, 16);
-    kindLabel_ = new QLabel(this);
-    kind_ = new QComboBox(this);
-    kind_->setObjectName(QStringLiteral("curveKind"));
-    for (int k = 0; k < 3; ++k)
-        kind_->addItem(QString(), k);
-    kind_->setCurrentIndex(static_cast<int>(CurveKind::Line));
-    thresholdLabel_ = new QLabel(this);
-    threshold_ = new QDoubleSpinBox(this);
-    threshold_->setObjectName(QStringLiteral("curveThreshold"));
-    threshold_->setRange(0, 1000);
-    threshold_->setDecimals(1);
-    threshold_->setSingleStep(5);
-    threshold_->setValue(static_cast<double>(defaultCurveThreshold));
-    threshold_->setSuffix(QStringLiteral(" %"));
-    save_ = new QPushButton(this);
-    save_->setObjectName(QStringLiteral("saveCurveImage"));
-    missing_ = new QLabel(this);
-    missing_->setObjectName(QStringLiteral("curveMissing"));
-    missing_->setWordWrap(true);
-    missing_->hide();
-    formula_ = new QLabel(this);
-    formula_->setObjectName(QStringLiteral("curveFormula"));
-    formula_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    formula_->setWordWrap(true);
-
-    // The columns set against each other on one line, the curve through them and its image
-    // on the next: one line of them all would make the window wider than a screen at 144 dpi.
-    auto* axes = new QHBoxLayout;
-    axes->addWidget(xLabel_);
-    axes->addWidget(x_, 1);
-    axes->addWidget(yLabel_);
-    axes->addWidget(y_, 1);
-    auto* fit = new QHBoxLayout;
-    fit->addWidget(kindLabel_);
-    fit->addWidget(kind_);
-    fit->addWidget(thresholdLabel_);
-    fit->addWidget(threshold_);
-    fit->addStretch(1);
-    fit->addWidget(save_);
-    chartPlace_ = new QVBoxLayout;
-    chartPlace_->addWidget(missing_);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(scaled(4), scaled(4), scaled(4), scaled(4));
-    layout->addLayout(axes);
-    layout->addLayout(fit);
-    layout->addLayout(chartPlace_, 1);
-    layout->addWidget(formula_);
+    : QWidget(parent), document_(document), model_(model), filter_(filter), scale_(scale),
+      form_(std::make_unique<Ui_ArmyWindowCurveTab>()) {
+    askImagePath_ = [this](QWidget* owner, bool svg) { return imagePathAsked(owner, svg); };
+    form_->setupUi(this);
+    const int margin = scaled(4);
+    form_->layout->setContentsMargins(margin, margin, margin, margin);
+    form_->curveKind->setCurrentIndex(static_cast<int>(CurveKind::Line));
+    form_->curveThreshold->setValue(static_cast<double>(defaultCurveThreshold));
+    // The columns' choices are elided where the tab is narrow: the tool tip tells the chosen
+    // one whole.
+    for (QComboBox* box : {form_->curveX, form_->curveY})
+        connect(box, &QComboBox::currentTextChanged, box,
+                [box](const QString& text) { box->setToolTip(text); });
 
     fillColumns();
     setColumns(defaultX, defaultY);
     const auto again = [this] { refresh(); };
-    connect(x_, &QComboBox::currentIndexChanged, this, again);
-    connect(y_, &QComboBox::currentIndexChanged, this, again);
-    connect(kind_, &QComboBox::currentIndexChanged, this, again);
-    connect(threshold_, &QDoubleSpinBox::valueChanged, this, again);
-    connect(save_, &QPushButton::clicked, this, [this] {
-        if (!chart_)
-            return;
-        const bool svg = chart_->canWriteSvg();
-        QString path;
-        if (askImagePath_) {
-            path = askImagePath_(this, svg);
-        } else {
-            const QString png =
-                QCoreApplication::translate("ArmyWindow", "Изображение PNG (*.png)");
-            QString filters = png;
-            if (svg)
-                filters += QStringLiteral(";;") +
-                           QCoreApplication::translate("ArmyWindow", "Рисунок SVG (*.svg)");
-            QString selected = png;
-            path = QFileDialog::getSaveFileName(
-                this, QCoreApplication::translate("ArmyWindow", "Сохранить как изображение"),
-                QDir(model_.folder())
-                    .filePath(QCoreApplication::translate("ArmyWindow", "Кривая стоимости") +
-                              QStringLiteral(".png")),
-                filters, &selected);
-            if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
-                path += selected == png ? QStringLiteral(".png") : QStringLiteral(".svg");
-        }
-        if (path.isEmpty())
-            return;
-        const QString error = saveImage(path);
-        if (!error.isEmpty())
-            QMessageBox::warning(this, window()->windowTitle(), error);
-    });
+    connect(form_->curveX, &QComboBox::currentIndexChanged, this, again);
+    connect(form_->curveY, &QComboBox::currentIndexChanged, this, again);
+    connect(form_->curveKind, &QComboBox::currentIndexChanged, this, again);
+    connect(form_->curveThreshold, &QDoubleSpinBox::valueChanged, this, again);
+    connect(form_->saveCurveImage, &QPushButton::clicked, this, [this] { saveImageAs(); });
 
     // The curve follows the table: new values, files added or removed; the window tells of
     // a change of its filters (filtersChanged), once they are all applied.
@@ -204,54 +123,86 @@ CurveTab::CurveTab(DesignDocument& document, ArmyModel& model, ArmyFilter& filte
     retranslate();
 }
 
+CurveTab::~CurveTab() = default;
+
+QString CurveTab::imagePathAsked(QWidget* owner, bool svg) const {
+    const QString png = QCoreApplication::translate("ArmyWindow", "Изображение PNG (*.png)");
+    QString filters = png;
+    if (svg)
+        filters +=
+            QStringLiteral(";;") + QCoreApplication::translate("ArmyWindow", "Рисунок SVG (*.svg)");
+    QString selected = png;
+    QString path = QFileDialog::getSaveFileName(
+        owner, QCoreApplication::translate("ArmyWindow", "Сохранить как изображение"),
+        QDir(model_.folder())
+            .filePath(QCoreApplication::translate("ArmyWindow", "Кривая стоимости") +
+                      QStringLiteral(".png")),
+        filters, &selected);
+    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
+        path += selected == png ? QStringLiteral(".png") : QStringLiteral(".svg");
+    return path;
+}
+
+void CurveTab::saveImageAs() {
+    if (!chart_)
+        return;
+    const bool svg = chart_->canWriteSvg();
+    const QString path = askImagePath_(this, svg);
+    if (path.isEmpty())
+        return;
+    const QString error = saveImage(path);
+    if (!error.isEmpty())
+        QMessageBox::warning(this, window()->windowTitle(), error);
+}
+
 void CurveTab::fillColumns() {
     const RosterColumns table;
-    const QString xField = x_->currentData().toString();
-    const QString yField = y_->currentData().toString();
-    const QSignalBlocker blockX(x_);
-    const QSignalBlocker blockY(y_);
-    x_->clear();
-    y_->clear();
+    const QString xField = form_->curveX->currentData().toString();
+    const QString yField = form_->curveY->currentData().toString();
+    const QSignalBlocker blockX(form_->curveX);
+    const QSignalBlocker blockY(form_->curveY);
+    form_->curveX->clear();
+    form_->curveY->clear();
     for (int c = 0; c < table.count(); ++c) {
         if (!table.numeric(c))
             continue;
         const QString field = QString::fromLatin1(table.field(c));
         const QString title = columnTitle(model_, c);
-        x_->addItem(title, field);
-        y_->addItem(title, field);
+        form_->curveX->addItem(title, field);
+        form_->curveY->addItem(title, field);
     }
-    x_->setCurrentIndex(std::max(0, x_->findData(xField)));
-    y_->setCurrentIndex(std::max(0, y_->findData(yField)));
+    form_->curveX->setCurrentIndex(std::max(0, form_->curveX->findData(xField)));
+    form_->curveY->setCurrentIndex(std::max(0, form_->curveY->findData(yField)));
 }
 
 void CurveTab::setColumns(const QString& xField, const QString& yField) {
     {
-        const QSignalBlocker blockX(x_);
-        const QSignalBlocker blockY(y_);
-        x_->setCurrentIndex(std::max(0, x_->findData(xField)));
-        y_->setCurrentIndex(std::max(0, y_->findData(yField)));
+        const QSignalBlocker blockX(form_->curveX);
+        const QSignalBlocker blockY(form_->curveY);
+        form_->curveX->setCurrentIndex(std::max(0, form_->curveX->findData(xField)));
+        form_->curveY->setCurrentIndex(std::max(0, form_->curveY->findData(yField)));
     }
     refresh();
 }
 
 void CurveTab::setKind(CurveKind kind) {
-    kind_->setCurrentIndex(static_cast<int>(kind));
+    form_->curveKind->setCurrentIndex(static_cast<int>(kind));
 }
 
 void CurveTab::setThreshold(Real percent) {
-    threshold_->setValue(static_cast<double>(percent));
+    form_->curveThreshold->setValue(static_cast<double>(percent));
 }
 
 int CurveTab::xColumn() const {
-    return RosterColumns().columnOf(x_->currentData().toString());
+    return RosterColumns().columnOf(form_->curveX->currentData().toString());
 }
 
 int CurveTab::yColumn() const {
-    return RosterColumns().columnOf(y_->currentData().toString());
+    return RosterColumns().columnOf(form_->curveY->currentData().toString());
 }
 
 CurveKind CurveTab::kind() const {
-    return static_cast<CurveKind>(kind_->currentIndex());
+    return static_cast<CurveKind>(form_->curveKind->currentIndex());
 }
 
 void CurveTab::refresh() {
@@ -262,7 +213,7 @@ void CurveTab::refresh() {
     const int x = xColumn();
     const int y = yColumn();
     if (x >= 0 && y >= 0) {
-        const Real threshold = threshold_->value();
+        const Real threshold = form_->curveThreshold->value();
         curve_ = armyCurve(model_, filter_, document_.core(), x, y, kind(), threshold);
         model_.setCurveMarks(curve_.marks);
         if (chart_) {
@@ -270,7 +221,7 @@ void CurveTab::refresh() {
             showHighlight();
         }
     }
-    formula_->setText(formulaText());
+    form_->curveFormula->setText(formulaText());
     refreshing_ = false;
 }
 
@@ -298,7 +249,8 @@ QString CurveTab::imageFooter() const {
     const QChar separator = document_.core().decimalSeparator();
     return formulaText() + u'\n' +
            QCoreApplication::translate("ArmyWindow", "Кривая: %1, порог: %2 %")
-               .arg(kind_->currentText(), realText(threshold_->value(), separator));
+               .arg(form_->curveKind->currentText(),
+                    realText(form_->curveThreshold->value(), separator));
 }
 
 QString CurveTab::tipOf(int point) const {
@@ -335,22 +287,22 @@ int CurveTab::filterRow(int point) const {
 }
 
 void CurveTab::makeChart() {
-    if (chart_ || !missing_->isHidden())
+    if (chart_ || !form_->curveMissing->isHidden())
         return;
     QString error;
     chart_ = factory_ ? factory_(*this, scale_, error) : nullptr;
     if (!chart_) {
-        missing_->setText(
+        form_->curveMissing->setText(
             QCoreApplication::translate("ArmyWindow", "График не построить: %1").arg(error));
-        missing_->show();
+        form_->curveMissing->show();
         return;
     }
     // Tall enough for its axes' numbers and its legend however small the window is made.
     chart_->widget()->setMinimumHeight(scaled(220));
-    chartPlace_->addWidget(chart_->widget(), 1);
+    form_->chartPlace->addWidget(chart_->widget(), 1);
     // Made after the window's other widgets, the chart takes its turn of Tab after the tab's
     // choosers and button, before the window's buttons.
-    setTabOrder(save_, chart_->widget());
+    setTabOrder(form_->saveCurveImage, chart_->widget());
     chart_->onHover([this](int point) { return tipOf(point); });
     chart_->onClick([this](int point) {
         if (point < 0 || point >= static_cast<int>(curve_.rows.size()))
@@ -393,14 +345,7 @@ QString CurveTab::saveImage(const QString& path) {
 }
 
 void CurveTab::retranslate() {
-    xLabel_->setText(QCoreApplication::translate("ArmyWindow", "X:"));
-    yLabel_->setText(QCoreApplication::translate("ArmyWindow", "Y:"));
-    kindLabel_->setText(QCoreApplication::translate("ArmyWindow", "Кривая:"));
-    kind_->setItemText(0, QCoreApplication::translate("ArmyWindow", "через начало координат"));
-    kind_->setItemText(1, QCoreApplication::translate("ArmyWindow", "прямая"));
-    kind_->setItemText(2, QCoreApplication::translate("ArmyWindow", "степенная"));
-    thresholdLabel_->setText(QCoreApplication::translate("ArmyWindow", "Порог:"));
-    save_->setText(QCoreApplication::translate("ArmyWindow", "Сохранить как изображение…"));
+    form_->retranslateUi(this);
     fillColumns();
     // The legend and the axes in the language of now.
     refresh();

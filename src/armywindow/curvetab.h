@@ -14,12 +14,9 @@
 #include <QCoreApplication>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
-class QComboBox;
-class QDoubleSpinBox;
-class QLabel;
-class QPushButton;
-class QVBoxLayout;
+class Ui_ArmyWindowCurveTab;
 
 namespace designer {
 
@@ -50,10 +47,13 @@ public:
 
     CurveTab(DesignDocument& document, ArmyModel& model, ArmyFilter& filter, qreal scale,
              QWidget* parent = nullptr);
+    ~CurveTab() override;
 
     void setChartFactory(ChartFactory factory) { factory_ = std::move(factory); }
     void onSelectRow(RowAction select) { select_ = std::move(select); }
     void onOpenRow(RowAction open) { open_ = std::move(open); }
+    // Asks the user where to write the chart's image; empty when nowhere. A file dialog
+    // unless set.
     void setAskImagePath(AskImagePath ask) { askImagePath_ = std::move(ask); }
 
     // The columns by their fields ("buildTime", "weaponOutput"), the kind of curve and the
@@ -91,6 +91,11 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The file dialog that asks where to write the chart's image: PNG, or SVG where it can be
+    // written; the suffix of the type chosen added where the name has none.
+    QString imagePathAsked(QWidget* owner, bool svg) const;
+    // Asks where to write the chart's image and writes it; a failure is told in a box.
+    void saveImageAs();
     void makeChart();
     void fillColumns();
     int filterRow(int point) const;
@@ -113,18 +118,9 @@ private:
     bool refreshing_ = false;
     QString highlighted_; // the design last clicked on the chart, by its path
 
-    QLabel* xLabel_ = nullptr;
-    QComboBox* x_ = nullptr;
-    QLabel* yLabel_ = nullptr;
-    QComboBox* y_ = nullptr;
-    QLabel* kindLabel_ = nullptr;
-    QComboBox* kind_ = nullptr;
-    QLabel* thresholdLabel_ = nullptr;
-    QDoubleSpinBox* threshold_ = nullptr;
-    QPushButton* save_ = nullptr;
-    QVBoxLayout* chartPlace_ = nullptr;
-    QLabel* missing_ = nullptr; // why there is no chart
-    QLabel* formula_ = nullptr;
+    // The tab's bar of choices, the chart's place (with the line that tells why there is no
+    // chart) and the formula under it, of curvetab.ui.
+    std::unique_ptr<Ui_ArmyWindowCurveTab> form_;
 };
 
 } // namespace designer

@@ -1,6 +1,6 @@
 #include "chartswindow/chartswindow.h"
 
-#include "chartswindow/costcurvechart.h"
+#include "chartswindow/costcurveview.h"
 #include "chartswindow/imagefile.h"
 #include "chartswindow/module.h"
 

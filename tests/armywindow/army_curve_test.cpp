@@ -5,7 +5,7 @@
 // chart, the chart's hand on a point (a click selects the row, a double click opens it), and
 // the table as shown written as a workbook and read back by a real reader.
 #include "armywindow/armywindow.h"
-#include "chartswindow/costcurvechart.h"
+#include "chartswindow/costcurveview.h"
 #include "chartswindow/module.h"
 #include "document/designdocument.h"
 #include "numbers/numbers.h"

@@ -1,4 +1,4 @@
-#include "chartswindow/costcurvechart.h"
+#include "chartswindow/costcurveview.h"
 
 #include "chartswindow/imagefile.h"
 
@@ -75,6 +75,32 @@ AxisBounds niceBounds(double low, double high, double marginShare) {
 }
 
 } // namespace
+
+CostCurveView::PlotRange CostCurveView::plotRange(const std::vector<CurveChartPoint>& points) {
+    PlotRange range;
+    const auto extend = [&range](Real rx, Real ry) {
+        const auto px = static_cast<double>(rx);
+        const auto py = static_cast<double>(ry);
+        if (!std::isfinite(px) || !std::isfinite(py))
+            return;
+        if (!range.any) {
+            range.minX = range.maxX = px;
+            range.minY = range.maxY = py;
+            range.any = true;
+            return;
+        }
+        range.minX = std::min(range.minX, px);
+        range.maxX = std::max(range.maxX, px);
+        range.minY = std::min(range.minY, py);
+        range.maxY = std::max(range.maxY, py);
+    };
+    for (const CurveChartPoint& p : points) {
+        extend(p.x, p.y);
+        if (p.moved)
+            extend(p.oldX, p.oldY);
+    }
+    return range;
+}
 
 // The view is made with its chart: a view made without one makes a chart of its own, which
 // a later setChart would let go of and leave behind.
@@ -218,91 +244,82 @@ void CostCurveView::attach(QAbstractSeries* series) {
 
 void CostCurveView::show(const CurveChartData& shown) {
     data_ = shown;
-    const CurveChartData& in = data_;
-    QChart* c = chart();
     if (!x_)
         build();
-    c->setLocale(numbersLocale(in.separator));
+    chart()->setLocale(numbersLocale(data_.separator));
     // The indices are the new data's: no point is chosen nor hovered.
     chosen_->clear();
     tip_.clear();
-    x_->setTitleText(in.xTitle);
-    y_->setTitleText(in.yTitle);
+    x_->setTitleText(data_.xTitle);
+    y_->setTitleText(data_.yTitle);
     for (auto& [series, points] : indices_)
         points.clear();
 
-    // The range of every point drawn, old positions included, with a margin.
-    double minX = 0, maxX = 1, minY = 0, maxY = 1;
-    bool any = false;
-    const auto extend = [&](Real rx, Real ry) {
-        const auto px = static_cast<double>(rx);
-        const auto py = static_cast<double>(ry);
-        if (!std::isfinite(px) || !std::isfinite(py))
-            return;
-        if (!any) {
-            minX = maxX = px;
-            minY = maxY = py;
-            any = true;
-            return;
-        }
-        minX = std::min(minX, px);
-        maxX = std::max(maxX, px);
-        minY = std::min(minY, py);
-        maxY = std::max(maxY, py);
-    };
-    for (const CurveChartPoint& p : in.points) {
-        extend(p.x, p.y);
-        if (p.moved)
-            extend(p.oldX, p.oldY);
-    }
+    const PlotRange range = plotRange(data_.points);
+    showOldPositions();
+    showCurve(range);
+    showRings();
+    showBodies();
+    fitAxes(range);
+    placeJoins();
+}
 
-    // The old positions, faint, each joined to its design's new one by a path drawn over the
-    // plot (one item, however many designs moved; placeJoins).
+// The old positions, faint, each joined to its design's new one by a path drawn over the
+// plot (one item, however many designs moved; placeJoins).
+void CostCurveView::showOldPositions() {
     QList<QPointF> at;
-    for (const CurveChartPoint& p : in.points)
+    for (const CurveChartPoint& p : data_.points)
         if (p.moved)
             at.append(QPointF(static_cast<double>(p.oldX), static_cast<double>(p.oldY)));
     old_->replace(at);
+}
 
-    // The curve across the points' range (from 0 for a line through the origin).
-    at.clear();
-    if (in.fit.made() && any) {
-        const double from = in.fit.kind == CurveKind::Origin ? std::min(0.0, minX) : minX;
-        const double to = maxX;
+// The curve across the points' range (from 0 for a line through the origin); without a fit
+// or a point, none, and off the legend.
+void CostCurveView::showCurve(const PlotRange& range) {
+    const CurveFit& fit = data_.fit;
+    QList<QPointF> at;
+    if (fit.made() && range.any) {
+        const double from = fit.kind == CurveKind::Origin ? std::min(0.0, range.minX) : range.minX;
+        const double to = range.maxX;
         for (int i = 0; i <= curveSamples; ++i) {
             const double x = from + (to - from) * i / curveSamples;
             const std::optional<Real> value =
-                curveValue(in.fit.kind, in.fit.a, in.fit.b, static_cast<Real>(x));
+                curveValue(fit.kind, fit.a, fit.b, static_cast<Real>(x));
             if (value && std::isfinite(static_cast<double>(*value)))
                 at.append(QPointF(x, static_cast<double>(*value)));
         }
     }
     curve_->replace(at);
-    curve_->setName(in.curveLegend);
-    for (QLegendMarker* marker : c->legend()->markers(curve_))
+    curve_->setName(data_.curveLegend);
+    for (QLegendMarker* marker : chart()->legend()->markers(curve_))
         marker->setVisible(!at.isEmpty());
+}
 
-    // The rings of the designs past the threshold, under the points.
-    at.clear();
+// The rings of the designs past the threshold, under the points.
+void CostCurveView::showRings() {
+    QList<QPointF> at;
     std::vector<int>& ringed = indices_.front().second;
-    for (std::size_t i = 0; i < in.points.size(); ++i) {
-        const CurveChartPoint& p = in.points[i];
+    for (std::size_t i = 0; i < data_.points.size(); ++i) {
+        const CurveChartPoint& p = data_.points[i];
         if (!p.beyond)
             continue;
         at.append(QPointF(static_cast<double>(p.x), static_cast<double>(p.y)));
         ringed.push_back(static_cast<int>(i));
     }
     rings_->replace(at);
-    rings_->setName(in.beyondLegend);
+    rings_->setName(data_.beyondLegend);
     // The legend shows the ring as it is drawn, not a blank square.
-    for (QLegendMarker* marker : c->legend()->markers(rings_)) {
+    for (QLegendMarker* marker : chart()->legend()->markers(rings_)) {
         marker->setVisible(!at.isEmpty());
         marker->setPen(rings_->pen());
         marker->setBrush(Qt::white);
     }
+}
 
-    // The designs, a series of each body type; one without designs leaves the legend.
-    while (bodies_.size() < static_cast<std::size_t>(in.bodies.size())) {
+// The designs, a series of each body type; one without designs leaves the legend.
+void CostCurveView::showBodies() {
+    while (bodies_.size() < static_cast<std::size_t>(data_.bodies.size())) {
         const int body = static_cast<int>(bodies_.size());
         QScatterSeries* series = pointSeries(QString());
         series->setColor(bodyColor(body));
@@ -311,8 +328,8 @@ void CostCurveView::show(const CurveChartData& shown) {
         bodies_.push_back(series);
     }
     std::vector<QList<QPointF>> byBody(bodies_.size());
-    for (std::size_t i = 0; i < in.points.size(); ++i) {
-        const CurveChartPoint& p = in.points[i];
+    for (std::size_t i = 0; i < data_.points.size(); ++i) {
+        const CurveChartPoint& p = data_.points[i];
         if (p.body < 0 || p.body >= static_cast<int>(bodies_.size()))
             continue;
         byBody[static_cast<std::size_t>(p.body)].append(
@@ -323,20 +340,21 @@ void CostCurveView::show(const CurveChartData& shown) {
     for (std::size_t body = 0; body < bodies_.size(); ++body) {
         QScatterSeries* series = bodies_[body];
         series->replace(byBody[body]);
-        series->setName(in.bodies.value(static_cast<qsizetype>(body)));
-        for (QLegendMarker* marker : c->legend()->markers(series))
+        series->setName(data_.bodies.value(static_cast<qsizetype>(body)));
+        for (QLegendMarker* marker : chart()->legend()->markers(series))
             marker->setVisible(!byBody[body].isEmpty());
     }
+}
 
-    // Round bounds close to the values: the values' own range, not Qt's nice numbers, which
-    // may take three times the room.
-    const AxisBounds xBounds = niceBounds(minX, maxX, 0.06);
-    const AxisBounds yBounds = niceBounds(minY, maxY, 0.08);
+// Round bounds close to the values: the values' own range, not Qt's nice numbers, which may
+// take three times the room.
+void CostCurveView::fitAxes(const PlotRange& range) {
+    const AxisBounds xBounds = niceBounds(range.minX, range.maxX, 0.06);
+    const AxisBounds yBounds = niceBounds(range.minY, range.maxY, 0.08);
     x_->setRange(xBounds.min, xBounds.max);
     x_->setTickCount(xBounds.ticks);
     y_->setRange(yBounds.min, yBounds.max);
     y_->setTickCount(yBounds.ticks);
-    placeJoins();
 }
 
 void CostCurveView::placeJoins() {

@@ -42,6 +42,23 @@ protected:
     bool viewportEvent(QEvent* event) override;
 
 private:
+    // The range of every point drawn, old positions included: the finite ones', or 0 to 1
+    // when there is none.
+    struct PlotRange {
+        double minX = 0;
+        double maxX = 1;
+        double minY = 0;
+        double maxY = 1;
+        bool any = false; // a point is drawn
+    };
+    static PlotRange plotRange(const std::vector<CurveChartPoint>& points);
+    // The parts of show, each series given the new data's points, in the order drawn.
+    void showOldPositions();
+    void showCurve(const PlotRange& range);
+    void showRings();
+    void showBodies();
+    // The axes' bounds and ticks around range, with a margin.
+    void fitAxes(const PlotRange& range);
     // The point of the latest data that a series shows at p; -1 for none.
     int pointAt(QScatterSeries* series, const QPointF& p) const;
     QScatterSeries* pointSeries(const QString& name);
