@@ -3,8 +3,8 @@
 // workers, and what a balance patch does to them.
 #pragma once
 
-#include "goal/goal.h"
 #include "numbers/message.h"
+#include "script/requirement.h"
 #include "settings/inifile.h"
 #include "workers/roster.h"
 #include "workers/workerpool.h"
