@@ -31,7 +31,7 @@ ALLOWED = {
     "goal": {"numbers", "fields", "settings", "designer", "platform", "script", "workers"},
     "contracts": {"numbers", "fields", "settings", "designer", "platform", "script", "workers"},
     "workbook": {"numbers", "fields", "settings", "designer", "platform", "script", "workers",
-                 "goal", "contracts"},
+                 "goal"},
     "driver": {"numbers", "fields", "settings", "designer", "platform", "script", "workers",
                "goal", "costcurve", "contracts", "workbook"},
     "document": {"numbers", "fields", "settings", "designer", "platform", "script"},

@@ -46,8 +46,8 @@
 // a mend likewise. The last value told as holding is replayed with every design.
 #pragma once
 
-#include "contracts/coefficients.h"
 #include "contracts/contracts.h"
+#include "settings/coefficients.h"
 
 #include <atomic>
 #include <cstddef>

@@ -1,7 +1,7 @@
 #include "workbook/rostersheets.h"
 
-#include "contracts/coefficients.h"
 #include "designer/scratch.h"
+#include "settings/coefficients.h"
 
 #include <stdexcept>
 

@@ -33,21 +33,6 @@ IniDocument worldWith(const IniDocument& world, const char* section, const char*
     return changed;
 }
 
-TEST(Margins, EveryCoefficientOfWorldIniOnce) {
-    const std::vector<Coefficient>& all = worldCoefficients();
-    ASSERT_EQ(all.size(), 54u);
-    EXPECT_EQ(all.front().key, QStringLiteral("koeffReactorEnergy"));
-    EXPECT_EQ(all.back().section, QStringLiteral("helicopter"));
-    EXPECT_EQ(all.back().key, QStringLiteral("maxSpeed"));
-    EXPECT_TRUE(all.back().integer);
-    EXPECT_EQ(coefficientText({}, all[2], u','), QStringLiteral("-0,1"));
-    EXPECT_EQ(coefficientText({}, all[19], u'.'), QStringLiteral("-0.1"));
-    EXPECT_EQ(gridText(all[0], 2037, -2, u','), QStringLiteral("20,37"));
-    EXPECT_EQ(gridText(all[2], -15, -4, u','), QStringLiteral("-0,0015"));
-    EXPECT_EQ(gridText(all[2], 20, -4, u','), QStringLiteral("0,002"));
-    EXPECT_EQ(gridText(all.back(), 12, 1, u','), QStringLiteral("120"));
-}
-
 // One contract, one coefficient and the side on which it breaks first. The boundary told must
 // hold and break when the design runs alone under the world with that text; the two values
 // are one unit of the grid apart (four significant digits of the value), or the value itself

@@ -1,4 +1,4 @@
-#include "contracts/coefficients.h"
+#include "settings/coefficients.h"
 
 #include "numbers/numbers.h"
 #include "settings/bodytypes.h"
