@@ -7,8 +7,8 @@
 
 #include "contracts/contracts.h"
 #include "designer/scratch.h"
+#include "roster/roster.h"
 #include "script/requirement.h"
-#include "workers/roster.h"
 
 #include <QString>
 #include <vector>

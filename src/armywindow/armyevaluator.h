@@ -8,7 +8,7 @@
 
 #include "contracts/contracts.h"
 #include "designer/scratch.h"
-#include "workers/roster.h"
+#include "roster/roster.h"
 #include "workers/workerpool.h"
 
 #include <QString>

@@ -11,8 +11,8 @@
 
 #include "armywindow/armyevaluator.h"
 #include "costcurve/costcurve.h"
+#include "roster/rostertable.h"
 #include "workers/jobs.h"
-#include "workers/rostertable.h"
 
 #include <QHash>
 

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "numbers/message.h"
+#include "roster/roster.h"
 #include "script/requirement.h"
 #include "settings/inifile.h"
-#include "workers/roster.h"
 #include "workers/workerpool.h"
 
 #include <QChar>

@@ -1,10 +1,10 @@
 // The driver's report of a balance patch (--compare): what a change of the world's
-// coefficients does to a roster of designs (workers/balancepatch.h), as text for a terminal
+// coefficients does to a roster of designs (roster/balancepatch.h), as text for a terminal
 // or as CSV.
 #pragma once
 
 #include "driver/evaluation.h"
-#include "workers/balancepatch.h"
+#include "roster/balancepatch.h"
 
 #include <QChar>
 #include <QString>

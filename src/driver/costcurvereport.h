@@ -1,13 +1,13 @@
 // The driver's cost curve (--cost-curve X Y): a roster of designs evaluated under one world
-// on the workers as rows of the army's table (workers/rostertable.h), one column against
+// on the workers as rows of the army's table (roster/rostertable.h), one column against
 // another, the least-squares curve through them (costcurve/costcurve.h) and each design's
 // deviation from it, as text for a terminal or as CSV.
 #pragma once
 
 #include "costcurve/costcurve.h"
 #include "driver/evaluation.h"
-#include "workers/roster.h"
-#include "workers/rostertable.h"
+#include "roster/roster.h"
+#include "roster/rostertable.h"
 
 #include <QChar>
 #include <QString>

@@ -3,9 +3,9 @@
 // designs it evaluated (--format xlsx), the army window the table as it shows it.
 #pragma once
 
+#include "roster/rostertable.h"
 #include "settings/inifile.h"
 #include "workbook/workbook.h"
-#include "workers/rostertable.h"
 
 #include <QStringList>
 #include <optional>

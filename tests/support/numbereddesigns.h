@@ -2,7 +2,7 @@
 // of a chosen design show or throw what they need: each design is "# N" and a dump.
 #pragma once
 
-#include "workers/roster.h"
+#include "roster/roster.h"
 
 #include <QStringList>
 #include <cstddef>

@@ -1,7 +1,7 @@
 // The workers compute with the 64-bit precision of the x87 unit even when the thread that
 // made them had lowered it to the 53 bits of a double: the texts are the main thread's.
 #include "numbers/precision.h"
-#include "workers/roster.h"
+#include "roster/roster.h"
 
 #include "support/printing.h"
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "numbers/message.h"
-#include "workers/roster.h"
+#include "roster/roster.h"
 
 #include <QChar>
 #include <QString>

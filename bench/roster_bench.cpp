@@ -2,8 +2,8 @@
 // worker's scratch designer from start-up under the new coefficients, with its
 // characteristics table. The wall time is what the user waits for after an edit; the CPU
 // time is that of the whole process, every worker included.
+#include "roster/roster.h"
 #include "support/variedexamples.h"
-#include "workers/roster.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 // What a change of the world does to each design, against what the driver's JSON dumps of
 // each design under each world show.
-#include "workers/balancepatch.h"
+#include "roster/balancepatch.h"
 
 #include "script/compare.h"
 #include "support/designer.h"

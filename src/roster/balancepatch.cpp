@@ -1,4 +1,4 @@
-#include "workers/balancepatch.h"
+#include "roster/balancepatch.h"
 
 #include "script/compare.h"
 

@@ -1,6 +1,6 @@
 // The army's table: the columns by their fields, the derived values from a row's texts, and
 // the formulas a workbook writes for them, which a spreadsheet computes to the same values.
-#include "workers/rostertable.h"
+#include "roster/rostertable.h"
 
 #include "script/characteristics.h"
 #include "support/printing.h"

@@ -1,6 +1,6 @@
 // A roster under a world: the same characteristics as the driver shows for each design
 // under that world's file, and the replay's departures from its lines in plain words.
-#include "workers/roster.h"
+#include "roster/roster.h"
 
 #include "support/designer.h"
 #include "support/printing.h"

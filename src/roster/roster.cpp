@@ -1,4 +1,4 @@
-#include "workers/roster.h"
+#include "roster/roster.h"
 
 #include "script/design.h"
 

@@ -1,4 +1,4 @@
-#include "workers/rostertable.h"
+#include "roster/rostertable.h"
 
 #include "numbers/errors.h"
 #include "script/characteristics.h"
