@@ -2,7 +2,7 @@
 """Checks that the folders of src/ depend on each other in one direction only.
 
 Each folder may include itself and the folders listed for it below; Qt Widgets only in
-gui, chartswindow, comparewindow, armywindow, goalwindow and contractspanel, and nothing
+gui, chartswindow, comparewindow, armywindow, goalwindow and requirementspanel, and nothing
 includes gui. gui
 loads the charts window and the goal dialog as modules (Qt plugins on the one core library)
 at run time and includes only the modules' entries, their plugin interfaces, from
@@ -46,17 +46,17 @@ ALLOWED = {
                    "workbook"},
     "goalwindow": {"numbers", "fields", "settings", "designer", "platform", "script",
                    "workers", "document", "goal"},
-    "contractspanel": {"numbers", "fields", "settings", "designer", "platform", "script",
-                       "workers", "goal", "contracts", "document"},
+    "requirementspanel": {"numbers", "fields", "settings", "designer", "platform", "script",
+                          "workers", "goal", "contracts", "document"},
     "gui": {"numbers", "fields", "settings", "designer", "platform", "script", "document",
             "workers", "chartswindow", "comparewindow", "armywindow", "goalwindow",
-            "contractspanel"},
+            "requirementspanel"},
 }
 # Folders whose edge to another folder is limited to the headers listed.
 ONLY_HEADERS = {"gui": {"chartswindow": {"chartswindow/module.h"},
                         "goalwindow": {"goalwindow/module.h"}}}
 WIDGET_FOLDERS = {"gui", "chartswindow", "comparewindow", "armywindow", "goalwindow",
-                  "contractspanel"}
+                  "requirementspanel"}
 WIDGETS = re.compile(r"#\s*include\s*<(QtWidgets/|Q(Application|Widget|MainWindow|Dialog|"
                      r"MessageBox|LineEdit|Slider|ComboBox|Label|Menu|MenuBar|Action|"
                      r"FileDialog|ToolTip|Style|Frame|Abstract\w+|Push\w+))\b")

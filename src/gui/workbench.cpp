@@ -3,9 +3,9 @@
 #include "armywindow/armywindow.h"
 #include "chartswindow/module.h"
 #include "comparewindow/comparewindow.h"
-#include "contractspanel/requirementspanel.h"
 #include "goalwindow/module.h"
 #include "gui/modules.h"
+#include "requirementspanel/requirementspanel.h"
 #include "workers/workerpool.h"
 
 #include <QAction>

@@ -4,12 +4,12 @@
 // words stay as they are. A switch with every window open leaves no text of the other
 // language anywhere.
 #include "armywindow/armywindow.h"
-#include "contractspanel/requirementspanel.h"
 #include "goal/goal.h"
 #include "goalwindow/goalwindow.h"
 #include "goalwindow/module.h"
 #include "gui/layout.h"
 #include "gui/workbench.h"
+#include "requirementspanel/requirementspanel.h"
 #include "script/design.h"
 #include "settings/bodytypes.h"
 #include "windowtest.h"

@@ -3,8 +3,8 @@
 // beside the designer window, within the screen, covering none of it, narrowed where its own
 // width finds no room; its buttons show whole, on two rows when it is narrow, and a long
 // requirement that its column cuts is told whole by its tool tip.
-#include "contractspanel/requirementspanel.h"
 #include "gui/workbench.h"
+#include "requirementspanel/requirementspanel.h"
 #include "windowtest.h"
 
 #include <QHeaderView>

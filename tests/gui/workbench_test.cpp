@@ -8,8 +8,8 @@
 // as one step of the history.
 #include "armywindow/armywindow.h"
 #include "comparewindow/comparewindow.h"
-#include "contractspanel/requirementspanel.h"
 #include "gui/workbench.h"
+#include "requirementspanel/requirementspanel.h"
 #include "windowtest.h"
 
 #include <QComboBox>

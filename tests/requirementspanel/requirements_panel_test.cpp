@@ -3,9 +3,9 @@
 // editing and removing are one named step each, undone with the history and saved with the
 // design; the box refuses a requirement a design file would refuse, with the same reason in
 // the window's language.
-#include "contractspanel/requirementdialog.h"
-#include "contractspanel/requirementspanel.h"
 #include "document/designdocument.h"
+#include "requirementspanel/requirementdialog.h"
+#include "requirementspanel/requirementspanel.h"
 #include "script/characteristics.h"
 #include "script/design.h"
 #include "support/designer.h"

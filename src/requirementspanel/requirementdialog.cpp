@@ -1,4 +1,4 @@
-#include "contractspanel/requirementdialog.h"
+#include "requirementspanel/requirementdialog.h"
 
 #include "script/characteristics.h"
 

@@ -1,7 +1,7 @@
-#include "contractspanel/requirementspanel.h"
+#include "requirementspanel/requirementspanel.h"
 
-#include "contractspanel/requirementdialog.h"
 #include "document/designdocument.h"
+#include "requirementspanel/requirementdialog.h"
 
 #include <ui_requirementspanel.h>
 
