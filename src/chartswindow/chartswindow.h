@@ -1,10 +1,10 @@
 // The charts window "Графики": a second, non-modal window beside the designer window that
 // draws the trade-offs of the design as it stands and follows every change of it. Its
-// data comes from the real handlers (see charts/chartdata.h); this window only draws.
+// data comes from the real handlers (see sweeps/chartdata.h); this window only draws.
 #pragma once
 
-#include "charts/chartdata.h"
 #include "numbers/message.h"
+#include "sweeps/chartdata.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

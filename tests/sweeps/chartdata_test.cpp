@@ -1,8 +1,8 @@
 // The charts' data: every point is what the window shows after the user's slide to that
 // position, checked against the scripted driver's dump after exactly that slide.
-#include "charts/chartdata.h"
 #include "script/scriptdriver.h"
 #include "support/fixture.h"
+#include "sweeps/chartdata.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,4 +1,4 @@
-#include "charts/chartdata.h"
+#include "sweeps/chartdata.h"
 
 #include <algorithm>
 

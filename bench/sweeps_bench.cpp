@@ -1,6 +1,6 @@
 // Speed of the charts window's data: the split and hull sweeps and the energy balance,
 // each point a run of the real handlers on the scratch copy of the designer.
-#include "charts/chartdata.h"
+#include "sweeps/chartdata.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
