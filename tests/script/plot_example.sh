@@ -1,6 +1,6 @@
 #!/bin/sh
-# The sweep example of the README: the driver's CSV table drawn as a chart by gnuplot,
-# written to the build folder. Skipped (77) where gnuplot or its PNG terminal is missing.
+# The sweep example of the manual (docs/manual.md): the driver's CSV table drawn as a chart
+# by gnuplot, written to the build folder. Skipped (77) where gnuplot or its PNG terminal is missing.
 # Usage: plot_example.sh DRIVER EXAMPLES_FOLDER OUTPUT_FOLDER
 set -e
 driver=$1

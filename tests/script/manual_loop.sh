@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
-# The README's loop that regenerates every design after a change of world.ini, taken from
-# the README itself and run on the example designs under locales whose separator differs
+# The manual's loop that regenerates every design after a change of world.ini, taken from
+# docs/manual.md itself and run on the example designs under locales whose separator differs
 # from the team's decimal comma: with the same world, no file may change, neither a command
 # nor a comment.
-# Usage: readme_loop.sh DRIVER PROJECT_ROOT
+# Usage: manual_loop.sh DRIVER PROJECT_ROOT
 set -euo pipefail
 driver=$(realpath "$1")
 root=$(realpath "$2")
 
 loop=$(awk '/^ *for f in designs\/\*\.ud; do$/ { on = 1 } on { print } on && /^ *done$/ { exit }' \
-    "$root/README.md")
-[[ -n $loop ]] || { echo "FAIL: no regeneration loop in the README"; exit 1; }
+    "$root/docs/manual.md")
+[[ -n $loop ]] || { echo "FAIL: no regeneration loop in docs/manual.md"; exit 1; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -29,5 +29,5 @@ for locale in en_US.UTF-8 C.UTF-8 ru_RU.UTF-8; do
         fi
     done
 done
-((fail == 0)) && echo "the README's loop keeps every example design as it is, under any locale"
+((fail == 0)) && echo "the manual's loop keeps every example design as it is, under any locale"
 exit "$fail"
