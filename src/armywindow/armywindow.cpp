@@ -1,4 +1,5 @@
 #include "armywindow/armywindow.h"
+#include "armywindow/tabletext.h"
 
 #include "document/designdocument.h"
 #include "platform/savefile.h"
@@ -331,26 +332,7 @@ QStringList ArmyWindow::rowCells(int row, const QList<int>& columns) const {
 }
 
 QString ArmyWindow::tableText() const {
-    const QList<int> columns = shownColumns();
-    QStringList header;
-    for (const int c : columns)
-        header << tableCell(model_->headerData(c, Qt::Horizontal).toString());
-    QString text = header.join(u'\t') + u'\n';
-    QList<int> rows;
-    if (const QItemSelectionModel* selection = table_->selectionModel())
-        for (const QModelIndex& index : selection->selectedRows())
-            rows << index.row();
-    std::sort(rows.begin(), rows.end());
-    if (rows.isEmpty())
-        for (int r = 0; r < filter_->rowCount(); ++r)
-            rows << r;
-    for (const int r : rows) {
-        QStringList cells;
-        for (const QString& c : rowCells(r, columns))
-            cells << tableCell(c);
-        text += cells.join(u'\t') + u'\n';
-    }
-    return text;
+    return designer::tableText(*table_, shownColumns());
 }
 
 void ArmyWindow::copyAsTable() {

@@ -1,4 +1,5 @@
 #include "armywindow/marginsview.h"
+#include "armywindow/tabletext.h"
 
 #include "armywindow/armymodel.h"
 #include "document/designdocument.h"
@@ -650,25 +651,10 @@ QStringList MarginsView::rowCells(int row) const {
 }
 
 QString MarginsView::tableText() const {
-    QStringList header;
+    QList<int> columns;
     for (int c = 0; c < model_->columnCount(); ++c)
-        header << tableCell(model_->headerData(c, Qt::Horizontal).toString());
-    QString text = header.join(u'\t') + u'\n';
-    QList<int> rows;
-    if (const QItemSelectionModel* selection = table_->selectionModel())
-        for (const QModelIndex& index : selection->selectedRows())
-            rows << index.row();
-    std::sort(rows.begin(), rows.end());
-    if (rows.isEmpty())
-        for (int r = 0; r < model_->rowCount(); ++r)
-            rows << r;
-    for (const int r : rows) {
-        QStringList cells;
-        for (const QString& cell : rowCells(r))
-            cells << tableCell(cell);
-        text += cells.join(u'\t') + u'\n';
-    }
-    return text;
+        columns << c;
+    return designer::tableText(*table_, columns);
 }
 
 QString MarginsView::csvText() const {
