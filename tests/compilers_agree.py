@@ -8,8 +8,10 @@ program's numbers must not depend on it. Both programs (one built with gcc, one 
 clang) run the same commands in fresh folders: the design scripts of tests/e2e, the
 examples and the sweep, as JSON, CSV and design and under both separators, under the
 built-in world and under a changed world.ini; the comparison of two designs; the report of
-a balance patch; goal files, as a design, JSON and CSV; and a script of N random user
-actions with a dump every few actions. Each run's standard output, error stream and exit
+a balance patch; goal files, as a design, JSON and CSV; the requirements' check, the
+coefficients' margins and mends and the cost curve over the examples, in every format, under
+three worlds (one of them breaks requirements); and a script of N random user actions with
+a dump every few actions. Each run's standard output, error stream and exit
 code must be the same byte for byte. The first difference is shown and fails the check.
 """
 import argparse
@@ -31,6 +33,9 @@ CHANGED_WORLD = "[track]\nkoeffBodyCargo=10\n[main]\nkoeffReactorEnergy=30\n"
 # Long enough for every goal below to be proven; a goal cut short by the clock may end
 # anywhere, and then the two programs may rightly differ.
 GOAL_TIME_LIMIT = "600"
+# A world whose reactor gives a quarter of its energy: two of the examples break their
+# energy balance, so the check, the margins and the mends report what is broken.
+WEAK_REACTOR = "[main]\nkoeffReactorEnergy=5\n"
 
 
 def files(folder, suffix):
@@ -72,8 +77,39 @@ def cases(random_script):
         yield (f"--compare of the examples as {fmt}",
                ["--separator", ",", "--compare", "old.ini", "--settings", "world.ini",
                 "--format", fmt] + designs, None, CHANGED_WORLD)
+    yield from report_cases(designs)
     yield "random actions", ["--separator", ","], random_script, None
     yield "random actions as CSV", ["--separator", ".", "--format", "csv"], random_script, None
+
+
+def report_cases(designs):
+    """The reports over the examples: the check, the margins, the mends, the cost curve."""
+    for world, tag in ((None, "built-in world"), (CHANGED_WORLD, "changed world"),
+                       (WEAK_REACTOR, "weak reactor")):
+        for fmt in ("text", "csv", "junit"):
+            yield (f"--check as {fmt}, {tag}",
+                   ["--separator", ",", "--check", "--format", fmt] + designs, None, world)
+        if world is not None:
+            yield (f"--check --compare, {tag}",
+                   ["--separator", ",", "--check", "--compare", "old.ini", "--settings",
+                    "world.ini"] + designs, None, world)
+        for search in ("--margins", "--mend"):
+            for fmt in ("text", "csv"):
+                yield (f"--check {search} as {fmt}, {tag}",
+                       ["--separator", ",", "--check", search, "--format", fmt] + designs,
+                       None, world)
+        yield (f"--check --margins --resolution 3, separator ., {tag}",
+               ["--separator", ".", "--check", "--margins", "--resolution", "3", designs[-1]],
+               None, world)
+        for fit in ("origin", "line", "power"):
+            for fmt in ("text", "csv"):
+                yield (f"--cost-curve massTotal bodyMaxVelocity --fit {fit} as {fmt}, {tag}",
+                       ["--separator", ",", "--cost-curve", "massTotal", "bodyMaxVelocity",
+                        "--fit", fit, "--threshold", "10", "--format", fmt] + designs,
+                       None, world)
+        yield (f"--cost-curve massTotal gunOutput, {tag}",
+               ["--separator", ".", "--cost-curve", "massTotal", "gunOutput"] + designs,
+               None, world)
 
 
 def run(program, arguments, stdin, world):
