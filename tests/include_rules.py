@@ -2,11 +2,11 @@
 """Checks that the folders of src/ depend on each other in one direction only.
 
 Each folder may include itself and the folders listed for it below; Qt Widgets only in
-gui, chartswindow, comparewindow, armywindow, goalwindow and requirementspanel, and nothing
-includes gui. gui
-loads the charts window and the goal dialog as modules (Qt plugins on the one core library)
-at run time and includes only the modules' entries, their plugin interfaces, from
-chartswindow and goalwindow, so that the program never links Qt Charts. A new folder must
+designerwindow, app, chartswindow, comparewindow, armywindow, goalwindow and
+requirementspanel, and nothing includes app. The program (app) and its designer window
+(designerwindow) load the charts window and the goal dialog as modules (Qt plugins on the
+one core library) at run time and include only the modules' entries, their plugin
+interfaces, from chartswindow and goalwindow, so that the program never links Qt Charts. A new folder must
 be added here with its place in the order, so that nobody adds a room without deciding
 where it stands, and to the README's Layout table, which this script checks against
 ALLOWED.
@@ -48,14 +48,17 @@ ALLOWED = {
                    "workers", "document", "goal"},
     "requirementspanel": {"numbers", "fields", "settings", "designer", "platform", "script",
                           "workers", "goal", "contracts", "document"},
-    "gui": {"numbers", "fields", "settings", "designer", "platform", "script", "document",
+    "designerwindow": {"numbers", "fields", "settings", "designer", "platform", "script",
+                       "document", "chartswindow"},
+    "app": {"numbers", "fields", "settings", "designer", "platform", "script", "document",
             "workers", "chartswindow", "comparewindow", "armywindow", "goalwindow",
-            "requirementspanel"},
+            "requirementspanel", "designerwindow"},
 }
 # Folders whose edge to another folder is limited to the headers listed.
-ONLY_HEADERS = {"gui": {"chartswindow": {"chartswindow/module.h"},
+ONLY_HEADERS = {"designerwindow": {"chartswindow": {"chartswindow/module.h"}},
+                "app": {"chartswindow": {"chartswindow/module.h"},
                         "goalwindow": {"goalwindow/module.h"}}}
-WIDGET_FOLDERS = {"gui", "chartswindow", "comparewindow", "armywindow", "goalwindow",
+WIDGET_FOLDERS = {"designerwindow", "app", "chartswindow", "comparewindow", "armywindow", "goalwindow",
                   "requirementspanel"}
 WIDGETS = re.compile(r"#\s*include\s*<(QtWidgets/|Q(Application|Widget|MainWindow|Dialog|"
                      r"MessageBox|LineEdit|Slider|ComboBox|Label|Menu|MenuBar|Action|"

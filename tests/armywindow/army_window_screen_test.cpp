@@ -7,8 +7,8 @@
 // a folder of a long path, which the window shows.
 #include "armywindow/armywindow.h"
 #include "chartswindow/module.h"
+#include "designerwindow/language.h"
 #include "document/designdocument.h"
-#include "gui/language.h"
 #include "support/designer.h"
 #include "workers/workerpool.h"
 

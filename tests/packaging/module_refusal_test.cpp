@@ -1,12 +1,12 @@
 // The program's loader of its modules refuses a module of another version or another
 // kind with the reason, told as a module that is missing is told, and never calls it. The
 // test's own modules lie beside this program, where the loader looks first.
+#include "app/workbench.h"
 #include "chartswindow/module.h"
+#include "designerwindow/designerwindow.h"
+#include "designerwindow/messageboxes.h"
+#include "designerwindow/modules.h"
 #include "goalwindow/module.h"
-#include "gui/designerwindow.h"
-#include "gui/messageboxes.h"
-#include "gui/modules.h"
-#include "gui/workbench.h"
 
 #include <QAction>
 #include <QTemporaryDir>

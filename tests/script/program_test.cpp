@@ -292,7 +292,7 @@ TEST(CommandLine, HelpVersionAndWrongOptions) {
     EXPECT_TRUE(version.out.startsWith(QStringLiteral("unit-designer-script ")))
         << version.out.toStdString();
     EXPECT_EQ(version.out.count(u'\n'), 1);
-    // The window's program words them the same (tests/gui/command_line.sh).
+    // The window's program words them the same (tests/app/command_line.sh).
     const std::pair<QStringList, QString> wrong[] = {
         {{QStringLiteral("--bogus")}, QStringLiteral("unknown option '--bogus'")},
         {{QStringLiteral("-x")}, QStringLiteral("unknown option '-x'")},
