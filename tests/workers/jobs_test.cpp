@@ -5,6 +5,8 @@
 #include "numbers/precision.h"
 #include "workers/jobs.h"
 
+#include "support/latch.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -23,36 +25,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::shared_ptr<const DesignerState> builtInStart() {
-    return std::make_shared<const DesignerState>(startupState(IniDocument(), u','));
-}
-
-// Holds whoever passes until it is opened.
-class Latch {
-public:
-    void open() {
-        const std::lock_guard lock(mutex_);
-        open_ = true;
-        changed_.notify_all();
-    }
-    void pass() {
-        std::unique_lock lock(mutex_);
-        ++entered_;
-        changed_.notify_all();
-        changed_.wait(lock, [&] { return open_; });
-    }
-    // Whether count have passed or wait there, within a few seconds.
-    bool entered(int count) {
-        std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, 10s, [&] { return entered_ >= count; });
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool open_ = false;
-    int entered_ = 0;
-};
+using test::builtInStart;
+using test::Latch;
 
 // Waits for batches on threads of their own, so that a batch that stays queued fails the
 // test instead of hanging it; the threads are joined once the test lets the pool go on.

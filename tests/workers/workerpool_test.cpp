@@ -5,6 +5,7 @@
 #include "workers/workerpool.h"
 
 #include "numbers/errors.h"
+#include "support/latch.h"
 
 #include <gtest/gtest.h>
 
@@ -18,35 +19,8 @@
 namespace designer {
 namespace {
 
-std::shared_ptr<const DesignerState> builtInStart() {
-    return std::make_shared<const DesignerState>(startupState(IniDocument(), u','));
-}
-
-// Lets a test hold a task of a worker until it says so.
-class Gate {
-public:
-    void open() {
-        const std::lock_guard lock(mutex_);
-        open_ = true;
-        changed_.notify_all();
-    }
-    void pass() {
-        std::unique_lock lock(mutex_);
-        entered_ = true;
-        changed_.notify_all();
-        changed_.wait(lock, [&] { return open_; });
-    }
-    void waitEntered() {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return entered_; });
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool open_ = false;
-    bool entered_ = false;
-};
+using test::builtInStart;
+using test::Latch;
 
 // Each task slides the reactor to its own mass on a designer that must stand at start-up:
 // a task that saw another's move would find the slider elsewhere than at 0.
@@ -73,7 +47,7 @@ TEST(WorkerPool, EachTaskStartsFromTheStateAndTheResultsKeepTheTasksOrder) {
 TEST(WorkerPool, ANewerBatchOfTheLaneDropsTheOlderAndCancelDropsItsOwn) {
     WorkerPool pool(1);
     WorkerPool::Lane lane;
-    Gate gate;
+    Latch gate;
     int calledBack = 0; // written by the worker, read after the wait
     const auto task = [&gate](ScratchDesigner&, std::size_t index) {
         if (index == 0)
@@ -82,7 +56,7 @@ TEST(WorkerPool, ANewerBatchOfTheLaneDropsTheOlderAndCancelDropsItsOwn) {
     };
     Batch<int> older = pool.submit<int>(
         builtInStart(), 5, task, [&](BatchEnd<int>) { ++calledBack; }, &lane);
-    gate.waitEntered();
+    ASSERT_TRUE(gate.entered(1));
     Batch<int> newer = pool.submit<int>(
         builtInStart(), 3, [](ScratchDesigner&, std::size_t index) { return int(index) * 10; },
         [&](BatchEnd<int>) { ++calledBack; }, &lane);
@@ -102,7 +76,7 @@ TEST(WorkerPool, ANewerBatchOfTheLaneDropsTheOlderAndCancelDropsItsOwn) {
 // task running ends, the ones not started are dropped, a batch without the flag runs on.
 TEST(WorkerPool, TheRequestersStopFlagDropsTheBatchAtItsNextTask) {
     WorkerPool pool(1);
-    Gate gate;
+    Latch gate;
     std::atomic<bool> stop{false};
     std::atomic<int> ran{0};
     Batch<int> stopped = pool.submit<int>(
@@ -116,7 +90,7 @@ TEST(WorkerPool, TheRequestersStopFlagDropsTheBatchAtItsNextTask) {
         {}, nullptr, &stop);
     Batch<int> other =
         pool.submit<int>(builtInStart(), 2, [](ScratchDesigner&, std::size_t) { return 2; });
-    gate.waitEntered();
+    ASSERT_TRUE(gate.entered(1));
     stop = true;
     gate.open();
     EXPECT_EQ(stopped.wait(), nullptr);
