@@ -1,6 +1,8 @@
 #include "numbers/precision.h"
 
-#include <stdexcept>
+#include "numbers/message.h"
+
+#include <QCoreApplication>
 
 #if (defined(__x86_64__) || defined(__i386__)) && defined(__GLIBC__)
 #include <fpu_control.h>
@@ -8,6 +10,17 @@
 #endif
 
 namespace designer {
+
+void requireFullPrecision() {
+    static constexpr MessageCode notKept{
+        "Precision",
+        QT_TRANSLATE_NOOP("Precision", "процессор не держит 64-битную точность вычислений x87"),
+        "the x87 unit does not keep the 64-bit precision"};
+    if (realPrecisionBits() != 64)
+        setRealPrecisionBits(64);
+    if (realPrecisionBits() != 64)
+        throw MessageError(Message(notKept));
+}
 
 #ifdef UD_X87_CONTROL
 namespace {
@@ -50,9 +63,7 @@ void setRealPrecisionBits(int bits) {
 }
 
 ExtendedPrecision::ExtendedPrecision() : previous_(controlWord()) {
-    setRealPrecisionBits(64);
-    if (realPrecisionBits() != 64)
-        throw std::runtime_error("the x87 unit does not keep the 64-bit precision");
+    requireFullPrecision();
 }
 
 ExtendedPrecision::~ExtendedPrecision() {

@@ -12,9 +12,13 @@ namespace designer {
 // there is no x87 unit (the long double of the platform is what it is).
 int realPrecisionBits();
 
+// Selects the 64-bit precision on this thread and checks it: a MessageError (message.h)
+// when the control word does not read back with it, for a thread that runs the designer to
+// fail rather than compute other texts.
+void requireFullPrecision();
+
 // Selects the 64-bit precision on this thread for the guard's life and puts the previous
-// control word back afterwards. Throws std::runtime_error when the control word does not
-// read back with it.
+// control word back afterwards. Throws as requireFullPrecision does.
 class ExtendedPrecision {
 public:
     ExtendedPrecision();

@@ -6,8 +6,6 @@
 #include <QCoreApplication>
 #include <QEvent>
 
-#include <stdexcept>
-
 #if defined(__SANITIZE_THREAD__)
 #define UD_TSAN 1
 #elif defined(__has_feature)
@@ -78,13 +76,6 @@ Jobs::~Jobs() {
         stopLive(live);
     live_.clear();
     pool_.dropStale();
-}
-
-void Jobs::checkPrecision() {
-    if (realPrecisionBits() != 64)
-        setRealPrecisionBits(64);
-    if (realPrecisionBits() != 64)
-        throw std::runtime_error("the x87 unit does not keep the 64-bit precision");
 }
 
 void Jobs::post(const std::shared_ptr<Inbox>& inbox, Id id, std::function<void()> deliver) {

@@ -12,6 +12,7 @@
 // and the pool, which outlives the windows, waits for it only when the program ends.
 #pragma once
 
+#include "numbers/precision.h"
 #include "workers/workerpool.h"
 
 #include <QByteArray>
@@ -86,7 +87,7 @@ public:
             end->job = id;
             end->stamp = std::move(stamp);
             try {
-                checkPrecision();
+                requireFullPrecision();
                 end->result.emplace(work());
             } catch (...) {
                 end->error = std::current_exception();
@@ -147,7 +148,6 @@ private:
         Jobs* jobs = nullptr;
     };
 
-    static void checkPrecision();
     static void post(const std::shared_ptr<Inbox>& inbox, Id id, std::function<void()> deliver);
     void deliver(Id id, const std::function<void()>& deliver);
     void stopLive(Live& live);

@@ -2718,6 +2718,13 @@ vertical: %2</translation>
     </message>
 </context>
 <context>
+    <name>Precision</name>
+    <message>
+        <source>процессор не держит 64-битную точность вычислений x87</source>
+        <translation>the x87 unit does not keep the 64-bit precision</translation>
+    </message>
+</context>
+<context>
     <name>RequirementDialog</name>
     <message>
         <source>Требование</source>
