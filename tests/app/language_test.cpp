@@ -652,9 +652,7 @@ private slots:
         options.autosaveFolder = dir.filePath(QStringLiteral("autosave"));
         Workbench bench(options);
         DesignerWindow& window = bench.window();
-        window.show();
-        QApplication::setActiveWindow(&window);
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(shownActive(window));
         // A tracked unit with a reactor, made as the user makes it: steps of the history.
         window.core().userSelectBody(4);
         window.core().userSlide(window.core().tbReactor, 20);

@@ -39,9 +39,7 @@ private slots:
         // At the screen's density, as the program opens it.
         Workbench bench(options);
         DesignerWindow& window = bench.window();
-        window.show();
-        QApplication::setActiveWindow(&window);
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(shownActive(window));
         const QRect area = window.screen()->availableGeometry();
         qInfo("screen %dx%d, logical dpi %g, scale %g", area.width(), area.height(),
               window.screen()->logicalDotsPerInch(), window.scale());

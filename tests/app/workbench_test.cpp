@@ -69,9 +69,7 @@ private slots:
         options.dpi = 120;
         Workbench bench(options);
         DesignerWindow& window = bench.window();
-        window.show();
-        QApplication::setActiveWindow(&window);
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(shownActive(window));
         QVERIFY(!bench.compareWindow());
 
         QTest::keyClick(&window, Qt::Key_F4);
@@ -103,9 +101,7 @@ private slots:
         WindowFixture f;
         Workbench bench(benchOptions(f));
         DesignerWindow& window = bench.window();
-        window.show();
-        QApplication::setActiveWindow(&window);
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(shownActive(window));
         QVERIFY(!bench.requirementsPanel());
 
         QTest::keyClick(&window, Qt::Key_R, Qt::ControlModifier);
@@ -147,9 +143,7 @@ private slots:
         const DesignerWindowOptions options = benchOptions(f);
         Workbench bench(options);
         DesignerWindow& window = bench.window();
-        window.show();
-        QApplication::setActiveWindow(&window);
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(shownActive(window));
         const bool army = key == Qt::Key_F3;
         QAction* toggle = army ? window.armyAction() : window.compareAction();
         const auto opened = [&]() -> QWidget* {
@@ -182,9 +176,7 @@ private slots:
         const DesignerWindowOptions options = benchOptions(f);
         Workbench bench(options);
         DesignerWindow& window = bench.window();
-        window.show();
-        QApplication::setActiveWindow(&window);
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(shownActive(window));
         QTest::keyClick(&window, Qt::Key_F3);
         QVERIFY(bench.armyWindow());
         QVERIFY(QTest::qWaitForWindowExposed(bench.armyWindow()));
@@ -233,9 +225,7 @@ private slots:
         }
         Workbench bench(options);
         DesignerWindow& window = bench.window();
-        window.show();
-        QApplication::setActiveWindow(&window);
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(shownActive(window));
         QTest::keyClick(&window, Qt::Key_F3);
         ArmyWindow* army = bench.armyWindow();
         QVERIFY(army);
@@ -254,9 +244,7 @@ private slots:
         const DesignerWindowOptions options = benchOptions(f);
         Workbench bench(options);
         DesignerWindow& window = bench.window();
-        window.show();
-        QApplication::setActiveWindow(&window);
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(shownActive(window));
         QTest::keyClick(&window, Qt::Key_F3);
         ArmyWindow* army = bench.armyWindow();
         QVERIFY(army);
@@ -302,9 +290,7 @@ private slots:
         WindowFixture f;
         Workbench bench(benchOptions(f));
         DesignerWindow& window = bench.window();
-        window.show();
-        QApplication::setActiveWindow(&window);
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(shownActive(window));
         QTest::keyClick(&window, Qt::Key_F3);
         ArmyWindow* army = bench.armyWindow();
         QVERIFY(army);

@@ -82,6 +82,13 @@ public:
     QString path;
 };
 
+// Shows a window and gives it the keyboard; whether it became the active window.
+inline bool shownActive(QWidget& window) {
+    window.show();
+    QApplication::setActiveWindow(&window);
+    return QTest::qWaitForWindowActive(&window);
+}
+
 struct WindowFixture {
     // The boxes are recorded unless other dialogs are given; the questions about the
     // design answer No (the unit is not saved) unless other file dialogs are given.
@@ -124,11 +131,7 @@ struct WindowFixture {
     TFormDesigner& core() const { return window->core(); }
 
     // Shows the window and gives it the keyboard.
-    bool show() {
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        return QTest::qWaitForWindowActive(window.get());
-    }
+    bool show() { return shownActive(*window); }
 
     QTemporaryDir dir;
     RecordingDialogs dialogs;
