@@ -36,6 +36,36 @@ const QColor risen(46, 160, 67, 80);
 const QColor fallen(218, 54, 51, 80);
 const QColor altered(210, 153, 34, 80);
 
+// A value the window's coefficients change: both, and the relative change where both are
+// numbers ("12 → 15 (+25,0 %)").
+QString changeText(const QString& saved, const QString& live, QChar separator) {
+    QString text = saved + QStringLiteral(" → ") + live;
+    const std::optional<Real> before = number(saved, separator);
+    const std::optional<Real> after = number(live, separator);
+    if (before && after && *before != 0) {
+        try {
+            const Real change = sub(*after, *before);
+            const Real share = div(change, std::fabs(*before));
+            const Real percent = mul(share, 100);
+            QString figure = QString::number(static_cast<double>(std::fabs(percent)), 'f', 1);
+            figure.replace(u'.', separator);
+            const QChar sign = percent < 0 ? QChar(0x2212) : u'+';
+            text += QStringLiteral(" (") + sign + figure + QStringLiteral(" %)");
+        } catch (const DesignerError&) {
+        }
+    }
+    return text;
+}
+
+// The tint of a changed value: risen, fallen, or altered where it is no number.
+QColor changeTint(const QString& saved, const QString& live, QChar separator) {
+    const std::optional<Real> before = number(saved, separator);
+    const std::optional<Real> after = number(live, separator);
+    if (before && after)
+        return *after > *before ? risen : *after < *before ? fallen : altered;
+    return altered;
+}
+
 } // namespace
 
 ArmyModel::ArmyModel(DesignDocument& document, WorkerPool& pool, QObject* parent)
@@ -199,23 +229,7 @@ QString ArmyModel::shown(const Row& row, int column) const {
     const QString saved = row.savedCells.value(column - 1);
     if (live == saved)
         return live;
-    QString text = saved + QStringLiteral(" → ") + live;
-    const QChar separator = document_.core().decimalSeparator();
-    const std::optional<Real> before = number(saved, separator);
-    const std::optional<Real> after = number(live, separator);
-    if (before && after && *before != 0) {
-        try {
-            const Real change = sub(*after, *before);
-            const Real share = div(change, std::fabs(*before));
-            const Real percent = mul(share, 100);
-            QString figure = QString::number(static_cast<double>(std::fabs(percent)), 'f', 1);
-            figure.replace(u'.', separator);
-            const QChar sign = percent < 0 ? QChar(0x2212) : u'+';
-            text += QStringLiteral(" (") + sign + figure + QStringLiteral(" %)");
-        } catch (const DesignerError&) {
-        }
-    }
-    return text;
+    return changeText(saved, live, document_.core().decimalSeparator());
 }
 
 QString ArmyModel::cellText(int row, int column) const {
@@ -296,12 +310,8 @@ QVariant ArmyModel::data(const QModelIndex& index, int role) const {
             return row.fileError.isEmpty() && row.remarks.empty() ? QVariant() : QVariant(altered);
         if (!changed)
             return {};
-        const QChar separator = document_.core().decimalSeparator();
-        const std::optional<Real> before = number(row.savedCells.value(column - 1), separator);
-        const std::optional<Real> after = number(row.liveCells.value(column - 1), separator);
-        if (before && after)
-            return *after > *before ? risen : *after < *before ? fallen : altered;
-        return altered;
+        return changeTint(row.savedCells.value(column - 1), row.liveCells.value(column - 1),
+                          document_.core().decimalSeparator());
     }
     case SortRole: {
         if (column == fileColumn || column == bodyColumn || column == problemsColumn())
