@@ -61,53 +61,37 @@ QString brokenLines(const std::vector<Requirement>& requirements,
 
 } // namespace
 
-int ArmyModel::brokenRequirements(int row) const {
-    return brokenCount(requirementChecks(row));
-}
-
-const std::vector<RequirementCheck>& ArmyModel::requirementChecks(int row) const {
-    return rows_.at(static_cast<std::size_t>(row)).liveChecks;
-}
-
-const std::vector<Requirement>& ArmyModel::requirements(int row) const {
-    return rows_.at(static_cast<std::size_t>(row)).requirements;
-}
-
-QString ArmyModel::designText(int row) const {
-    const Row& r = rows_.at(static_cast<std::size_t>(row));
-    return r.fileError.isEmpty() ? r.text : QString();
-}
-
-QString ArmyModel::contractsText(const Row& row) const {
+QString contractsText(const ArmyEntry& entry) {
     // Until the first replay of the design its requirements have no checks.
-    if (row.requirements.empty() || row.liveChecks.size() != row.requirements.size())
+    if (entry.requirements.empty() || entry.liveChecks.size() != entry.requirements.size())
         return {};
-    const int broken = brokenCount(row.liveChecks);
-    const int count = static_cast<int>(row.liveChecks.size());
+    const int broken = brokenCount(entry.liveChecks);
+    const int count = static_cast<int>(entry.liveChecks.size());
     if (broken == 0)
         return QStringLiteral("✓ %1").arg(count);
     return QCoreApplication::translate("ArmyWindow", "✗ %1 из %2").arg(broken).arg(count);
 }
 
-QVariant ArmyModel::contractsData(const Row& row, int role) const {
+QVariant contractsData(const ArmyEntry& entry, int role) {
     const bool checked =
-        !row.requirements.empty() && row.liveChecks.size() == row.requirements.size();
-    const int broken = checked ? brokenCount(row.liveChecks) : 0;
+        !entry.requirements.empty() && entry.liveChecks.size() == entry.requirements.size();
+    const int broken = checked ? brokenCount(entry.liveChecks) : 0;
     switch (role) {
     case Qt::DisplayRole:
-        return contractsText(row);
+        return contractsText(entry);
     case Qt::TextAlignmentRole:
         return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::ForegroundRole:
         return broken > 0 ? QVariant(brokenColour) : QVariant();
     case Qt::ToolTipRole:
-        return broken == 0 ? QVariant() : QVariant(brokenLines(row.requirements, row.liveChecks));
-    case SortRole:
+        return broken == 0 ? QVariant()
+                           : QVariant(brokenLines(entry.requirements, entry.liveChecks));
+    case ArmyModel::SortRole:
         // The designs without a contract first, then by how many requirements they break.
         return checked ? broken : -1;
-    case ChangedRole:
+    case ArmyModel::ChangedRole:
         // Whether the window's coefficients turn the verdict of world.ini as read.
-        return checked && brokenCount(row.savedChecks) != broken;
+        return checked && brokenCount(entry.savedChecks) != broken;
     default:
         return {};
     }

@@ -5,12 +5,14 @@
 // says.
 #pragma once
 
+#include "armywindow/armyevaluator.h"
 #include "contracts/contracts.h"
 #include "designer/scratch.h"
 #include "roster/roster.h"
 #include "script/requirement.h"
 
 #include <QString>
+#include <QVariant>
 #include <vector>
 
 namespace designer {
@@ -24,5 +26,14 @@ std::vector<RequirementCheck> readRequirements(const ScratchDesigner& scratch,
 
 // How many of the checks do not hold.
 int brokenCount(const std::vector<RequirementCheck>& checks);
+
+// The army table's column "Требования" of an entry: how many of its requirements hold
+// under the window's coefficients ("✓ 3", "✗ 1 из 3"; empty for a design without any or
+// not replayed yet).
+QString contractsText(const ArmyEntry& entry);
+// The column's cell for role: red where a requirement is broken, the broken ones and their
+// values as its tip, sortable by how many (the army model's SortRole), changed where the
+// window's coefficients turn the verdict of world.ini as read (its ChangedRole).
+QVariant contractsData(const ArmyEntry& entry, int role);
 
 } // namespace designer

@@ -1,5 +1,6 @@
 #include "armywindow/armymodel.h"
 
+#include "armywindow/armycontracts.h"
 #include "document/designdocument.h"
 #include "numbers/errors.h"
 #include "numbers/numbers.h"
@@ -34,6 +35,36 @@ std::optional<Real> number(const QString& text, QChar separator) {
 const QColor risen(46, 160, 67, 80);
 const QColor fallen(218, 54, 51, 80);
 const QColor altered(210, 153, 34, 80);
+
+// A value the window's coefficients change: both, and the relative change where both are
+// numbers ("12 → 15 (+25,0 %)").
+QString changeText(const QString& saved, const QString& live, QChar separator) {
+    QString text = saved + QStringLiteral(" → ") + live;
+    const std::optional<Real> before = number(saved, separator);
+    const std::optional<Real> after = number(live, separator);
+    if (before && after && *before != 0) {
+        try {
+            const Real change = sub(*after, *before);
+            const Real share = div(change, std::fabs(*before));
+            const Real percent = mul(share, 100);
+            QString figure = QString::number(static_cast<double>(std::fabs(percent)), 'f', 1);
+            figure.replace(u'.', separator);
+            const QChar sign = percent < 0 ? QChar(0x2212) : u'+';
+            text += QStringLiteral(" (") + sign + figure + QStringLiteral(" %)");
+        } catch (const DesignerError&) {
+        }
+    }
+    return text;
+}
+
+// The tint of a changed value: risen, fallen, or altered where it is no number.
+QColor changeTint(const QString& saved, const QString& live, QChar separator) {
+    const std::optional<Real> before = number(saved, separator);
+    const std::optional<Real> after = number(live, separator);
+    if (before && after)
+        return *after > *before ? risen : *after < *before ? fallen : altered;
+    return altered;
+}
 
 } // namespace
 
@@ -188,7 +219,8 @@ QString ArmyModel::shown(const Row& row, int column) const {
     if (column == contractsColumn())
         return contractsText(row);
     if (column == deviationColumn())
-        return deviationData(row, Qt::DisplayRole).toString();
+        return marks_.data(row.path, Qt::DisplayRole, document_.core().decimalSeparator())
+            .toString();
     if (column == bodyColumn)
         return bodyTypeName(row.liveCells.value(column - 1)).text();
     if (column == changesColumn())
@@ -197,27 +229,51 @@ QString ArmyModel::shown(const Row& row, int column) const {
     const QString saved = row.savedCells.value(column - 1);
     if (live == saved)
         return live;
-    QString text = saved + QStringLiteral(" → ") + live;
-    const QChar separator = document_.core().decimalSeparator();
-    const std::optional<Real> before = number(saved, separator);
-    const std::optional<Real> after = number(live, separator);
-    if (before && after && *before != 0) {
-        try {
-            const Real change = sub(*after, *before);
-            const Real share = div(change, std::fabs(*before));
-            const Real percent = mul(share, 100);
-            QString figure = QString::number(static_cast<double>(std::fabs(percent)), 'f', 1);
-            figure.replace(u'.', separator);
-            const QChar sign = percent < 0 ? QChar(0x2212) : u'+';
-            text += QStringLiteral(" (") + sign + figure + QStringLiteral(" %)");
-        } catch (const DesignerError&) {
-        }
-    }
-    return text;
+    return changeText(saved, live, document_.core().decimalSeparator());
 }
 
 QString ArmyModel::cellText(int row, int column) const {
     return shown(rows_.at(static_cast<std::size_t>(row)), column);
+}
+
+QStringList ArmyModel::liveTexts(int row) const {
+    const Row& r = rows_.at(static_cast<std::size_t>(row));
+    QStringList texts = r.liveCells.mid(0, characteristicCount_);
+    while (texts.size() < characteristicCount_)
+        texts << QString();
+    return texts;
+}
+
+const std::vector<std::optional<Real>>& ArmyModel::numbersOf(const QStringList& cells,
+                                                             QHash<QString, Numbers>& cache,
+                                                             const QString& path) const {
+    Numbers& kept = cache[path];
+    // The model replaces a row's cells as a whole, so the same list is the same values
+    // (a list shared with the row compares at once).
+    if (kept.values.empty() || kept.cells != cells) {
+        QStringList texts = cells.mid(0, characteristicCount_);
+        while (texts.size() < characteristicCount_)
+            texts << QString();
+        const QChar separator = document_.core().decimalSeparator();
+        kept.values = table_.values(texts, separator);
+        kept.cells = cells;
+    }
+    return kept.values;
+}
+
+std::vector<std::optional<Real>> ArmyModel::liveNumbers(int row) const {
+    const Row& r = rows_.at(static_cast<std::size_t>(row));
+    return numbersOf(r.liveCells, liveNumbers_, r.path);
+}
+
+std::optional<Real> ArmyModel::liveNumber(int row, int column) const {
+    const Row& r = rows_.at(static_cast<std::size_t>(row));
+    return numbersOf(r.liveCells, liveNumbers_, r.path).at(static_cast<std::size_t>(column));
+}
+
+std::optional<Real> ArmyModel::savedNumber(int row, int column) const {
+    const Row& r = rows_.at(static_cast<std::size_t>(row));
+    return numbersOf(r.savedCells, savedNumbers_, r.path).at(static_cast<std::size_t>(column));
 }
 
 QVariant ArmyModel::data(const QModelIndex& index, int role) const {
@@ -228,7 +284,7 @@ QVariant ArmyModel::data(const QModelIndex& index, int role) const {
     if (column == contractsColumn() && role != PathRole)
         return contractsData(row, role);
     if (column == deviationColumn() && role != PathRole)
-        return deviationData(row, role);
+        return marks_.data(row.path, role, document_.core().decimalSeparator());
     const bool value = column >= 1 && column < changesColumn();
     const bool changed =
         value && row.liveCells.value(column - 1) != row.savedCells.value(column - 1);
@@ -254,12 +310,8 @@ QVariant ArmyModel::data(const QModelIndex& index, int role) const {
             return row.fileError.isEmpty() && row.remarks.empty() ? QVariant() : QVariant(altered);
         if (!changed)
             return {};
-        const QChar separator = document_.core().decimalSeparator();
-        const std::optional<Real> before = number(row.savedCells.value(column - 1), separator);
-        const std::optional<Real> after = number(row.liveCells.value(column - 1), separator);
-        if (before && after)
-            return *after > *before ? risen : *after < *before ? fallen : altered;
-        return altered;
+        return changeTint(row.savedCells.value(column - 1), row.liveCells.value(column - 1),
+                          document_.core().decimalSeparator());
     }
     case SortRole: {
         if (column == fileColumn || column == bodyColumn || column == problemsColumn())
@@ -277,6 +329,40 @@ QVariant ArmyModel::data(const QModelIndex& index, int role) const {
     default:
         return {};
     }
+}
+
+// ---- The row's design ---------------------------------------------------------------------
+
+QString ArmyModel::designText(int row) const {
+    const Row& r = rows_.at(static_cast<std::size_t>(row));
+    return r.fileError.isEmpty() ? r.text : QString();
+}
+
+const std::vector<Requirement>& ArmyModel::requirements(int row) const {
+    return rows_.at(static_cast<std::size_t>(row)).requirements;
+}
+
+const std::vector<RequirementCheck>& ArmyModel::requirementChecks(int row) const {
+    return rows_.at(static_cast<std::size_t>(row)).liveChecks;
+}
+
+int ArmyModel::brokenRequirements(int row) const {
+    return brokenCount(requirementChecks(row));
+}
+
+// ---- The cost curve -----------------------------------------------------------------------
+
+void ArmyModel::setCurveMarks(QHash<QString, CurveMark> marks) {
+    if (marks_.set(std::move(marks)) && !rows_.empty())
+        emit dataChanged(index(0, deviationColumn()), index(rowCount() - 1, deviationColumn()));
+}
+
+std::optional<Real> ArmyModel::deviation(int row) const {
+    return marks_.deviation(rows_.at(static_cast<std::size_t>(row)).path);
+}
+
+bool ArmyModel::beyond(int row) const {
+    return marks_.beyond(rows_.at(static_cast<std::size_t>(row)).path);
 }
 
 // ---- The folder ---------------------------------------------------------------------------
@@ -507,51 +593,6 @@ void ArmyModel::apply() {
 bool ArmyModel::busy() const {
     return rescanTimer_.isActive() || frameTimer_.isActive() || static_cast<bool>(pending_) ||
            applied_ != generation_;
-}
-
-// ---- The filter ---------------------------------------------------------------------------
-
-ArmyFilter::ArmyFilter(QObject* parent) : QSortFilterProxyModel(parent) {
-    setSortRole(ArmyModel::SortRole);
-    setDynamicSortFilter(true);
-}
-
-void ArmyFilter::setBodyType(const QString& body) {
-    body_ = body;
-    invalidateFilter();
-}
-
-void ArmyFilter::setNamePart(const QString& text) {
-    name_ = text;
-    invalidateFilter();
-}
-
-void ArmyFilter::setBrokenOnly(bool only) {
-    brokenOnly_ = only;
-    invalidateFilter();
-}
-
-bool ArmyFilter::filterAcceptsRow(int row, const QModelIndex& parent) const {
-    const auto* army = static_cast<const ArmyModel*>(sourceModel());
-    if (!name_.isEmpty() &&
-        !army->liveValue(row, ArmyModel::fileColumn).contains(name_, Qt::CaseInsensitive))
-        return false;
-    if (brokenOnly_ && army->brokenRequirements(row) == 0)
-        return false;
-    return body_.isEmpty() || army->liveValue(row, ArmyModel::bodyColumn) == body_;
-    Q_UNUSED(parent);
-}
-
-bool ArmyFilter::lessThan(const QModelIndex& left, const QModelIndex& right) const {
-    const QVariant a = left.data(ArmyModel::SortRole);
-    const QVariant b = right.data(ArmyModel::SortRole);
-    const bool numberA = a.typeId() == QMetaType::Double || a.typeId() == QMetaType::Int;
-    const bool numberB = b.typeId() == QMetaType::Double || b.typeId() == QMetaType::Int;
-    if (numberA && numberB)
-        return a.toDouble() < b.toDouble();
-    if (numberA != numberB)
-        return numberA;
-    return QString::localeAwareCompare(a.toString(), b.toString()) < 0;
 }
 
 } // namespace designer

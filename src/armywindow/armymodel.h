@@ -6,10 +6,14 @@
 // world.ini as read at start-up shows both and the relative change. The folder is watched:
 // files added, changed, removed or renamed show at once, and an unchanged file is not read
 // again. The designs are replayed on worker threads (armyevaluator.h), and a newer change
-// drops the work that an older one left. It knows no widget.
+// drops the work that an older one left. Two columns judge the design: its requirements
+// under the window's coefficients (armycontracts.h) and its deviation from the cost curve
+// of the designs shown (curvemarks.h). The window shows it sorted and filtered
+// (armyfilter.h). It knows no widget.
 #pragma once
 
 #include "armywindow/armyevaluator.h"
+#include "armywindow/curvemarks.h"
 #include "costcurve/costcurve.h"
 #include "roster/rostertable.h"
 #include "workers/jobs.h"
@@ -19,7 +23,6 @@
 #include <QAbstractTableModel>
 #include <QDateTime>
 #include <QFileSystemWatcher>
-#include <QSortFilterProxyModel>
 #include <QStringList>
 #include <QTimer>
 #include <atomic>
@@ -76,6 +79,9 @@ public:
     int problemsColumn() const { return changesColumn() + 1; }
     // The design's requirements under the window's coefficients ("✓ 3", "✗ 1 из 3").
     int contractsColumn() const { return problemsColumn() + 1; }
+    // Each design's deviation from the cost curve in percent ("+12,3 %"), sortable by its
+    // number, tinted where it is past the threshold (curvemarks.h).
+    int deviationColumn() const { return contractsColumn() + 1; }
     // The column's name in the window's language, and its unit (empty for none).
     QString columnName(int column) const;
     QString columnUnit(int column) const;
@@ -95,42 +101,31 @@ public:
     // does otherwise than its lines ask); empty when it is.
     QString problem(int row) const;
 
-    // ---- The contracts (armycontracts.cpp) -------------------------------------------
-    // How many requirements of the row's design do not hold under the window's
-    // coefficients.
-    int brokenRequirements(int row) const;
-    // How each requirement stands under the window's coefficients, in the design's order.
-    const std::vector<RequirementCheck>& requirementChecks(int row) const;
-    const std::vector<Requirement>& requirements(int row) const;
-    // The text of the row's design file as read; empty for a file that is no design.
-    QString designText(int row) const;
-    // The pool the designs run on, which the window's other computations share.
-    WorkerPool& pool() const { return pool_; }
-
-    // ---- The cost curve (armycurvemodel.cpp) -------------------------------------------
-    // Each design's deviation from the cost curve in percent ("+12,3 %"), sortable by its
-    // number, tinted where it is past the threshold.
-    int deviationColumn() const { return contractsColumn() + 1; }
+    // The texts of the row's characteristics under the window's coefficients.
+    QStringList liveTexts(int row) const;
     // The row's value columns as numbers (RosterColumns::values, derived ones in full
-    // precision): under the window's coefficients, and under world.ini as read.
+    // precision) under the window's coefficients.
     std::vector<std::optional<Real>> liveNumbers(int row) const;
     // One value column's number (a column of RosterColumns), under the window's
     // coefficients and under world.ini as read; the numbers of a row are kept while its
     // cells stay as they are.
     std::optional<Real> liveNumber(int row, int column) const;
     std::optional<Real> savedNumber(int row, int column) const;
-    // The texts of the row's characteristics under the window's coefficients.
-    QStringList liveTexts(int row) const;
-    // A design against the curve, as the window computed it.
-    struct CurveMark {
-        std::optional<Real> deviation; // percent
-        bool beyond = false;           // past the threshold either way
-        Real threshold = 0;
-        // Why there is no deviation, which the cell's tip tells.
-        NoDeviation noDeviation = NoDeviation::NoCurve;
-    };
-    // The designs' marks by their files; a design without one shows "-". Tells the views
-    // only when a mark changed.
+
+    // ---- The row's design -------------------------------------------------------------
+    // The text of the row's design file as read; empty for a file that is no design.
+    QString designText(int row) const;
+    // The design's requirements, and how each stands under the window's coefficients, in
+    // the design's order (armycontracts.h).
+    const std::vector<Requirement>& requirements(int row) const;
+    const std::vector<RequirementCheck>& requirementChecks(int row) const;
+    // How many of them do not hold.
+    int brokenRequirements(int row) const;
+
+    // ---- The cost curve ---------------------------------------------------------------
+    // The designs' marks by their files, as the tab "Кривая стоимости" computed them
+    // (curvemarks.h); a design without one shows "-". Tells the views only when a mark
+    // changed.
     void setCurveMarks(QHash<QString, CurveMark> marks);
     std::optional<Real> deviation(int row) const;
     bool beyond(int row) const;
@@ -142,6 +137,8 @@ public:
     int updates() const { return updates_; }
     // How many times a design file was read.
     int reads() const { return reads_->load(); }
+    // The pool the designs run on, which the window's other computations share.
+    WorkerPool& pool() const { return pool_; }
     // Why the latest evaluation failed (the table keeps the values shown before it); empty
     // when it ended well. The next change of the folder or the coefficients tries again.
     QString failure() const { return failure_.text(); }
@@ -196,12 +193,7 @@ private:
     // The remarks of a row in the language of now, joined by separator.
     QString remarksText(const Row& row, const QString& separator) const;
     QString coefficientsKey() const;
-    // The contracts' column (armycontracts.cpp).
-    QString contractsText(const Row& row) const;
-    QVariant contractsData(const Row& row, int role) const;
-    // The deviation's column (armycurvemodel.cpp).
-    QVariant deviationData(const Row& row, int role) const;
-    QHash<QString, CurveMark> marks_; // by file
+    CurveMarks marks_;
     // The numbers of a row's cells, kept while its cells stay the same list: the curve asks
     // for them after every update of the table.
     struct Numbers {
@@ -243,29 +235,6 @@ private:
     // Last: destroyed first, it drops the batch in flight, whose end then goes nowhere (a
     // task that runs on meanwhile ends on the pool, which outlives the model).
     Jobs jobs_;
-};
-
-// The table as the window shows it: sorted by any column (numbers as numbers), filtered by
-// body type and by a part of the file name.
-class ArmyFilter : public QSortFilterProxyModel {
-public:
-    explicit ArmyFilter(QObject* parent = nullptr);
-
-    // Rows of the body type only; empty for every type.
-    void setBodyType(const QString& body);
-    // Rows whose file name holds text, in any case; empty for every file.
-    void setNamePart(const QString& text);
-    // Only the rows of a design that breaks a requirement under the window's coefficients.
-    void setBrokenOnly(bool only);
-
-protected:
-    bool filterAcceptsRow(int row, const QModelIndex& parent) const override;
-    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
-
-private:
-    QString body_;
-    QString name_;
-    bool brokenOnly_ = false;
 };
 
 } // namespace designer

@@ -6,6 +6,7 @@
 // document and the core, never the designer window: opening a design is asked of whoever wired it.
 #pragma once
 
+#include "armywindow/armyfilter.h"
 #include "armywindow/armymodel.h"
 #include "armywindow/curvetab.h"
 #include "armywindow/marginsview.h"

@@ -8,7 +8,9 @@
 // table's column needs it.
 #pragma once
 
+#include "armywindow/armyfilter.h"
 #include "armywindow/armymodel.h"
+#include "armywindow/curvemarks.h"
 #include "costcurve/curvechart.h"
 
 #include <QCoreApplication>
@@ -26,7 +28,7 @@ class DesignDocument;
 struct ArmyCurve {
     CurveChartData chart;
     std::vector<int> rows; // the model's row of each point of the chart
-    QHash<QString, ArmyModel::CurveMark> marks;
+    QHash<QString, CurveMark> marks;
 };
 
 // Computes the curve of the rows of model that filter shows, column x against column y
