@@ -2,6 +2,7 @@
 #include "armywindow/tabletext.h"
 
 #include "armywindow/armymodel.h"
+#include "contracts/marginreasons.h"
 #include "document/designdocument.h"
 #include "numbers/numbers.h"
 #include "script/characteristics.h"
@@ -82,9 +83,14 @@ std::optional<Real> relativeMargin(const QString& value, const std::optional<Bou
 
 // A relative figure in percent to three significant digits ("6,5"), with the separator.
 QString percentText(Real relative, QChar separator) {
-    QString text = QString::number(static_cast<double>(relative * 100), 'g', 3);
-    text.replace(u'.', separator);
-    return text;
+    return designer::percentText(relative, 3, separator);
+}
+
+// What the search is asked: the default reaches, and the mends.
+MarginOptions searchOptions() {
+    MarginOptions options;
+    options.mends = true;
+    return options;
 }
 
 // The mends' table: its columns, the last one the button.
@@ -188,8 +194,7 @@ void MarginsModel::recompute() {
                     outcome->contractNames << contract.name;
                     outcome->requirements.push_back(contract.requirements);
                 }
-                MarginOptions options;
-                options.mends = true;
+                MarginOptions options = searchOptions();
                 options.cancel = cancel.get();
                 outcome->margins = findMargins(pool, contracts, world, separator, options);
                 // What the broken requirements' fields show now: one replay of each design.
@@ -335,37 +340,11 @@ QString MarginsModel::brokenText(const ContractPlace& place) const {
 }
 
 QString MarginsModel::boundaryText(const Row& row, const std::optional<Boundary>& boundary) const {
-    switch (row.margin.state) {
-    case Margin::State::NotANumber:
-        return armyText(QT_TRANSLATE_NOOP("ArmyWindow", "не число"));
-    case Margin::State::Zero:
-        return armyText(QT_TRANSLATE_NOOP("ArmyWindow", "0: шагать некуда"));
-    case Margin::State::OutOfRange:
-        return armyText(QT_TRANSLATE_NOOP("ArmyWindow", "вне диапазона чисел"));
-    case Margin::State::Searched:
-        break;
-    }
+    if (const Message why = notSearchedReason(row.margin.state); !why.isEmpty())
+        return why.text();
     if (!boundary)
-        return armyText(QT_TRANSLATE_NOOP("ArmyWindow", "нет границы в пределах ×10"));
+        return noBoundaryText().text();
     return boundary->holds + QStringLiteral(" / ") + boundary->breaks;
-}
-
-// How far a side is proven: every grid value nearer than that was accounted for, the reach or
-// the boundary when that lies within it.
-QString MarginsModel::provenText(const Row& row, const std::optional<Boundary>& boundary,
-                                 Real proven) const {
-    if (row.margin.state != Margin::State::Searched)
-        return {};
-    const QChar separator = document_.core().decimalSeparator();
-    if (boundary) {
-        const std::optional<Real> breaks =
-            relativeDistance(row.margin.value, boundary->breaks, separator);
-        // The reach ends at the breaking value when that lies within it.
-        if (breaks && *breaks <= proven * (1 + 1e-9L))
-            return armyText(QT_TRANSLATE_NOOP("ArmyWindow", "проверено до границы"));
-    }
-    return armyText(QT_TRANSLATE_NOOP("ArmyWindow", "проверено до ±%1 %"))
-        .arg(percentText(proven, separator));
 }
 
 QString MarginsModel::mendChange(const MendChoice& choice) const {
@@ -382,19 +361,7 @@ QString MarginsModel::mendChange(const MendChoice& choice) const {
 }
 
 QString MarginsModel::mendEffect() const {
-    // The Russian form for the count (1, 21 проект; 2–4, 22–24 проекта; else проектов), and
-    // one design alone apart, whose English is the only singular.
-    const int n = brokenDesigns_;
-    const int tens = n % 100;
-    const int ones = n % 10;
-    if (n == 1)
-        return armyText(QT_TRANSLATE_NOOP("ArmyWindow", "чинит 1 проект, ничего не ломает"));
-    const char* text = QT_TRANSLATE_NOOP("ArmyWindow", "чинит %1 проектов, ничего не ломает");
-    if (ones == 1 && tens != 11)
-        text = QT_TRANSLATE_NOOP("ArmyWindow", "чинит %1 проект, ничего не ломает");
-    else if (ones >= 2 && ones <= 4 && (tens < 12 || tens > 14))
-        text = QT_TRANSLATE_NOOP("ArmyWindow", "чинит %1 проекта, ничего не ломает");
-    return armyText(text).arg(n);
+    return mendEffectText(static_cast<std::size_t>(brokenDesigns_)).text();
 }
 
 QString MarginsModel::touchText(const Row& row) const {
@@ -431,9 +398,12 @@ QVariant MarginsModel::data(const QModelIndex& index, int role) const {
             return side ? brokenText(side->broken) : QString();
         }
         case BelowProvenColumn:
-            return provenText(row, margin.below, margin.provenBelow);
         case AboveProvenColumn:
-            return provenText(row, margin.above, margin.provenAbove);
+            return provenReason(margin,
+                                index.column() == BelowProvenColumn ? MarginSide::Below
+                                                                    : MarginSide::Above,
+                                searchOptions(), 3, document_.core().decimalSeparator())
+                .text();
         case SensitivityColumn:
             return touchText(row);
         default:
@@ -585,8 +555,7 @@ void MarginsView::showMends() {
                       : QCoreApplication::translate("ArmyWindow", "  %1: %2 (сейчас %3)")
                             .arg(place.design, place.requirement, place.shown));
     if (!broken.empty() && mends.empty())
-        lines << QCoreApplication::translate(
-            "ArmyWindow", "Ни один коэффициент сам по себе не чинит это в пределах ×10.");
+        lines << noMendText().text();
     broken_->setText(broken.empty() ? QString() : lines.join(u'\n'));
 
     mends_->clearContents();

@@ -148,7 +148,6 @@ private:
     QString boundaryText(const Row& row, const std::optional<Boundary>& boundary) const;
     QString brokenText(const ContractPlace& place) const;
     QString touchText(const Row& row) const;
-    QString provenText(const Row& row, const std::optional<Boundary>& boundary, Real proven) const;
 
     DesignDocument& document_;
     ArmyModel& army_;

@@ -22,9 +22,9 @@ QString balanceReportText(const std::vector<DesignChange>& changes) {
                 text += QStringLiteral(" (%1 %)").arg(value.percent);
             text += u'\n';
         }
-        for (const QString& problem : change.onlyBefore)
+        for (const QString& problem : inWords(change.onlyBefore, &Message::english))
             text += QStringLiteral("  only under the old world: ") + escaped(problem) + u'\n';
-        for (const QString& problem : change.onlyAfter)
+        for (const QString& problem : inWords(change.onlyAfter, &Message::english))
             text += QStringLiteral("  only under the new world: ") + escaped(problem) + u'\n';
     }
     text += QStringLiteral("%1 of %2 designs change\n").arg(changed).arg(changes.size());
@@ -63,9 +63,9 @@ int reportBalancePatch(WorkerPool& pool, const Roster& roster, const QStringList
     // The CSV holds the values; what the replays do otherwise goes to the error stream.
     for (const DesignChange& change : changes) {
         const std::string name = escaped(change.design).toStdString();
-        for (const QString& problem : change.onlyBefore)
+        for (const QString& problem : inWords(change.onlyBefore, &Message::english))
             err << name << ": only under the old world: " << escaped(problem).toStdString() << '\n';
-        for (const QString& problem : change.onlyAfter)
+        for (const QString& problem : inWords(change.onlyAfter, &Message::english))
             err << name << ": only under the new world: " << escaped(problem).toStdString() << '\n';
     }
     return 0;

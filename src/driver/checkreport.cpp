@@ -1,5 +1,6 @@
 #include "driver/checkreport.h"
 
+#include "contracts/marginreasons.h"
 #include "driver/evaluation.h"
 #include "script/escape.h"
 #include "script/requirement.h"
@@ -305,9 +306,7 @@ MarginCells cellsOf(const std::vector<Contract>& contracts, const std::optional<
 
 // A relative figure in percent, to four significant digits, with the decimal separator.
 QString percentText(Real relative, QChar separator) {
-    QString text = QString::number(static_cast<double>(relative * 100), 'g', 4);
-    text.replace(u'.', separator);
-    return text;
+    return designer::percentText(relative, 4, separator);
 }
 
 QString stateWord(Margin::State state) {
@@ -324,42 +323,26 @@ QString stateWord(Margin::State state) {
     return QStringLiteral("searched");
 }
 
-// How far a side is proven: to the reach, to the range's end where that is nearer, or to its
-// boundary when that is nearer still.
-QString provenText(const std::optional<Boundary>& side, Real proven, Real reach, Real asked,
-                   QChar separator) {
-    if (side && proven < reach)
-        return QStringLiteral("proven to the boundary");
-    if (reach < asked)
-        return QStringLiteral("proven to the range's end");
-    return QStringLiteral("proven to ±%1 %").arg(percentText(proven, separator));
-}
+const QString timeLimitEndedSearch =
+    QStringLiteral("not searched: the time limit ended the search");
 
 // One side of a coefficient in the text table.
-QString sideText(const std::vector<Contract>& contracts, const Margin& margin,
-                 const std::optional<Boundary>& side, Real proven, QChar separator) {
+QString sideText(const std::vector<Contract>& contracts, const Margin& margin, MarginSide side,
+                 QChar separator) {
     if (!margin.complete)
-        return QStringLiteral("not searched: the time limit ended the search");
-    switch (margin.state) {
-    case Margin::State::NotANumber:
-        return QStringLiteral("not searched: not a number");
-    case Margin::State::Zero:
-        return QStringLiteral("not searched: the value is 0");
-    case Margin::State::OutOfRange:
-        return QStringLiteral("not searched: beyond the range of the reals");
-    case Margin::State::Searched:
-        break;
-    }
-    const MarginOptions defaults;
-    const QString reach = provenText(
-        side, proven, &side == &margin.below ? margin.reachBelow : margin.reachAbove,
-        movesSliders(margin.coefficient) ? defaults.sliderReach : MarginOptions::wholeRange,
-        separator);
-    if (!side)
-        return QStringLiteral("no boundary within ×10; ") + reach;
-    const MarginCells cells = cellsOf(contracts, side);
+        return timeLimitEndedSearch;
+    if (const Message why = notSearchedReason(margin.state); !why.isEmpty())
+        return QStringLiteral("not searched: ") + why.english();
+    MarginOptions asked;
+    asked.reach = MarginOptions::wholeRange;
+    const QString proven = provenReason(margin, side, asked, 4, separator).english();
+    const std::optional<Boundary>& boundary =
+        side == MarginSide::Below ? margin.below : margin.above;
+    if (!boundary)
+        return noBoundaryText().english() + QStringLiteral("; ") + proven;
+    const MarginCells cells = cellsOf(contracts, boundary);
     return QStringLiteral("%1 holds, %2 breaks (%3: %4); %5")
-        .arg(cells.holds, cells.breaks, escaped(cells.design), cells.requirement, reach);
+        .arg(cells.holds, cells.breaks, escaped(cells.design), cells.requirement, proven);
 }
 
 QString touchText(const std::vector<Contract>& contracts, const Sensitivity* sensitivity,
@@ -453,8 +436,8 @@ QString marginsText(const std::vector<Contract>& contracts, const Margins& margi
     for (std::size_t i = 0; i < margins.margins.size(); ++i) {
         const Margin& margin = margins.margins[i];
         rows.push_back({margin.coefficient.section, margin.coefficient.key, escaped(margin.value),
-                        sideText(contracts, margin, margin.below, margin.provenBelow, separator),
-                        sideText(contracts, margin, margin.above, margin.provenAbove, separator),
+                        sideText(contracts, margin, MarginSide::Below, separator),
+                        sideText(contracts, margin, MarginSide::Above, separator),
                         touchText(contracts, sensitivityOf(sensitivities, i), separator)});
     }
     QString text;
@@ -570,18 +553,18 @@ QString mendsText(const std::vector<Contract>& contracts, const Margins& margins
     for (const Margin& margin : margins.margins)
         unsearched += !margin.complete;
     for (const MendRow& row : rows)
-        text += QStringLiteral("%1 %2 %3 -> %4 (%5 %) mends %6, breaks nothing\n")
-                    .arg(row.margin->coefficient.section, row.margin->coefficient.key,
-                         escaped(row.margin->value), row.mend->value,
-                         signedPercent(row.mend->change, separator),
-                         plural(designs, "design", "designs"));
+        text +=
+            QStringLiteral("%1 %2 %3 -> %4 (%5 %) %6\n")
+                .arg(row.margin->coefficient.section, row.margin->coefficient.key,
+                     escaped(row.margin->value), row.mend->value,
+                     signedPercent(row.mend->change, separator), mendEffectText(designs).english());
     if (rows.empty() && unsearched == 0)
-        text += QStringLiteral("no coefficient alone mends it within its range\n");
+        text += noMendText().english() + u'\n';
     for (const Margin& margin : margins.margins)
         if (!margin.complete)
-            text +=
-                QStringLiteral("%1 %2 %3: not searched: the time limit ended the search\n")
-                    .arg(margin.coefficient.section, margin.coefficient.key, escaped(margin.value));
+            text += QStringLiteral("%1 %2 %3: %4\n")
+                        .arg(margin.coefficient.section, margin.coefficient.key,
+                             escaped(margin.value), timeLimitEndedSearch);
     return text + QStringLiteral("%1 mends, %2 replays\n").arg(rows.size()).arg(margins.replays);
 }
 

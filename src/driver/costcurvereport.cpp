@@ -62,7 +62,7 @@ std::vector<RosterRow> rosterRows(const RosterColumns& table,
         while (row.texts.size() < table.characteristicCount())
             row.texts << QString();
         row.values = table.values(row.texts, separator);
-        row.problems = outcomes[i].problems;
+        row.problems = inWords(outcomes[i].remarks, &Message::english);
         rows.push_back(std::move(row));
     }
     return rows;

@@ -72,6 +72,14 @@ bool Message::operator==(const Message& other) const {
     return sameCode && text_ == other.text_ && arguments_ == other.arguments_;
 }
 
+QStringList inWords(const std::vector<Message>& messages, Words words) {
+    QStringList texts;
+    texts.reserve(static_cast<qsizetype>(messages.size()));
+    for (const Message& message : messages)
+        texts << (message.*words)();
+    return texts;
+}
+
 MessageError::MessageError(Message message)
     : message_(std::move(message)), english_(message_.toStdString()) {}
 

@@ -62,6 +62,9 @@ private:
 // keeps (&Message::source).
 using Words = QString (Message::*)() const;
 
+// Each of the messages in the viewer's words, in their order.
+QStringList inWords(const std::vector<Message>& messages, Words words);
+
 // An error that carries a message; what() is its English.
 class MessageError : public std::exception {
 public:

@@ -2,6 +2,8 @@
 
 #include "script/compare.h"
 
+#include <algorithm>
+
 namespace designer {
 
 std::vector<DesignChange> compareWorlds(WorkerPool& pool, const Roster& roster,
@@ -41,12 +43,12 @@ std::vector<DesignChange> compareWorlds(WorkerPool& pool, const Roster& roster,
             if (rows[r].differs)
                 change.values.push_back({QString::fromLatin1(fields[r]), comparedName(rows[r]),
                                          rows[r].a, rows[r].b, rows[r].percent});
-        for (const QString& problem : a.problems)
-            if (!b.problems.contains(problem))
-                change.onlyBefore << problem;
-        for (const QString& problem : b.problems)
-            if (!a.problems.contains(problem))
-                change.onlyAfter << problem;
+        for (const Message& remark : a.remarks)
+            if (std::find(b.remarks.begin(), b.remarks.end(), remark) == b.remarks.end())
+                change.onlyBefore.push_back(remark);
+        for (const Message& remark : b.remarks)
+            if (std::find(a.remarks.begin(), a.remarks.end(), remark) == a.remarks.end())
+                change.onlyAfter.push_back(remark);
         changes.push_back(std::move(change));
     }
     return changes;

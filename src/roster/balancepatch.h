@@ -24,11 +24,11 @@ struct ChangedValue {
 struct DesignChange {
     QString design; // the design's name, as the caller gave it
     std::vector<ChangedValue> values;
-    QStringList onlyBefore; // replay problems under the old world alone, in plain words
-    QStringList onlyAfter;  // and under the new world alone
-    bool changed() const {
-        return !values.empty() || !onlyBefore.isEmpty() || !onlyAfter.isEmpty();
-    }
+    // What the replay does otherwise than the lines ask under the old world alone, and under
+    // the new world alone (replayDesign's remarks).
+    std::vector<Message> onlyBefore;
+    std::vector<Message> onlyAfter;
+    bool changed() const { return !values.empty() || !onlyBefore.empty() || !onlyAfter.empty(); }
 };
 
 // Every design of the roster under both worlds, on the pool's workers; one entry per

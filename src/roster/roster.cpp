@@ -17,8 +17,6 @@ DesignOutcome evaluateDesign(ScratchDesigner& scratch, const RosterDesign& desig
     outcome.unreadable = design.unreadable;
     if (!design.unreadable)
         outcome.remarks = replayDesign(scratch, design.text);
-    for (const Message& remark : outcome.remarks)
-        outcome.problems << remark.english();
     outcome.characteristics = characteristics(scratch.form());
     return outcome;
 }

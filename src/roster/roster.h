@@ -34,8 +34,6 @@ struct DesignOutcome {
     std::vector<Characteristic> characteristics;
     // What the replay did otherwise than the lines ask (replayDesign), rendered when shown.
     std::vector<Message> remarks;
-    // The same in the driver's English, for its reports.
-    QStringList problems;
 
     bool asWritten() const { return !unreadable && remarks.empty(); }
 };

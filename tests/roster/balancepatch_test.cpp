@@ -71,8 +71,8 @@ TEST(BalancePatch, ReportsTheValuesThatTheDumpsShowChanged) {
     ASSERT_NE(reactor, changes[0].values.end());
     EXPECT_EQ(reactor->percent, QStringLiteral("50"));
     // The gun does not fit under the new world alone (worlds.h).
-    EXPECT_EQ(changes[0].onlyBefore, QStringList{});
-    EXPECT_EQ(changes[0].onlyAfter,
+    EXPECT_TRUE(changes[0].onlyBefore.empty());
+    EXPECT_EQ(inWords(changes[0].onlyAfter, &Message::english),
               QStringList{QStringLiteral("tbGun: the line asks for 100, it stands at 15")});
     EXPECT_FALSE(changes[2].changed());
 }

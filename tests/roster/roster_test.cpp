@@ -78,7 +78,7 @@ TEST(Roster, TellsTheSlidersLeftElsewhereThanAskedAndTheErrors) {
             checkRoster({QString::fromUtf8(c.design)}));
         const std::vector<DesignOutcome> outcomes =
             evaluateRoster(pool, roster, IniDocument(c.ini), u',');
-        EXPECT_EQ(outcomes.at(0).problems, c.problems);
+        EXPECT_EQ(inWords(outcomes.at(0).remarks, &Message::english), c.problems);
     }
 }
 

@@ -186,22 +186,6 @@ with the window&apos;s coefficients: %2</translation>
         <translation>Sensitivity (±1 %)</translation>
     </message>
     <message>
-        <source>не число</source>
-        <translation>not a number</translation>
-    </message>
-    <message>
-        <source>0: шагать некуда</source>
-        <translation>0: no step from it</translation>
-    </message>
-    <message>
-        <source>вне диапазона чисел</source>
-        <translation>beyond the reals</translation>
-    </message>
-    <message>
-        <source>нет границы в пределах ×10</source>
-        <translation>no boundary within ×10</translation>
-    </message>
-    <message>
         <source>не трогает ни одного проекта</source>
         <translation>touches no design</translation>
     </message>
@@ -352,14 +336,6 @@ first value that breaks: %2</translation>
         <translation>What it does</translation>
     </message>
     <message>
-        <source>проверено до границы</source>
-        <translation>proven to the boundary</translation>
-    </message>
-    <message>
-        <source>проверено до ±%1 %</source>
-        <translation>proven to ±%1 %</translation>
-    </message>
-    <message>
         <source>Каждое значение сетки ближе этого повторено или доказано неизменным; дальше граница ищется шагами и может быть пропущена.</source>
         <translation>Every grid value nearer than this was replayed or proven unchanged; beyond, the boundary is searched by steps and can be missed.</translation>
     </message>
@@ -372,10 +348,6 @@ first value that breaks: %2</translation>
         <translation>  %1: %2 (now %3)</translation>
     </message>
     <message>
-        <source>Ни один коэффициент сам по себе не чинит это в пределах ×10.</source>
-        <translation>No coefficient alone mends it within ×10.</translation>
-    </message>
-    <message>
         <source>Применить</source>
         <translation>Apply</translation>
     </message>
@@ -386,22 +358,6 @@ first value that breaks: %2</translation>
     <message>
         <source>Применить: %1</source>
         <translation>Apply: %1</translation>
-    </message>
-    <message>
-        <source>чинит 1 проект, ничего не ломает</source>
-        <translation>mends 1 design, breaks nothing</translation>
-    </message>
-    <message>
-        <source>чинит %1 проектов, ничего не ломает</source>
-        <translation>mends %1 designs, breaks nothing</translation>
-    </message>
-    <message>
-        <source>чинит %1 проект, ничего не ломает</source>
-        <translation>mends %1 designs, breaks nothing</translation>
-    </message>
-    <message>
-        <source>чинит %1 проекта, ничего не ломает</source>
-        <translation>mends %1 designs, breaks nothing</translation>
     </message>
     <message>
         <source>Проектов: %1, показано: %2, изменилось: %3, с замечаниями: %4</source>
@@ -2689,6 +2645,53 @@ vertical: %2</translation>
     <message>
         <source>км / ч</source>
         <translation>km / h</translation>
+    </message>
+</context>
+<context>
+    <name>Margins</name>
+    <message>
+        <source>не число</source>
+        <translation>not a number</translation>
+    </message>
+    <message>
+        <source>0: шагать некуда</source>
+        <translation>0: no step from it</translation>
+    </message>
+    <message>
+        <source>вне диапазона чисел</source>
+        <translation>beyond the reals</translation>
+    </message>
+    <message>
+        <source>нет границы в пределах ×10</source>
+        <translation>no boundary within ×10</translation>
+    </message>
+    <message>
+        <source>проверено до границы</source>
+        <translation>proven to the boundary</translation>
+    </message>
+    <message>
+        <source>проверено до ±%1 %</source>
+        <translation>proven to ±%1 %</translation>
+    </message>
+    <message>
+        <source>чинит 1 проект, ничего не ломает</source>
+        <translation>mends 1 design, breaks nothing</translation>
+    </message>
+    <message>
+        <source>чинит %1 проект, ничего не ломает</source>
+        <translation>mends %1 designs, breaks nothing</translation>
+    </message>
+    <message>
+        <source>чинит %1 проекта, ничего не ломает</source>
+        <translation>mends %1 designs, breaks nothing</translation>
+    </message>
+    <message>
+        <source>чинит %1 проектов, ничего не ломает</source>
+        <translation>mends %1 designs, breaks nothing</translation>
+    </message>
+    <message>
+        <source>Ни один коэффициент сам по себе не чинит это в пределах ×10.</source>
+        <translation>No coefficient alone mends it within ×10.</translation>
     </message>
 </context>
 <context>
