@@ -93,7 +93,9 @@ struct RosterRow {
     QString name;
     QStringList texts;                       // the characteristics' texts
     std::vector<std::optional<Real>> values; // every column as a number (RosterColumns::values)
-    QStringList problems;                    // what the replay did otherwise than the lines ask
+    // What the replay did otherwise than the lines ask, in the words of the viewer that made
+    // the row: the driver's English, the army window's language.
+    QStringList problems;
 };
 
 } // namespace designer
