@@ -398,6 +398,13 @@ struct Side {
     long long mendAsked = 0;
 
     long long at(long long t) const { return first + (t - 1) * direction; }
+    // The bracket's holding end at the last value proven to hold: the reach's end, or the
+    // last step out that held.
+    void lowAtConfirmed() {
+        low = confirmed;
+        lowText = confirmedText;
+        lowConfirmed = true;
+    }
     bool beyond(long long a, long long b) const { return direction > 0 ? a > b : a < b; }
     // The first grid position beyond a holding end.
     long long after(const std::optional<long long>& from) const {
@@ -616,6 +623,8 @@ private:
     void touchedOf(Side& side, const std::map<std::size_t, ReplayedPtr>& far) const;
     void farStart(Side& side) const;
     void finishFar(Side& side) const;
+    void breaksThere(Side& side, long long position, const ContractPlace& place,
+                     std::vector<std::size_t> broken) const;
     void settle(Side& side) const;
     void mendFound(Side& side, const QString& text) const;
 
@@ -903,6 +912,16 @@ void MarginSearch::farStart(Side& side) const {
 void MarginSearch::finishFar(Side& side) const {
     side.stage = Stage::Done;
     side.boundary = Boundary{side.lowText, side.highText, side.culprit};
+}
+
+// A value beyond the reach that breaks: the bracket's breaking end, the first requirement
+// broken there and the designs that break it, the only ones the halving replays.
+void MarginSearch::breaksThere(Side& side, long long position, const ContractPlace& place,
+                               std::vector<std::size_t> broken) const {
+    side.high = position;
+    side.highText = textAt(side, position);
+    side.culprit = place;
+    side.suspects = std::move(broken);
 }
 
 // After a step or a halving beyond the reach: halve on while the bracket is wider than one
@@ -1279,13 +1298,8 @@ void MarginSearch::takeStep(const Want& want, const std::vector<ReplayedPtr>& go
         if (t == side.limit)
             side.stage = Stage::Done;
     } else {
-        side.high = t;
-        side.highText = textAt(side, t);
-        side.culprit = *place;
-        side.suspects = broken;
-        side.low = side.confirmed;
-        side.lowText = side.confirmedText;
-        side.lowConfirmed = true;
+        breaksThere(side, t, *place, std::move(broken));
+        side.lowAtConfirmed();
         settle(side);
     }
 }
@@ -1303,17 +1317,12 @@ void MarginSearch::takeHalving(const Want& want, const std::vector<ReplayedPtr>&
         settle(side);
         return;
     }
-    side.high = want.t;
-    side.highText = textAt(side, want.t);
-    side.culprit = *place;
-    side.suspects = broken;
+    breaksThere(side, want.t, *place, std::move(broken));
     if (want.kind == Kind::FarConfirm) {
         // Broken by a design the halving did not replay: back to the last value proven to
         // hold.
         farStart(side);
-        side.low = side.confirmed;
-        side.lowText = side.confirmedText;
-        side.lowConfirmed = true;
+        side.lowAtConfirmed();
     }
     settle(side);
 }
