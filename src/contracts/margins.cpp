@@ -540,7 +540,8 @@ bool isWithin(Kind kind) {
 }
 
 // What a side asked of a round: the designs replayed at one value, each result's index in
-// the round (SIZE_MAX: already known there), and for a halving the stretch halved.
+// the round (SIZE_MAX: already known there), and for a halving the stretch halved (for a
+// prefix, the body type its line selects).
 struct Want {
     Side* side;
     Kind kind;
