@@ -398,6 +398,13 @@ struct Side {
     long long mendAsked = 0;
 
     long long at(long long t) const { return first + (t - 1) * direction; }
+    // The bracket's holding end at the last value proven to hold: the reach's end, or the
+    // last step out that held.
+    void lowAtConfirmed() {
+        low = confirmed;
+        lowText = confirmedText;
+        lowConfirmed = true;
+    }
     bool beyond(long long a, long long b) const { return direction > 0 ? a > b : a < b; }
     // The first grid position beyond a holding end.
     long long after(const std::optional<long long>& from) const {
@@ -416,715 +423,999 @@ struct Side {
     }
 };
 
-} // namespace
+// The body type whose section holds the coefficient; -1 for the section "main".
+int bodyTypeOf(const Coefficient& coefficient) {
+    for (int t = 0; t < bodyTypeCount; ++t)
+        if (coefficient.section == QLatin1StringView(bodyTypes[t].section))
+            return t;
+    return -1;
+}
 
-Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocument& world,
-                    QChar separator, const MarginOptions& options) {
-    Margins result;
-    const std::vector<Coefficient>& coefficients = worldCoefficients();
-    const auto cancelled = [&] {
-        return options.cancel && options.cancel->load(std::memory_order_relaxed);
-    };
-    std::vector<std::size_t> all;
-    for (std::size_t i = 0; i < contracts->size(); ++i)
-        if (!(*contracts)[i].requirements.empty())
-            all.push_back(i);
-    const auto base = std::make_shared<const DesignerState>(startupState(world, separator));
+// The body type that a design's first line selects, when no line after it selects one, and
+// then the lines after it in tail; -1 otherwise. Only lines that change nothing
+// (requirements, dumps, comments) may come before it.
+int firstLineType(const QString& text, QString& tail) {
+    int type = -1;
+    bool first = true;
+    QStringList after;
+    for (const QString& line : scriptLines(text)) {
+        if (!first)
+            after << line;
+        const QString trimmed = line.trimmed();
+        if (trimmed.isEmpty() || trimmed.startsWith(u'#') ||
+            trimmed.startsWith(QStringLiteral("require ")) || trimmed == QStringLiteral("dump"))
+            continue;
+        const bool select = trimmed.startsWith(QStringLiteral("select"));
+        if (!first) {
+            if (select)
+                type = -1;
+            continue;
+        }
+        first = false;
+        static const QRegularExpression exact(QStringLiteral("^select ([0-9])$"));
+        const QRegularExpressionMatch match = exact.match(line);
+        if (match.hasMatch() && match.captured(1).toInt() < bodyTypeCount)
+            type = match.captured(1).toInt();
+        else
+            break;
+    }
+    if (type >= 0)
+        tail = after.join(u'\n');
+    return type;
+}
 
-    // Each design's body type selected by its first line, when no line after it selects
-    // one; -1 otherwise. Only lines that change nothing (requirements, dumps, comments)
-    // may come before it.
+// The first lines of the designs given (indices into the contracts), for Round::run.
+std::shared_ptr<const Prefixes> firstLinesOf(const Contracts& contracts,
+                                             const std::vector<std::size_t>& designs) {
     auto firstLines = std::make_shared<Prefixes>();
     firstLines->types.assign(contracts->size(), -1);
     firstLines->tails.resize(contracts->size());
-    std::vector<int>& prefixTypes = firstLines->types;
-    for (const std::size_t d : all) {
+    for (const std::size_t d : designs) {
         const RosterDesign& design = (*contracts)[d].design;
-        if (design.unreadable)
-            continue;
-        bool first = true;
-        QStringList tail;
-        for (const QString& line : scriptLines(design.text)) {
-            if (!first)
-                tail << line;
-            const QString trimmed = line.trimmed();
-            if (trimmed.isEmpty() || trimmed.startsWith(u'#') ||
-                trimmed.startsWith(QStringLiteral("require ")) || trimmed == QStringLiteral("dump"))
-                continue;
-            const bool select = trimmed.startsWith(QStringLiteral("select"));
-            if (!first) {
-                if (select)
-                    prefixTypes[d] = -1;
-                continue;
-            }
-            first = false;
-            static const QRegularExpression exact(QStringLiteral("^select ([0-9])$"));
-            const QRegularExpressionMatch match = exact.match(line);
-            if (match.hasMatch() && match.captured(1).toInt() < bodyTypeCount)
-                prefixTypes[d] = match.captured(1).toInt();
-            else
-                break;
-        }
-        if (prefixTypes[d] >= 0)
-            firstLines->tails[d] = tail.join(u'\n');
+        if (!design.unreadable)
+            firstLines->types[d] = firstLineType(design.text, firstLines->tails[d]);
     }
-    const std::shared_ptr<const Prefixes> prefixes = firstLines;
+    return firstLines;
+}
 
-    // The world as given: what holds now.
-    std::vector<ReplayedPtr> baseline(contracts->size());
-    Mask holdsNow(contracts->size());
-    Mask every(contracts->size());
-    for (std::size_t c = 0; c < contracts->size(); ++c)
-        every[c].assign((*contracts)[c].requirements.size(), true);
-    {
-        Round round;
-        const std::size_t w = round.world(world, SIZE_MAX, 0);
-        for (const std::size_t d : all)
-            round.ask(w, d);
-        if (!round.empty()) {
-            const auto replays =
-                round.run(pool, contracts, base, prefixes, separator, options.cancel);
-            if (!replays) {
-                result.cancelled = true;
-                return result;
-            }
-            result.replays += round.size();
-            for (std::size_t i = 0; i < all.size(); ++i)
-                baseline[all[i]] = (*replays)[i];
-        }
-    }
-    for (const std::size_t d : all) {
-        holdsNow[d] = baseline[d]->held;
-        for (std::size_t r = 0; r < holdsNow[d].size(); ++r)
-            if (!holdsNow[d][r])
-                result.brokenNow.push_back({d, r});
-    }
-    const bool mending = options.mends && !result.brokenNow.empty();
-    const auto breaksAt = [&](std::size_t d, const Replayed& r) {
-        return firstBroken(holdsNow[d], r);
-    };
-    const auto allHold = [&](std::size_t d, const Replayed& r) {
-        return !firstBroken(every[d], r);
-    };
+// The stretches that start before the nearest break (or mend) found: no other can hold a
+// nearer one.
+void dropFrom(std::vector<Stretch>& stretches, long long best) {
+    std::vector<Stretch> keep;
+    for (Stretch& stretch : stretches)
+        if (stretch.a + 1 < best)
+            keep.push_back(std::move(stretch));
+    stretches = std::move(keep);
+}
 
-    // The designs that can depend on a coefficient: for a body type's coefficient, those whose
-    // replay read that type's row of the table (a replay that never reads it runs the same
-    // handlers on the same values under every value of the row); every design for the
-    // others, and for a body type's value whose range leaves the reals that start-up stores
-    // the row as (a start-up that fails there reads no key after it).
-    const auto typeOf = [&](const Coefficient& coefficient) {
-        for (int t = 0; t < bodyTypeCount; ++t)
-            if (coefficient.section == QLatin1StringView(bodyTypes[t].section))
-                return t;
-        return -1;
-    };
-    const auto dependents = [&](const Coefficient& coefficient, Real) {
-        const int type = typeOf(coefficient);
-        if (type < 0)
-            return all;
-        std::vector<std::size_t> designs;
-        for (const std::size_t d : all)
-            if (baseline[d]->bodyTypes & (1u << type))
-                designs.push_back(d);
-        return designs;
-    };
-    const auto scannedOf = [&](const Coefficient& coefficient,
-                               const std::vector<std::size_t>& designs) {
-        std::vector<std::size_t> scanned;
-        const int type = typeOf(coefficient);
-        if (type >= 0)
-            for (const std::size_t d : designs)
-                if (baseline[d]->bodyType != type)
-                    scanned.push_back(d);
-        return scanned;
-    };
+// The side's grid: its positions, the range's end and the reach, and the search's bounds
+// set to "nothing found".
+Side sideOnGrid(std::size_t coefficient, int direction, Real value, const detail::Grid& grid,
+                Real reach) {
+    Side side;
+    side.coefficient = coefficient;
+    side.direction = direction;
+    side.exponent = grid.exponent;
+    side.units = grid.units;
+    side.away = (value > 0) == (direction > 0);
+    const Real units = grid.units;
+    const Real end =
+        side.away ? std::trunc(units * 10) : std::copysign(std::ceil(std::fabs(units) / 10), units);
+    side.limit = static_cast<long long>(end);
+    side.first =
+        static_cast<long long>(direction > 0 ? std::floor(units) + 1 : std::ceil(units) - 1);
+    const Real spread = std::fabs(units) * reach;
+    long long reachEnd = static_cast<long long>(direction > 0 ? std::floor(units + spread)
+                                                              : std::ceil(units - spread));
+    if (side.beyond(reachEnd, side.limit))
+        reachEnd = side.limit;
+    side.n = side.beyond(side.first, reachEnd) ? 0 : (reachEnd - side.first) * direction + 1;
+    side.best = side.n + 1;
+    side.mendBest = side.n + 1;
+    side.reach =
+        std::min(reach, std::fabs(static_cast<Real>(side.limit) - units) / std::fabs(units));
+    side.proven = side.reach;
+    return side;
+}
 
-    std::vector<Side> sides;
-    for (std::size_t c = 0; c < coefficients.size(); ++c) {
-        const Coefficient& coefficient = coefficients[c];
-        Margin margin;
-        margin.coefficient = coefficient;
-        margin.value = coefficientText(world, coefficient, separator);
-        const std::optional<Real> value = coefficientValue(coefficient, margin.value, separator);
-        const std::optional<detail::Grid> grid =
-            value ? detail::gridOf(*value, options.digits, coefficient.integer) : std::nullopt;
-        if (!value)
-            margin.state = Margin::State::NotANumber;
-        else if (*value == 0)
-            margin.state = Margin::State::Zero;
-        else if (!grid || !storable(coefficient, *value))
-            margin.state = Margin::State::OutOfRange;
-        else if (!all.empty()) {
-            const std::vector<std::size_t> designs = dependents(coefficient, *value);
-            // A design that no value of the coefficient touches and that is broken now stays
-            // broken: no mend on either side.
-            bool othersHold = true;
-            for (const std::size_t d : all)
-                if (!std::binary_search(designs.begin(), designs.end(), d) &&
-                    !allHold(d, *baseline[d]))
-                    othersHold = false;
-            for (const int direction : {-1, 1}) {
-                Side side;
-                side.coefficient = c;
-                side.designs = designs;
-                side.scanned = scannedOf(coefficient, designs);
-                for (const std::size_t d : side.scanned)
-                    if (prefixTypes[d] >= 0 && prefixTypes[d] != typeOf(coefficient))
-                        side.samples[prefixTypes[d]].push_back(d);
-                side.direction = direction;
-                side.exponent = grid->exponent;
-                side.units = grid->units;
-                side.valueText = margin.value;
-                side.away = (*value > 0) == (direction > 0);
-                const Real units = grid->units;
-                const Real end = side.away ? std::trunc(units * 10)
-                                           : std::copysign(std::ceil(std::fabs(units) / 10), units);
-                side.limit = static_cast<long long>(end);
-                side.first = static_cast<long long>(direction > 0 ? std::floor(units) + 1
-                                                                  : std::ceil(units) - 1);
-                const Real reach = movesSliders(coefficient) ? options.sliderReach : options.reach;
-                const Real spread = std::fabs(units) * reach;
-                long long reachEnd = static_cast<long long>(
-                    direction > 0 ? std::floor(units + spread) : std::ceil(units - spread));
-                if (side.beyond(reachEnd, side.limit))
-                    reachEnd = side.limit;
-                side.n =
-                    side.beyond(side.first, reachEnd) ? 0 : (reachEnd - side.first) * direction + 1;
-                side.best = side.n + 1;
-                side.mendBest = side.n + 1;
-                side.reach = std::min(reach, std::fabs(static_cast<Real>(side.limit) - units) /
-                                                 std::fabs(units));
-                side.proven = side.reach;
-                const bool mends = mending && othersHold;
-                side.mendStage = mends ? Stage::Reach : Stage::Done;
-                if (side.n == 0) {
-                    side.stage = Stage::Trees;
-                    side.mendStage = mends ? Stage::Trees : Stage::Done;
-                }
-                side.stepSize = options.firstStep;
-                while (side.stepSize <= reach && options.growth > 1)
-                    side.stepSize *= options.growth;
-                side.mendStep = side.stepSize;
-                if (side.beyond(side.first, side.limit) || designs.empty()) {
-                    side.stage = Stage::Done;
-                    side.mendStage = Stage::Done;
-                } else if (!side.samples.empty() && side.n > 0) {
-                    side.sampling = 1;
-                }
-                sides.push_back(std::move(side));
-            }
-        }
-        result.margins.push_back(std::move(margin));
+enum class Kind {
+    Reach,
+    Mid,
+    Confirm,
+    Far,
+    Step,
+    Halve,
+    FarConfirm,
+    MendMid,
+    MendStep,
+    MendHalve,
+    Prefix, // the state after start-up and a body-type line, at an index within the reach
+    Sample, // a design replayed for every index whose prefix state is the same
+};
+
+// Whether the want's t is an index within the reach (else a position beyond it).
+bool isWithin(Kind kind) {
+    return kind == Kind::Reach || kind == Kind::Mid || kind == Kind::Confirm ||
+           kind == Kind::MendMid || kind == Kind::Sample;
+}
+
+// What a side asked of a round: the designs replayed at one value, each result's index in
+// the round (SIZE_MAX: already known there), and for a halving the stretch halved (for a
+// prefix, the body type its line selects).
+struct Want {
+    Side* side;
+    Kind kind;
+    long long t; // an index within the reach, or a position beyond it
+    std::vector<std::size_t> designs;
+    std::vector<std::size_t> asks;
+    std::size_t stretch = 0;
+};
+
+// One round of the search: the replays it runs and what each side asked of them.
+struct Asks {
+    Round round;
+    std::vector<Want> wants;
+};
+
+// The halves' stretches a round gives, gathered apart, since a want names its stretch by
+// index.
+struct NextStretches {
+    std::map<Side*, std::vector<Stretch>> margin;
+    std::map<Side*, std::vector<Stretch>> mend;
+};
+
+// The search of every coefficient's margins (and mends) under one world: the replays of the
+// world as given, then rounds in which every side that is not done asks for its next values
+// and takes what they show.
+class MarginSearch {
+public:
+    MarginSearch(WorkerPool& pool, const Contracts& contracts, const IniDocument& world,
+                 QChar separator, const MarginOptions& options);
+
+    // False when cancelled before what holds now is known.
+    bool replayStartingState();
+    void judgeStartingState();
+    void setUpSides();
+    void searchRounds();
+    void assemble();
+    Margins takeResult() { return std::move(result_); }
+
+private:
+    bool cancelled() const {
+        return options_.cancel && options_.cancel->load(std::memory_order_relaxed);
     }
 
-    const auto textAt = [&](const Side& side, long long position) {
-        return gridText(coefficients[side.coefficient], position, side.exponent, separator);
-    };
-    const auto replayAt = [&](const Side& side, long long t, std::size_t d) -> const Replayed& {
+    // The verdicts.
+    std::optional<std::size_t> breaksAt(std::size_t d, const Replayed& r) const {
+        return firstBroken(holdsNow_[d], r);
+    }
+    bool allHold(std::size_t d, const Replayed& r) const { return !firstBroken(every_[d], r); }
+    bool allHoldAmong(const std::vector<std::size_t>& designs,
+                      const std::vector<ReplayedPtr>& got) const;
+    bool brokenOutside(const std::vector<std::size_t>& among,
+                       const std::vector<std::size_t>& moved) const;
+    std::optional<ContractPlace> brokenAmong(const std::vector<std::size_t>& designs,
+                                             const std::vector<ReplayedPtr>& replays,
+                                             std::vector<std::size_t>* broken) const;
+
+    // The sides.
+    std::vector<std::size_t> dependents(const Coefficient& coefficient) const;
+    std::vector<std::size_t> scannedOf(const Coefficient& coefficient,
+                                       const std::vector<std::size_t>& designs) const;
+    void setUpCoefficient(std::size_t c);
+    void startStages(Side& side, bool mends, Real reach) const;
+    QString textAt(const Side& side, long long position) const {
+        return gridText(coefficients_[side.coefficient], position, side.exponent, separator_);
+    }
+    const Replayed& replayAt(const Side& side, long long t, std::size_t d) const {
         if (t == 0)
-            return *baseline[d];
+            return *baseline_[d];
         return *side.known.at(t).at(d);
-    };
-    // The designs that may turn between the indices a and b, both replayed with them.
-    const auto unsettledOf = [&](const Side& side, const Mask& mask, long long a, long long b,
-                                 const std::vector<std::size_t>& designs) {
-        std::vector<std::size_t> open;
+    }
+
+    // The stretches within the reach.
+    std::vector<std::size_t> unsettledOf(const Side& side, const Mask& mask, long long a,
+                                         long long b,
+                                         const std::vector<std::size_t>& designs) const;
+    void splitStretch(const Side& side, const Stretch& stretch, long long m, bool mend,
+                      std::vector<Stretch>& into) const;
+
+    // Beyond the reach.
+    void touchedOf(Side& side, const std::map<std::size_t, ReplayedPtr>& far) const;
+    void farStart(Side& side) const;
+    void finishFar(Side& side) const;
+    void breaksThere(Side& side, long long position, const ContractPlace& place,
+                     std::vector<std::size_t> broken) const;
+    void settle(Side& side) const;
+    void mendFound(Side& side, const QString& text) const;
+
+    // A round's asks.
+    void ask(Asks& asks, Side& side, Kind kind, long long t, std::vector<std::size_t> designs,
+             std::size_t stretch = 0) const;
+    void askSides(Asks& asks);
+    void askSide(Asks& asks, Side& side);
+    void askSamples(Asks& asks, Side& side) const;
+    void askMidpoints(Asks& asks, Side& side, Kind kind,
+                      const std::vector<Stretch>& stretches) const;
+    void askStretches(Asks& asks, Side& side) const;
+    void askConfirm(Asks& asks, Side& side) const;
+    void askMendStretches(Asks& asks, Side& side) const;
+    bool leaveReach(Asks& asks, Side& side) const;
+    void askBeyond(Asks& asks, Side& side) const;
+    void askMendBeyond(Asks& asks, Side& side) const;
+
+    // A round's replays and what the sides take of them.
+    std::optional<std::vector<ReplayedPtr>> replayRound(const Asks& asks);
+    void takeRound(const Asks& asks, const std::vector<ReplayedPtr>& replays);
+    void keepWithin(const std::vector<Want>& wants, const std::vector<ReplayedPtr>& replays);
+    void take(const Want& want, const std::vector<ReplayedPtr>& got, NextStretches& next) const;
+    void takeReach(Side& side, const std::vector<ReplayedPtr>& got, NextStretches& next) const;
+    void takeMidpoint(const Want& want, const std::vector<ReplayedPtr>& got,
+                      NextStretches& next) const;
+    void takeConfirm(Side& side, long long t, const std::vector<ReplayedPtr>& got) const;
+    void takeStep(const Want& want, const std::vector<ReplayedPtr>& got) const;
+    void takeHalving(const Want& want, const std::vector<ReplayedPtr>& got) const;
+    void takeMendStep(const Want& want, const std::vector<ReplayedPtr>& got) const;
+    void gatherSamples();
+    static void spreadSamples(Side& side);
+    static void groupPrefixStates(Side& side);
+    void adoptStretches(const std::vector<Want>& wants, NextStretches& next) const;
+
+    WorkerPool& pool_;
+    const Contracts& contracts_;
+    const IniDocument& world_;
+    const QChar separator_;
+    const MarginOptions& options_;
+    const std::vector<Coefficient>& coefficients_;
+    std::vector<std::size_t> all_; // the designs with requirements
+    std::shared_ptr<const DesignerState> base_;
+    std::shared_ptr<const Prefixes> prefixes_;
+    // The world as given: what every design shows, what holds now, and every requirement.
+    std::vector<ReplayedPtr> baseline_;
+    Mask holdsNow_;
+    Mask every_;
+    bool mending_ = false;
+    std::vector<Side> sides_;
+    Margins result_;
+};
+
+MarginSearch::MarginSearch(WorkerPool& pool, const Contracts& contracts, const IniDocument& world,
+                           QChar separator, const MarginOptions& options)
+    : pool_(pool), contracts_(contracts), world_(world), separator_(separator), options_(options),
+      coefficients_(worldCoefficients()) {
+    for (std::size_t i = 0; i < contracts->size(); ++i)
+        if (!(*contracts)[i].requirements.empty())
+            all_.push_back(i);
+    base_ = std::make_shared<const DesignerState>(startupState(world, separator));
+    prefixes_ = firstLinesOf(contracts, all_);
+    baseline_.resize(contracts->size());
+    holdsNow_.resize(contracts->size());
+    every_.resize(contracts->size());
+    for (std::size_t c = 0; c < contracts->size(); ++c)
+        every_[c].assign((*contracts)[c].requirements.size(), true);
+}
+
+bool MarginSearch::replayStartingState() {
+    Round round;
+    const std::size_t w = round.world(world_, SIZE_MAX, 0);
+    for (const std::size_t d : all_)
+        round.ask(w, d);
+    if (round.empty())
+        return true;
+    const auto replays =
+        round.run(pool_, contracts_, base_, prefixes_, separator_, options_.cancel);
+    if (!replays) {
+        result_.cancelled = true;
+        return false;
+    }
+    result_.replays += round.size();
+    for (std::size_t i = 0; i < all_.size(); ++i)
+        baseline_[all_[i]] = (*replays)[i];
+    return true;
+}
+
+// What holds now, and what is broken now: named in the result and mended with the options'
+// mends.
+void MarginSearch::judgeStartingState() {
+    for (const std::size_t d : all_) {
+        holdsNow_[d] = baseline_[d]->held;
+        for (std::size_t r = 0; r < holdsNow_[d].size(); ++r)
+            if (!holdsNow_[d][r])
+                result_.brokenNow.push_back({d, r});
+    }
+    mending_ = options_.mends && !result_.brokenNow.empty();
+}
+
+bool MarginSearch::allHoldAmong(const std::vector<std::size_t>& designs,
+                                const std::vector<ReplayedPtr>& got) const {
+    for (std::size_t i = 0; i < designs.size(); ++i)
+        if (!allHold(designs[i], *got[i]))
+            return false;
+    return true;
+}
+
+// Whether a design among the first (sorted) and not among the moved (sorted) is broken now:
+// it stays broken, and nothing mends it.
+bool MarginSearch::brokenOutside(const std::vector<std::size_t>& among,
+                                 const std::vector<std::size_t>& moved) const {
+    return std::any_of(among.begin(), among.end(), [&](std::size_t d) {
+        return !std::binary_search(moved.begin(), moved.end(), d) && !allHold(d, *baseline_[d]);
+    });
+}
+
+// The first requirement broken among the designs replayed, in the contracts' order, and
+// with broken every design that breaks one.
+std::optional<ContractPlace> MarginSearch::brokenAmong(const std::vector<std::size_t>& designs,
+                                                       const std::vector<ReplayedPtr>& replays,
+                                                       std::vector<std::size_t>* broken) const {
+    std::optional<ContractPlace> place;
+    for (std::size_t i = 0; i < designs.size(); ++i)
+        if (const std::optional<std::size_t> r = breaksAt(designs[i], *replays[i])) {
+            if (!place)
+                place = ContractPlace{designs[i], *r};
+            if (broken)
+                broken->push_back(designs[i]);
+        }
+    return place;
+}
+
+// The designs that can depend on a coefficient: for a body type's coefficient, those whose
+// replay read that type's row of the table (a replay that never reads it runs the same
+// handlers on the same values under every value of the row); every design for the others.
+std::vector<std::size_t> MarginSearch::dependents(const Coefficient& coefficient) const {
+    const int type = bodyTypeOf(coefficient);
+    if (type < 0)
+        return all_;
+    std::vector<std::size_t> designs;
+    for (const std::size_t d : all_)
+        if (baseline_[d]->bodyTypes & (1u << type))
+            designs.push_back(d);
+    return designs;
+}
+
+// Among the designs, those that read the coefficient's row but end with another body type.
+std::vector<std::size_t> MarginSearch::scannedOf(const Coefficient& coefficient,
+                                                 const std::vector<std::size_t>& designs) const {
+    std::vector<std::size_t> scanned;
+    const int type = bodyTypeOf(coefficient);
+    if (type >= 0)
         for (const std::size_t d : designs)
-            if (std::binary_search(side.scanned.begin(), side.scanned.end(), d) ||
-                unsettled((*contracts)[d], mask[d], replayAt(side, a, d), replayAt(side, b, d)))
-                open.push_back(d);
-        return open;
-    };
-    const auto finishFar = [&](Side& side) {
+            if (baseline_[d]->bodyType != type)
+                scanned.push_back(d);
+    return scanned;
+}
+
+void MarginSearch::setUpSides() {
+    for (std::size_t c = 0; c < coefficients_.size(); ++c)
+        setUpCoefficient(c);
+}
+
+// The coefficient's margin as far as the world's text tells it, and its two sides to search
+// when its value is one on a grid.
+void MarginSearch::setUpCoefficient(std::size_t c) {
+    const Coefficient& coefficient = coefficients_[c];
+    Margin margin;
+    margin.coefficient = coefficient;
+    margin.value = coefficientText(world_, coefficient, separator_);
+    const std::optional<Real> value = coefficientValue(coefficient, margin.value, separator_);
+    const std::optional<detail::Grid> grid =
+        value ? detail::gridOf(*value, options_.digits, coefficient.integer) : std::nullopt;
+    if (!value)
+        margin.state = Margin::State::NotANumber;
+    else if (*value == 0)
+        margin.state = Margin::State::Zero;
+    else if (!grid || !storable(coefficient, *value))
+        margin.state = Margin::State::OutOfRange;
+    else if (!all_.empty()) {
+        const std::vector<std::size_t> designs = dependents(coefficient);
+        // A design that no value of the coefficient touches and that is broken now stays
+        // broken: no mend on either side.
+        const bool mends = mending_ && !brokenOutside(all_, designs);
+        const Real reach = movesSliders(coefficient) ? options_.sliderReach : options_.reach;
+        const int type = bodyTypeOf(coefficient);
+        for (const int direction : {-1, 1}) {
+            Side side = sideOnGrid(c, direction, *value, *grid, reach);
+            side.valueText = margin.value;
+            side.designs = designs;
+            side.scanned = scannedOf(coefficient, designs);
+            for (const std::size_t d : side.scanned)
+                if (prefixes_->types[d] >= 0 && prefixes_->types[d] != type)
+                    side.samples[prefixes_->types[d]].push_back(d);
+            startStages(side, mends, reach);
+            sides_.push_back(std::move(side));
+        }
+    }
+    result_.margins.push_back(std::move(margin));
+}
+
+// The side's first stages, and the first of its steps beyond the reach.
+void MarginSearch::startStages(Side& side, bool mends, Real reach) const {
+    side.mendStage = mends ? Stage::Reach : Stage::Done;
+    if (side.n == 0) {
+        side.stage = Stage::Trees;
+        side.mendStage = mends ? Stage::Trees : Stage::Done;
+    }
+    side.stepSize = options_.firstStep;
+    while (side.stepSize <= reach && options_.growth > 1)
+        side.stepSize *= options_.growth;
+    side.mendStep = side.stepSize;
+    if (side.beyond(side.first, side.limit) || side.designs.empty()) {
         side.stage = Stage::Done;
-        side.boundary = Boundary{side.lowText, side.highText, side.culprit};
-    };
-    const auto settle = [&](Side& side) {
-        if (side.beyond(side.high, side.after(side.low)))
-            side.stage = Stage::Halving;
-        else if (side.lowConfirmed)
-            finishFar(side);
-        else
-            side.stage = Stage::Confirming;
-    };
-    // The first requirement broken among the designs replayed, in the contracts' order.
-    const auto brokenAmong = [&](const std::vector<std::size_t>& designs,
-                                 const std::vector<ReplayedPtr>& replays,
-                                 std::vector<std::size_t>* broken) {
-        std::optional<ContractPlace> place;
-        for (std::size_t i = 0; i < designs.size(); ++i)
-            if (const std::optional<std::size_t> r = breaksAt(designs[i], *replays[i])) {
-                if (!place)
-                    place = ContractPlace{designs[i], *r};
-                if (broken)
-                    broken->push_back(designs[i]);
-            }
-        return place;
-    };
-    // The designs the steps beyond the reach replay: those that show at the reach's end or at
-    // the range's end something else than at the value.
-    const auto touchedOf = [&](Side& side, const std::map<std::size_t, ReplayedPtr>& far) {
-        side.touched.clear();
-        for (const std::size_t d : side.designs) {
-            const Replayed& here = *baseline[d];
-            bool moved = false;
-            if (side.n > 0) {
-                const Replayed& there = replayAt(side, side.n, d);
-                moved = there.texts != here.texts || there.sliders != here.sliders;
-            }
-            const auto it = far.find(d);
-            if (it != far.end())
-                moved =
-                    moved || it->second->texts != here.texts || it->second->sliders != here.sliders;
-            if (moved)
-                side.touched.push_back(d);
-        }
-    };
-
-    enum class Kind {
-        Reach,
-        Mid,
-        Confirm,
-        Far,
-        Step,
-        Halve,
-        FarConfirm,
-        MendMid,
-        MendStep,
-        MendHalve,
-        Prefix, // the state after start-up and a body-type line, at an index within the reach
-        Sample, // a design replayed for every index whose prefix state is the same
-    };
-    const auto isWithin = [](Kind kind) {
-        return kind == Kind::Reach || kind == Kind::Mid || kind == Kind::Confirm ||
-               kind == Kind::MendMid || kind == Kind::Sample;
-    };
-    struct Want {
-        Side* side;
-        Kind kind;
-        long long t; // an index within the reach, or a position beyond it
-        std::vector<std::size_t> designs;
-        std::vector<std::size_t> asks;
-        std::size_t stretch = 0;
-    };
-    const auto farStart = [&](Side& side) {
-        if (side.n > 0) {
-            side.confirmed = side.at(side.n);
-            side.confirmedText = textAt(side, side.at(side.n));
-        } else {
-            side.confirmed.reset();
-            side.confirmedText = side.valueText;
-        }
-    };
-    const auto mendFound = [&](Side& side, const QString& text) {
-        const Real mended = readReal(text, separator);
-        const Real value =
-            coefficientValue(coefficients[side.coefficient], side.valueText, separator).value_or(1);
-        side.mend = Mend{text, (mended - value) / std::fabs(value)};
         side.mendStage = Stage::Done;
-    };
-    // The halves of a stretch of the margin, the designs that may turn in each.
-    const auto splitStretch = [&](Side& side, const Stretch& stretch, long long m, bool mend,
-                                  std::vector<Stretch>& into) {
-        const Mask& mask = mend ? every : holdsNow;
-        for (const auto& [a, b] : {std::pair{stretch.a, m}, std::pair{m, stretch.b}}) {
-            const std::vector<std::size_t> open = unsettledOf(side, mask, a, b, stretch.designs);
-            if (mend) {
-                // A design that stays broken over the half leaves no mend in it.
-                bool blocked = false;
-                for (const std::size_t d : stretch.designs)
-                    if (!std::binary_search(open.begin(), open.end(), d) &&
-                        !allHold(d, replayAt(side, a, d)))
-                        blocked = true;
-                if (blocked)
-                    continue;
-            }
-            if (!open.empty() && b - a > 1)
-                into.push_back({a, b, open});
-        }
-    };
+    } else if (!side.samples.empty() && side.n > 0) {
+        side.sampling = 1;
+    }
+}
 
+// The designs that may turn between the indices a and b, both replayed with them.
+std::vector<std::size_t> MarginSearch::unsettledOf(const Side& side, const Mask& mask, long long a,
+                                                   long long b,
+                                                   const std::vector<std::size_t>& designs) const {
+    std::vector<std::size_t> open;
+    for (const std::size_t d : designs)
+        if (std::binary_search(side.scanned.begin(), side.scanned.end(), d) ||
+            unsettled((*contracts_)[d], mask[d], replayAt(side, a, d), replayAt(side, b, d)))
+            open.push_back(d);
+    return open;
+}
+
+// The halves of a stretch of the margin (or the mend) at m, the designs that may turn in each.
+void MarginSearch::splitStretch(const Side& side, const Stretch& stretch, long long m, bool mend,
+                                std::vector<Stretch>& into) const {
+    const Mask& mask = mend ? every_ : holdsNow_;
+    for (const auto& [a, b] : {std::pair{stretch.a, m}, std::pair{m, stretch.b}}) {
+        const std::vector<std::size_t> open = unsettledOf(side, mask, a, b, stretch.designs);
+        if (mend) {
+            // A design that stays broken over the half leaves no mend in it.
+            bool blocked = false;
+            for (const std::size_t d : stretch.designs)
+                if (!std::binary_search(open.begin(), open.end(), d) &&
+                    !allHold(d, replayAt(side, a, d)))
+                    blocked = true;
+            if (blocked)
+                continue;
+        }
+        if (!open.empty() && b - a > 1)
+            into.push_back({a, b, open});
+    }
+}
+
+// The designs the steps beyond the reach replay: those that show at the reach's end or at
+// the range's end something else than at the value.
+void MarginSearch::touchedOf(Side& side, const std::map<std::size_t, ReplayedPtr>& far) const {
+    side.touched.clear();
+    for (const std::size_t d : side.designs) {
+        const Replayed& here = *baseline_[d];
+        bool moved = false;
+        if (side.n > 0) {
+            const Replayed& there = replayAt(side, side.n, d);
+            moved = there.texts != here.texts || there.sliders != here.sliders;
+        }
+        const auto it = far.find(d);
+        if (it != far.end())
+            moved = moved || it->second->texts != here.texts || it->second->sliders != here.sliders;
+        if (moved)
+            side.touched.push_back(d);
+    }
+}
+
+// The steps beyond the reach start from its end, which holds (or from the value).
+void MarginSearch::farStart(Side& side) const {
+    if (side.n > 0) {
+        side.confirmed = side.at(side.n);
+        side.confirmedText = textAt(side, side.at(side.n));
+    } else {
+        side.confirmed.reset();
+        side.confirmedText = side.valueText;
+    }
+}
+
+void MarginSearch::finishFar(Side& side) const {
+    side.stage = Stage::Done;
+    side.boundary = Boundary{side.lowText, side.highText, side.culprit};
+}
+
+// A value beyond the reach that breaks: the bracket's breaking end, the first requirement
+// broken there and the designs that break it, the only ones the halving replays.
+void MarginSearch::breaksThere(Side& side, long long position, const ContractPlace& place,
+                               std::vector<std::size_t> broken) const {
+    side.high = position;
+    side.highText = textAt(side, position);
+    side.culprit = place;
+    side.suspects = std::move(broken);
+}
+
+// After a step or a halving beyond the reach: halve on while the bracket is wider than one
+// unit, else confirm its holding end with every design, or end there.
+void MarginSearch::settle(Side& side) const {
+    if (side.beyond(side.high, side.after(side.low)))
+        side.stage = Stage::Halving;
+    else if (side.lowConfirmed)
+        finishFar(side);
+    else
+        side.stage = Stage::Confirming;
+}
+
+void MarginSearch::mendFound(Side& side, const QString& text) const {
+    const Real mended = readReal(text, separator_);
+    const Real value =
+        coefficientValue(coefficients_[side.coefficient], side.valueText, separator_).value_or(1);
+    side.mend = Mend{text, (mended - value) / std::fabs(value)};
+    side.mendStage = Stage::Done;
+}
+
+// The rounds, until every side is done or the cancel comes.
+void MarginSearch::searchRounds() {
     int idle = 0;
     while (true) {
         if (cancelled()) {
-            result.cancelled = true;
-            break;
+            result_.cancelled = true;
+            return;
         }
-        std::vector<Want> wants;
-        Round round;
-        const auto ask = [&](Side& side, Kind kind, long long t, std::vector<std::size_t> designs,
-                             std::size_t stretch = 0) {
-            const bool within = isWithin(kind) || kind == Kind::Prefix;
-            const long long position = within ? side.at(t) : t;
-            const Coefficient& coefficient = coefficients[side.coefficient];
-            std::optional<std::size_t> w;
-            const auto worldThere = [&] {
-                if (!w)
-                    w = round.world(withValue(world, coefficient, textAt(side, position)),
-                                    side.coefficient, position);
-                return *w;
-            };
-            Want want{&side, kind, t, std::move(designs), {}, stretch};
-            if (kind == Kind::Prefix)
-                want.asks.push_back(round.prefix(worldThere(), static_cast<int>(stretch)));
-            // A design already replayed there is not replayed again.
-            const auto known = within ? side.known.find(t) : side.known.end();
-            for (const std::size_t d : want.designs)
-                want.asks.push_back(known != side.known.end() && known->second.count(d)
-                                        ? SIZE_MAX
-                                        : round.ask(worldThere(), d));
-            wants.push_back(std::move(want));
-        };
-        std::size_t active = 0;
-        for (Side& side : sides) {
-            if (side.stage == Stage::Done && side.mendStage == Stage::Done)
-                continue;
-            if (options.sidesAtOnce != 0 && active >= options.sidesAtOnce)
-                break;
-            ++active;
-            if (side.sampling == 1) {
-                for (const auto& [type, designs] : side.samples)
-                    for (long long t = 1; t <= side.n; ++t)
-                        ask(side, Kind::Prefix, t, {}, static_cast<std::size_t>(type));
-                continue;
-            }
-            if (side.sampling == 2) {
-                for (const auto& [type, designs] : side.samples)
-                    for (const long long t : side.representatives[type])
-                        ask(side, Kind::Sample, t, designs);
-                continue;
-            }
-            if (side.stage == Stage::Reach) {
-                ask(side, Kind::Reach, side.n, side.designs);
-                continue;
-            }
-            if (side.stage == Stage::Trees) {
-                std::vector<Stretch> keep;
-                for (Stretch& stretch : side.stretches)
-                    if (stretch.a + 1 < side.best)
-                        keep.push_back(std::move(stretch));
-                side.stretches = std::move(keep);
-                for (std::size_t i = 0; i < side.stretches.size(); ++i) {
-                    const Stretch& stretch = side.stretches[i];
-                    ask(side, Kind::Mid, stretch.a + (stretch.b - stretch.a) / 2, stretch.designs,
-                        i);
-                }
-                if (side.stretches.empty()) {
-                    if (side.best <= side.n) {
-                        side.stage = Stage::Confirm;
-                    } else {
-                        side.stage = Stage::Far;
-                        farStart(side);
-                    }
-                }
-            }
-            if (side.stage == Stage::Confirm) {
-                // The last value that holds, replayed with every design.
-                if (side.best == 1) {
-                    side.proven = std::fabs(side.at(1) - side.units) / std::fabs(side.units);
-                    side.boundary =
-                        Boundary{side.valueText, textAt(side, side.at(1)), side.culprit};
-                    side.stage = Stage::Done;
-                } else {
-                    ask(side, Kind::Confirm, side.best - 1, side.designs);
-                }
-            }
-            if (side.mendStage == Stage::Trees) {
-                std::vector<Stretch> keep;
-                for (Stretch& stretch : side.mendStretches)
-                    if (stretch.a + 1 < side.mendBest)
-                        keep.push_back(std::move(stretch));
-                side.mendStretches = std::move(keep);
-                for (std::size_t i = 0; i < side.mendStretches.size(); ++i) {
-                    const Stretch& stretch = side.mendStretches[i];
-                    ask(side, Kind::MendMid, stretch.a + (stretch.b - stretch.a) / 2,
-                        stretch.designs, i);
-                }
-                if (side.mendStretches.empty()) {
-                    if (side.mendBest <= side.n)
-                        mendFound(side, textAt(side, side.at(side.mendBest)));
-                    else
-                        side.mendStage = Stage::Far;
-                }
-            }
-            const bool farther = side.n == 0 || side.beyond(side.limit, side.at(side.n));
-            if (side.stage == Stage::Far && !farther)
-                side.stage = Stage::Done;
-            if (side.mendStage == Stage::Far && !farther)
-                side.mendStage = Stage::Done;
-            if (side.stage == Stage::Far || side.mendStage == Stage::Far) {
-                if (!side.farProbed) {
-                    ask(side, Kind::Far, side.limit, side.designs);
-                    continue;
-                }
-                if (side.stage == Stage::Far)
-                    side.stage = side.touched.empty() ? Stage::Done : Stage::Stepping;
-                if (side.mendStage == Stage::Far) {
-                    // A design broken now that nothing moves stays broken.
-                    bool stuck = false;
-                    for (const std::size_t d : side.designs)
-                        if (!std::binary_search(side.touched.begin(), side.touched.end(), d) &&
-                            !allHold(d, *baseline[d]))
-                            stuck = true;
-                    side.mendStage = stuck ? Stage::Done : Stage::Stepping;
-                    if (side.n > 0)
-                        side.mendLow = side.at(side.n);
-                }
-            }
-            if (side.stage == Stage::Stepping) {
-                side.asked = side.step(side.stepSize, side.after(side.confirmed));
-                ask(side, Kind::Step, side.asked, side.touched);
-            } else if (side.stage == Stage::Halving) {
-                const long long next = side.after(side.low);
-                side.asked = next + (side.high - next) / 2;
-                ask(side, Kind::Halve, side.asked, side.suspects);
-            } else if (side.stage == Stage::Confirming) {
-                side.asked = *side.low;
-                ask(side, Kind::FarConfirm, side.asked, side.designs);
-            }
-            if (side.mendStage == Stage::Stepping) {
-                side.mendAsked = side.step(side.mendStep, side.after(side.mendLow));
-                ask(side, Kind::MendStep, side.mendAsked, side.touched);
-            } else if (side.mendStage == Stage::Halving) {
-                const long long next = side.after(side.mendLow);
-                side.mendAsked = next + (side.mendHigh - next) / 2;
-                ask(side, Kind::MendHalve, side.mendAsked, side.touched);
-            }
-        }
-        if (wants.empty()) {
+        Asks asks;
+        askSides(asks);
+        if (asks.wants.empty()) {
             // A round may only move sides on to their next stage; it ends when all are done.
-            const bool pending = std::any_of(sides.begin(), sides.end(), [](const Side& side) {
+            const bool pending = std::any_of(sides_.begin(), sides_.end(), [](const Side& side) {
                 return side.stage != Stage::Done || side.mendStage != Stage::Done;
             });
             if (!pending || ++idle > 4)
-                break;
+                return;
             continue;
         }
         idle = 0;
-        std::vector<ReplayedPtr> replays;
-        if (!round.empty()) {
-            std::optional<std::vector<ReplayedPtr>> ran =
-                round.run(pool, contracts, base, prefixes, separator, options.cancel);
-            if (!ran) {
-                result.cancelled = true;
-                break;
-            }
-            result.replays += round.size();
-            replays = std::move(*ran);
+        const std::optional<std::vector<ReplayedPtr>> replays = replayRound(asks);
+        if (!replays) {
+            result_.cancelled = true;
+            return;
         }
-        // What was replayed within the reach is kept for the stretches that end there.
-        for (const Want& want : wants) {
-            if (!isWithin(want.kind))
-                continue;
-            std::map<std::size_t, ReplayedPtr>& there = want.side->known[want.t];
-            for (std::size_t i = 0; i < want.designs.size(); ++i)
-                if (want.asks[i] != SIZE_MAX)
-                    there.emplace(want.designs[i], replays[want.asks[i]]);
+        takeRound(asks, *replays);
+    }
+}
+
+// The side wants the designs replayed at t: asked of the round, but for those already
+// replayed there.
+void MarginSearch::ask(Asks& asks, Side& side, Kind kind, long long t,
+                       std::vector<std::size_t> designs, std::size_t stretch) const {
+    const bool within = isWithin(kind) || kind == Kind::Prefix;
+    const long long position = within ? side.at(t) : t;
+    const Coefficient& coefficient = coefficients_[side.coefficient];
+    std::optional<std::size_t> w;
+    const auto worldThere = [&] {
+        if (!w)
+            w = asks.round.world(withValue(world_, coefficient, textAt(side, position)),
+                                 side.coefficient, position);
+        return *w;
+    };
+    Want want{&side, kind, t, std::move(designs), {}, stretch};
+    if (kind == Kind::Prefix)
+        want.asks.push_back(asks.round.prefix(worldThere(), static_cast<int>(stretch)));
+    // A design already replayed there is not replayed again.
+    const auto known = within ? side.known.find(t) : side.known.end();
+    for (const std::size_t d : want.designs)
+        want.asks.push_back(known != side.known.end() && known->second.count(d)
+                                ? SIZE_MAX
+                                : asks.round.ask(worldThere(), d));
+    asks.wants.push_back(std::move(want));
+}
+
+// Every side that is not done, in order (with the options' sidesAtOnce, that many of them).
+void MarginSearch::askSides(Asks& asks) {
+    std::size_t active = 0;
+    for (Side& side : sides_) {
+        if (side.stage == Stage::Done && side.mendStage == Stage::Done)
+            continue;
+        if (options_.sidesAtOnce != 0 && active >= options_.sidesAtOnce)
+            break;
+        ++active;
+        askSide(asks, side);
+    }
+}
+
+// The side's next values, its stages moved on as far as they go without a replay.
+void MarginSearch::askSide(Asks& asks, Side& side) {
+    if (side.sampling != 0) {
+        askSamples(asks, side);
+        return;
+    }
+    if (side.stage == Stage::Reach) {
+        ask(asks, side, Kind::Reach, side.n, side.designs);
+        return;
+    }
+    if (side.stage == Stage::Trees)
+        askStretches(asks, side);
+    if (side.stage == Stage::Confirm)
+        askConfirm(asks, side);
+    if (side.mendStage == Stage::Trees)
+        askMendStretches(asks, side);
+    if (!leaveReach(asks, side))
+        return;
+    askBeyond(asks, side);
+    askMendBeyond(asks, side);
+}
+
+// The designs that depend on the coefficient only through the state their first line leaves:
+// that state at every index of the reach, then the designs at the first index of each state.
+void MarginSearch::askSamples(Asks& asks, Side& side) const {
+    if (side.sampling == 1) {
+        for (const auto& [type, designs] : side.samples)
+            for (long long t = 1; t <= side.n; ++t)
+                ask(asks, side, Kind::Prefix, t, {}, static_cast<std::size_t>(type));
+        return;
+    }
+    for (const auto& [type, designs] : side.samples)
+        for (const long long t : side.representatives[type])
+            ask(asks, side, Kind::Sample, t, designs);
+}
+
+// The middle of each stretch, its designs replayed there.
+void MarginSearch::askMidpoints(Asks& asks, Side& side, Kind kind,
+                                const std::vector<Stretch>& stretches) const {
+    for (std::size_t i = 0; i < stretches.size(); ++i) {
+        const Stretch& stretch = stretches[i];
+        ask(asks, side, kind, stretch.a + (stretch.b - stretch.a) / 2, stretch.designs, i);
+    }
+}
+
+// The margin's stretches within the reach halved; when none is left, the nearest break found
+// is confirmed, or the search goes beyond the reach.
+void MarginSearch::askStretches(Asks& asks, Side& side) const {
+    dropFrom(side.stretches, side.best);
+    askMidpoints(asks, side, Kind::Mid, side.stretches);
+    if (!side.stretches.empty())
+        return;
+    if (side.best <= side.n) {
+        side.stage = Stage::Confirm;
+    } else {
+        side.stage = Stage::Far;
+        farStart(side);
+    }
+}
+
+// The last value that holds, replayed with every design.
+void MarginSearch::askConfirm(Asks& asks, Side& side) const {
+    if (side.best == 1) {
+        side.proven = std::fabs(side.at(1) - side.units) / std::fabs(side.units);
+        side.boundary = Boundary{side.valueText, textAt(side, side.at(1)), side.culprit};
+        side.stage = Stage::Done;
+    } else {
+        ask(asks, side, Kind::Confirm, side.best - 1, side.designs);
+    }
+}
+
+// The mend's stretches within the reach halved; when none is left, the nearest mend found
+// is told, or the search goes beyond the reach.
+void MarginSearch::askMendStretches(Asks& asks, Side& side) const {
+    dropFrom(side.mendStretches, side.mendBest);
+    askMidpoints(asks, side, Kind::MendMid, side.mendStretches);
+    if (!side.mendStretches.empty())
+        return;
+    if (side.mendBest <= side.n)
+        mendFound(side, textAt(side, side.at(side.mendBest)));
+    else
+        side.mendStage = Stage::Far;
+}
+
+// The stages that leave the reach: done where the reach ends at the range's end, else
+// stepping once the range's end is replayed with every design. False when that replay is
+// asked now: nothing more this round.
+bool MarginSearch::leaveReach(Asks& asks, Side& side) const {
+    const bool farther = side.n == 0 || side.beyond(side.limit, side.at(side.n));
+    if (side.stage == Stage::Far && !farther)
+        side.stage = Stage::Done;
+    if (side.mendStage == Stage::Far && !farther)
+        side.mendStage = Stage::Done;
+    if (side.stage != Stage::Far && side.mendStage != Stage::Far)
+        return true;
+    if (!side.farProbed) {
+        ask(asks, side, Kind::Far, side.limit, side.designs);
+        return false;
+    }
+    if (side.stage == Stage::Far)
+        side.stage = side.touched.empty() ? Stage::Done : Stage::Stepping;
+    if (side.mendStage == Stage::Far) {
+        // A design broken now that nothing moves stays broken.
+        side.mendStage = brokenOutside(side.designs, side.touched) ? Stage::Done : Stage::Stepping;
+        if (side.n > 0)
+            side.mendLow = side.at(side.n);
+    }
+    return true;
+}
+
+// The margin beyond the reach: the next step out, the middle of the bracket, or the
+// bracket's holding end replayed with every design.
+void MarginSearch::askBeyond(Asks& asks, Side& side) const {
+    if (side.stage == Stage::Stepping) {
+        side.asked = side.step(side.stepSize, side.after(side.confirmed));
+        ask(asks, side, Kind::Step, side.asked, side.touched);
+    } else if (side.stage == Stage::Halving) {
+        const long long next = side.after(side.low);
+        side.asked = next + (side.high - next) / 2;
+        ask(asks, side, Kind::Halve, side.asked, side.suspects);
+    } else if (side.stage == Stage::Confirming) {
+        side.asked = *side.low;
+        ask(asks, side, Kind::FarConfirm, side.asked, side.designs);
+    }
+}
+
+// The mend beyond the reach: the next step out, or the middle of the bracket.
+void MarginSearch::askMendBeyond(Asks& asks, Side& side) const {
+    if (side.mendStage == Stage::Stepping) {
+        side.mendAsked = side.step(side.mendStep, side.after(side.mendLow));
+        ask(asks, side, Kind::MendStep, side.mendAsked, side.touched);
+    } else if (side.mendStage == Stage::Halving) {
+        const long long next = side.after(side.mendLow);
+        side.mendAsked = next + (side.mendHigh - next) / 2;
+        ask(asks, side, Kind::MendHalve, side.mendAsked, side.touched);
+    }
+}
+
+// The round's replays on the pool; none when cancelled.
+std::optional<std::vector<ReplayedPtr>> MarginSearch::replayRound(const Asks& asks) {
+    if (asks.round.empty())
+        return std::vector<ReplayedPtr>{};
+    std::optional<std::vector<ReplayedPtr>> ran =
+        asks.round.run(pool_, contracts_, base_, prefixes_, separator_, options_.cancel);
+    if (ran)
+        result_.replays += asks.round.size();
+    return ran;
+}
+
+void MarginSearch::takeRound(const Asks& asks, const std::vector<ReplayedPtr>& replays) {
+    keepWithin(asks.wants, replays);
+    NextStretches next;
+    for (const Want& want : asks.wants) {
+        const Side& side = *want.side;
+        std::vector<ReplayedPtr> got;
+        for (std::size_t i = 0; i < want.asks.size(); ++i)
+            got.push_back(want.asks[i] != SIZE_MAX ? replays[want.asks[i]]
+                                                   : side.known.at(want.t).at(want.designs[i]));
+        take(want, got, next);
+    }
+    gatherSamples();
+    adoptStretches(asks.wants, next);
+}
+
+// What was replayed within the reach is kept for the stretches that end there.
+void MarginSearch::keepWithin(const std::vector<Want>& wants,
+                              const std::vector<ReplayedPtr>& replays) {
+    for (const Want& want : wants) {
+        if (!isWithin(want.kind))
+            continue;
+        std::map<std::size_t, ReplayedPtr>& there = want.side->known[want.t];
+        for (std::size_t i = 0; i < want.designs.size(); ++i)
+            if (want.asks[i] != SIZE_MAX)
+                there.emplace(want.designs[i], replays[want.asks[i]]);
+    }
+}
+
+void MarginSearch::take(const Want& want, const std::vector<ReplayedPtr>& got,
+                        NextStretches& next) const {
+    Side& side = *want.side;
+    switch (want.kind) {
+    case Kind::Prefix:
+        side.prefixes[static_cast<int>(want.stretch)][want.t] = got[0]->state;
+        break;
+    case Kind::Sample:
+        break;
+    case Kind::Reach:
+        takeReach(side, got, next);
+        break;
+    case Kind::Mid:
+    case Kind::MendMid:
+        takeMidpoint(want, got, next);
+        break;
+    case Kind::Confirm:
+        takeConfirm(side, want.t, got);
+        break;
+    case Kind::Far: {
+        std::map<std::size_t, ReplayedPtr> far;
+        for (std::size_t i = 0; i < side.designs.size(); ++i)
+            far.emplace(side.designs[i], got[i]);
+        touchedOf(side, far);
+        side.farProbed = true;
+        break;
+    }
+    case Kind::Step:
+        takeStep(want, got);
+        break;
+    case Kind::Halve:
+    case Kind::FarConfirm:
+        takeHalving(want, got);
+        break;
+    case Kind::MendStep:
+    case Kind::MendHalve:
+        takeMendStep(want, got);
+        break;
+    }
+}
+
+// The reach's end: a break there bounds the margin; the whole reach is the first stretch of
+// the margin, and of the mend, halved.
+void MarginSearch::takeReach(Side& side, const std::vector<ReplayedPtr>& got,
+                             NextStretches& next) const {
+    if (side.n > 0) {
+        if (const std::optional<ContractPlace> place = brokenAmong(side.designs, got, nullptr)) {
+            side.best = side.n;
+            side.culprit = *place;
         }
-        // New stretches are gathered apart, since a want names its stretch by index.
-        std::map<Side*, std::vector<Stretch>> marginNext;
-        std::map<Side*, std::vector<Stretch>> mendNext;
-        std::vector<Side*> treesTaken;
-        for (const Want& want : wants) {
-            Side& side = *want.side;
-            std::vector<ReplayedPtr> got;
-            for (std::size_t i = 0; i < want.asks.size(); ++i)
-                got.push_back(want.asks[i] != SIZE_MAX ? replays[want.asks[i]]
-                                                       : side.known.at(want.t).at(want.designs[i]));
-            switch (want.kind) {
-            case Kind::Prefix:
-                side.prefixes[static_cast<int>(want.stretch)][want.t] = got[0]->state;
-                break;
-            case Kind::Sample:
-                break;
-            case Kind::Reach: {
-                if (side.n > 0) {
-                    if (const std::optional<ContractPlace> place =
-                            brokenAmong(side.designs, got, nullptr)) {
-                        side.best = side.n;
-                        side.culprit = *place;
-                    }
-                    const std::vector<std::size_t> open =
-                        unsettledOf(side, holdsNow, 0, side.n, side.designs);
-                    if (!open.empty() && side.n > 1)
-                        side.stretches.push_back({0, side.n, open});
-                }
-                side.stage = Stage::Trees;
-                if (side.mendStage == Stage::Reach) {
-                    side.mendStage = Stage::Trees;
-                    if (side.n > 0) {
-                        bool mends = true;
-                        for (std::size_t i = 0; i < side.designs.size(); ++i)
-                            mends = mends && allHold(side.designs[i], *got[i]);
-                        if (mends)
-                            side.mendBest = side.n;
-                        Stretch root{0, side.n, side.designs};
-                        splitStretch(side, root, 0, true, mendNext[&side]);
-                    }
-                }
-                break;
-            }
-            case Kind::Mid:
-            case Kind::MendMid: {
-                const bool mend = want.kind == Kind::MendMid;
-                const Stretch& stretch = (mend ? side.mendStretches : side.stretches)[want.stretch];
-                if (mend) {
-                    bool mends = true;
-                    for (std::size_t i = 0; i < want.designs.size(); ++i)
-                        mends = mends && allHold(want.designs[i], *got[i]);
-                    if (mends)
-                        side.mendBest = std::min(side.mendBest, want.t);
-                } else if (const std::optional<ContractPlace> place =
-                               brokenAmong(want.designs, got, nullptr)) {
-                    if (want.t < side.best) {
-                        side.best = want.t;
-                        side.culprit = *place;
-                    }
-                }
-                splitStretch(side, stretch, want.t, mend, (mend ? mendNext : marginNext)[&side]);
-                break;
-            }
-            case Kind::Confirm:
-                if (const std::optional<ContractPlace> place =
-                        brokenAmong(side.designs, got, nullptr)) {
-                    side.best = want.t;
-                    side.culprit = *place;
-                } else {
-                    side.proven =
-                        std::fabs(side.at(side.best) - side.units) / std::fabs(side.units);
-                    side.boundary = Boundary{textAt(side, side.at(want.t)),
-                                             textAt(side, side.at(side.best)), side.culprit};
-                    side.stage = Stage::Done;
-                }
-                break;
-            case Kind::Far: {
-                std::map<std::size_t, ReplayedPtr> far;
-                for (std::size_t i = 0; i < side.designs.size(); ++i)
-                    far.emplace(side.designs[i], got[i]);
-                touchedOf(side, far);
-                side.farProbed = true;
-                break;
-            }
-            case Kind::Step: {
-                std::vector<std::size_t> broken;
-                const std::optional<ContractPlace> place = brokenAmong(want.designs, got, &broken);
-                if (!place) {
-                    side.confirmed = want.t;
-                    side.confirmedText = textAt(side, want.t);
-                    side.stepSize *= options.growth;
-                    if (want.t == side.limit)
-                        side.stage = Stage::Done;
-                } else {
-                    side.high = want.t;
-                    side.highText = textAt(side, want.t);
-                    side.culprit = *place;
-                    side.suspects = broken;
-                    side.low = side.confirmed;
-                    side.lowText = side.confirmedText;
-                    side.lowConfirmed = true;
-                    settle(side);
-                }
-                break;
-            }
-            case Kind::Halve:
-            case Kind::FarConfirm: {
-                std::vector<std::size_t> broken;
-                const std::optional<ContractPlace> place = brokenAmong(want.designs, got, &broken);
-                if (!place) {
-                    side.low = want.t;
-                    side.lowText = textAt(side, want.t);
-                    side.lowConfirmed = want.kind == Kind::FarConfirm;
-                    settle(side);
-                } else {
-                    side.high = want.t;
-                    side.highText = textAt(side, want.t);
-                    side.culprit = *place;
-                    side.suspects = broken;
-                    if (want.kind == Kind::FarConfirm) {
-                        // Broken by a design the halving did not replay: back to the last
-                        // value proven to hold.
-                        farStart(side);
-                        side.low = side.confirmed;
-                        side.lowText = side.confirmedText;
-                        side.lowConfirmed = true;
-                    }
-                    settle(side);
-                }
-                break;
-            }
-            case Kind::MendStep:
-            case Kind::MendHalve: {
-                bool mends = true;
-                for (std::size_t i = 0; i < want.designs.size(); ++i)
-                    mends = mends && allHold(want.designs[i], *got[i]);
-                if (want.kind == Kind::MendStep) {
-                    if (mends) {
-                        side.mendHigh = want.t;
-                        side.mendStage = Stage::Halving;
-                    } else {
-                        side.mendLow = want.t;
-                        side.mendStep *= options.growth;
-                        if (want.t == side.limit)
-                            side.mendStage = Stage::Done;
-                    }
-                } else if (mends) {
-                    side.mendHigh = want.t;
-                } else {
-                    side.mendLow = want.t;
-                }
-                if (side.mendStage == Stage::Halving &&
-                    !side.beyond(side.mendHigh, side.after(side.mendLow)))
-                    mendFound(side, textAt(side, side.mendHigh));
-                break;
-            }
-            }
-        }
-        // The prefix states gathered: the first index of each state stands for the others;
-        // the designs replayed there: known at every index of the same state.
-        for (Side& side : sides) {
-            if (side.sampling == 2) {
-                for (const auto& [type, designs] : side.samples) {
-                    const std::map<long long, long long>& of = side.representativeOf[type];
-                    for (long long t = 1; t <= side.n; ++t)
-                        for (const std::size_t d : designs)
-                            side.known[t].emplace(d, side.known.at(of.at(t)).at(d));
-                }
-                side.sampling = 0;
-                side.prefixes.clear();
-                side.representativeOf.clear();
-            } else if (side.sampling == 1 && !side.prefixes.empty()) {
-                for (const auto& [type, states] : side.prefixes) {
-                    std::vector<long long>& firsts = side.representatives[type];
-                    for (const auto& [t, state] : states) {
-                        long long first = t;
-                        for (auto r = firsts.rbegin(); r != firsts.rend(); ++r)
-                            if (*states.at(*r) == *state) {
-                                first = *r;
-                                break;
-                            }
-                        if (first == t)
-                            firsts.push_back(t);
-                        side.representativeOf[type][t] = first;
-                    }
-                }
-                side.sampling = 2;
-            }
-        }
-        for (auto& [side, next] : marginNext)
-            side->stretches = std::move(next);
-        for (auto& [side, next] : mendNext)
-            side->mendStretches = std::move(next);
-        // A side whose stretches were all halved this round and gave none keeps none.
-        for (const Want& want : wants) {
-            if (want.kind == Kind::Mid && !marginNext.count(want.side))
-                want.side->stretches.clear();
-            if (want.kind == Kind::MendMid && !mendNext.count(want.side))
-                want.side->mendStretches.clear();
+        const std::vector<std::size_t> open = unsettledOf(side, holdsNow_, 0, side.n, side.designs);
+        if (!open.empty() && side.n > 1)
+            side.stretches.push_back({0, side.n, open});
+    }
+    side.stage = Stage::Trees;
+    if (side.mendStage != Stage::Reach)
+        return;
+    side.mendStage = Stage::Trees;
+    if (side.n > 0) {
+        if (allHoldAmong(side.designs, got))
+            side.mendBest = side.n;
+        Stretch root{0, side.n, side.designs};
+        splitStretch(side, root, 0, true, next.mend[&side]);
+    }
+}
+
+// A stretch's middle: the nearest break (or mend) found so far, and the stretch's halves.
+void MarginSearch::takeMidpoint(const Want& want, const std::vector<ReplayedPtr>& got,
+                                NextStretches& next) const {
+    Side& side = *want.side;
+    const bool mend = want.kind == Kind::MendMid;
+    const Stretch& stretch = (mend ? side.mendStretches : side.stretches)[want.stretch];
+    if (mend) {
+        if (allHoldAmong(want.designs, got))
+            side.mendBest = std::min(side.mendBest, want.t);
+    } else if (const std::optional<ContractPlace> place = brokenAmong(want.designs, got, nullptr)) {
+        if (want.t < side.best) {
+            side.best = want.t;
+            side.culprit = *place;
         }
     }
+    splitStretch(side, stretch, want.t, mend, (mend ? next.mend : next.margin)[&side]);
+}
 
-    for (const Side& side : sides) {
-        Margin& margin = result.margins[side.coefficient];
+// The value before the nearest break, replayed with every design: the boundary when it holds.
+void MarginSearch::takeConfirm(Side& side, long long t, const std::vector<ReplayedPtr>& got) const {
+    if (const std::optional<ContractPlace> place = brokenAmong(side.designs, got, nullptr)) {
+        side.best = t;
+        side.culprit = *place;
+    } else {
+        side.proven = std::fabs(side.at(side.best) - side.units) / std::fabs(side.units);
+        side.boundary =
+            Boundary{textAt(side, side.at(t)), textAt(side, side.at(side.best)), side.culprit};
+        side.stage = Stage::Done;
+    }
+}
+
+// A step beyond the reach: held, the next one doubles; broken, the bracket is halved.
+void MarginSearch::takeStep(const Want& want, const std::vector<ReplayedPtr>& got) const {
+    Side& side = *want.side;
+    const long long t = want.t;
+    std::vector<std::size_t> broken;
+    const std::optional<ContractPlace> place = brokenAmong(want.designs, got, &broken);
+    if (!place) {
+        side.confirmed = t;
+        side.confirmedText = textAt(side, t);
+        side.stepSize *= options_.growth;
+        if (t == side.limit)
+            side.stage = Stage::Done;
+    } else {
+        breaksThere(side, t, *place, std::move(broken));
+        side.lowAtConfirmed();
+        settle(side);
+    }
+}
+
+// The bracket's middle (or its holding end, replayed with every design): the bracket's new
+// end.
+void MarginSearch::takeHalving(const Want& want, const std::vector<ReplayedPtr>& got) const {
+    Side& side = *want.side;
+    std::vector<std::size_t> broken;
+    const std::optional<ContractPlace> place = brokenAmong(want.designs, got, &broken);
+    if (!place) {
+        side.low = want.t;
+        side.lowText = textAt(side, want.t);
+        side.lowConfirmed = want.kind == Kind::FarConfirm;
+        settle(side);
+        return;
+    }
+    breaksThere(side, want.t, *place, std::move(broken));
+    if (want.kind == Kind::FarConfirm) {
+        // Broken by a design the halving did not replay: back to the last value proven to
+        // hold.
+        farStart(side);
+        side.lowAtConfirmed();
+    }
+    settle(side);
+}
+
+// A step or a halving of the mend beyond the reach: the bracket between the last value that
+// breaks something and the first that mends everything, halved down to one unit.
+void MarginSearch::takeMendStep(const Want& want, const std::vector<ReplayedPtr>& got) const {
+    Side& side = *want.side;
+    const bool mends = allHoldAmong(want.designs, got);
+    if (want.kind == Kind::MendStep) {
+        if (mends) {
+            side.mendHigh = want.t;
+            side.mendStage = Stage::Halving;
+        } else {
+            side.mendLow = want.t;
+            side.mendStep *= options_.growth;
+            if (want.t == side.limit)
+                side.mendStage = Stage::Done;
+        }
+    } else if (mends) {
+        side.mendHigh = want.t;
+    } else {
+        side.mendLow = want.t;
+    }
+    if (side.mendStage == Stage::Halving && !side.beyond(side.mendHigh, side.after(side.mendLow)))
+        mendFound(side, textAt(side, side.mendHigh));
+}
+
+// The prefix states gathered: the first index of each state stands for the others; the
+// designs replayed there: known at every index of the same state.
+void MarginSearch::gatherSamples() {
+    for (Side& side : sides_) {
+        if (side.sampling == 2)
+            spreadSamples(side);
+        else if (side.sampling == 1 && !side.prefixes.empty())
+            groupPrefixStates(side);
+    }
+}
+
+// The designs replayed at the first index of each prefix state, known at every index of it.
+void MarginSearch::spreadSamples(Side& side) {
+    for (const auto& [type, designs] : side.samples) {
+        const std::map<long long, long long>& of = side.representativeOf[type];
+        for (long long t = 1; t <= side.n; ++t)
+            for (const std::size_t d : designs)
+                side.known[t].emplace(d, side.known.at(of.at(t)).at(d));
+    }
+    side.sampling = 0;
+    side.prefixes.clear();
+    side.representativeOf.clear();
+}
+
+// Each index of the reach to the first index with the same prefix state, the sample's
+// representative.
+void MarginSearch::groupPrefixStates(Side& side) {
+    for (const auto& [type, states] : side.prefixes) {
+        std::vector<long long>& firsts = side.representatives[type];
+        for (const auto& [t, state] : states) {
+            long long first = t;
+            for (auto r = firsts.rbegin(); r != firsts.rend(); ++r)
+                if (*states.at(*r) == *state) {
+                    first = *r;
+                    break;
+                }
+            if (first == t)
+                firsts.push_back(t);
+            side.representativeOf[type][t] = first;
+        }
+    }
+    side.sampling = 2;
+}
+
+// The halves gathered become the sides' stretches; a side whose stretches were all halved
+// this round and gave none keeps none.
+void MarginSearch::adoptStretches(const std::vector<Want>& wants, NextStretches& next) const {
+    for (auto& [side, stretches] : next.margin)
+        side->stretches = std::move(stretches);
+    for (auto& [side, stretches] : next.mend)
+        side->mendStretches = std::move(stretches);
+    for (const Want& want : wants) {
+        if (want.kind == Kind::Mid && !next.margin.count(want.side))
+            want.side->stretches.clear();
+        if (want.kind == Kind::MendMid && !next.mend.count(want.side))
+            want.side->mendStretches.clear();
+    }
+}
+
+// Each side's boundary, proof, reach and mend into its coefficient's margin; nothing of a
+// margin one of whose sides the cancel left undone.
+void MarginSearch::assemble() {
+    for (const Side& side : sides_) {
+        Margin& margin = result_.margins[side.coefficient];
         (side.direction < 0 ? margin.below : margin.above) = side.boundary;
         (side.direction < 0 ? margin.provenBelow : margin.provenAbove) = side.proven;
         (side.direction < 0 ? margin.reachBelow : margin.reachAbove) = side.reach;
@@ -1137,7 +1428,20 @@ Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocum
             margin.mendAbove.reset();
         }
     }
-    return result;
+}
+
+} // namespace
+
+Margins findMargins(WorkerPool& pool, const Contracts& contracts, const IniDocument& world,
+                    QChar separator, const MarginOptions& options) {
+    MarginSearch search(pool, contracts, world, separator, options);
+    if (search.replayStartingState()) {
+        search.judgeStartingState();
+        search.setUpSides();
+        search.searchRounds();
+        search.assemble();
+    }
+    return search.takeResult();
 }
 
 namespace {
