@@ -1506,6 +1506,41 @@ std::vector<QString> stepTexts(const Coefficient& coefficient, Real value, QChar
     return texts;
 }
 
+// The designs that a step of the coefficient can move: a body type's coefficient moves only
+// the designs that read its row (as for the margins), and the others are not replayed.
+std::shared_ptr<const std::vector<std::size_t>>
+movedDesigns(const Coefficient& coefficient, const std::optional<Real>& value,
+             const std::shared_ptr<const std::vector<std::size_t>>& every,
+             const std::vector<Evaluated>& base) {
+    const int type = bodyTypeOf(coefficient);
+    if (type < 0 || !value || std::fabs(*value) * 1.01L > DBL_MAX)
+        return every;
+    auto readers = std::make_shared<std::vector<std::size_t>>();
+    for (const std::size_t d : *every)
+        if (base[d].bodyTypes & (1u << type))
+            readers->push_back(d);
+    return readers;
+}
+
+// Keeps in largest the largest relative change of any characteristic of the designs from
+// their numbers in base to those after the step (in the order of designs).
+void keepLargestChange(std::optional<Touch>& largest, const std::vector<std::size_t>& designs,
+                       const std::vector<Evaluated>& base, const std::vector<Evaluated>& after,
+                       const std::vector<const char*>& fields) {
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        const std::size_t d = designs[i];
+        const Numbers& old = base[d].numbers;
+        const Numbers& now = after[i].numbers;
+        for (std::size_t f = 0; f < old.size() && f < now.size(); ++f) {
+            if (!old[f] || !now[f] || *old[f] == 0)
+                continue;
+            const Real relative = std::fabs((*now[f] - *old[f]) / *old[f]);
+            if (relative > 0 && (!largest || relative > largest->relative))
+                largest = Touch{relative, d, QString::fromLatin1(fields[f])};
+        }
+    }
+}
+
 } // namespace
 
 Sensitivities findSensitivities(WorkerPool& pool, const Contracts& contracts,
@@ -1546,20 +1581,8 @@ Sensitivities findSensitivities(WorkerPool& pool, const Contracts& contracts,
             sensitivity.value = coefficientText(world, coefficient, separator);
             const std::optional<Real> value =
                 coefficientValue(coefficient, sensitivity.value, separator);
-            // A body type's coefficient moves only the designs that read its row (as for
-            // the margins): the others are not replayed.
-            int type = -1;
-            for (int t = 0; t < bodyTypeCount; ++t)
-                if (coefficient.section == QLatin1StringView(bodyTypes[t].section))
-                    type = t;
-            auto designs = every;
-            if (type >= 0 && value && std::fabs(*value) * 1.01L <= DBL_MAX) {
-                auto readers = std::make_shared<std::vector<std::size_t>>();
-                for (const std::size_t d : *every)
-                    if ((*base)[d].bodyTypes & (1u << type))
-                        readers->push_back(d);
-                designs = readers;
-            }
+            const std::shared_ptr<const std::vector<std::size_t>> designs =
+                movedDesigns(coefficient, value, every, *base);
             if (value && *value != 0 && !designs->empty())
                 for (const QString& text : stepTexts(coefficient, *value, separator))
                     tried.push_back(
@@ -1584,19 +1607,8 @@ Sensitivities findSensitivities(WorkerPool& pool, const Contracts& contracts,
                 continue;
             }
             result.replays += one.designs->size();
-            std::optional<Touch>& largest = result.coefficients[one.coefficient].largest;
-            for (std::size_t i = 0; i < after->size(); ++i) {
-                const std::size_t d = (*one.designs)[i];
-                const Numbers& old = (*base)[d].numbers;
-                const Numbers& now = (*after)[i].numbers;
-                for (std::size_t f = 0; f < old.size() && f < now.size(); ++f) {
-                    if (!old[f] || !now[f] || *old[f] == 0)
-                        continue;
-                    const Real relative = std::fabs((*now[f] - *old[f]) / *old[f]);
-                    if (relative > 0 && (!largest || relative > largest->relative))
-                        largest = Touch{relative, d, QString::fromLatin1(fields[f])};
-                }
-            }
+            keepLargestChange(result.coefficients[one.coefficient].largest, *one.designs, *base,
+                              *after, fields);
         }
         if (result.cancelled)
             return result;
