@@ -17,7 +17,6 @@
 #include <QSplitter>
 #include <QTableView>
 #include <QTableWidget>
-#include <QVBoxLayout>
 #include <algorithm>
 
 namespace designer {
@@ -29,7 +28,7 @@ QString percentText(Real relative, QChar separator) {
     return designer::percentText(relative, 3, separator);
 }
 
-// The mends' table: its columns, the last one the button.
+// The mends' table: its columns, as marginsview.ui names them, the last one the button.
 enum MendColumn {
     MendSectionColumn,
     MendKeyColumn,
@@ -37,102 +36,92 @@ enum MendColumn {
     MendChangeColumn,
     MendEffectColumn,
     MendApplyColumn,
-    mendColumnCount
-};
-constexpr const char* mendColumnNames[mendColumnCount] = {
-    QT_TRANSLATE_NOOP("ArmyWindow", "Раздел"),
-    QT_TRANSLATE_NOOP("ArmyWindow", "Ключ"),
-    QT_TRANSLATE_NOOP("ArmyWindow", "Значение → починка"),
-    QT_TRANSLATE_NOOP("ArmyWindow", "Изменение"),
-    QT_TRANSLATE_NOOP("ArmyWindow", "Что даёт"),
-    "",
 };
 
+// The form's texts, in the army window's translation context, as marginsview.ui's class.
+QString armyWindowText(const char* text, const char* disambiguation) {
+    return QCoreApplication::translate("ArmyWindow", text, disambiguation);
+}
+
 } // namespace
+
+} // namespace designer
+
+// The form's class words its texts through designer::armyWindowText (CMakeLists.txt).
+#include <ui_marginsview.h>
+
+namespace designer {
 
 // ---- The tab ------------------------------------------------------------------------------
 
 MarginsView::MarginsView(DesignDocument& document, ArmyModel& army, qreal scale, QWidget* parent)
-    : QWidget(parent) {
-    model_ = new MarginsModel(document, army, this);
+    : QWidget(parent), model_(new MarginsModel(document, army, this)),
+      form_(std::make_unique<Ui_ArmyWindowMarginsView>()) {
+    form_->setupUi(this);
+    form_->margins->setModel(model_);
+    fitToScale(scale);
+    takeChoices();
+    followSearch();
+    retranslate();
+}
+
+MarginsView::~MarginsView() = default;
+
+QTableView* MarginsView::table() const {
+    return form_->margins;
+}
+
+QLabel* MarginsView::brokenLabel() const {
+    return form_->marginsBroken;
+}
+
+QTableWidget* MarginsView::mendsTable() const {
+    return form_->mends;
+}
+
+// What follows the window's scale: the rows' height, the mends' a little more for their
+// buttons, and the space between the parts.
+void MarginsView::fitToScale(qreal scale) {
     const int rowHeight = fontMetrics().height() + qRound(6 * scale);
-    broken_ = new QLabel(this);
-    broken_->setObjectName(QStringLiteral("marginsBroken"));
-    broken_->setWordWrap(true);
-    broken_->setTextFormat(Qt::PlainText);
-    broken_->hide();
-    // The mends: a button on each row, which the mouse presses; the keyboard's Enter
-    // applies the current row's, so that Tab walks the tables, not every button.
-    mends_ = new QTableWidget(0, mendColumnCount, this);
-    mends_->setObjectName(QStringLiteral("mends"));
-    mends_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    mends_->setSelectionMode(QAbstractItemView::SingleSelection);
-    mends_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    mends_->setTabKeyNavigation(false);
-    mends_->setWordWrap(false);
-    mends_->verticalHeader()->hide();
-    mends_->verticalHeader()->setDefaultSectionSize(rowHeight + qRound(4 * scale));
-    mends_->horizontalHeader()->setStretchLastSection(true);
-    mends_->hide();
-    auto* apply = new QAction(mends_);
-    apply->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
-    apply->setShortcutContext(Qt::WidgetShortcut);
-    connect(apply, &QAction::triggered, this, [this] {
-        if (mends_->currentIndex().isValid())
-            applyMend(mends_->currentIndex().row());
-    });
-    mends_->addAction(apply);
-    table_ = new QTableView(this);
-    table_->setObjectName(QStringLiteral("margins"));
-    table_->setModel(model_);
-    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->setTabKeyNavigation(false);
-    table_->setWordWrap(false);
-    table_->verticalHeader()->hide();
-    table_->verticalHeader()->setDefaultSectionSize(rowHeight);
-    table_->horizontalHeader()->setStretchLastSection(true);
-    connect(table_, &QAbstractItemView::clicked, this,
+    form_->mends->verticalHeader()->setDefaultSectionSize(rowHeight + qRound(4 * scale));
+    form_->margins->verticalHeader()->setDefaultSectionSize(rowHeight);
+    form_->layout->setSpacing(qRound(6 * scale));
+}
+
+// A click on a margin's row or Enter on it chooses its coefficient; Enter on a mend's row
+// applies it, as its button does.
+void MarginsView::takeChoices() {
+    onEnter(form_->mends, &MarginsView::applyMend);
+    connect(form_->margins, &QAbstractItemView::clicked, this,
             [this](const QModelIndex& index) { chooseRow(index.row()); });
-    // Enter chooses the current row's coefficient, as a click does.
-    auto* choose = new QAction(table_);
-    choose->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
-    choose->setShortcutContext(Qt::WidgetShortcut);
-    connect(choose, &QAction::triggered, this, [this] {
-        if (table_->currentIndex().isValid())
-            chooseRow(table_->currentIndex().row());
+    onEnter(form_->margins, &MarginsView::chooseRow);
+}
+
+// The keyboard's Enter on the view does to its current row what act does.
+void MarginsView::onEnter(QAbstractItemView* view, void (MarginsView::*act)(int row)) {
+    auto* enter = new QAction(view);
+    enter->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    enter->setShortcutContext(Qt::WidgetShortcut);
+    connect(enter, &QAction::triggered, this, [this, view, act] {
+        if (view->currentIndex().isValid())
+            (this->*act)(view->currentIndex().row());
     });
-    table_->addAction(choose);
-    status_ = new QLabel(this);
-    status_->setObjectName(QStringLiteral("marginsStatus"));
-    // A long failure takes more lines rather than width.
-    status_->setWordWrap(true);
-    // The mends above the margins, the user's to divide.
-    split_ = new QSplitter(Qt::Vertical, this);
-    split_->setChildrenCollapsible(false);
-    split_->addWidget(mends_);
-    split_->addWidget(table_);
-    split_->setStretchFactor(0, 1);
-    split_->setStretchFactor(1, 2);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(qRound(6 * scale));
-    layout->addWidget(broken_);
-    layout->addWidget(split_, 1);
-    layout->addWidget(status_);
-    setTabOrder(mends_, table_);
+    view->addAction(enter);
+}
+
+// The tab follows the search: while one runs, its status; at its end, the tables.
+void MarginsView::followSearch() {
     connect(model_, &MarginsModel::started, this, [this] {
         // The mends shown are of the world before: none is applied until the search of
         // this one ends.
-        mends_->setEnabled(false);
+        form_->mends->setEnabled(false);
         updateStatus();
     });
     connect(model_, &MarginsModel::updated, this, [this] {
-        table_->resizeColumnsToContents();
+        form_->margins->resizeColumnsToContents();
         showMends();
         updateStatus();
     });
-    retranslate();
 }
 
 void MarginsView::chooseRow(int row) {
@@ -145,7 +134,7 @@ void MarginsView::chooseRow(int row) {
 
 void MarginsView::applyMend(int row) {
     const std::vector<MarginsModel::MendChoice>& mends = model_->mends();
-    if (row < 0 || static_cast<std::size_t>(row) >= mends.size() || !mends_->isEnabled())
+    if (row < 0 || static_cast<std::size_t>(row) >= mends.size() || !form_->mends->isEnabled())
         return;
     const MarginsModel::MendChoice& choice = mends[static_cast<std::size_t>(row)];
     emit coefficientApplied(choice.coefficient.section, choice.coefficient.key, choice.mend.value);
@@ -154,12 +143,26 @@ void MarginsView::applyMend(int row) {
 // What is broken now above the mends, both hidden while nothing is; the mends' rows in the
 // model's order, each with its button.
 void MarginsView::showMends() {
+    const bool broken = !model_->brokenNow().empty();
+    const bool appears = form_->mends->isHidden() && broken;
+    form_->marginsBroken->setVisible(broken);
+    form_->mends->setVisible(broken);
+    form_->mends->setEnabled(!model_->busy());
+    showBroken();
+    fillMends();
+    // As they appear, the mends take the height of their rows, up to half of the tables'.
+    if (appears)
+        fitMendsHeight();
+}
+
+// The requirements broken now under a line that tells what they are, and that no single
+// coefficient mends them where none does; nothing while none is broken.
+void MarginsView::showBroken() {
     const std::vector<MarginsModel::BrokenNow>& broken = model_->brokenNow();
-    const std::vector<MarginsModel::MendChoice>& mends = model_->mends();
-    const bool appears = mends_->isHidden() && !broken.empty();
-    broken_->setVisible(!broken.empty());
-    mends_->setVisible(!broken.empty());
-    mends_->setEnabled(!model_->busy());
+    if (broken.empty()) {
+        form_->marginsBroken->setText(QString());
+        return;
+    }
     QStringList lines;
     lines << QCoreApplication::translate(
         "ArmyWindow", "Нарушено при нынешних коэффициентах (запас ниже — по требованиям, "
@@ -169,59 +172,69 @@ void MarginsView::showMends() {
                       ? QStringLiteral("  %1: %2").arg(place.design, place.requirement)
                       : QCoreApplication::translate("ArmyWindow", "  %1: %2 (сейчас %3)")
                             .arg(place.design, place.requirement, place.shown));
-    if (!broken.empty() && mends.empty())
+    if (model_->mends().empty())
         lines << noMendText().text();
-    broken_->setText(broken.empty() ? QString() : lines.join(u'\n'));
+    form_->marginsBroken->setText(lines.join(u'\n'));
+}
 
-    mends_->clearContents();
-    mends_->setRowCount(static_cast<int>(mends.size()));
+void MarginsView::fillMends() {
+    const std::vector<MarginsModel::MendChoice>& mends = model_->mends();
+    form_->mends->clearContents();
+    form_->mends->setRowCount(static_cast<int>(mends.size()));
+    for (std::size_t i = 0; i < mends.size(); ++i)
+        fillMend(static_cast<int>(i), mends[i]);
+    form_->mends->resizeColumnsToContents();
+}
+
+// The mend's row: the coefficient, its value and the mend, the change and what it does,
+// each cell telling the whole in its tool tip; and its button.
+void MarginsView::fillMend(int row, const MarginsModel::MendChoice& choice) {
     const QChar separator = model_->document().core().decimalSeparator();
     const QString effect = model_->mendEffect();
-    for (std::size_t i = 0; i < mends.size(); ++i) {
-        const MarginsModel::MendChoice& choice = mends[i];
-        const int row = static_cast<int>(i);
-        QString change = percentText(choice.mend.change, separator);
-        if (choice.mend.change > 0)
-            change.prepend(u'+');
-        const QStringList cells{choice.coefficient.section, choice.coefficient.key,
-                                choice.value + QStringLiteral(" → ") + choice.mend.value,
-                                change + QStringLiteral(" %"), effect};
-        const QString whole = model_->mendChange(choice) + QStringLiteral(" ") + effect;
-        for (int c = 0; c < cells.size(); ++c) {
-            auto* item = new QTableWidgetItem(cells[c]);
-            item->setToolTip(whole);
-            mends_->setItem(row, c, item);
-        }
-        auto* button =
-            new QPushButton(QCoreApplication::translate("ArmyWindow", "Применить"), mends_);
-        button->setObjectName(QStringLiteral("applyMend"));
-        button->setFocusPolicy(Qt::NoFocus);
-        button->setToolTip(
-            QCoreApplication::translate("ArmyWindow", "Ввести %1 в поле %2 окна проекта")
-                .arg(choice.mend.value, choice.coefficient.key));
-        button->setAccessibleName(QCoreApplication::translate("ArmyWindow", "Применить: %1")
-                                      .arg(model_->mendChange(choice)));
-        connect(button, &QPushButton::clicked, this, [this, row] { applyMend(row); });
-        mends_->setCellWidget(row, MendApplyColumn, button);
+    QString change = percentText(choice.mend.change, separator);
+    if (choice.mend.change > 0)
+        change.prepend(u'+');
+    const QStringList cells{choice.coefficient.section, choice.coefficient.key,
+                            choice.value + QStringLiteral(" → ") + choice.mend.value,
+                            change + QStringLiteral(" %"), effect};
+    const QString whole = model_->mendChange(choice) + QStringLiteral(" ") + effect;
+    for (int c = 0; c < cells.size(); ++c) {
+        auto* item = new QTableWidgetItem(cells[c]);
+        item->setToolTip(whole);
+        form_->mends->setItem(row, c, item);
     }
-    mends_->resizeColumnsToContents();
-    // As they appear, the mends take the height of their rows, up to half of the tables'.
-    if (appears) {
-        const int total = split_->height();
-        const int rows = mends_->horizontalHeader()->sizeHint().height() +
-                         mends_->verticalHeader()->length() + 2 * mends_->frameWidth() +
-                         mends_->horizontalScrollBar()->sizeHint().height();
-        const int wanted = std::min(rows, total / 2);
-        split_->setSizes({wanted, total - wanted});
-    }
+    form_->mends->setCellWidget(row, MendApplyColumn, mendButton(row, choice));
+}
+
+// «Применить» of the mend's row, which the mouse presses and Tab passes by.
+QPushButton* MarginsView::mendButton(int row, const MarginsModel::MendChoice& choice) {
+    auto* button =
+        new QPushButton(QCoreApplication::translate("ArmyWindow", "Применить"), form_->mends);
+    button->setObjectName(QStringLiteral("applyMend"));
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setToolTip(QCoreApplication::translate("ArmyWindow", "Ввести %1 в поле %2 окна проекта")
+                           .arg(choice.mend.value, choice.coefficient.key));
+    button->setAccessibleName(
+        QCoreApplication::translate("ArmyWindow", "Применить: %1").arg(model_->mendChange(choice)));
+    connect(button, &QPushButton::clicked, this, [this, row] { applyMend(row); });
+    return button;
+}
+
+// The mends' rows with their header, frame and scroll bar, up to half of the splitter's
+// height; the margins below take the rest.
+void MarginsView::fitMendsHeight() {
+    const QTableWidget* mends = form_->mends;
+    const int total = form_->marginsSplit->height();
+    const int rows = mends->horizontalHeader()->sizeHint().height() +
+                     mends->verticalHeader()->length() + 2 * mends->frameWidth() +
+                     mends->horizontalScrollBar()->sizeHint().height();
+    const int wanted = std::min(rows, total / 2);
+    form_->marginsSplit->setSizes({wanted, total - wanted});
 }
 
 void MarginsView::retranslate() {
     model_->retranslate();
-    QStringList names;
-    for (const char* name : mendColumnNames)
-        names << (*name ? QCoreApplication::translate("ArmyWindow", name) : QString());
-    mends_->setHorizontalHeaderLabels(names);
+    form_->retranslateUi(this);
     if (model_->updates() > 0)
         showMends();
     updateStatus();
@@ -238,7 +251,7 @@ QString MarginsView::tableText() const {
     QList<int> columns;
     for (int c = 0; c < model_->columnCount(); ++c)
         columns << c;
-    return designer::tableText(*table_, columns);
+    return designer::tableText(*form_->margins, columns);
 }
 
 QString MarginsView::csvText() const {
@@ -254,15 +267,17 @@ QString MarginsView::csvText() const {
 
 void MarginsView::updateStatus() {
     if (!model_->failure().isEmpty()) {
-        status_->setText(QCoreApplication::translate("ArmyWindow", "Запас: не удалось найти: %1")
-                             .arg(model_->failure()));
+        form_->marginsStatus->setText(
+            QCoreApplication::translate("ArmyWindow", "Запас: не удалось найти: %1")
+                .arg(model_->failure()));
         return;
     }
     if (model_->busy() || model_->updates() == 0) {
-        status_->setText(QCoreApplication::translate("ArmyWindow", "Запас считается…"));
+        form_->marginsStatus->setText(
+            QCoreApplication::translate("ArmyWindow", "Запас считается…"));
         return;
     }
-    status_->setText(
+    form_->marginsStatus->setText(
         QCoreApplication::translate("ArmyWindow", "Проектов с требованиями: %1, повторов: %2")
             .arg(model_->contracts())
             .arg(model_->replays()));

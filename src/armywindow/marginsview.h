@@ -18,11 +18,14 @@
 #include "armywindow/marginsmodel.h"
 
 #include <QWidget>
+#include <memory>
 
+class QAbstractItemView;
 class QLabel;
-class QSplitter;
+class QPushButton;
 class QTableView;
 class QTableWidget;
+class Ui_ArmyWindowMarginsView;
 
 namespace designer {
 
@@ -36,14 +39,15 @@ class MarginsView : public QWidget {
 
 public:
     MarginsView(DesignDocument& document, ArmyModel& army, qreal scale, QWidget* parent = nullptr);
+    ~MarginsView() override;
 
     MarginsModel& model() { return *model_; }
-    QTableView* table() const { return table_; }
+    QTableView* table() const;
     // The requirements broken now, above the mends; hidden while none is.
-    QLabel* brokenLabel() const { return broken_; }
+    QLabel* brokenLabel() const;
     // The mends, one row each in the order of MarginsModel::mends; hidden while nothing is
     // broken.
-    QTableWidget* mendsTable() const { return mends_; }
+    QTableWidget* mendsTable() const;
     // Chooses the coefficient of the table's row, as a click on it does.
     void chooseRow(int row);
     // Applies the mend of the mends' row, as its button «Применить» does.
@@ -71,16 +75,23 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    void fitToScale(qreal scale);
+    void takeChoices();
+    void onEnter(QAbstractItemView* view, void (MarginsView::*act)(int row));
+    void followSearch();
     void updateStatus();
     void showMends();
+    void showBroken();
+    void fillMends();
+    void fillMend(int row, const MarginsModel::MendChoice& choice);
+    QPushButton* mendButton(int row, const MarginsModel::MendChoice& choice);
+    void fitMendsHeight();
     QStringList rowCells(int row) const;
 
     MarginsModel* model_ = nullptr;
-    QLabel* broken_ = nullptr;
-    QTableWidget* mends_ = nullptr;
-    QSplitter* split_ = nullptr;
-    QTableView* table_ = nullptr;
-    QLabel* status_ = nullptr;
+    // What is broken, the mends and the margins in their splitter, and the status line, of
+    // marginsview.ui.
+    std::unique_ptr<Ui_ArmyWindowMarginsView> form_;
 };
 
 } // namespace designer
