@@ -51,6 +51,38 @@ Contracts contractsOf(const ArmyDesigns& roster, bool withRequirementsOnly) {
     return contracts;
 }
 
+// The army's designs that have a text, in the table's order, with their requirements.
+ArmyDesigns designsOf(const ArmyModel& army) {
+    ArmyDesigns roster;
+    for (int row = 0; row < army.rowCount(); ++row) {
+        QString text = army.designText(row);
+        if (text.isEmpty())
+            continue;
+        roster.names << army.liveValue(row, ArmyModel::fileColumn);
+        roster.texts << std::move(text);
+        roster.requirements.push_back(army.requirements(row));
+    }
+    return roster;
+}
+
+// The designs' names and texts as one key: a search's stamp of what it searched.
+QByteArray rosterKey(const ArmyDesigns& roster) {
+    QString key;
+    for (qsizetype i = 0; i < roster.names.size(); ++i)
+        key += QChar() + roster.names[i] + QChar() + roster.texts[i];
+    return key.toUtf8();
+}
+
+// What a search is asked, all of it its own: it may outlive the tab.
+struct SearchAsked {
+    WorkerPool& pool;
+    IniDocument world;
+    QChar separator;
+    ArmyDesigns roster;
+    std::shared_ptr<std::atomic<bool>> cancel;
+    std::function<void()> before; // for the tests, run first
+};
+
 // How far another text's value lies from the value, relative to it.
 std::optional<Real> relativeDistance(const QString& value, const QString& other, QChar separator) {
     const std::optional<Real> from = realOrNothing(value, separator);
@@ -80,8 +112,42 @@ MarginOptions searchOptions() {
     return options;
 }
 
+// The smallest relative margin of either side of the coefficient; infinity for none.
+Real smallestMargin(const Margin& margin, QChar separator) {
+    Real smallest = std::numeric_limits<Real>::infinity();
+    for (const std::optional<Boundary>* side : {&margin.below, &margin.above})
+        if (const std::optional<Real> relative = relativeMargin(margin.value, *side, separator))
+            smallest = std::min(smallest, *relative);
+    return smallest;
+}
+
+// The mends of the coefficients, the smallest change first; of the same change, in
+// world.ini's order, the lower side first.
+std::vector<MarginsModel::MendChoice> sortedMends(const std::vector<Margin>& margins) {
+    std::vector<MarginsModel::MendChoice> mends;
+    for (const Margin& margin : margins)
+        for (const bool above : {false, true})
+            if (const std::optional<Mend>& mend = above ? margin.mendAbove : margin.mendBelow)
+                mends.push_back({margin.coefficient, margin.value, *mend, above});
+    std::stable_sort(mends.begin(), mends.end(),
+                     [](const MarginsModel::MendChoice& a, const MarginsModel::MendChoice& b) {
+                         return std::fabs(a.mend.change) < std::fabs(b.mend.change);
+                     });
+    return mends;
+}
+
+// How many designs the broken places name; the places of a design come together.
+int designsNamed(const std::vector<ContractPlace>& broken) {
+    int designs = 0;
+    for (std::size_t i = 0; i < broken.size(); ++i)
+        if (i == 0 || broken[i].contract != broken[i - 1].contract)
+            ++designs;
+    return designs;
+}
+
 } // namespace
 
+// What a search found, made on its thread and shown on the window's.
 struct MarginsModel::Outcome {
     Margins margins;
     Sensitivities sensitivities;
@@ -91,7 +157,89 @@ struct MarginsModel::Outcome {
     std::vector<BrokenNow> brokenNow;
     bool cancelled = false; // the check of what is broken now was stopped
     std::exception_ptr error;
+
+    // The margins of the designs with requirements, what they break now and the
+    // sensitivity of every design, each only while nothing stopped the one before; what the
+    // search throws is its error.
+    static std::shared_ptr<Outcome> search(const SearchAsked& asked);
+    // Whether some part of the search was stopped.
+    bool stopped() const { return margins.cancelled || cancelled || sensitivities.cancelled; }
+    // The table's rows, the coefficient nearest to breaking a contract first.
+    std::vector<Row> sortedRows(QChar separator) const;
+
+private:
+    Contracts findMarginsOf(const SearchAsked& asked);
+    void findBrokenNow(const SearchAsked& asked, const Contracts& contracts);
+    void findSensitivitiesOf(const SearchAsked& asked);
 };
+
+std::shared_ptr<MarginsModel::Outcome> MarginsModel::Outcome::search(const SearchAsked& asked) {
+    auto outcome = std::make_shared<Outcome>();
+    try {
+        if (asked.before)
+            asked.before();
+        const Contracts contracts = outcome->findMarginsOf(asked);
+        if (!outcome->margins.cancelled && !outcome->margins.brokenNow.empty())
+            outcome->findBrokenNow(asked, contracts);
+        if (!outcome->margins.cancelled && !outcome->cancelled)
+            outcome->findSensitivitiesOf(asked);
+    } catch (...) {
+        outcome->error = std::current_exception();
+    }
+    return outcome;
+}
+
+// The margins of the designs with requirements; their contracts.
+Contracts MarginsModel::Outcome::findMarginsOf(const SearchAsked& asked) {
+    const Contracts contracts = contractsOf(asked.roster, true);
+    for (const Contract& contract : *contracts) {
+        contractNames << contract.name;
+        requirements.push_back(contract.requirements);
+    }
+    MarginOptions options = searchOptions();
+    options.cancel = asked.cancel.get();
+    margins = findMargins(asked.pool, contracts, asked.world, asked.separator, options);
+    return contracts;
+}
+
+// What the broken requirements' fields show now: one replay of each design.
+void MarginsModel::Outcome::findBrokenNow(const SearchAsked& asked, const Contracts& contracts) {
+    const std::optional<std::vector<ContractCheck>> checks =
+        checkContracts(asked.pool, contracts, asked.world, asked.separator, asked.cancel.get());
+    cancelled = !checks;
+    for (const ContractPlace& place : margins.brokenNow) {
+        const Contract& contract = (*contracts)[place.contract];
+        BrokenNow broken{contract.name, contract.requirements[place.requirement].text(), {}};
+        if (checks)
+            broken.shown = (*checks)[place.contract].requirements[place.requirement].shown;
+        brokenNow.push_back(std::move(broken));
+    }
+}
+
+// How much a step of each coefficient moves the characteristics of every design.
+void MarginsModel::Outcome::findSensitivitiesOf(const SearchAsked& asked) {
+    const Contracts designs = contractsOf(asked.roster, false);
+    designNames = asked.roster.names;
+    sensitivities =
+        findSensitivities(asked.pool, designs, asked.world, asked.separator, asked.cancel.get());
+}
+
+std::vector<MarginsModel::Row> MarginsModel::Outcome::sortedRows(QChar separator) const {
+    std::vector<Row> rows;
+    const std::vector<Margin>& all = margins.margins;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        Row row;
+        row.margin = all[i];
+        if (i < sensitivities.coefficients.size())
+            row.touch = sensitivities.coefficients[i].largest;
+        row.smallest = smallestMargin(row.margin, separator);
+        rows.push_back(std::move(row));
+    }
+    // The others as world.ini has them.
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const Row& a, const Row& b) { return a.smallest < b.smallest; });
+    return rows;
+}
 
 MarginsModel::MarginsModel(DesignDocument& document, ArmyModel& army, QObject* parent)
     : QAbstractTableModel(parent), document_(document), army_(army), jobs_(army.pool()) {
@@ -126,21 +274,10 @@ void MarginsModel::recompute() {
     if (!active_)
         return;
     const TFormDesigner& core = document_.core();
-    const IniDocument world = core.coefficientsDocument();
+    IniDocument world = core.coefficientsDocument();
     const QChar separator = core.decimalSeparator();
-    ArmyDesigns roster;
-    for (int row = 0; row < army_.rowCount(); ++row) {
-        QString text = army_.designText(row);
-        if (text.isEmpty())
-            continue;
-        roster.names << army_.liveValue(row, ArmyModel::fileColumn);
-        roster.texts << std::move(text);
-        roster.requirements.push_back(army_.requirements(row));
-    }
-    QString rosterKey;
-    for (qsizetype i = 0; i < roster.names.size(); ++i)
-        rosterKey += QChar() + roster.names[i] + QChar() + roster.texts[i];
-    JobStamp stamp{worldStamp(core), rosterKey.toUtf8()};
+    ArmyDesigns roster = designsOf(army_);
+    JobStamp stamp{worldStamp(core), rosterKey(roster)};
     if (stamp == stamp_)
         return;
     stop();
@@ -148,49 +285,10 @@ void MarginsModel::recompute() {
     // A failure told belongs to the search before: this one is told as it runs.
     failure_.clear();
     auto cancel = std::make_shared<std::atomic<bool>>(false);
-    WorkerPool& pool = army_.pool();
-    // The search owns what it reads: it may outlive the tab.
+    SearchAsked asked{army_.pool(),      std::move(world), separator,
+                      std::move(roster), cancel,           beforeSearch_};
     running_ = jobs_.start<std::shared_ptr<Outcome>>(
-        std::move(stamp), cancel,
-        [&pool, world, separator, roster = std::move(roster), cancel, before = beforeSearch_] {
-            auto outcome = std::make_shared<Outcome>();
-            try {
-                if (before)
-                    before();
-                const Contracts contracts = contractsOf(roster, true);
-                for (const Contract& contract : *contracts) {
-                    outcome->contractNames << contract.name;
-                    outcome->requirements.push_back(contract.requirements);
-                }
-                MarginOptions options = searchOptions();
-                options.cancel = cancel.get();
-                outcome->margins = findMargins(pool, contracts, world, separator, options);
-                // What the broken requirements' fields show now: one replay of each design.
-                if (!outcome->margins.cancelled && !outcome->margins.brokenNow.empty()) {
-                    const std::optional<std::vector<ContractCheck>> checks =
-                        checkContracts(pool, contracts, world, separator, cancel.get());
-                    outcome->cancelled = !checks;
-                    for (const ContractPlace& place : outcome->margins.brokenNow) {
-                        const Contract& contract = (*contracts)[place.contract];
-                        BrokenNow broken{
-                            contract.name, contract.requirements[place.requirement].text(), {}};
-                        if (checks)
-                            broken.shown =
-                                (*checks)[place.contract].requirements[place.requirement].shown;
-                        outcome->brokenNow.push_back(std::move(broken));
-                    }
-                }
-                if (!outcome->margins.cancelled && !outcome->cancelled) {
-                    const Contracts designs = contractsOf(roster, false);
-                    outcome->designNames = roster.names;
-                    outcome->sensitivities =
-                        findSensitivities(pool, designs, world, separator, cancel.get());
-                }
-            } catch (...) {
-                outcome->error = std::current_exception();
-            }
-            return outcome;
-        },
+        std::move(stamp), cancel, [asked = std::move(asked)] { return Outcome::search(asked); },
         [this](JobEnd<std::shared_ptr<Outcome>> end) { receive(std::move(end)); });
     emit started();
 }
@@ -219,56 +317,30 @@ void MarginsModel::receive(JobEnd<std::shared_ptr<Outcome>> end) {
         emit updated();
         return;
     }
-    if (end.stopped || outcome->margins.cancelled || outcome->cancelled ||
-        outcome->sensitivities.cancelled) {
+    if (end.stopped || outcome->stopped()) {
         ++dropped_;
         stamp_ = {};
         return;
     }
+    show(*outcome);
+}
+
+// The search's end takes the place of what the table showed.
+void MarginsModel::show(Outcome& outcome) {
     failure_.clear();
-    const QChar separator = document_.core().decimalSeparator();
-    std::vector<Row> rows;
-    const std::vector<Margin>& margins = outcome->margins.margins;
-    for (std::size_t i = 0; i < margins.size(); ++i) {
-        Row row;
-        row.margin = margins[i];
-        if (i < outcome->sensitivities.coefficients.size())
-            row.touch = outcome->sensitivities.coefficients[i].largest;
-        row.smallest = std::numeric_limits<Real>::infinity();
-        for (const std::optional<Boundary>* side : {&row.margin.below, &row.margin.above})
-            if (const std::optional<Real> margin =
-                    relativeMargin(row.margin.value, *side, separator))
-                row.smallest = std::min(row.smallest, *margin);
-        rows.push_back(std::move(row));
-    }
-    // The coefficient nearest to breaking a contract first; the others as world.ini has them.
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const Row& a, const Row& b) { return a.smallest < b.smallest; });
-    // The mends, the smallest change first; of the same change, in world.ini's order, the
-    // lower side first.
-    std::vector<MendChoice> mends;
-    for (const Margin& margin : margins)
-        for (const bool above : {false, true})
-            if (const std::optional<Mend>& mend = above ? margin.mendAbove : margin.mendBelow)
-                mends.push_back({margin.coefficient, margin.value, *mend, above});
-    std::stable_sort(mends.begin(), mends.end(), [](const MendChoice& a, const MendChoice& b) {
-        return std::fabs(a.mend.change) < std::fabs(b.mend.change);
-    });
-    int brokenDesigns = 0;
-    const std::vector<ContractPlace>& broken = outcome->margins.brokenNow;
-    for (std::size_t i = 0; i < broken.size(); ++i)
-        if (i == 0 || broken[i].contract != broken[i - 1].contract)
-            ++brokenDesigns;
+    std::vector<Row> rows = outcome.sortedRows(document_.core().decimalSeparator());
+    std::vector<MendChoice> mends = sortedMends(outcome.margins.margins);
+    const int brokenDesigns = designsNamed(outcome.margins.brokenNow);
     beginResetModel();
     rows_ = std::move(rows);
-    names_ = std::move(outcome->contractNames);
-    requirements_ = std::move(outcome->requirements);
-    designNames_ = std::move(outcome->designNames);
+    names_ = std::move(outcome.contractNames);
+    requirements_ = std::move(outcome.requirements);
+    designNames_ = std::move(outcome.designNames);
     contractCount_ = static_cast<int>(names_.size());
-    brokenNow_ = std::move(outcome->brokenNow);
+    brokenNow_ = std::move(outcome.brokenNow);
     brokenDesigns_ = brokenDesigns;
     mends_ = std::move(mends);
-    replays_ = outcome->margins.replays + outcome->sensitivities.replays;
+    replays_ = outcome.margins.replays + outcome.sensitivities.replays;
     endResetModel();
     ++updates_;
     emit updated();

@@ -133,6 +133,7 @@ private:
     struct Outcome;
 
     void receive(JobEnd<std::shared_ptr<Outcome>> end);
+    void show(Outcome& outcome);
     void stop();
     QString boundaryText(const Row& row, const std::optional<Boundary>& boundary) const;
     QString brokenText(const ContractPlace& place) const;
