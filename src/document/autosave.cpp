@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <bit>
+#include <utility>
 
 namespace designer {
 
@@ -72,6 +73,158 @@ std::unique_ptr<QLockFile> makeLock(const QString& base) {
     return lock;
 }
 
+// Reads an autosave's bytes part by part, in the order encodeWork writes them; each part
+// tells whether the bytes can still be the whole autosave of an open window with form's
+// controls. Once one says no, nothing more is read.
+class WorkReader {
+public:
+    WorkReader(const QByteArray& bytes, const TFormDesigner& form)
+        : bytes_(bytes), form_(form), in_(bytes) {
+        in_.setVersion(streamVersion);
+    }
+
+    // The magic and a version this program reads.
+    bool header() {
+        quint32 fileMagic = 0;
+        in_ >> fileMagic;
+        in_ >> version_;
+        return in_.status() == QDataStream::Ok && fileMagic == magic && version_ >= oldestVersion &&
+               version_ <= version;
+    }
+
+    // The design file in use, the digest of its saved text and what was unsaved, as far as
+    // the version tells them.
+    bool savedState() {
+        in_ >> work_.designPath;
+        if (version_ >= 3)
+            in_ >> work_.savedDesign;
+        if (version_ >= 4) {
+            quint8 unsaved = 0;
+            in_ >> unsaved;
+            // Work is kept only while something of it is unsaved, and nothing else is told.
+            if (unsaved == 0 || (unsaved & ~(unsavedUnit | unsavedWorld)) != 0)
+                return false;
+            work_.unsaved = {(unsaved & unsavedUnit) != 0, (unsaved & unsavedWorld) != 0};
+        }
+        return true;
+    }
+
+    // The digest of the world, then the texts with their colours, one for each of the
+    // form's text fields.
+    bool texts() {
+        in_ >> work_.world;
+        quint32 texts = 0;
+        in_ >> texts;
+        const qsizetype digestLength = QCryptographicHash::hashLength(digestAlgorithm);
+        if (in_.status() != QDataStream::Ok || work_.world.size() != digestLength ||
+            (!work_.savedDesign.isEmpty() && work_.savedDesign.size() != digestLength) ||
+            texts != form_.textFields().size())
+            return false;
+        TFormDesigner::Snapshot& s = work_.state;
+        for (quint32 i = 0; i < texts; ++i) {
+            QString text;
+            qint32 color = 0;
+            in_ >> text;
+            in_ >> color;
+            if (color < int(Color::clMoneyGreen) || color > int(Color::clRed))
+                return false;
+            s.texts.push_back(text);
+            s.colors.push_back(Color(color));
+        }
+        return true;
+    }
+
+    // The sliders, one for each of the form's.
+    bool sliders() {
+        quint32 sliders = 0;
+        in_ >> sliders;
+        if (in_.status() != QDataStream::Ok || sliders != form_.sliders().size())
+            return false;
+        for (quint32 i = 0; i < sliders; ++i) {
+            qint32 min = 0;
+            qint32 max = 0;
+            qint32 position = 0;
+            in_ >> min;
+            in_ >> max;
+            in_ >> position;
+            // A slider always stands within its range.
+            if (min > max || position < min || position > max)
+                return false;
+            work_.state.sliders.push_back({min, max, position});
+        }
+        return true;
+    }
+
+    // The body type, the speed's caption and the designer's private values to the bit; the
+    // body type and the designer's state are judged once the whole is read.
+    void values() {
+        TFormDesigner::Snapshot& s = work_.state;
+        in_ >> body_;
+        in_ >> s.speedCaption;
+        s.body = body_;
+        for (double& koeff : s.bodyTable.bodyKoeffs) {
+            quint64 bits = 0;
+            in_ >> bits;
+            koeff = std::bit_cast<double>(bits);
+        }
+        for (std::int32_t& speed : s.bodyTable.bodyMaxSpeeds) {
+            qint32 value = 0;
+            in_ >> value;
+            speed = value;
+        }
+        qint32 maxCargo = 0;
+        quint64 gunRestEnergy = 0;
+        in_ >> maxCargo;
+        in_ >> gunRestEnergy;
+        in_ >> s.modified;
+        in_ >> state_;
+        s.maxCargo = maxCargo;
+        s.gunRestEnergy = std::bit_cast<double>(gunRestEnergy);
+    }
+
+    // The design's requirements, when the bytes go on: every line one the program wrote.
+    bool requirements() {
+        if (in_.status() != QDataStream::Ok || in_.atEnd())
+            return true;
+        // The count is read first and held against the bytes left, each line taking at least
+        // the four of its length: damaged bytes never ask for more room than they hold.
+        quint32 count = 0;
+        in_ >> count;
+        if (in_.status() != QDataStream::Ok || count > (bytes_.size() - in_.device()->pos()) / 4)
+            return false;
+        QStringList lines;
+        for (quint32 i = 0; i < count && in_.status() == QDataStream::Ok; ++i) {
+            QString line;
+            in_ >> line;
+            lines << line;
+        }
+        const QString text = lines.join(u'\n');
+        work_.requirements = designRequirements(text);
+        return work_.requirements.size() == static_cast<std::size_t>(lines.size());
+    }
+
+    // Only the state of an open window is worth restoring, its selector on one of the body
+    // types; a cut file ends here too.
+    bool openWindow() {
+        if (in_.status() != QDataStream::Ok || !in_.atEnd() ||
+            state_ != int(TFormDesigner::State::Open) || body_ < 0 || body_ >= bodyTypeCount)
+            return false;
+        work_.state.state = TFormDesigner::State::Open;
+        return true;
+    }
+
+    DecodedWork take() { return std::move(work_); }
+
+private:
+    const QByteArray& bytes_;
+    const TFormDesigner& form_;
+    QDataStream in_;
+    quint32 version_ = 0;
+    qint32 body_ = 0;
+    qint32 state_ = 0;
+    DecodedWork work_;
+};
+
 } // namespace
 
 QByteArray worldDigest(const TFormDesigner::Snapshot& startup, const TFormDesigner& form) {
@@ -127,103 +280,13 @@ QByteArray encodeWork(const TFormDesigner::Snapshot& s, const QString& designPat
 }
 
 std::optional<DecodedWork> decodeWork(const QByteArray& bytes, const TFormDesigner& form) {
-    QDataStream in(bytes);
-    in.setVersion(streamVersion);
-    quint32 fileMagic = 0;
-    quint32 fileVersion = 0;
-    in >> fileMagic >> fileVersion;
-    if (in.status() != QDataStream::Ok || fileMagic != magic || fileVersion < oldestVersion ||
-        fileVersion > version)
+    WorkReader reader(bytes, form);
+    if (!reader.header() || !reader.savedState() || !reader.texts() || !reader.sliders())
         return std::nullopt;
-    DecodedWork work;
-    TFormDesigner::Snapshot& s = work.state;
-    in >> work.designPath;
-    if (fileVersion >= 3)
-        in >> work.savedDesign;
-    if (fileVersion >= 4) {
-        quint8 unsaved = 0;
-        in >> unsaved;
-        // Work is kept only while something of it is unsaved, and nothing else is told.
-        if (unsaved == 0 || (unsaved & ~(unsavedUnit | unsavedWorld)) != 0)
-            return std::nullopt;
-        work.unsaved = {(unsaved & unsavedUnit) != 0, (unsaved & unsavedWorld) != 0};
-    }
-    in >> work.world;
-    quint32 texts = 0;
-    in >> texts;
-    const qsizetype digestLength = QCryptographicHash::hashLength(digestAlgorithm);
-    if (in.status() != QDataStream::Ok || work.world.size() != digestLength ||
-        (!work.savedDesign.isEmpty() && work.savedDesign.size() != digestLength) ||
-        texts != form.textFields().size())
+    reader.values();
+    if (!reader.requirements() || !reader.openWindow())
         return std::nullopt;
-    for (quint32 i = 0; i < texts; ++i) {
-        QString text;
-        qint32 color = 0;
-        in >> text >> color;
-        if (color < int(Color::clMoneyGreen) || color > int(Color::clRed))
-            return std::nullopt;
-        s.texts.push_back(text);
-        s.colors.push_back(Color(color));
-    }
-    quint32 sliders = 0;
-    in >> sliders;
-    if (in.status() != QDataStream::Ok || sliders != form.sliders().size())
-        return std::nullopt;
-    for (quint32 i = 0; i < sliders; ++i) {
-        qint32 min = 0;
-        qint32 max = 0;
-        qint32 position = 0;
-        in >> min >> max >> position;
-        // A slider always stands within its range.
-        if (min > max || position < min || position > max)
-            return std::nullopt;
-        s.sliders.push_back({min, max, position});
-    }
-    qint32 body = 0;
-    in >> body >> s.speedCaption;
-    s.body = body;
-    for (double& koeff : s.bodyTable.bodyKoeffs) {
-        quint64 bits = 0;
-        in >> bits;
-        koeff = std::bit_cast<double>(bits);
-    }
-    for (std::int32_t& speed : s.bodyTable.bodyMaxSpeeds) {
-        qint32 value = 0;
-        in >> value;
-        speed = value;
-    }
-    qint32 maxCargo = 0;
-    quint64 gunRestEnergy = 0;
-    qint32 state = 0;
-    in >> maxCargo >> gunRestEnergy >> s.modified >> state;
-    s.maxCargo = maxCargo;
-    s.gunRestEnergy = std::bit_cast<double>(gunRestEnergy);
-    if (in.status() == QDataStream::Ok && !in.atEnd()) {
-        // The count is read first and held against the bytes left, each line taking at least
-        // the four of its length: damaged bytes never ask for more room than they hold.
-        quint32 count = 0;
-        in >> count;
-        if (in.status() != QDataStream::Ok || count > (bytes.size() - in.device()->pos()) / 4)
-            return std::nullopt;
-        QStringList lines;
-        for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
-            QString line;
-            in >> line;
-            lines << line;
-        }
-        const QString text = lines.join(u'\n');
-        work.requirements = designRequirements(text);
-        // Every line is a requirement the program wrote.
-        if (work.requirements.size() != static_cast<std::size_t>(lines.size()))
-            return std::nullopt;
-    }
-    // Only the state of an open window is worth restoring, its selector on one of the body
-    // types; a cut file ends here too.
-    if (in.status() != QDataStream::Ok || !in.atEnd() || state != int(TFormDesigner::State::Open) ||
-        body < 0 || body >= bodyTypeCount)
-        return std::nullopt;
-    s.state = TFormDesigner::State::Open;
-    return work;
+    return reader.take();
 }
 
 Autosave::Autosave(DesignDocument& document, const QString& folder, int delayMs)
