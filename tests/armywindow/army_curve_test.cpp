@@ -12,6 +12,7 @@
 #include "support/armywindow.h"
 #include "support/designer.h"
 #include "support/files.h"
+#include "support/svgfile.h"
 #include "support/variedexamples.h"
 
 #include <QChart>
@@ -39,7 +40,6 @@
 #include <QTest>
 #include <QToolTip>
 #include <QValueAxis>
-#include <QXmlStreamReader>
 #include <cmath>
 #include <memory>
 #include <sys/stat.h>
@@ -49,6 +49,8 @@ using designer::testing::Designer;
 
 namespace {
 
+using designer::testing::svgElements;
+using designer::testing::SvgElements;
 using designer::testing::writeFile;
 
 // One CSV line split into its cells (no quoted separators in these files' names).
@@ -667,32 +669,17 @@ void ArmyCurveTest::theChartSelectsAndOpensRows() {
     const QString svg = f.settings.filePath(QStringLiteral("curve.svg"));
     const QString title = QStringLiteral("R&D <1> — Кривая стоимости");
     QCOMPARE(f.curve().chart()->saveImage(svg, title, QString()), std::nullopt);
-    QFile file(svg);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QXmlStreamReader reader(&file);
-    QString description;
-    while (!reader.atEnd()) {
-        reader.readNext();
-        if (reader.isStartElement() && reader.name() == u"desc")
-            description = reader.readElementText();
-    }
-    QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
-    QCOMPARE(description, title);
+    const SvgElements description = svgElements(svg, u"desc");
+    QVERIFY2(description.error.isEmpty(), qPrintable(description.error));
+    QCOMPARE(description.texts, QStringList{title});
 
     // The image as the tab saves it carries the formula with its R² and the threshold, as
     // text.
     const QString tabSvg = f.settings.filePath(QStringLiteral("tab.svg"));
     QCOMPARE(f.curve().saveImage(tabSvg), QString());
-    QFile written(tabSvg);
-    QVERIFY(written.open(QIODevice::ReadOnly));
-    QXmlStreamReader texts(&written);
-    QString drawn;
-    while (!texts.atEnd()) {
-        texts.readNext();
-        if (texts.isStartElement() && texts.name() == u"text")
-            drawn += texts.readElementText(QXmlStreamReader::IncludeChildElements) + u' ';
-    }
-    QVERIFY2(!texts.hasError(), qPrintable(texts.errorString()));
+    const SvgElements texts = svgElements(tabSvg, u"text");
+    QVERIFY2(texts.error.isEmpty(), qPrintable(texts.error));
+    const QString drawn = texts.texts.join(u' ');
     QVERIFY2(drawn.contains(QStringLiteral("R²")), qPrintable(drawn));
     QVERIFY2(drawn.contains(QStringLiteral("Кривая: прямая, порог: 25 %")), qPrintable(drawn));
     QVERIFY2(drawn.contains(QStringLiteral("проектов в подборе")), qPrintable(drawn));

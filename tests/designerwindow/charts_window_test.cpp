@@ -4,6 +4,8 @@
 // scratch copy never reach the error box.
 #include "windowtest.h"
 
+#include "support/svgfile.h"
+
 #include <QAction>
 #include <QChart>
 #include <QChartView>
@@ -15,11 +17,12 @@
 #include <QLineSeries>
 #include <QTimer>
 #include <QToolTip>
-#include <QXmlStreamReader>
 #include <sys/stat.h>
 
 using namespace designer;
 using namespace designer::test;
+using designer::testing::svgElements;
+using designer::testing::SvgElements;
 
 namespace {
 
@@ -278,16 +281,10 @@ private slots:
         QVERIFY(f.window->saveDesignTo(f.dir.filePath(marked)));
         const QString svg = f.dir.filePath(QStringLiteral("marked.svg"));
         QVERIFY(!charts->saveImage(svg));
-        QFile file(svg);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QXmlStreamReader reader(&file);
-        QString description;
-        while (!reader.atEnd()) {
-            reader.readNext();
-            if (reader.isStartElement() && reader.name() == u"desc")
-                description = reader.readElementText();
-        }
-        QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
+        const SvgElements read = svgElements(svg, u"desc");
+        QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+        QCOMPARE(read.texts.size(), 1);
+        const QString& description = read.texts.front();
         QVERIFY2(description.startsWith(marked + QStringLiteral(" — ")), qPrintable(description));
     }
 
