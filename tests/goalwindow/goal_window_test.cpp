@@ -93,6 +93,14 @@ struct Fixture {
         auto* box = window->findChild<QComboBox*>("field1");
         box->setCurrentIndex(box->findData(field));
     }
+    // The question of several cases: the lightest tracked unit, its reactor of 0 to 60 t,
+    // whose energy balance stays at 0 or above.
+    void askLightestBalanced() {
+        onlyBody(4);
+        vary("tbReactor", 0, 60);
+        require(QStringLiteral("enerTotal"), 0, QStringLiteral("0"));
+        objective(false, QStringLiteral("massTotal"));
+    }
     void second(bool maximise, const QString& field) {
         window->findChild<QCheckBox*>("pareto")->setChecked(true);
         window->findChild<QComboBox*>("sense2")->setCurrentIndex(maximise ? 1 : 0);
@@ -329,10 +337,7 @@ private slots:
     // Applied, the window shows the dialog's answer field for field, the edit kept.
     void searchesUnderTheWindowsWorld() {
         Fixture f;
-        f.onlyBody(4);
-        f.vary("tbReactor", 0, 60);
-        f.require(QStringLiteral("enerTotal"), 0, QStringLiteral("0"));
-        f.objective(false, QStringLiteral("massTotal"));
+        f.askLightestBalanced();
         f.d.edit(*f.form.findTextField("koeffReactorEnergy"), "3");
         f.d.writeFile("[main]\nkoeffReactorEnergy=40\n");
         QVERIFY(f.document.coefficientsChanged());
@@ -370,10 +375,7 @@ private slots:
     // the coefficient put back, the answer is this world's again.
     void anAnswerUnderOtherCoefficientsIsMarked() {
         Fixture f;
-        f.onlyBody(4);
-        f.vary("tbReactor", 0, 60);
-        f.require(QStringLiteral("enerTotal"), 0, QStringLiteral("0"));
-        f.objective(false, QStringLiteral("massTotal"));
+        f.askLightestBalanced();
         QVERIFY(f.run());
         QCOMPARE(f.window->outcome(), GoalWindow::Outcome::Found);
         auto* status = f.window->findChild<QLabel*>("status");
@@ -418,10 +420,7 @@ private slots:
     // line speaks the new language.
     void aChangeOfLanguageKeepsTheAnswer() {
         Fixture f;
-        f.onlyBody(4);
-        f.vary("tbReactor", 0, 60);
-        f.require(QStringLiteral("enerTotal"), 0, QStringLiteral("0"));
-        f.objective(false, QStringLiteral("massTotal"));
+        f.askLightestBalanced();
         QVERIFY(f.run());
         QCOMPARE(f.window->outcome(), GoalWindow::Outcome::Found);
         const std::size_t rows = f.window->rows().size();
