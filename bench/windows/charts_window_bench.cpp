@@ -4,37 +4,23 @@
 // Runs on the offscreen platform unless another is chosen.
 #include "chartswindow/chartswindow.h"
 #include "chartswindow/module.h"
-#include "designerwindow/designerwindow.h"
-#include "designerwindow/messageboxes.h"
+#include "designerbench.h"
 #include "widgetbench.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-#include <memory>
 
 namespace {
 
 using namespace designer;
 
-class SilentDialogs : public DesignerDialogs {
-public:
-    void showError(QWidget*, const QString&) override { ++errors; }
-    bool askSave(QWidget*) override { return false; }
-    int errors = 0;
-};
-
 // A tracked unit with modules, as in the chart data benchmark, both windows shown.
-struct Bench {
-    Bench() {
-        DesignerWindowOptions options;
-        options.dialogs = &dialogs;
-        options.settingsPath = dir.filePath(QStringLiteral("world.ini"));
-        options.dpi = 120;
-        options.readSeparator = [] { return QChar(u','); };
-        options.chartsWindow = &chartsmodule::create;
-        window = std::make_unique<DesignerWindow>(options);
+struct Bench : BenchWindow {
+    Bench()
+        : BenchWindow([](DesignerWindowOptions& options) {
+              options.chartsWindow = &chartsmodule::create;
+          }) {
         TFormDesigner& core = window->core();
         core.userSelectBody(4);
         core.userSlide(core.tbBodyMass, 500);
@@ -46,9 +32,6 @@ struct Bench {
         window->chartsAction()->trigger();
         QCoreApplication::processEvents();
     }
-    QTemporaryDir dir;
-    SilentDialogs dialogs;
-    std::unique_ptr<DesignerWindow> window;
 };
 
 Bench& bench() {

@@ -1,43 +1,24 @@
 // The cost of one user action through the window: the core's cascade, every widget update
 // it causes and, in the "painted" runs, the repaint of what changed. Runs on the offscreen
 // platform unless another is chosen.
-#include "designerwindow/designerwindow.h"
-#include "designerwindow/messageboxes.h"
+#include "designerbench.h"
 #include "widgetbench.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QSlider>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-#include <memory>
 
 namespace {
 
 using namespace designer;
 
-class SilentDialogs : public DesignerDialogs {
-public:
-    void showError(QWidget*, const QString&) override { ++errors; }
-    bool askSave(QWidget*) override { return false; }
-    int errors = 0;
-};
-
-struct Bench {
+struct Bench : BenchWindow {
     Bench() {
-        DesignerWindowOptions options;
-        options.dialogs = &dialogs;
-        options.settingsPath = dir.filePath(QStringLiteral("world.ini"));
-        options.dpi = 120;
-        options.readSeparator = [] { return QChar(u','); };
-        window = std::make_unique<DesignerWindow>(options);
         window->show();
         QCoreApplication::processEvents();
     }
-    QTemporaryDir dir;
-    SilentDialogs dialogs;
-    std::unique_ptr<DesignerWindow> window;
 };
 
 Bench& bench() {
